@@ -1,0 +1,44 @@
+# Helpers that give every library, test, fuzz target and benchmark the same shape.
+
+# plimo_library(name SOURCES... [DEPS libs...])
+function(plimo_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# plimo_test(name SOURCES... [DEPS libs...]): one GoogleTest executable registered with CTest.
+function(plimo_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "PLIMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# plimo_fuzz(name SOURCE file [DEPS libs...]): a fuzz target with its seed corpus in
+# fuzz/corpus/<name>. CTest always replays the corpus through a small driver; the fuzz
+# build (scripts/build fuzz, clang) also links a libFuzzer binary <name>_fuzzer.
+function(plimo_fuzz name)
+  cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
+  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  add_executable(${name}_replay ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+  target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})
+  add_test(NAME fuzz_corpus.${name} COMMAND ${name}_replay ${corpus})
+  if(PLIMO_FUZZ)
+    add_executable(${name}_fuzzer ${ARG_SOURCE})
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name}_fuzzer PRIVATE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# plimo_bench(name SOURCES... [DEPS libs...]): a Google Benchmark executable (built, not run by CI).
+function(plimo_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()

@@ -1,0 +1,217 @@
+// TArray: an array of values in 32-byte aligned storage with an explicit count, capacity
+// and growth step. Every slot up to the capacity holds a constructed value (zero for plain
+// types), so items past the count read as empty values.
+// Not locked: an array shared between threads is guarded by its owner's lock.
+#pragma once
+
+#include <algorithm>
+#include <initializer_list>
+#include <new>
+#include <utility>
+
+#include "core/Types.h"
+
+template <typename T>
+class TArray {
+public:
+    static constexpr int32 kDefaultGrowthStep = 128;
+
+    TArray() = default;
+    TArray(std::initializer_list<T> values) : fGrowthStep(kDefaultGrowthStep)
+    {
+        replaceStorage(int32(values.size()), 0);
+        for (const T& value : values)
+            fItems[fCount++] = value;
+    }
+    // max(count, capacity) empty values, of which count are in use.
+    TArray(int32 count, int32 capacity, int32 growthStep) : fGrowthStep(growthStep)
+    {
+        const int32 size = count > capacity ? count : capacity;
+        if (size > 0)
+            replaceStorage(size, 0);
+        fCount = count > 0 ? count : 0;
+    }
+    TArray(const TArray& other) : fGrowthStep(other.fGrowthStep) { copyFrom(other); }
+    TArray(TArray&& other) noexcept { swap(other); }
+    TArray& operator=(const TArray& other)
+    {
+        if (&other != this) {
+            FreeStorage();
+            fGrowthStep = other.fGrowthStep;
+            copyFrom(other);
+        }
+        return *this;
+    }
+    TArray& operator=(TArray&& other) noexcept
+    {
+        if (&other != this) {
+            FreeStorage();
+            fGrowthStep = kDefaultGrowthStep;
+            swap(other);
+        }
+        return *this;
+    }
+    ~TArray() { FreeStorage(); }
+
+    int32 Count() const { return fCount; }
+    bool IsEmpty() const { return fCount == 0; }
+    int32 Capacity() const { return fCapacity; }
+    int32 GrowthStep() const { return fGrowthStep; }
+    void SetGrowthStep(int32 step) { fGrowthStep = step; }
+    // Sets the number of items in use, within the capacity.
+    void SetCount(int32 count) { fCount = count < 0 ? 0 : (count > fCapacity ? fCapacity : count); }
+
+    T* Items() { return fItems; }
+    const T* Items() const { return fItems; }
+    T* begin() { return fItems; }
+    T* end() { return fItems + fCount; }
+    const T* begin() const { return fItems; }
+    const T* end() const { return fItems + fCount; }
+    T& operator[](int32 index) { return fItems[index]; }
+    const T& operator[](int32 index) const { return fItems[index]; }
+
+    // The item at the index clamped to the array (an empty value when there is none).
+    const T& ItemClamped(int32 index) const
+    {
+        static const T emptyValue{};
+        if (fCapacity == 0)
+            return emptyValue;
+        if (index >= fCount)
+            index = fCount - 1;
+        return fItems[index < 0 ? 0 : index];
+    }
+
+    // A block of exactly n items unless the capacity already suffices (or when forced).
+    void Reserve(int32 count, bool force = false)
+    {
+        if (!force && fCapacity >= count)
+            return;
+        replaceStorage(count, fCount < count ? fCount : count);
+    }
+
+    // Fresh storage of n empty items; the old contents are dropped. Small arrays never
+    // shrink. The count stays (within the new capacity) for the caller to set.
+    void SetSize(int32 count)
+    {
+        if (!needsResize(count))
+            return;
+        replaceStorage(count, 0);
+    }
+    // As SetSize, but the items are kept.
+    void SetCapacity(int32 count)
+    {
+        if (!needsResize(count))
+            return;
+        replaceStorage(count, fCount < count ? fCount : count);
+    }
+
+    void Add(const T& value) { Insert(value, -1); }
+    void Add(T&& value) { Insert(std::move(value), -1); }
+    // Inserts before the index; a negative index (or one past the items) appends.
+    void Insert(T value, int32 index)
+    {
+        growForOneMore();
+        if (index < 0 || index > fCount)
+            index = fCount;
+        for (int32 i = fCount; i > index; --i)
+            fItems[i] = std::move(fItems[i - 1]);
+        fItems[index] = std::move(value);
+        ++fCount;
+    }
+    void RemoveAt(int32 index)
+    {
+        if (index < 0 || index >= fCount)
+            return;
+        for (int32 i = index; i + 1 < fCount; ++i)
+            fItems[i] = std::move(fItems[i + 1]);
+        fItems[fCount - 1] = T{};
+        --fCount;
+    }
+
+    // Unstable sort with a function object less(a, b).
+    template <typename Less>
+    void Sort(Less less)
+    {
+        std::sort(fItems, fItems + fCount, less);
+    }
+
+    void FreeStorage()
+    {
+        if (fItems != nullptr) {
+            for (int32 i = fCapacity - 1; i >= 0; --i)
+                fItems[i].~T();
+            ::operator delete(fItems, std::align_val_t(kAlignment));
+        }
+        fItems = nullptr;
+        fCount = 0;
+        fCapacity = 0;
+    }
+
+private:
+    static constexpr size_t kAlignment = 32;
+
+    bool needsResize(int32 count) const
+    {
+        if (count == fCapacity)
+            return false;
+        return !(count < fCapacity && fCapacity <= kDefaultGrowthStep);
+    }
+
+    // Growth: max(step, 1) at first, then capacity + max(capacity × 1.5, step).
+    void growForOneMore()
+    {
+        if (fCapacity == 0) {
+            replaceStorage(fGrowthStep > 1 ? fGrowthStep : 1, fCount);
+            return;
+        }
+        if (fCount < fCapacity)
+            return;
+        const int32 half = fCapacity + fCapacity / 2;
+        int32 capacity = fCapacity + (half > fGrowthStep ? half : fGrowthStep);
+        if (capacity < fCount + 1)
+            capacity = fCount + 1;
+        replaceStorage(capacity, fCount);
+    }
+
+    // New storage of 'capacity' constructed items; the first 'kept' items move across.
+    void replaceStorage(int32 capacity, int32 kept)
+    {
+        T* items = nullptr;
+        if (capacity > 0) {
+            void* block = ::operator new(sizeof(T) * size_t(capacity), std::align_val_t(kAlignment));
+            items = static_cast<T*>(block);
+            for (int32 i = 0; i < capacity; ++i)
+                new (items + i) T{};
+            for (int32 i = 0; i < kept; ++i)
+                items[i] = std::move(fItems[i]);
+        }
+        const int32 count = fCount;
+        FreeStorage();
+        fItems = items;
+        fCapacity = capacity > 0 ? capacity : 0;
+        fCount = count < fCapacity ? count : fCapacity;
+    }
+
+    void copyFrom(const TArray& other)
+    {
+        if (other.fCount > 0) {
+            replaceStorage(other.fCount, 0);
+            for (int32 i = 0; i < other.fCount; ++i)
+                fItems[i] = other.fItems[i];
+        }
+        fCount = other.fCount;
+    }
+
+    void swap(TArray& other)
+    {
+        std::swap(fItems, other.fItems);
+        std::swap(fCount, other.fCount);
+        std::swap(fCapacity, other.fCapacity);
+        std::swap(fGrowthStep, other.fGrowthStep);
+    }
+
+    T* fItems = nullptr;
+    int32 fCount = 0;
+    int32 fCapacity = 0;
+    int32 fGrowthStep = kDefaultGrowthStep;
+};

@@ -1,0 +1,127 @@
+// TArray: aligned storage, growth, resizing rules and constructed item types.
+#include "core/TArray.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/PString.h"
+
+namespace {
+
+TEST(TArray, GrowthSequences)
+{
+    struct Case {
+        const char* name;
+        TArray<int> array;
+        std::vector<int32> capacities;
+    };
+    Case cases[] = {
+        {"default step", TArray<int>(), {128, 320, 800, 2000}},
+        {"message field table", TArray<int>(0, 8, 16), {8, 24, 60, 150}},
+        {"step 0", TArray<int>(0, 0, 0), {1, 2, 5, 12}},
+    };
+    for (auto& c : cases) {
+        std::vector<int32> seen;
+        for (int i = 0; i < 2000; ++i) {
+            c.array.Add(i);
+            if (seen.empty() || seen.back() != c.array.Capacity())
+                seen.push_back(c.array.Capacity());
+        }
+        seen.resize(std::min(seen.size(), c.capacities.size()));
+        EXPECT_EQ(seen, c.capacities) << c.name;
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_EQ(c.array[i], i) << c.name;
+    }
+}
+
+TEST(TArray, StorageIs32ByteAligned)
+{
+    TArray<char> bytes;
+    for (int i = 0; i < 1000; ++i) {
+        bytes.Add(char(i));
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(bytes.Items()) % 32, 0u);
+    }
+}
+
+TEST(TArray, SetSizeRules)
+{
+    struct Case {
+        int32 capacity;
+        int32 newSize;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {100, 10, false}, // small arrays never shrink
+        {200, 10, true},
+        {100, 100, false},
+        {100, 300, true},
+    };
+    for (const auto& c : cases) {
+        TArray<int> array(c.capacity, c.capacity, 128);
+        for (int32 i = 0; i < c.capacity; ++i)
+            array[i] = i + 1;
+        array.SetSize(c.newSize);
+        EXPECT_EQ(array.Capacity(), c.replaced ? c.newSize : c.capacity) << c.capacity << " -> " << c.newSize;
+        EXPECT_LE(array.Count(), array.Capacity()) << "the count stays within the capacity";
+        EXPECT_EQ(array[0], c.replaced ? 0 : 1) << "fresh storage holds zeroed items";
+    }
+}
+
+TEST(TArray, SetCapacityKeepsItems)
+{
+    TArray<int> array(300, 300, 128);
+    for (int32 i = 0; i < 300; ++i)
+        array[i] = i;
+    array.SetCapacity(50);
+    EXPECT_EQ(array.Capacity(), 50);
+    EXPECT_EQ(array.Count(), 50);
+    EXPECT_EQ(array[49], 49);
+}
+
+TEST(TArray, InsertRemoveAndClamp)
+{
+    TArray<int> array{10, 20, 30};
+    EXPECT_EQ(array.Capacity(), 3);
+    array.Insert(15, 1);
+    array.Insert(40, -1);
+    array.Insert(5, 0);
+    EXPECT_EQ(std::vector<int>(array.begin(), array.end()), (std::vector<int>{5, 10, 15, 20, 30, 40}));
+    array.RemoveAt(0);
+    array.RemoveAt(99);
+    array.RemoveAt(-1);
+    EXPECT_EQ(std::vector<int>(array.begin(), array.end()), (std::vector<int>{10, 15, 20, 30, 40}));
+    EXPECT_EQ(array.ItemClamped(-3), 10);
+    EXPECT_EQ(array.ItemClamped(100), 40);
+    EXPECT_EQ(TArray<int>().ItemClamped(3), 0);
+
+    array.Sort([](int a, int b) { return a > b; });
+    EXPECT_EQ(std::vector<int>(array.begin(), array.end()), (std::vector<int>{40, 30, 20, 15, 10}));
+}
+
+TEST(TArray, ReserveMovesConstructedItems)
+{
+    TArray<PString> names;
+    names.Add(PString("a name long enough for the heap"));
+    names.Add(PString("short"));
+    const char* heapText = names[0].String();
+    names.Reserve(500);
+    EXPECT_EQ(names.Capacity(), 500);
+    EXPECT_EQ(names[0].String(), heapText) << "strings are moved, not copied";
+    EXPECT_STREQ(names[1].String(), "short");
+    names.Reserve(10);
+    EXPECT_EQ(names.Capacity(), 500);
+    names.Reserve(2, true);
+    EXPECT_EQ(names.Capacity(), 2);
+    names.RemoveAt(0);
+    EXPECT_STREQ(names[0].String(), "short");
+    EXPECT_EQ(names.Count(), 1);
+    TArray<PString> copy(names);
+    EXPECT_STREQ(copy[0].String(), "short");
+    names.FreeStorage();
+    EXPECT_EQ(names.Count(), 0);
+    EXPECT_EQ(names.Capacity(), 0);
+}
+
+} // namespace
