@@ -95,6 +95,28 @@ public:
     bool ContainsChar(char byte, bool matchCase) const;
     const char* CharPtrAt(int32 index) const;
 
+    // Paths and file names: pure text, nothing here asks the file system. The separator is
+    // '/', a path beginning with "//" is a network path, the backslash is a name character.
+    PString ParentPath() const;
+    PString LeafName() const;
+    PString PathRoot() const;
+    static PString PathSeparator();
+    bool IsAbsolutePath() const;
+    bool IsTopLevelPath() const;
+    bool IsDriveRoot() const;
+    bool IsRootPath() const;
+    bool IsLocalPath() const { return !IsRootPath(); }
+    // True when this path is the folder itself or lies inside it (whole components only).
+    bool IsPathInside(const PString& folder) const;
+    // When found is given it receives the characters found, quoted and separated by ", ".
+    bool HasIllegalFileNameChars(PString* found = nullptr) const;
+    bool HasIllegalPathChars(PString* found = nullptr) const;
+    PString SafeFileName() const;
+    PString EncodeFileNameChars() const;
+    PString EncodeAllFileNameChars() const;
+    PString DecodeFileNameChars() const;
+    PString Unquoted() const;
+
     // UTF-16 conversion in place
     const char16_t* ToWide();
     const char* ToUTF8();
