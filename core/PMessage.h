@@ -7,6 +7,9 @@
 
 #include "core/TArray.h"
 #include "core/Types.h"
+// Only the inline value parts of the geometry types are used here, so the core library
+// does not link the drawing library.
+#include "draw/PRect.h"
 
 class Context;
 class PString;
@@ -95,8 +98,8 @@ public:
     PMessage& AddInt64(const char* name, int64 value, int32 index = -1);
     PMessage& AddDouble(const char* name, double value, int32 index = -1);
     PMessage& AddPointer(const char* name, const void* value, int32 index = -1);
-    PMessage& AddPoint(const char* name, float x, float y, int32 index = -1);
-    PMessage& AddRect(const char* name, float left, float top, float right, float bottom, int32 index = -1);
+    PMessage& AddPoint(const char* name, const PPoint& point, int32 index = -1);
+    PMessage& AddRect(const char* name, const PRect& rect, int32 index = -1);
     PMessage& AddString(const char* name, const char* text, int32 index = -1);
     PMessage& AddString(const char* name, const PString& text, int32 index = -1);
     // Adds a deep copy; the caller keeps its own message.
@@ -115,8 +118,8 @@ public:
     status_t ReplaceInt64(const char* name, int64 value, int32 index = 0);
     status_t ReplaceDouble(const char* name, double value, int32 index = 0);
     status_t ReplacePointer(const char* name, const void* value, int32 index = 0);
-    status_t ReplacePoint(const char* name, float x, float y, int32 index = 0);
-    status_t ReplaceRect(const char* name, float left, float top, float right, float bottom, int32 index = 0);
+    status_t ReplacePoint(const char* name, const PPoint& point, int32 index = 0);
+    status_t ReplaceRect(const char* name, const PRect& rect, int32 index = 0);
     status_t ReplaceString(const char* name, const char* text, int32 index = 0);
     status_t ReplaceMessage(const char* name, const PMessage& message, int32 index = 0);
 
@@ -141,16 +144,16 @@ public:
     status_t FindInt64(const char* name, int64* value, int32 index = 0) const;
     status_t FindDouble(const char* name, double* value, int32 index = 0) const;
     status_t FindPointer(const char* name, void** value, int32 index = 0) const;
-    status_t FindPoint(const char* name, float* x, float* y, int32 index = 0) const;
-    // Left, top, right, bottom.
-    status_t FindRect(const char* name, float rect[4], int32 index = 0) const;
+    status_t FindPoint(const char* name, PPoint* point, int32 index = 0) const;
+    status_t FindRect(const char* name, PRect* rect, int32 index = 0) const;
     // The stored text, valid while the field lives.
     status_t FindString(const char* name, const char** text, int32 index = 0) const;
     status_t FindString(const char* name, PString* text, int32 index = 0) const;
     // Assigns a copy of the nested message.
     status_t FindMessage(const char* name, PMessage* message, int32 index = 0) const;
 
-    // Getting: the value, or 0 / false / null / an empty rectangle or point when absent.
+    // Getting: the value, or 0 / false / null when absent; (0, 0) and (0, 0, 0, 0) for
+    // a missing point or rectangle.
     int8 GetInt8(const char* name, int32 index = 0) const;
     int16 GetInt16(const char* name, int32 index = 0) const;
     int32 GetInt32(const char* name, int32 index = 0) const;
@@ -160,8 +163,8 @@ public:
     double GetDouble(const char* name, int32 index = 0) const;
     void* GetPointer(const char* name, int32 index = 0) const;
     const char* GetString(const char* name, int32 index = 0) const;
-    void GetPoint(const char* name, float* x, float* y, int32 index = 0) const;
-    void GetRect(const char* name, float rect[4], int32 index = 0) const;
+    PPoint GetPoint(const char* name, int32 index = 0) const;
+    PRect GetRect(const char* name, int32 index = 0) const;
     // The nested message owned by the field (not a copy), or null.
     PMessage* GetMessage(const char* name, int32 index = 0) const;
 

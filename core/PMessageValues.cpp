@@ -6,6 +6,7 @@
 
 namespace {
 
+// The stored forms: four floats left, top, right, bottom, and two floats x, y.
 struct RectValue {
     float left, top, right, bottom;
 };
@@ -117,17 +118,17 @@ PMessage& PMessage::AddPointer(const char* name, const void* value, int32 index)
     return *this;
 }
 
-PMessage& PMessage::AddPoint(const char* name, float x, float y, int32 index)
+PMessage& PMessage::AddPoint(const char* name, const PPoint& point, int32 index)
 {
-    const PointValue point{x, y};
-    AddData(name, P_POINT_TYPE, index, sizeof(point), &point);
+    const PointValue value{point.x, point.y};
+    AddData(name, P_POINT_TYPE, index, sizeof(value), &value);
     return *this;
 }
 
-PMessage& PMessage::AddRect(const char* name, float left, float top, float right, float bottom, int32 index)
+PMessage& PMessage::AddRect(const char* name, const PRect& rect, int32 index)
 {
-    const RectValue rect{left, top, right, bottom};
-    AddData(name, P_RECT_TYPE, index, sizeof(rect), &rect);
+    const RectValue value{rect.left, rect.top, rect.right, rect.bottom};
+    AddData(name, P_RECT_TYPE, index, sizeof(value), &value);
     return *this;
 }
 
@@ -195,16 +196,16 @@ status_t PMessage::ReplacePointer(const char* name, const void* value, int32 ind
     return ReplaceData(name, P_POINTER_TYPE, index, sizeof(value), &value);
 }
 
-status_t PMessage::ReplacePoint(const char* name, float x, float y, int32 index)
+status_t PMessage::ReplacePoint(const char* name, const PPoint& point, int32 index)
 {
-    const PointValue point{x, y};
-    return ReplaceData(name, P_POINT_TYPE, index, sizeof(point), &point);
+    const PointValue value{point.x, point.y};
+    return ReplaceData(name, P_POINT_TYPE, index, sizeof(value), &value);
 }
 
-status_t PMessage::ReplaceRect(const char* name, float left, float top, float right, float bottom, int32 index)
+status_t PMessage::ReplaceRect(const char* name, const PRect& rect, int32 index)
 {
-    const RectValue rect{left, top, right, bottom};
-    return ReplaceData(name, P_RECT_TYPE, index, sizeof(rect), &rect);
+    const RectValue value{rect.left, rect.top, rect.right, rect.bottom};
+    return ReplaceData(name, P_RECT_TYPE, index, sizeof(value), &value);
 }
 
 status_t PMessage::ReplaceString(const char* name, const char* text, int32 index)
@@ -337,29 +338,23 @@ status_t PMessage::FindPointer(const char* name, void** value, int32 index) cons
     return findValue(name, P_POINTER_TYPE, value, index);
 }
 
-status_t PMessage::FindPoint(const char* name, float* x, float* y, int32 index) const
+status_t PMessage::FindPoint(const char* name, PPoint* point, int32 index) const
 {
-    PointValue point{};
-    if (findValue(name, P_POINT_TYPE, &point, index) != P_OK)
+    PointValue value{};
+    if (findValue(name, P_POINT_TYPE, &value, index) != P_OK)
         return P_ERROR;
-    if (x != nullptr)
-        *x = point.x;
-    if (y != nullptr)
-        *y = point.y;
+    if (point != nullptr)
+        *point = PPoint(value.x, value.y);
     return P_OK;
 }
 
-status_t PMessage::FindRect(const char* name, float rect[4], int32 index) const
+status_t PMessage::FindRect(const char* name, PRect* rect, int32 index) const
 {
     RectValue value{};
     if (findValue(name, P_RECT_TYPE, &value, index) != P_OK)
         return P_ERROR;
-    if (rect != nullptr) {
-        rect[0] = value.left;
-        rect[1] = value.top;
-        rect[2] = value.right;
-        rect[3] = value.bottom;
-    }
+    if (rect != nullptr)
+        *rect = PRect(value.left, value.top, value.right, value.bottom);
     return P_OK;
 }
 
@@ -442,19 +437,16 @@ const char* PMessage::GetString(const char* name, int32 index) const
     return terminatedText(FindField(name, P_STRING_TYPE, index));
 }
 
-void PMessage::GetPoint(const char* name, float* x, float* y, int32 index) const
+PPoint PMessage::GetPoint(const char* name, int32 index) const
 {
-    const PointValue point = getValue<PointValue>(name, P_POINT_TYPE, index);
-    if (x != nullptr)
-        *x = point.x;
-    if (y != nullptr)
-        *y = point.y;
+    const PointValue value = getValue<PointValue>(name, P_POINT_TYPE, index);
+    return PPoint(value.x, value.y);
 }
 
-void PMessage::GetRect(const char* name, float rect[4], int32 index) const
+PRect PMessage::GetRect(const char* name, int32 index) const
 {
-    rect[0] = rect[1] = rect[2] = rect[3] = 0;
-    FindRect(name, rect, index);
+    const RectValue value = getValue<RectValue>(name, P_RECT_TYPE, index);
+    return PRect(value.left, value.top, value.right, value.bottom);
 }
 
 PMessage* PMessage::GetMessage(const char* name, int32 index) const

@@ -24,8 +24,8 @@ TEST(PMessage, EveryTypedFieldReadsBack)
         .AddInt64("i64", -(int64(1) << 40))
         .AddDouble("double", 2.25)
         .AddPointer("pointer", &marker)
-        .AddPoint("point", 3, 4)
-        .AddRect("rect", 1, 2, 3, 4)
+        .AddPoint("point", PPoint(3, 4))
+        .AddRect("rect", PRect(1, 2, 3, 4))
         .AddString("text", "hello");
 
     EXPECT_EQ(message.what, uint32('TEST'));
@@ -44,14 +44,12 @@ TEST(PMessage, EveryTypedFieldReadsBack)
     EXPECT_EQ(message.GetInt64("i64"), -(int64(1) << 40));
     EXPECT_EQ(message.GetDouble("double"), 2.25);
     EXPECT_EQ(message.GetPointer("pointer"), &marker);
-    float x = 0, y = 0;
-    message.GetPoint("point", &x, &y);
-    EXPECT_EQ(x, 3);
-    EXPECT_EQ(y, 4);
-    float rect[4] = {};
-    message.GetRect("rect", rect);
-    EXPECT_EQ(rect[0], 1);
-    EXPECT_EQ(rect[3], 4);
+    EXPECT_EQ(message.GetPoint("point"), PPoint(3, 4));
+    const PRect rect = message.GetRect("rect");
+    EXPECT_EQ(rect.left, 1);
+    EXPECT_EQ(rect.top, 2);
+    EXPECT_EQ(rect.right, 3);
+    EXPECT_EQ(rect.bottom, 4);
     EXPECT_STREQ(message.GetString("text"), "hello");
     PString text;
     EXPECT_EQ(message.FindString("text", &text), P_OK);
@@ -69,9 +67,11 @@ TEST(PMessage, MissingFieldsGiveDefaultsAndLeaveOutValues)
     EXPECT_EQ(message.GetPointer("missing"), nullptr);
     EXPECT_EQ(message.GetString("missing"), nullptr);
     EXPECT_EQ(message.GetMessage("missing"), nullptr);
-    float rect[4] = {9, 9, 9, 9};
-    message.GetRect("missing", rect);
-    EXPECT_EQ(rect[0] + rect[1] + rect[2] + rect[3], 0);
+    const PRect rect = message.GetRect("missing");
+    EXPECT_EQ(rect.left + rect.top + rect.right + rect.bottom, 0);
+    PRect untouched(1, 1, 2, 2);
+    EXPECT_EQ(message.FindRect("missing", &untouched), P_ERROR);
+    EXPECT_EQ(untouched.right, 2);
 }
 
 TEST(PMessage, LongNamesAreCutTo31Characters)
@@ -209,7 +209,7 @@ TEST(PMessage, AssignCopiesHandlersAndFields)
 TEST(PMessage, FindDataAnyTypeAndRemoving)
 {
     PMessage message;
-    message.AddInt32("x", 1).AddString("x", "two").AddRect("x", 0, 0, 1, 1);
+    message.AddInt32("x", 1).AddString("x", "two").AddRect("x", PRect(0, 0, 1, 1));
     const void* data = nullptr;
     int32 size = 0;
     EXPECT_EQ(message.FindData("x", P_ANY_TYPE, &data, &size, 1), P_OK);
