@@ -1,0 +1,40 @@
+// Threads of the operating system: creation behind a start gate, joining, priorities,
+// thread ids and sleeping. Plain types only; PThread builds the system's thread object on it.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+using ThreadEntry = uint32_t (*)(void* argument);
+// Frees an argument whose thread was released before its gate opened, so never ran.
+using ThreadDiscard = void (*)(void* argument);
+
+// One started thread, shared by its creator and the thread itself; freed when both are done.
+struct ThreadRecord;
+
+// Starts a thread that waits at its gate before it calls entry(argument). On success
+// (0) *outThread and *outThreadId are set; otherwise the errno of the refusal.
+int CreateGatedThread(ThreadEntry entry, void* argument, ThreadDiscard discard,
+    ThreadRecord** outThread, uint32_t* outThreadId);
+// Lets the thread run; false when its gate was opened before.
+bool OpenThreadGate(ThreadRecord* thread);
+// Opens the gate, waits for the thread's end and frees the record. 0 or an errno.
+int JoinThread(ThreadRecord* thread, uint32_t* outExitCode);
+// Gives up the creator's share without waiting: a running thread is detached, and a
+// thread whose gate never opened ends without calling its entry (its argument discarded).
+void ReleaseThread(ThreadRecord* thread);
+
+// System priorities: -2 lowest, -1 below normal, 0 normal, 1 above normal, 2 highest,
+// 15 time-critical. They map to nice values 10, 5, 0, -5, -10; time-critical first tries
+// the real-time FIFO policy. 0, or the errno when the system refused (ordinary users may
+// not raise a priority).
+int SetThreadPriority(uint32_t threadId, int systemPriority);
+
+uint32_t CurrentThreadId();
+uint32_t CurrentProcessId();
+
+void SleepMilliseconds(int64_t milliseconds);
+void YieldThread();
+
+} // namespace platform

@@ -1,0 +1,183 @@
+// Threads on pthreads. The gate is a mutex and condition in the record the creator and
+// the thread share; the thread reports its kernel id before it waits at the gate.
+#include "platform/Thread.h"
+
+#include <atomic>
+#include <cerrno>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+enum class Gate { Closed, Open, Cancelled };
+
+} // namespace
+
+// mutex guards gate and threadId; refs counts the creator's and the thread's share.
+struct ThreadRecord {
+    pthread_t handle{};
+    ThreadEntry entry = nullptr;
+    ThreadDiscard discard = nullptr;
+    void* argument = nullptr;
+    pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t changed = PTHREAD_COND_INITIALIZER;
+    Gate gate = Gate::Closed;
+    uint32_t threadId = 0;
+    uint32_t exitCode = 0;
+    std::atomic<int> refs{2};
+};
+
+namespace {
+
+void dropReference(ThreadRecord* record)
+{
+    if (record->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        pthread_mutex_destroy(&record->mutex);
+        pthread_cond_destroy(&record->changed);
+        delete record;
+    }
+}
+
+void* threadMain(void* data)
+{
+    auto* record = static_cast<ThreadRecord*>(data);
+    pthread_mutex_lock(&record->mutex);
+    record->threadId = CurrentThreadId();
+    pthread_cond_broadcast(&record->changed);
+    while (record->gate == Gate::Closed)
+        pthread_cond_wait(&record->changed, &record->mutex);
+    const bool run = record->gate == Gate::Open;
+    pthread_mutex_unlock(&record->mutex);
+
+    if (run)
+        record->exitCode = record->entry(record->argument);
+    else if (record->discard)
+        record->discard(record->argument);
+    dropReference(record);
+    return nullptr;
+}
+
+int niceForPriority(int systemPriority)
+{
+    switch (systemPriority) {
+    case -2: return 10;
+    case -1: return 5;
+    case 0: return 0;
+    case 1: return -5;
+    case 2: return -10;
+    default: return -15;
+    }
+}
+
+} // namespace
+
+int CreateGatedThread(ThreadEntry entry, void* argument, ThreadDiscard discard,
+    ThreadRecord** outThread, uint32_t* outThreadId)
+{
+    auto* record = new ThreadRecord;
+    record->entry = entry;
+    record->discard = discard;
+    record->argument = argument;
+    const int error = pthread_create(&record->handle, nullptr, threadMain, record);
+    if (error != 0) {
+        pthread_mutex_destroy(&record->mutex);
+        pthread_cond_destroy(&record->changed);
+        delete record;
+        return error;
+    }
+    pthread_mutex_lock(&record->mutex);
+    while (record->threadId == 0)
+        pthread_cond_wait(&record->changed, &record->mutex);
+    *outThreadId = record->threadId;
+    pthread_mutex_unlock(&record->mutex);
+    *outThread = record;
+    return 0;
+}
+
+namespace {
+
+bool setGate(ThreadRecord* thread, Gate gate)
+{
+    pthread_mutex_lock(&thread->mutex);
+    const bool wasClosed = thread->gate == Gate::Closed;
+    if (wasClosed) {
+        thread->gate = gate;
+        pthread_cond_broadcast(&thread->changed);
+    }
+    pthread_mutex_unlock(&thread->mutex);
+    return wasClosed;
+}
+
+} // namespace
+
+bool OpenThreadGate(ThreadRecord* thread)
+{
+    return setGate(thread, Gate::Open);
+}
+
+int JoinThread(ThreadRecord* thread, uint32_t* outExitCode)
+{
+    OpenThreadGate(thread);
+    const int error = pthread_join(thread->handle, nullptr);
+    if (error != 0)
+        return error;
+    if (outExitCode)
+        *outExitCode = thread->exitCode;
+    dropReference(thread);
+    return 0;
+}
+
+void ReleaseThread(ThreadRecord* thread)
+{
+    setGate(thread, Gate::Cancelled);
+    pthread_detach(thread->handle);
+    dropReference(thread);
+}
+
+int SetThreadPriority(uint32_t threadId, int systemPriority)
+{
+    if (systemPriority >= 15) {
+        sched_param param{};
+        param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 1;
+        if (sched_setscheduler(pid_t(threadId), SCHED_FIFO, &param) == 0)
+            return 0;
+    }
+    if (setpriority(PRIO_PROCESS, id_t(threadId), niceForPriority(systemPriority)) != 0)
+        return errno;
+    return 0;
+}
+
+uint32_t CurrentThreadId()
+{
+    thread_local const uint32_t id = uint32_t(syscall(SYS_gettid));
+    return id;
+}
+
+uint32_t CurrentProcessId()
+{
+    return uint32_t(getpid());
+}
+
+void SleepMilliseconds(int64_t milliseconds)
+{
+    if (milliseconds <= 0) {
+        sched_yield();
+        return;
+    }
+    timespec rest{time_t(milliseconds / 1000), long(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+}
+
+void YieldThread()
+{
+    sched_yield();
+}
+
+} // namespace platform

@@ -1,0 +1,157 @@
+// PThread: creation behind the start gate, status codes, priorities, bodies and joining.
+#include "core/PThread.h"
+
+#include <atomic>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "core/Semaphore.h"
+
+namespace {
+
+struct Probe {
+    std::atomic<int> runs{0};
+    std::atomic<uint32> threadId{0};
+};
+
+uint32 probeEntry(void* argument)
+{
+    auto* probe = static_cast<Probe*>(argument);
+    SetThreadName("probe");
+    probe->threadId = CurrentThreadId();
+    ++probe->runs;
+    return 42;
+}
+
+TEST(PThread, PriorityScaleMapsToSystemPriorities)
+{
+    const struct {
+        int32 priority;
+        int32 system;
+    } cases[] = {{0, -2}, {5, -2}, {6, -1}, {7, -1}, {8, 0}, {10, 0}, {11, 1}, {15, 1},
+        {16, 2}, {110, 2}, {111, 15}, {120, 15}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PriorityToSystem(c.priority), c.system) << c.priority;
+}
+
+TEST(PThread, MissingNameOrEntryIsABadValue)
+{
+    Probe probe;
+    PThread noName(nullptr, probeEntry, 10, &probe);
+    PThread noEntry("x", nullptr, 10, &probe);
+    for (PThread* thread : {&noName, &noEntry}) {
+        EXPECT_EQ(thread->Status(), P_BAD_VALUE);
+        EXPECT_EQ(thread->ThreadId(), uint32(P_THREAD_CREATE_FAILED_ID));
+        EXPECT_EQ(thread->Resume(), P_BAD_THREAD);
+        EXPECT_EQ(thread->WaitForExit(nullptr), P_BAD_THREAD);
+    }
+}
+
+TEST(PThread, RunsOnlyAfterResumeAndReportsItsExitCode)
+{
+    Probe probe;
+    PThread thread("probe", probeEntry, 10, &probe);
+    ASSERT_EQ(thread.Status(), P_OK);
+    EXPECT_NE(thread.ThreadId(), 0u);
+    EXPECT_NE(thread.ThreadId(), CurrentThreadId());
+    EXPECT_EQ(probe.runs, 0);
+
+    EXPECT_EQ(thread.Resume(), P_OK);
+    EXPECT_EQ(thread.Resume(), P_THREAD_NOT_SUSPENDED);
+    uint32 exitCode = 0;
+    EXPECT_EQ(thread.WaitForExit(&exitCode), P_OK);
+    EXPECT_EQ(exitCode, 42u);
+    EXPECT_EQ(probe.runs, 1);
+    EXPECT_EQ(probe.threadId, thread.ThreadId());
+
+    exitCode = 0;
+    EXPECT_EQ(thread.WaitForExit(&exitCode), P_OK);
+    EXPECT_EQ(exitCode, 42u);
+    EXPECT_EQ(thread.Resume(), P_THREAD_NOT_SUSPENDED);
+}
+
+TEST(PThread, WaitForExitStartsASuspendedThread)
+{
+    Probe probe;
+    PThread thread("probe", probeEntry, 10, &probe);
+    EXPECT_EQ(thread.WaitForExit(nullptr), P_OK);
+    EXPECT_EQ(probe.runs, 1);
+}
+
+TEST(PThread, EveryPriorityStartsEvenWhenTheSystemRefusesIt)
+{
+    for (int32 priority : {0, 7, 10, 15, 110, 120}) {
+        Probe probe;
+        PThread thread("probe", probeEntry, priority, &probe);
+        ASSERT_EQ(thread.Status(), P_OK) << priority;
+        EXPECT_EQ(thread.WaitForExit(nullptr), P_OK) << priority;
+        EXPECT_EQ(probe.runs, 1) << priority;
+    }
+}
+
+TEST(PThread, CopyKnowsOnlyIdAndStatus)
+{
+    Probe probe;
+    PThread thread("probe", probeEntry, 10, &probe);
+    PThread copy(thread);
+    EXPECT_EQ(copy.ThreadId(), thread.ThreadId());
+    EXPECT_EQ(copy.Status(), P_OK);
+    EXPECT_EQ(copy.Resume(), P_BAD_THREAD);
+    EXPECT_EQ(thread.WaitForExit(nullptr), P_OK);
+}
+
+// Releases a semaphore when the last copy of the body holding it is destroyed.
+class DestroySignal {
+public:
+    explicit DestroySignal(Semaphore* destroyed) : fDestroyed(destroyed) {}
+    DestroySignal(const DestroySignal&) = delete;
+    ~DestroySignal() { fDestroyed->Release(1); }
+
+private:
+    Semaphore* fDestroyed;
+};
+
+TEST(PThread, BodyRunsOnceAndIsFreed)
+{
+    Semaphore destroyed;
+    std::atomic<int> runs{0};
+    {
+        auto signal = std::make_shared<DestroySignal>(&destroyed);
+        PThread thread([signal, &runs] { ++runs; });
+        signal.reset();
+        ASSERT_EQ(thread.Status(), P_OK);
+        EXPECT_EQ(thread.WaitForExit(nullptr), P_OK);
+    }
+    destroyed.Acquire();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(PThread, DeletingAThreadThatNeverRanFreesItsBodyWithoutRunningIt)
+{
+    Semaphore destroyed;
+    std::atomic<int> runs{0};
+    {
+        auto signal = std::make_shared<DestroySignal>(&destroyed);
+        PThread thread([signal, &runs] { ++runs; });
+        signal.reset();
+    }
+    destroyed.Acquire();
+    EXPECT_EQ(runs, 0);
+}
+
+TEST(PThread, DeletingARunningThreadLetsItFinish)
+{
+    Semaphore proceed;
+    Semaphore finished;
+    auto* thread = new PThread([&] {
+        proceed.Acquire();
+        finished.Release(1);
+    });
+    EXPECT_EQ(thread->Resume(), P_OK);
+    delete thread;
+    proceed.Release(1);
+    finished.Acquire();
+}
+
+} // namespace
