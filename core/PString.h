@@ -9,6 +9,8 @@
 
 template <typename T>
 class TArray;
+template <typename T>
+class TList;
 
 // Case-insensitive comparison of zero-terminated byte texts: ASCII letters compare as
 // upper case, bytes as signed values (so 0x80 and above sort before ASCII). -1, 0 or 1.
@@ -94,6 +96,94 @@ public:
     bool HasChar(char byte) const;
     bool ContainsChar(char byte, bool matchCase) const;
     const char* CharPtrAt(int32 index) const;
+
+    // Searching; positions are byte indexes, -1 when absent.
+    int32 IndexOf(const PString& other) const;
+    int32 IndexAfter(const PString& other) const;
+    int32 IndexOfChar(char byte) const;
+    int32 LastIndexOfChar(char byte) const;
+    int32 CountChar(char byte) const;
+    char LastChar() const;
+    // The first part of the text that matches the pattern: '#' a digit, '$' a letter, 'A'
+    // upper case, 'a' lower case, 'n' digits, 'N' signed digits, '+' a sign, '?' any byte,
+    // 'W' blanks, '\' the next pattern byte literally. Nothing is retried once taken.
+    PString FindPattern(const PString& pattern) const;
+    // Accented Latin letters replaced by their base letters (see AccentFolding.h).
+    PString WithoutAccents() const;
+
+    // Cutting around a byte, a text or a byte set
+    PString BeforeChar(char byte, bool include = false, bool emptyWhenAbsent = false) const;
+    PString BeforeLastChar(char byte, bool include = false, bool emptyWhenAbsent = false) const;
+    PString AfterChar(char byte, bool include = false, bool emptyWhenAbsent = false) const;
+    PString AfterLastChar(char byte, bool include = false, bool emptyWhenAbsent = false) const;
+    PString BeforeString(const PString& other, bool wholeWhenAbsent = false) const;
+    PString AfterString(const PString& other, bool wholeWhenAbsent = false) const;
+    PString BeforeAnyOf(const TArray<char>& bytes, int32* length = nullptr) const;
+    PString SkipAnyOf(const TArray<char>& bytes) const;
+    PString Mid(int32 index) const;
+
+    // Trimming (bytes 1 to 32) and shortening at a byte position
+    PString TrimLeft() const;
+    PString TrimRight() const;
+    PString SkipToAlnum() const;
+    PString Ellipsized(int32 count, bool cutAtLineBreak, bool addEllipsis) const;
+    PString EllipsizedStart(int32 count, bool addEllipsis) const;
+
+    // Splitting. A field that starts with a double quote runs to its closing quote (\"
+    // does not close it). The TList forms add new strings that the caller owns.
+    void Split(TList<PString*>& fields, char separator) const;
+    void SplitInto(TArray<PString>& fields, char separator) const;
+    TArray<PString> SplitArray(char separator) const;
+    void SplitAtEither(TList<PString*>& fields, char first, char second) const;
+    TArray<PString> SplitAtAnyOf(const TArray<char>& separators) const;
+    TArray<PString> SplitAtString(const PString& separator) const;
+    void SplitPlain(TList<PString*>& fields, char separator) const;
+
+    // Bracketed parts: '[' closes with ']', '(' with ')', '{' with '}', '<' with '>', any
+    // other opening byte with ']'.
+    void BracketedPartsInto(TArray<PString>& parts, char opening) const;
+    TArray<PString> BracketedParts(char opening) const;
+    bool FindBrackets(char opening, int32* start, int32* end, bool nested) const;
+    PString ReplaceBrackets(char opening, const char* openingText, const char* closingText) const;
+
+    // Character classes
+    bool IsNumber() const;
+    bool IsInteger() const;
+    enum : uint32 { kLowerCase = 1, kUpperCase = 2, kDigits = 4, kSpace = 8 };
+    bool ConsistsOf(uint32 classes) const;
+
+    // Replacing and removing; only ReplaceAllChars changes the string itself.
+    PString ReplaceChar(char from, char to) const;
+    PString ReplaceCharByString(char byte, const char* text) const;
+    PString ReplaceAll(const PString& find, const PString& put) const;
+    PString& ReplaceAllChars(const char* find, const char* put);
+    PString WithoutChar(char byte) const;
+    PString WithoutFirst(char byte) const;
+    PString WithoutString(const PString& other) const;
+    PString Erase(int32 index, int32 count) const;
+    PString Inserted(const char* text, int32 index) const;
+    PString& AppendChars(const char* text, int32 count);
+    PString& EnsureSuffix(const char* text);
+
+    // ASCII case
+    const char* ToLowerInPlace();
+    const char* ToUpperInPlace();
+    PString ToLower() const;
+    PString ToUpper() const;
+    PString Capitalized() const;
+
+    // Numbers (C library conversions; 0 when none can be read)
+    int32 ToInt32() const;
+    int64 ToInt64() const;
+    float ToFloat() const;
+    double ToDouble() const;
+
+    // Tokenizer: the Take operations remove what they return and keep the rest.
+    PString TakeToken(bool unescape, bool bareWords);
+    int32 TakeInteger();
+    float TakeFloat();
+    PString SkipBlanks(bool anyControl = false) const;
+    PString NextLine() const;
 
     // Paths and file names: pure text, nothing here asks the file system. The separator is
     // '/', a path beginning with "//" is a network path, the backslash is a name character.
