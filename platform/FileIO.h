@@ -1,0 +1,38 @@
+// File access by UTF-8 path and by descriptor: the only place that makes the system's file calls.
+// Every call is checked; failures come back as -1 (or false) with nothing else kept.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+enum FileOpenMode {
+    kOpenRead,
+    kOpenReadWrite,
+    kOpenCreate, // create or truncate, read and write
+};
+
+// A descriptor, or -1.
+int OpenFile(const char* path, FileOpenMode mode);
+bool CloseFile(int handle);
+// origin: 0 from the start, 1 from the current position, anything else from the end.
+int64_t SeekFile(int handle, int64_t distance, int origin);
+int64_t FileSizeOf(int handle);
+// Reads until n bytes or the end of the file; -1 only when the read itself fails.
+int64_t ReadFile(int handle, void* buffer, int64_t n);
+int64_t WriteFile(int handle, const void* buffer, int64_t n);
+bool SyncFile(int handle);
+
+bool CreateDirectory(const char* path);
+bool RenameFile(const char* from, const char* to);
+bool RemoveFile(const char* path);
+// The permission bits of an existing file, or -1.
+int FilePermissions(const char* path);
+bool SetFilePermissions(int handle, int permissions);
+
+// Creates a new empty file beside 'path' (same folder, unique name) for a replace-by-rename;
+// writes its path into tempPath (at least pathCapacity bytes). -1 when it cannot be made.
+int CreateTempFileBeside(const char* path, char* tempPath, size_t pathCapacity);
+
+} // namespace platform
