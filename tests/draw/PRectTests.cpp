@@ -4,15 +4,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "tests/draw/RectExpectations.h"
 
-void expectEdges(const PRect& r, float l, float t, float rr, float b)
-{
-    EXPECT_EQ(r.left, l);
-    EXPECT_EQ(r.top, t);
-    EXPECT_EQ(r.right, rr);
-    EXPECT_EQ(r.bottom, b);
-}
+namespace {
 
 TEST(PRect, EmptyAndDegenerateValues)
 {
