@@ -1,0 +1,22 @@
+// Test helper: feeds bytes to an MfReader and records every hook call as one line of text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "music/song/MidiFileRead.h"
+
+struct MidiRecorder {
+    explicit MidiRecorder(std::vector<uint8> input);
+
+    // Reads the whole input and returns the log.
+    std::vector<std::string> Read();
+
+    MfReader reader;
+    std::vector<uint8> bytes;
+    size_t position = 0;
+    std::vector<std::string> log;
+};
+
+// "4D 54 68 64" -> bytes; spaces are ignored.
+std::vector<uint8> HexBytes(const std::string& hex);
