@@ -1,6 +1,7 @@
 // Storage, assignment, appending, comparison, UTF-16 conversion and formatting of PString.
 #include "core/PString.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -36,9 +37,9 @@ int foldedByte(char byte)
 
 } // namespace
 
-int StrCaseCmp(const char* a, const char* b)
+int StrNCaseCmp(const char* a, const char* b, int32 n)
 {
-    for (;; ++a, ++b) {
+    for (int32 i = 0; i < n; ++i, ++a, ++b) {
         const int x = foldedByte(*a);
         const int y = foldedByte(*b);
         if (x != y) {
@@ -52,24 +53,12 @@ int StrCaseCmp(const char* a, const char* b)
         if (*a == 0)
             return 0;
     }
+    return 0;
 }
 
-int StrNCaseCmp(const char* a, const char* b, int32 n)
+int StrCaseCmp(const char* a, const char* b)
 {
-    for (int32 i = 0; i < n; ++i, ++a, ++b) {
-        const int x = foldedByte(*a);
-        const int y = foldedByte(*b);
-        if (x != y) {
-            if (*a == 0)
-                return -1;
-            if (*b == 0)
-                return 1;
-            return x < y ? -1 : 1;
-        }
-        if (*a == 0)
-            return 0;
-    }
-    return 0;
+    return StrNCaseCmp(a, b, INT32_MAX);
 }
 
 // --- construction -----------------------------------------------------------------------
