@@ -1,0 +1,73 @@
+// Reads a folder's entries with their metadata in one pass, for listings, folder sizes
+// and scans. Never follows a symbolic link except to learn what an entry points at.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+enum class EntryKind : uint8_t { File, Folder, Link, Device, Fifo, Socket, Other };
+
+// Times are seconds since 1970-01-01 UTC.
+struct EntryStat {
+    EntryKind kind = EntryKind::Other;
+    bool linkToFolder = false;   // a link whose target is a folder
+    bool hasBirthTime = false;
+    uint32_t mode = 0;           // permission bits and file type, as in st_mode
+    uint64_t size = 0;
+    uint64_t sizeOnDisk = 0;     // allocated blocks × 512
+    int64_t birthTime = 0;
+    int64_t modifiedTime = 0;
+    int64_t accessedTime = 0;
+};
+
+struct DirEntry {
+    std::string_view name;       // valid until the next call on the reader
+    EntryStat stat;
+};
+
+// One open folder. Not shared between threads.
+class DirectoryReader {
+public:
+    DirectoryReader() = default;
+    ~DirectoryReader();
+    DirectoryReader(const DirectoryReader&) = delete;
+    DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+    // Opens a folder by path (a link given as the path itself is followed). 0 or -errno.
+    int Open(const char* path);
+    // Opens the sub-folder name of an open folder, refusing links. 0 or -errno.
+    int OpenChild(const DirectoryReader& parent, const char* name);
+    // The same relative to a folder descriptor. 0 or -errno.
+    int OpenAt(int dirFd, const char* name);
+    int Fd() const { return fFd; }
+    void Close();
+    bool IsOpen() const { return fFd >= 0; }
+
+    // The next entry other than "." and "..": 1 with entry filled, 0 at the end, or
+    // -errno. Without withStat only the name and a kind (from the directory entry, or
+    // a cheap stat when the file system does not say) are filled.
+    int Next(DirEntry& entry, bool withStat = true);
+
+    // Metadata of one entry of this folder by name, not following a link. 0 or -errno.
+    int StatEntry(const char* name, EntryStat& stat) const;
+
+private:
+    int fill();
+
+    int fFd = -1;
+    char* fBuffer = nullptr;
+    int fBufferSize = 0;
+    int fFilled = 0;
+    int fPosition = 0;
+};
+
+// Metadata of a path, not following a final link. 0 or -errno.
+int StatPath(const char* path, EntryStat& stat);
+
+// 0 when the path is a folder this process may open and list, -EACCES or -EPERM when
+// access is denied, another -errno otherwise.
+int ProbeFolder(const char* path);
+
+} // namespace platform

@@ -1,0 +1,15 @@
+// File type names from the shared MIME database, found by the file's name alone (the
+// file itself is never opened).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The MIME type whose glob matches the name ("audio/x-wav"); empty when none does.
+std::string MimeTypeForFileName(std::string_view name);
+// The English description of a MIME type ("WAV audio"); empty when unknown.
+std::string MimeTypeDescription(std::string_view mimeType);
+
+} // namespace platform
