@@ -71,6 +71,25 @@ public:
     // clockwise.
     void RotateInto(PBitmap& target) const;
 
+    // Blits from a source bitmap. The target rectangle's top-left pixel shows the top-left
+    // pixel of the source's clip rectangle; only the part visible in both bitmaps is drawn.
+    // Mode 1 blends by source alpha, any other mode copies. They return the source
+    // rectangle drawn (in source coordinates), or the empty rectangle.
+    static PRect BlitAlpha(PBitmap& target, const PBitmap& source, const PRect& targetRect,
+                           int32 mode);
+    static PRect BlitWithOpacity(PBitmap& target, const PBitmap& source,
+                                 const PRect& targetRect, int32 mode, int32 opacity);
+    // Draws a colour through a 1-byte coverage bitmap (a glyph), placed as the blits place
+    // their source. These three return the target rectangle covered.
+    static PRect DrawAlphaMask(PBitmap& target, const PBitmap& mask, const PRect& targetRect,
+                               uint32 color);
+    // Copies blue, green and red, keeping the target's alpha.
+    static PRect CopyColorFrom(PBitmap& target, const PBitmap& source,
+                               const PRect& targetRect);
+    // Copies only the alpha.
+    static PRect CopyAlphaFrom(PBitmap& target, const PBitmap& source,
+                               const PRect& targetRect);
+
     // The pixel word at a visible address.
     static uint32* Pixels(uint8* address) { return reinterpret_cast<uint32*>(address); }
 };

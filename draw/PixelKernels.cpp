@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "draw/PackedChannels.h"
+
 void FillPixelSpan(uint32* pixels, int32 count, uint32 value)
 {
     if (count > 0)
@@ -36,15 +38,6 @@ void CopyPixelSpan(const uint32* source, uint32* destination, int32 count)
 void BlendColorMaskSpanScalar(const uint8* coverage, uint32* destination, int32 count,
                               uint32 color)
 {
-    uint32 colorRB = color & 0x00FF00FF;
-    uint32 colorAG = (color >> 8) & 0x00FF00FF;
-    for (int32 i = 0; i < count; ++i) {
-        uint32 m = coverage[i];
-        uint32 d = destination[i];
-        uint32 dRB = d & 0x00FF00FF;
-        uint32 dAG = (d >> 8) & 0x00FF00FF;
-        uint32 rb = (dRB + ((m * (colorRB - dRB)) >> 8)) & 0x00FF00FF;
-        uint32 ag = (dAG * 256 + (colorAG - dAG) * m) & 0xFF00FF00;
-        destination[i] = rb | ag;
-    }
+    for (int32 i = 0; i < count; ++i)
+        destination[i] = MovePackedChannels(destination[i], color, coverage[i]);
 }
