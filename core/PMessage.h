@@ -12,6 +12,7 @@
 #include "draw/PRect.h"
 
 class Context;
+class PBuffer;
 class PString;
 
 // Field type codes. Any other code is kept as raw bytes.
@@ -44,6 +45,8 @@ class PMessage {
 public:
     static constexpr int32 kMaxNameLength = 31;
     static constexpr int32 kInlineDataSize = 16;
+    // Deepest nesting of messages read from a flattened form.
+    static constexpr int32 kMaxNestingDepth = 64;
 
     // One field. Data of up to 16 bytes lives inline; longer data is an owned heap copy;
     // for 'MSGG' `data` is the owned nested message.
@@ -102,6 +105,8 @@ public:
     PMessage& AddRect(const char* name, const PRect& rect, int32 index = -1);
     PMessage& AddString(const char* name, const char* text, int32 index = -1);
     PMessage& AddString(const char* name, const PString& text, int32 index = -1);
+    // The buffer's bytes up to its position.
+    PMessage& AddBuffer(const char* name, const PBuffer& buffer, int32 index = -1);
     // Adds a deep copy; the caller keeps its own message.
     PMessage& AddMessage(const char* name, const PMessage& message, int32 index = -1);
 
@@ -129,6 +134,7 @@ public:
     PMessage& SetInt64(const char* name, int64 value);
     PMessage& SetFloat(const char* name, float value);
     PMessage& SetMessage(const char* name, const PMessage& message);
+    PMessage& SetBuffer(const char* name, const PBuffer& buffer);
     PMessage& SetRaw(const char* name, const void* bytes, int32 size);
 
     // Finding: 0 when found, -1 otherwise (the out value is then untouched).
@@ -151,6 +157,8 @@ public:
     status_t FindString(const char* name, PString* text, int32 index = 0) const;
     // Assigns a copy of the nested message.
     status_t FindMessage(const char* name, PMessage* message, int32 index = 0) const;
+    // Copies the bytes into the buffer and sets its position to their count.
+    status_t FindBuffer(const char* name, PBuffer* buffer, int32 index = 0) const;
 
     // Getting: the value, or 0 / false / null when absent; (0, 0) and (0, 0, 0, 0) for
     // a missing point or rectangle.
@@ -187,9 +195,25 @@ public:
     int32 FindFieldIndex(const char* name, uint32 type, int32 index = 0) const;
     const Field& FieldAt(int32 index) const { return fFields[index]; }
 
+    // The flattened form. Flatten writes it at the start of the block and answers -1,
+    // never passing the block, when the block is too small; the header records the block
+    // size as given. Unflatten reads a form of either byte order from `size` bytes and
+    // answers -1 for a wrong magic or a form that runs past them (the fields are then
+    // empty). 'PNTR' fields are kept only from a trusted source (this process); nested
+    // forms that fail are dropped.
+    int32 FlattenedSize() const;
+    status_t Flatten(void* block, int32 blockSize) const;
+    status_t Unflatten(const void* form, int32 size, bool trusted);
+
+    // The debugging text: a header line, then one line per field, nested messages indented.
+    PString& Dump(PString& text, int32 depth = 0) const;
+    void PrintToDebugger(int32 depth = 0) const;
+
     uint32 what = 0;
 
 private:
+    bool flattenInto(uint8*& cursor, uint8* end, uint32 blockSizeWord) const;
+    bool unflattenFrom(const uint8* form, uint32 size, bool trusted, int32 depth);
     Field* findField(const char* name, uint32 type, int32 index);
     void insertField(Field& field, const char* name, int32 index);
     void keepOnlyLastOfName(const char* name, int32 countBefore);

@@ -1,6 +1,7 @@
 // PMessage: the typed adders, replacers, setters, finders and getters over the field table.
 #include <cstring>
 
+#include "core/PBuffer.h"
 #include "core/PMessage.h"
 #include "core/PString.h"
 
@@ -23,6 +24,13 @@ const char* terminatedText(const PMessage::Field* field)
         return nullptr;
     const char* text = static_cast<const char*>(field->Data());
     return text[field->size - 1] == 0 ? text : nullptr;
+}
+
+// The buffer's content: its bytes up to the position.
+int32 contentSize(const PBuffer& buffer)
+{
+    const int32 size = buffer.Position() < buffer.Size() ? buffer.Position() : buffer.Size();
+    return size > 0 ? size : 0;
 }
 
 int32 textSize(const char* text)
@@ -141,6 +149,12 @@ PMessage& PMessage::AddString(const char* name, const char* text, int32 index)
 PMessage& PMessage::AddString(const char* name, const PString& text, int32 index)
 {
     return AddString(name, text.String(), index);
+}
+
+PMessage& PMessage::AddBuffer(const char* name, const PBuffer& buffer, int32 index)
+{
+    AddData(name, P_BUFFER_TYPE, index, contentSize(buffer), buffer.Data());
+    return *this;
 }
 
 // Replacing
@@ -272,6 +286,14 @@ PMessage& PMessage::SetMessage(const char* name, const PMessage& message)
     return *this;
 }
 
+PMessage& PMessage::SetBuffer(const char* name, const PBuffer& buffer)
+{
+    const int32 countBefore = fFields.Count();
+    AddBuffer(name, buffer);
+    keepOnlyLastOfName(name, countBefore);
+    return *this;
+}
+
 PMessage& PMessage::SetRaw(const char* name, const void* bytes, int32 size)
 {
     const int32 countBefore = fFields.Count();
@@ -385,6 +407,20 @@ status_t PMessage::FindMessage(const char* name, PMessage* message, int32 index)
         return P_ERROR;
     if (message != nullptr)
         message->Assign(*nested);
+    return P_OK;
+}
+
+status_t PMessage::FindBuffer(const char* name, PBuffer* buffer, int32 index) const
+{
+    const Field* field = FindField(name, P_BUFFER_TYPE, index);
+    if (field == nullptr)
+        return P_ERROR;
+    if (buffer != nullptr) {
+        // Sized to the content, so the buffer reads back exactly the stored bytes.
+        buffer->Reserve(0, 0);
+        buffer->Reserve(int32(field->size), 0);
+        buffer->AddData(field->Data(), int32(field->size));
+    }
     return P_OK;
 }
 

@@ -96,6 +96,8 @@ public:
     bool HasChar(char byte) const;
     bool ContainsChar(char byte, bool matchCase) const;
     const char* CharPtrAt(int32 index) const;
+    // StringSum32 of the text (core/StringSum32.h).
+    uint32 Sum32() const;
 
     // Searching; positions are byte indexes, -1 when absent.
     int32 IndexOf(const PString& other) const;
