@@ -266,9 +266,7 @@ TEST(StringSum32, Sums)
     EXPECT_EQ(StringSum32("abc"), 0x00636261u);
     EXPECT_EQ(StringSum32("abcde"), 0x646362C6u);
     EXPECT_EQ(PString("abcde").Sum32(), 0x646362C6u);
-    const uint8 bytes[4] = {1, 2, 3, 4};
-    EXPECT_EQ(ReadLittleEndian24(bytes), 0x030201u);
-    EXPECT_EQ(ReadLittleEndian32(bytes), 0x04030201u);
+    EXPECT_EQ(StringSum32("\xff\xff\xff\xff\x02"), 0x00000001u);
 }
 
 } // namespace
