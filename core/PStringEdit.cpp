@@ -2,25 +2,16 @@
 // numeric conversions.
 #include "core/PString.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "core/Saturate.h"
 
 namespace {
 
 constexpr uint32 kReplaceHeadroom = 1025; // short texts get room for typical replacements
 constexpr uint32 kReplaceGrowthStep = 256;
-
-int32 clampToInt32(long long value)
-{
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return int32(value);
-}
 
 } // namespace
 
@@ -221,7 +212,7 @@ PString PString::Capitalized() const
 
 int32 PString::ToInt32() const
 {
-    return clampToInt32(std::strtoll(String(), nullptr, 0));
+    return SaturateToInt32(std::strtoll(String(), nullptr, 0));
 }
 
 int64 PString::ToInt64() const

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/Saturate.h"
+
 PString PString::TakeToken(bool unescape, bool bareWords)
 {
     const char* text = String();
@@ -53,7 +55,7 @@ int32 PString::TakeInteger()
         value = int32(uint32(bits > UINT32_MAX ? UINT32_MAX : bits));
     } else {
         const long long number = std::strtoll(text, &end, 0);
-        value = number > INT32_MAX ? INT32_MAX : (number < INT32_MIN ? INT32_MIN : int32(number));
+        value = SaturateToInt32(number);
     }
     if (end == text)
         return 0;

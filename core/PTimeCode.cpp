@@ -8,23 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/Saturate.h"
+
 namespace {
 
 constexpr int64 kSecond = 1000000;
 constexpr int64 kMinute = 60 * kSecond;
 constexpr int64 kHour = 60 * kMinute;
-
-// Truncates toward zero; values past what 64 bits hold, and NaN, saturate (NaN gives 0).
-int64 truncateToInt64(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 9.2e18)
-        return INT64_MAX;
-    if (value <= -9.2e18)
-        return INT64_MIN;
-    return int64(value);
-}
 
 // Reads a decimal field as the C library's atoi does (saturated to 32 bits), passes over its
 // digits and answers the byte after them, which is passed over too.
@@ -36,7 +26,7 @@ int32 takeField(const char*& text, char* separator = nullptr)
         *separator = *text;
     if (*text != 0)
         ++text;
-    return value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : int32(value));
+    return SaturateToInt32(value);
 }
 
 int64 saturatingAdd(int64 a, int64 b)
@@ -66,7 +56,7 @@ Fields splitTime(int64 microseconds, uint32 kind, float rate)
     if (kind == PTimeCode::kHundredths)
         fields.last = int64(double(rest) * 0.0001 + 0.05);
     else
-        fields.last = int64(double(rest) * PTimeCode::FrameRate(kind, rate) * 0.000001 + 0.05);
+        fields.last = TruncateToInt64(double(rest) * PTimeCode::FrameRate(kind, rate) * 0.000001 + 0.05);
     return fields;
 }
 
@@ -114,13 +104,13 @@ void PTimeCode::SetTo(const char* text, float rate)
         fMicroseconds += int64(last) * 10000;
     } else {
         const float frames = float(last) * 1000000.0f / float(FrameRate(kCustomRate, rate));
-        fMicroseconds = saturatingAdd(fMicroseconds, truncateToInt64(frames));
+        fMicroseconds = saturatingAdd(fMicroseconds, TruncateToInt64(frames));
     }
 }
 
 void PTimeCode::SetTo(int64 frames, uint32 kind, float rate)
 {
-    fMicroseconds = truncateToInt64(double(frames) * 1000000.0 / FrameRate(kind, rate) + 0.05);
+    fMicroseconds = TruncateToInt64(double(frames) * 1000000.0 / FrameRate(kind, rate) + 0.05);
 }
 
 uint32 PTimeCode::Packed(uint32 kind, float rate) const
@@ -140,7 +130,7 @@ PString PTimeCode::Format(uint32 kind, float rate) const
     Fields fields = splitTime(fMicroseconds, kind, rate);
     // A fraction just short of a whole second would round up to a field that does not exist
     // ("00:00:00.100", frame 25 at 25 frames per second); it stays on the last one.
-    const int64 lastField = int64(std::ceil(FrameRate(kind, rate))) - 1;
+    const int64 lastField = TruncateToInt64(std::ceil(FrameRate(kind, rate))) - 1;
     if (fields.last > lastField)
         fields.last = lastField;
     return PString::Format(hundredths ? "%02d:%02d:%02d.%02lld" : "%02d:%02d:%02d:%02lld", int(fields.hours),
@@ -165,10 +155,10 @@ PString PTimeCode::FormatWords() const
 
 int64 PTimeCode::Frames(uint32 kind, float rate) const
 {
-    return truncateToInt64(double(fMicroseconds) * FrameRate(kind, rate) * 0.000001 + 0.05);
+    return TruncateToInt64(double(fMicroseconds) * FrameRate(kind, rate) * 0.000001 + 0.05);
 }
 
 int64 PTimeCode::FramesRounded(uint32 kind, float rate) const
 {
-    return truncateToInt64(double(fMicroseconds) * FrameRate(kind, rate) * 0.000001 + 0.5);
+    return TruncateToInt64(double(fMicroseconds) * FrameRate(kind, rate) * 0.000001 + 0.5);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/PString.h"
+#include "core/Saturate.h"
 
 namespace {
 
@@ -213,8 +214,7 @@ int32 PURL::PortNumber()
 {
     const char* port = Port();
     if (port[0] != 0) {
-        const long long number = std::strtoll(port, nullptr, 10);
-        return number > INT32_MAX ? INT32_MAX : (number < INT32_MIN ? INT32_MIN : int32(number));
+        return SaturateToInt32(std::strtoll(port, nullptr, 10));
     }
     if (IsHttp())
         return 80;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/Saturate.h"
+
 namespace {
 
 const char* const kPercentPlaceholders[][2] = {
@@ -23,17 +25,6 @@ const char* adaptivePrecision(float value)
     if (value >= 100 || value <= -100)
         return "%.1f";
     return "%.2f";
-}
-
-int32 truncateToInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return INT32_MAX;
-    if (value <= -2147483648.0)
-        return INT32_MIN;
-    return int32(value);
 }
 
 // One conversion as parsed from the format: flags, width and precision, the length
@@ -132,7 +123,7 @@ PString FormatValue(const PString& format, float first, float second)
         const bool takesNumber = conversion.head.find('*') == std::string::npos && used < 2;
         if (takesNumber && conversion.kind != 0 && std::strchr("diuxXo", conversion.kind) != nullptr) {
             const std::string spec = conversion.head + "ll" + conversion.kind;
-            appendFormatted(out, spec.c_str(), integerArgument(truncateToInt32(values[used++]), conversion));
+            appendFormatted(out, spec.c_str(), integerArgument(TruncateToInt32(values[used++]), conversion));
         } else if (takesNumber && conversion.kind != 0 && std::strchr("fFeEgGaA", conversion.kind) != nullptr) {
             const std::string spec = conversion.head + conversion.kind;
             appendFormatted(out, spec.c_str(), values[used++]);
