@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/Types.h"
+#include "draw/ColorOKLab.h"
 #include "draw/PRect.h"
 
 class PBitmap {
@@ -90,6 +91,72 @@ public:
     static PRect CopyAlphaFrom(PBitmap& target, const PBitmap& source,
                                const PRect& targetRect);
 
+    // Area painters. Most return the visible part of their rectangle, also when the mode
+    // paints nothing.
+    static PRect FillRect(PBitmap& target, const PRect& rect, int32 mode, uint32 color);
+    // Four 1-pixel strips: top row, left and right columns between, bottom row.
+    static PRect FrameRect(PBitmap& target, const PRect& rect, int32 mode, uint32 color);
+    // A diagonal dot pattern anchored at rect's top-left corner; density 0 paints every
+    // eighth diagonal. Modes 0 and 1 only.
+    static PRect FillStippled(PBitmap& target, const PRect& rect, int32 mode, uint32 color,
+                              int32 density);
+    // A linear gradient with c0 at p0 and c1 at p1. A translucent c0 blends (and the
+    // diagonal case keeps the target's alpha).
+    static PRect FillGradient(PBitmap& target, const PRect& rect, const PPoint& p0, uint32 c0,
+                              const PPoint& p1, uint32 c1);
+    static PRect FillVerticalGradient(PBitmap& target, const PRect& rect, const PPoint& p0,
+                                      uint32 c0, const PPoint& p1, uint32 c1);
+    static PRect FillHorizontalGradient(PBitmap& target, const PRect& rect, const PPoint& p0,
+                                        uint32 c0, const PPoint& p1, uint32 c1);
+    // A conic gradient: inside the arc (end - span to end, radians) each channel is the
+    // colour's plus slope x (end - angle), clamped; outside it the outside colour. Stored.
+    PRect FillAngularGradient(bool limitToClip, float centerX, float centerY, float arcSpan,
+                              float arcEnd, uint32 color, uint32 outsideColor, float redSlope,
+                              float greenSlope, float blueSlope, float alphaSlope);
+    // One opaque row from color0 at x0 to color1 at x1.
+    void DrawColorSpan(float x0, float x1, float y, uint32 color0, uint32 color1);
+    // One row of the colour with alpha running from alpha0 to alpha1 (0-255); mode 1
+    // blends onto opaque pixels, other modes store.
+    void DrawAlphaSpan(float x0, float x1, float y, uint32 color, int32 alpha0, int32 alpha1,
+                       int32 mode);
+    static PRect FillAlphaGradient(PBitmap& target, const PRect& rect, int32 mode, uint32 color,
+                                   int32 alpha0, int32 alpha1);
+    // OKLCH gradients across and down the rectangle, stored.
+    static PRect FillHCLGradientH(PBitmap& target, const PRect& rect, const ui_hcl_color& start,
+                                  const ui_hcl_color& end);
+    static PRect FillHCLGradientV(PBitmap& target, const PRect& rect, const ui_hcl_color& start,
+                                  const ui_hcl_color& end);
+    // Multiplies alpha by a factor running from alphaTop / 256 to alphaBottom / 256.
+    static PRect FadeAlphaVertical(PBitmap& target, const PRect& rect, int32 alphaTop,
+                                   int32 alphaBottom);
+
+    // Shape painters, pixel by pixel through FillRect in the given fill mode. Lines and
+    // balls take only the colour's red, green and blue; coverage decides the alpha.
+    // One pixel: mode 0 stores, mode 1 blends, other modes do nothing.
+    void PlotPixel(float px, float py, int32 mode, uint32 color);
+    // A point between two pixels, split by its fraction across y (V) or x (H).
+    void PlotPixelPairV(float px, float py, int32 mode, uint32 color);
+    void PlotPixelPairH(float px, float py, int32 mode, uint32 color);
+    // Anti-aliased lines after Xiaolin Wu; widths below 2 draw 1 pixel, 5 and more 5.
+    void DrawThinLine(float x0, float y0, float x1, float y1, uint32 color, int32 mode);
+    void DrawLine(float x0, float y0, float x1, float y1, uint32 color, int32 lineWidth,
+                  int32 mode);
+    // Filled discs (ringWidth negative), rings and disc-shaped alpha masks. Gradient kinds:
+    // 0 none, 1 by y, 2 by x, 3 by x + y, 4 by x - y, from gradientColor1 at gradientStart
+    // to gradientColor2 at gradientEnd.
+    static void FillDisc(PBitmap& target, bool limitToClip, float cx, float cy, float radius,
+                         float ringWidth, uint32 color, int32 mode, int32 gradientKind,
+                         float gradientStart, uint32 gradientColor1, float gradientEnd,
+                         uint32 gradientColor2, bool clearHole);
+    // A disc blended in the colours found at its centre column (side >= 0) or the column
+    // left of it (side < 0): rounds the corners of gradient panels.
+    static void FillCornerDisc(PBitmap& target, bool limitToClip, float cx, float cy,
+                               float radius, int32 side);
+
     // The pixel word at a visible address.
     static uint32* Pixels(uint8* address) { return reinterpret_cast<uint32*>(address); }
 };
+
+// A disc blended in the colour, optionally shaded as a ball lit from the top left.
+void DrawShadedDisc(PBitmap& target, float cx, float cy, float radius, uint32 color,
+                    bool shaded);

@@ -1,0 +1,122 @@
+// Solid fills in every mode, frames, the stipple pattern and the alpha fade.
+#include <gtest/gtest.h>
+
+#include "draw/PBitmap.h"
+#include "tests/draw/BitmapFixtures.h"
+#include "tests/draw/RectExpectations.h"
+
+namespace {
+
+TEST(Fills, ModesOnOnePixel)
+{
+    struct Case {
+        int32 mode;
+        uint32 color;
+        uint32 before;
+        uint32 after;
+    };
+    const Case cases[] = {
+        {0, 0x80123456, 0xFF000000, 0x80123456},
+        {1, 0x80FF0000, 0xFF000000, 0xFF7F0000},
+        {1, 0x80FF0000, 0x00000000, 0x7F7F0000},
+        {2, 0x40FFFFFF, 0xFF123456, 0x40123456},
+        {3, 0xFF000000, 0xFF123456, 0xFE123456},
+        {3, 0x00FFFFFF, 0xFF123456, 0x00123456},
+        {4, 0xFFFFFFFF, 0xFF123456, 0xFF123456},
+        {-1, 0xFFFFFFFF, 0xFF123456, 0xFF123456},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        PBitmap bitmap(PRect(0, 0, 3, 3), 4);
+        fillAll(bitmap, c.before);
+        PRect covered = PBitmap::FillRect(bitmap, PRect(0.5f, 1, 2, 9), c.mode, c.color);
+        expectEdges(covered, 0, 1, 2, 3); // also for modes that paint nothing
+        for (int32 row = 0; row < 3; ++row)
+            for (int32 column = 0; column < 3; ++column)
+                EXPECT_EQ(bitmap.GetPixel(column, row),
+                          row >= 1 && column < 2 ? c.after : c.before);
+    }
+}
+
+TEST(Fills, FrameRect)
+{
+    PBitmap bitmap(PRect(0, 0, 5, 4), 4);
+    PBitmap::FrameRect(bitmap, PRect(0, 0, 5, 4), 0, 0xFF0000FF);
+    const char* expected[] = {"#####", "#...#", "#...#", "#####"};
+    for (int32 row = 0; row < 4; ++row)
+        for (int32 column = 0; column < 5; ++column)
+            EXPECT_EQ(bitmap.GetPixel(column, row),
+                      expected[row][column] == '#' ? 0xFF0000FFu : 0u);
+
+    // A single pixel is the top and the bottom row: blended twice.
+    PBitmap dot(PRect(0, 0, 3, 3), 4);
+    fillAll(dot, 0xFF000000);
+    PBitmap::FrameRect(dot, PRect(1, 1, 2, 2), 1, 0x80FFFFFF);
+    EXPECT_EQ(dot.GetPixel(1, 1), 0xFFBFBFBFu);
+    EXPECT_EQ(dot.GetPixel(0, 1), 0xFF000000u);
+    EXPECT_EQ(dot.GetPixel(2, 1), 0xFF000000u);
+}
+
+TEST(Fills, StippleGoldens)
+{
+    struct Case {
+        int32 density;
+        const char* rows[8];
+    };
+    const Case cases[] = {
+        {0, {"#.......", ".......#", "......#.", ".....#..", "....#...", "...#....", "..#.....",
+             ".#......"}},
+        {1, {"###.....", "##......", "#.......", "........", "........", "........", "........",
+             "........"}},
+        {0x101, {"###.....", "##......", "#.......", "........", "........", "........",
+                 "........", "........"}}, // only the low byte counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.density);
+        PBitmap bitmap(PRect(0, 0, 8, 8), 4);
+        PBitmap::FillStippled(bitmap, PRect(0, 0, 8, 8), 0, 0xFFFFFFFF, c.density);
+        for (int32 row = 0; row < 8; ++row)
+            for (int32 column = 0; column < 8; ++column)
+                EXPECT_EQ(bitmap.GetPixel(column, row),
+                          c.rows[row][column] == '#' ? 0xFFFFFFFFu : 0u)
+                    << column << "," << row;
+    }
+
+    PBitmap other(PRect(0, 0, 8, 8), 4);
+    PBitmap::FillStippled(other, PRect(0, 0, 8, 8), 2, 0xFFFFFFFF, 0);
+    EXPECT_EQ(other.GetPixel(0, 0), 0u); // modes other than 0 and 1 paint nothing
+}
+
+TEST(Fills, StippleStaysInPlaceWhenClipped)
+{
+    const PRect rect(3, 2, 13, 11);
+    PBitmap whole(PRect(0, 0, 16, 16), 4);
+    PBitmap::FillStippled(whole, rect, 0, 0xFFFFFFFF, 1);
+    const PRect clips[] = {PRect(5, 0, 16, 16), PRect(0, 6, 16, 16), PRect(0, 0, 9, 16),
+                           PRect(0, 0, 16, 7), PRect(6, 5, 10, 8)};
+    for (const PRect& clip : clips) {
+        PBitmap part(PRect(0, 0, 16, 16), 4);
+        part.clip = clip;
+        PBitmap::FillStippled(part, rect, 0, 0xFFFFFFFF, 1);
+        for (int32 row = 0; row < 16; ++row)
+            for (int32 column = 0; column < 16; ++column) {
+                bool inClip = clip.Contains(PPoint(float(column), float(row)));
+                ASSERT_EQ(part.GetPixel(column, row), inClip ? whole.GetPixel(column, row) : 0u)
+                    << column << "," << row;
+            }
+    }
+}
+
+TEST(Fills, FadeAlphaVertical)
+{
+    PBitmap bitmap(PRect(0, 0, 1, 5), 4);
+    fillAll(bitmap, 0xFF102030);
+    PRect covered = PBitmap::FadeAlphaVertical(bitmap, PRect(0, 0, 1, 4), 255, 0);
+    expectEdges(covered, 0, 0, 1, 4);
+    const uint32 alphas[] = {254, 190, 126, 62, 255};
+    for (int32 row = 0; row < 5; ++row)
+        EXPECT_EQ(bitmap.GetPixel(0, row), alphas[row] << 24 | 0x102030u);
+    EXPECT_FALSE(PBitmap::FadeAlphaVertical(bitmap, PRect(0, 2, 1, 2), 0, 255).IsValid());
+}
+
+} // namespace
