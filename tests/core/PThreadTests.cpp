@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Semaphore.h"
+#include "tests/core/ConcurrencyTestSupport.h"
 
 namespace {
 
@@ -100,17 +101,6 @@ TEST(PThread, CopyKnowsOnlyIdAndStatus)
     EXPECT_EQ(copy.Resume(), P_BAD_THREAD);
     EXPECT_EQ(thread.WaitForExit(nullptr), P_OK);
 }
-
-// Releases a semaphore when the last copy of the body holding it is destroyed.
-class DestroySignal {
-public:
-    explicit DestroySignal(Semaphore* destroyed) : fDestroyed(destroyed) {}
-    DestroySignal(const DestroySignal&) = delete;
-    ~DestroySignal() { fDestroyed->Release(1); }
-
-private:
-    Semaphore* fDestroyed;
-};
 
 TEST(PThread, BodyRunsOnceAndIsFreed)
 {

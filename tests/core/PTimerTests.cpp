@@ -10,6 +10,7 @@
 
 #include "core/ManualClock.h"
 #include "core/Semaphore.h"
+#include "tests/core/ConcurrencyTestSupport.h"
 
 namespace {
 
@@ -258,14 +259,9 @@ TEST(PTimer, IdleFunctionEndsTheServiceOnItsOwnThread)
 {
     ManualClock clock;
     Semaphore freed;
-    struct SignalOnDestroy {
-        Semaphore* freed;
-        ~SignalOnDestroy() { freed->Release(1); }
-    };
     auto* timer = new PTimer(false, 1024000, clock);
     ASSERT_TRUE(clock.WaitForSleepCalls(1));
-    auto signal = std::make_shared<SignalOnDestroy>();
-    signal->freed = &freed;
+    auto signal = std::make_shared<DestroySignal>(&freed);
     timer->SetIdleFunction([signal](PTimer*) { return true; });
     signal.reset();
     clock.Advance(1024000);
