@@ -13,18 +13,13 @@
 #include "tests/support/TempFolder.h"
 
 using namespace platform;
+using testing_support::PathExists;
 using testing_support::ReadFile;
 using testing_support::ScopedEnv;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
 namespace {
-
-bool exists(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
 
 std::vector<TrashEntry> listHome()
 {
@@ -54,7 +49,7 @@ TEST_F(TrashTest, TrashesIntoTheHomeTrashWithInfo)
     ASSERT_EQ(MoveToTrash((fTemp / "work/kick.wav").c_str(), &trashDir, &id), 0);
     EXPECT_EQ(trashDir, fTemp / "home/.local/share/Trash");
     EXPECT_EQ(id, "kick.wav");
-    EXPECT_FALSE(exists(fTemp / "work/kick.wav"));
+    EXPECT_FALSE(PathExists(fTemp / "work/kick.wav"));
     EXPECT_EQ(ReadFile(trashDir + "/files/kick.wav"), "data");
     std::string info = ReadFile(trashDir + "/info/kick.wav.trashinfo");
     EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + fTemp.Path() + "/work/kick.wav\nDeletionDate=", 0), 0u) << info;
@@ -82,8 +77,8 @@ TEST_F(TrashTest, SameNamesGetTheirOwnEntriesAndRestoreToTheirFolders)
     ASSERT_EQ(ReadTrashEntry(HomeTrashDir(), idB, entryB), 0);
     ASSERT_EQ(RestoreTrashEntry(entryB), 0);
     EXPECT_EQ(ReadFile(fTemp / "work/b/snare.wav"), "B");
-    EXPECT_FALSE(exists(fTemp / "work/a/snare.wav"));
-    EXPECT_FALSE(exists(HomeTrashDir() + "/info/" + idB + ".trashinfo"));
+    EXPECT_FALSE(PathExists(fTemp / "work/a/snare.wav"));
+    EXPECT_FALSE(PathExists(HomeTrashDir() + "/info/" + idB + ".trashinfo"));
     ASSERT_EQ(listHome().size(), 1u);
 }
 
@@ -128,7 +123,7 @@ TEST_F(TrashTest, DeletesFoldersWithoutFollowingLinks)
     EXPECT_EQ(entry.stat.kind, EntryKind::Folder);
     ASSERT_EQ(DeleteTrashEntry(entry), 0);
     EXPECT_TRUE(listHome().empty());
-    EXPECT_FALSE(exists(HomeTrashDir() + "/files/" + id));
+    EXPECT_FALSE(PathExists(HomeTrashDir() + "/files/" + id));
     EXPECT_EQ(ReadFile(fTemp / "keep/precious"), "p");
 }
 
@@ -163,8 +158,8 @@ TEST_F(TrashTest, RemoveTreeLeavesLinkTargets)
     ASSERT_EQ(mkdir((fTemp / "work/t").c_str(), 0755), 0);
     ASSERT_EQ(symlink((fTemp / "target").c_str(), (fTemp / "work/t/l").c_str()), 0);
     EXPECT_EQ(RemoveTree((fTemp / "work/t").c_str()), 0);
-    EXPECT_FALSE(exists(fTemp / "work/t"));
-    EXPECT_TRUE(exists(fTemp / "target/f"));
+    EXPECT_FALSE(PathExists(fTemp / "work/t"));
+    EXPECT_TRUE(PathExists(fTemp / "target/f"));
     EXPECT_EQ(RemoveTree((fTemp / "work/none").c_str()), -ENOENT);
 }
 

@@ -3,22 +3,27 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace testing_support {
 
-std::string RunCommand(const std::vector<std::string>& arguments, int* status)
+std::string RunCommand(const std::vector<std::string>& arguments, int* status, const std::string& input)
 {
     int pipeFds[2];
-    if (pipe(pipeFds) != 0)
+    int inputFds[2];
+    if (pipe(pipeFds) != 0 || pipe(inputFds) != 0)
         return {};
     pid_t child = fork();
     if (child == 0) {
         dup2(pipeFds[1], 1);
+        dup2(inputFds[0], 0);
         close(pipeFds[0]);
         close(pipeFds[1]);
+        close(inputFds[0]);
+        close(inputFds[1]);
         std::vector<char*> argv;
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -27,6 +32,11 @@ std::string RunCommand(const std::vector<std::string>& arguments, int* status)
         _exit(127);
     }
     close(pipeFds[1]);
+    close(inputFds[0]);
+    // Small inputs fit the pipe; the command reads them when it asks.
+    if (!input.empty())
+        (void)!write(inputFds[1], input.data(), input.size());
+    close(inputFds[1]);
     std::string output;
     char buffer[4096];
     ssize_t got;
@@ -38,6 +48,12 @@ std::string RunCommand(const std::vector<std::string>& arguments, int* status)
     if (status != nullptr)
         *status = WIFEXITED(childStatus) ? WEXITSTATUS(childStatus) : -1;
     return output;
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
 }
 
 int RunAsNobody(int (*fn)(void*), void* argument)

@@ -66,15 +66,18 @@ inline void WriteFile(const std::string& path, const std::string& contents)
     out << contents;
 }
 
+// True when something (even a dangling link) is at path.
+bool PathExists(const std::string& path);
+
 inline std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs a shell-free command (argument vector) and returns its standard output; the
-// exit status goes to status.
-std::string RunCommand(const std::vector<std::string>& arguments, int* status = nullptr);
+// Runs a command from an argument vector (no shell) with input on its standard input
+// and returns its standard output; the exit status goes to status.
+std::string RunCommand(const std::vector<std::string>& arguments, int* status = nullptr, const std::string& input = {});
 
 // Runs fn in a forked child that first switches to the user "nobody"; returns the
 // child's exit status (fn's result), or -1 when the switch failed.

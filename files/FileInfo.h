@@ -1,0 +1,73 @@
+// FileInfo: one fixed-size, plain record per listed entry (a file, a folder, a drive, a
+// share, a trashed item), copied byte for byte inside a listing's TArray.
+#pragma once
+
+#include "core/PString.h"
+#include "core/Types.h"
+#include "files/FileFlags.h"
+#include "files/PackedTime.h"
+
+class FileCache;
+class FolderCache;
+
+// Size fields: all ones means not computed yet, kSizeNotShown never measured, and a
+// value with the top bit set is a cached one shown while a new measurement runs.
+constexpr uint64 kSizeUnknown = ~uint64(0);
+constexpr uint64 kSizeNotShown = ~uint64(0) - 1;
+constexpr uint64 kSizeCachedBit = uint64(1) << 63;
+
+struct FileInfo {
+    // UTF-8 leaf name. A drive holds its display name, a zero and its root path; a
+    // share its name twice the same way.
+    char name[260];
+    char type[80];
+    const char* target;      // into the folder cache's string pool; not owned
+    uint64 size;
+    uint64 size_on_disk;
+    uint64 file_count;
+    uint64 folder_count;
+    FileFlags flags;
+    PackedTime created_date;
+    PackedTime last_modified_date;
+    PackedTime last_accessed_date;
+    int16 created_days;
+    uint16 created_minutes;
+    int16 last_modified_days;
+    uint16 last_modified_minutes;
+    int16 last_accessed_days;
+    uint16 last_accessed_minutes;
+    FileCache* file_cache;   // not owned
+    FolderCache* folder_cache; // not owned
+    void* element;           // the list element showing the entry; not owned
+
+    // The folder cache the entry opens or belongs to: folder_cache, else the one of
+    // file_cache, else null. Defined with the file cache.
+    FolderCache* GetFolderCache() const;
+    // Applies "R+", "A-", ... (read-only, archive, hidden, system, indexed, encrypted)
+    // to flags; a setting code goes before its clearing code.
+    void ApplyFlagChanges(const char* text);
+    // Copies everything but target and the three cache and element pointers.
+    void CopyData(const FileInfo& other);
+    PString Dump() const;
+    // The kinds of a drive entry ("Fixed, SSD, Readable").
+    PString DriveKindText() const;
+
+    // The root path stored after a drive's or share's display name.
+    const char* RootPath() const;
+    // Stores a display name and a root path in name (both cut to fit).
+    void SetNameAndRoot(const char* displayName, const char* rootPath);
+};
+
+// One item of a selection: its full path and the listing entry it came from (not
+// owned; null when the path did not come from a listing).
+struct FilenameAndInfo {
+    PString path;
+    FileInfo* info = nullptr;
+};
+
+// True for names ending ".exe", ".cmd" or ".bat", in any case.
+bool IsExecutableFileName(const char* name);
+
+// Copies at most size - 1 bytes of text into a fixed field, never cutting a UTF-8
+// sequence, and terminates it. Returns the bytes copied.
+int32 CopyIntoField(char* field, int32 size, const char* text);
