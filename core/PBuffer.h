@@ -121,6 +121,14 @@ public:
     PBuffer* Compressed() const;
     status_t Uncompress(PBuffer& source, bool withoutTag = false);
 
+    // Whole files. ReadFromFile replaces the content with the file's bytes (and a zero
+    // byte after them, inside the size, when asked) and sets the position to 0; -1 when
+    // the file cannot be opened or read. WriteToFile writes the bytes up to the position
+    // to a temporary file beside the path, flushes it and renames it over the path, so a
+    // failure leaves the old file whole; -1 then.
+    status_t ReadFromFile(const char* path, bool zeroTerminate = false);
+    status_t WriteToFile(const char* path) const;
+
     // The bytes up to the position as a C array, for the debugger output.
     PString FormatAsCArray(const char* name, int32 bytesPerLine) const;
     void PrintAsCArray(const char* name, int32 bytesPerLine) const;

@@ -208,6 +208,9 @@ public:
     PString EncodeAllFileNameChars() const;
     PString DecodeFileNameChars() const;
     PString Unquoted() const;
+    // Makes this path one that does not exist yet: "name(1).ext", "name(2).ext", ...
+    // A path is taken when anything exists there. -1 when no free name was found.
+    status_t MakeUniqueFileName();
 
     // UTF-16 conversion in place
     const char16_t* ToWide();

@@ -1,0 +1,35 @@
+// File-system calls behind PFile and the folder functions that the file interface
+// (FileIO.h) and the directory reader do not already make. Paths are UTF-8 with '/'.
+// Failures come back as -errno (or false); nothing keeps an error state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/DirectoryReader.h"
+
+namespace platform {
+
+enum FileAccess { kAccessRead, kAccessWrite, kAccessReadWrite };
+
+// Opens a regular file: with create, a missing one is made; with truncate, it is emptied.
+// Anything else (a folder, a FIFO, a device) is refused without blocking: -EISDIR for a
+// folder, -ENXIO for the rest. A descriptor, or -errno.
+int OpenRegularFile(const char* path, FileAccess access, bool create, bool truncate);
+// Ends the file at the size. 0 or -errno.
+int TruncateFileAt(int handle, int64_t size);
+
+// Metadata of what the path names, following links. 0 or -errno.
+int StatFollowingLinks(const char* path, EntryStat& stat);
+// Removes an empty folder. 0 or -errno.
+int RemoveFolder(const char* path);
+// Renames, refusing (-EEXIST) when the target exists. 0 or -errno.
+int RenameNoReplace(const char* from, const char* to);
+// Copies a regular file's bytes and permissions. With failIfExists an existing target is
+// refused (-EEXIST); otherwise the copy replaces it by rename, so a failure leaves it as
+// it was. 0 or -errno.
+int CopyFile(const char* from, const char* to, bool failIfExists);
+// The process's current folder, or an empty text.
+std::string CurrentFolder();
+
+} // namespace platform

@@ -1,0 +1,160 @@
+// POSIX implementation of the file-system calls behind PFile.
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/FileIO.h"
+
+namespace platform {
+
+namespace {
+
+int closeKeepingErrno(int handle)
+{
+    const int error = errno;
+    ::close(handle);
+    return -error;
+}
+
+} // namespace
+
+int OpenRegularFile(const char* path, FileAccess access, bool create, bool truncate)
+{
+    if (path == nullptr)
+        return -EINVAL;
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    flags |= access == kAccessRead ? O_RDONLY : access == kAccessWrite ? O_WRONLY : O_RDWR;
+    if (create)
+        flags |= O_CREAT;
+    int handle;
+    do
+        handle = ::open(path, flags, 0644);
+    while (handle < 0 && errno == EINTR);
+    if (handle < 0)
+        return -errno;
+    // Non-blocking open, so a FIFO or device is never waited on; only regular files stay.
+    struct stat info;
+    if (::fstat(handle, &info) != 0)
+        return closeKeepingErrno(handle);
+    if (!S_ISREG(info.st_mode)) {
+        ::close(handle);
+        return S_ISDIR(info.st_mode) ? -EISDIR : -ENXIO;
+    }
+    const int statusFlags = ::fcntl(handle, F_GETFL);
+    if (statusFlags < 0 || ::fcntl(handle, F_SETFL, statusFlags & ~O_NONBLOCK) != 0)
+        return closeKeepingErrno(handle);
+    if (truncate && access != kAccessRead && ::ftruncate(handle, 0) != 0)
+        return closeKeepingErrno(handle);
+    return handle;
+}
+
+int TruncateFileAt(int handle, int64_t size)
+{
+    return ::ftruncate(handle, off_t(size)) == 0 ? 0 : -errno;
+}
+
+int StatFollowingLinks(const char* path, EntryStat& stat)
+{
+    struct stat info;
+    if (path == nullptr)
+        return -EINVAL;
+    if (::stat(path, &info) != 0)
+        return -errno;
+    stat = EntryStat();
+    stat.mode = info.st_mode;
+    stat.kind = S_ISREG(info.st_mode) ? EntryKind::File
+        : S_ISDIR(info.st_mode)       ? EntryKind::Folder
+        : S_ISFIFO(info.st_mode)      ? EntryKind::Fifo
+        : S_ISSOCK(info.st_mode)      ? EntryKind::Socket
+        : (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) ? EntryKind::Device
+                                                            : EntryKind::Other;
+    stat.size = uint64_t(info.st_size);
+    stat.sizeOnDisk = uint64_t(info.st_blocks) * 512;
+    stat.modifiedTime = info.st_mtim.tv_sec;
+    stat.accessedTime = info.st_atim.tv_sec;
+    // Without a birth time the change time stands in for the creation time.
+    stat.birthTime = info.st_ctim.tv_sec;
+    return 0;
+}
+
+int RemoveFolder(const char* path)
+{
+    return path != nullptr && ::rmdir(path) == 0 ? 0 : -errno;
+}
+
+int RenameNoReplace(const char* from, const char* to)
+{
+    if (from == nullptr || to == nullptr)
+        return -EINVAL;
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -errno;
+    // File systems without the flag: test, then rename (a narrow race remains).
+    struct stat info;
+    if (::lstat(to, &info) == 0)
+        return -EEXIST;
+    return ::rename(from, to) == 0 ? 0 : -errno;
+}
+
+int CopyFile(const char* from, const char* to, bool failIfExists)
+{
+    const int source = OpenRegularFile(from, kAccessRead, false, false);
+    if (source < 0)
+        return source;
+    struct stat info;
+    if (::fstat(source, &info) != 0)
+        return closeKeepingErrno(source);
+
+    char tempPath[PATH_MAX];
+    int target;
+    if (failIfExists) {
+        do
+            target = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
+        while (target < 0 && errno == EINTR);
+    } else {
+        target = CreateTempFileBeside(to, tempPath, sizeof(tempPath));
+    }
+    if (target < 0) {
+        const int error = failIfExists ? errno : EIO;
+        ::close(source);
+        return -error;
+    }
+    static constexpr int64_t kChunk = 1 << 20;
+    char* chunk = new char[kChunk];
+    int status = 0;
+    for (;;) {
+        const int64_t got = ReadFile(source, chunk, kChunk);
+        if (got < 0 || (got > 0 && WriteFile(target, chunk, got) != got)) {
+            status = -EIO;
+            break;
+        }
+        if (got < kChunk)
+            break;
+    }
+    delete[] chunk;
+    ::close(source);
+    if (status == 0 && (::fchmod(target, info.st_mode & 07777) != 0 || ::fsync(target) != 0))
+        status = -errno;
+    if (::close(target) != 0 && status == 0)
+        status = -errno;
+    const char* written = failIfExists ? to : tempPath;
+    if (status == 0 && !failIfExists && ::rename(tempPath, to) != 0)
+        status = -errno;
+    if (status != 0)
+        ::unlink(written);
+    return status;
+}
+
+std::string CurrentFolder()
+{
+    char path[PATH_MAX];
+    return ::getcwd(path, sizeof(path)) != nullptr ? std::string(path) : std::string();
+}
+
+} // namespace platform
