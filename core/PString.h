@@ -189,13 +189,16 @@ public:
 
     // Paths and file names: pure text, nothing here asks the file system. The separator is
     // '/', a path beginning with "//" is a network path, the backslash is a name character.
+    // "/" is the parent of what lies in the root, and its own parent.
     PString ParentPath() const;
     PString LeafName() const;
     PString PathRoot() const;
     static PString PathSeparator();
     bool IsAbsolutePath() const;
+    // Both mean "/" alone: the one root Linux has in place of drive roots.
     bool IsTopLevelPath() const;
     bool IsDriveRoot() const;
+    // A network path: it begins with "//".
     bool IsRootPath() const;
     bool IsLocalPath() const { return !IsRootPath(); }
     // True when this path is the folder itself or lies inside it (whole components only).

@@ -135,10 +135,20 @@ PString& PString::AppendChars(const char* text, int32 count)
     if (text == nullptr || count == 0)
         return *this;
     const size_t added = count < 0 ? std::strlen(text) : strnlen(text, size_t(count));
-    // The text may lie in our own buffer: assemble first, assign once.
-    std::string combined(String());
-    combined.append(text, added);
-    return SetChars(combined.c_str(), int32(combined.size()));
+    const size_t length = size_t(Length());
+    // The text may lie in our own buffer: assemble first (short results on the stack), then
+    // assign once.
+    char small[256];
+    std::string large;
+    char* combined = small;
+    if (length + added >= sizeof small) {
+        large.resize(length + added);
+        combined = large.data();
+    }
+    std::memcpy(combined, String(), length);
+    std::memcpy(combined + length, text, added);
+    combined[length + added] = 0;
+    return SetChars(combined, int32(length + added));
 }
 
 PString& PString::EnsureSuffix(const char* text)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "core/XorWords.h"
 
@@ -111,6 +112,12 @@ TEST(PStringEdit, InsertingAndAppending)
     PString twice("0123456789abcdef");
     twice.AppendChars(twice.String(), 4);
     EXPECT_STREQ(twice.String(), "0123456789abcdef0123");
+    const std::string longText(300, 'x');
+    twice.AppendChars(longText.c_str(), 290);
+    EXPECT_EQ(twice.Length(), 310);
+    twice.AppendChars(twice.String(), -1);
+    EXPECT_EQ(std::string(twice.String()), std::string("0123456789abcdef0123") + std::string(290, 'x') +
+                                               "0123456789abcdef0123" + std::string(290, 'x'));
 
     PString name("take.WAV");
     name.EnsureSuffix(".wav");

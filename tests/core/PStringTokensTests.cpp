@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TArray.h"
+
 namespace {
 
 TEST(PStringTokens, TakeToken)
@@ -97,6 +99,34 @@ TEST(PStringTokens, ReadsALineOfAFileTypeDescription)
     EXPECT_FLOAT_EQ(line.TakeFloat(), 2.5f);
     line = line.NextLine();
     EXPECT_STREQ(line.String(), "next");
+}
+
+} // namespace
+
+namespace {
+
+// The taking operations keep the rest in the string's own room, which the variants enlarge.
+TEST(PStringTokens, WorkOnTheLargerVariants)
+{
+    PString64 line("Icon: \"a fairly long quoted icon name\" 0x20 rest");
+    EXPECT_TRUE(line.IsInline());
+    EXPECT_STREQ(line.TakeToken(false, true).String(), "Icon:");
+    line = line.SkipBlanks();
+    EXPECT_STREQ(line.TakeToken(false, false).String(), "a fairly long quoted icon name");
+    EXPECT_STREQ(line.String(), " 0x20 rest");
+    EXPECT_EQ(line.TakeInteger(), 0x20);
+    EXPECT_STREQ(line.String(), " rest");
+
+    PString128 tags("drums,Kick,808,\"long tag, with a comma\",,end");
+    EXPECT_TRUE(tags.IsInline());
+    EXPECT_STREQ(tags.ToUpperInPlace(), "DRUMS,KICK,808,\"LONG TAG, WITH A COMMA\",,END");
+    const TArray<PString> fields = tags.SplitArray(',');
+    ASSERT_EQ(fields.Count(), 6);
+    EXPECT_STREQ(fields[3].String(), "\"LONG TAG, WITH A COMMA\"");
+    EXPECT_STREQ(fields[4].String(), "");
+    tags.ReplaceAllChars(",", "|");
+    EXPECT_STREQ(tags.String(), "DRUMS|KICK|808|\"LONG TAG| WITH A COMMA\"||END");
+    EXPECT_TRUE(tags.IsInline());
 }
 
 } // namespace
