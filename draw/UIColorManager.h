@@ -117,7 +117,6 @@ private:
     ColorTokenEntry* findEntry(uint32 id) const;
     ColorTokenEntry* appendEntry(uint32 id, uint32 value, const char* name);
     void invalidateTable() { fTableMarker = nullptr; }
-    bool resolveLink(uint32& value);
     void applyThemeMessage(const PMessage& message, int32 depth);
 
     // The item array the table was built against; null when the table must be rebuilt.
