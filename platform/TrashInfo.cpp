@@ -144,7 +144,8 @@ bool ParseTrashInfo(std::string_view text, TrashInfo& info)
         std::string_view key = trimmed(line.substr(0, equals));
         std::string_view value = trimmed(line.substr(equals + 1));
         if (key == "Path" && !havePath) {
-            if (!PercentDecode(value, info.path) || info.path.empty())
+            // A path holding a zero byte could not name a file.
+            if (!PercentDecode(value, info.path) || info.path.empty() || info.path.find('\0') != std::string::npos)
                 return false;
             havePath = true;
         } else if (key == "DeletionDate" && !info.hasDate) {

@@ -9,7 +9,7 @@ namespace {
 
 struct TrashInfoCase {
     const char* name;
-    const char* text;
+    std::string_view text;
     bool parses;
     const char* path;
     bool hasDate;
@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrashInfoParseTest,
         TrashInfoCase{"empty_path", "[Trash Info]\nPath=\n", false, "", false, 0, 0, 0, 0, 0, 0},
         TrashInfoCase{"broken_escape", "[Trash Info]\nPath=/a%2\n", false, "", false, 0, 0, 0, 0, 0, 0},
         TrashInfoCase{"encoded_zero", "[Trash Info]\nPath=/a%00b\n", false, "", false, 0, 0, 0, 0, 0, 0},
+        TrashInfoCase{"raw_zero", std::string_view("[Trash Info]\nPath=/a\0b\n", 23), false, "", false, 0, 0, 0, 0, 0, 0},
         TrashInfoCase{"empty", "", false, "", false, 0, 0, 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
