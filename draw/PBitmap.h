@@ -153,6 +153,21 @@ public:
     static void FillCornerDisc(PBitmap& target, bool limitToClip, float cx, float cy,
                                float radius, int32 side);
 
+    // Blurs the part of rect inside the bitmap and its clip rectangle, in place, with a
+    // box of radius + 2 pixels. Radius 0 or less does nothing.
+    void BoxBlur(const PRect& rect, int32 radius);
+    // Writes the blurred pixels of source over rect into this bitmap; both share one
+    // coordinate space through their origins. Radius 0 or less blends the source instead.
+    void BoxBlurFrom(const PBitmap& source, const PRect& rect, int32 radius);
+    // Replaces the pixels of rect (within the clip rectangle) by their opaque grey and
+    // returns that part.
+    PRect ConvertToGrey(const PRect& rect);
+    // A 1-pixel line stepped in 1/1024-pixel fixed point after clipping to limit (grown by
+    // half a pixel), the bitmap and its clip rectangle. Mode 0 stores the colour, mode 1
+    // mixes it in with BlendColors, other modes draw nothing.
+    void DrawLineClipped(const PRect& limit, PPoint start, PPoint end, int32 mode,
+                         uint32 color);
+
     // The pixel word at a visible address.
     static uint32* Pixels(uint8* address) { return reinterpret_cast<uint32*>(address); }
 };
