@@ -1,0 +1,211 @@
+// TestWindow: the memory-bitmap window of the element tests.
+#include "tests/ui/support/TestWindow.h"
+
+#include <cmath>
+
+TestWindow::TestWindow(PRect frame, const char* name, int32 flags)
+    : UIWindowBase(frame, name, name, 0, flags), fScreenFrame(frame), fTitle(name)
+{
+    AllocateSurface(int32(frame.Width()), int32(frame.Height()));
+}
+
+TestWindow::~TestWindow() = default;
+
+void TestWindow::SetMouse(PPoint position, int32 buttons)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fMouse = position;
+    fButtons = buttons;
+}
+
+void TestWindow::QueueAnswer(int32 answer)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fAnswers.push_back(answer);
+}
+
+void TestWindow::SetEditorText(const char* text)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fEditorText.SetTo(text);
+}
+
+std::vector<std::pair<int32, std::string>> TestWindow::FinishedEdits()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fFinishedEdits;
+}
+
+std::vector<std::string> TestWindow::Alerts()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fAlerts;
+}
+
+void TestWindow::DrawPass()
+{
+    DoPendingLayout();
+    if (!LockWindow())
+        return;
+    DrawWindow(PRect());
+    UnlockWindow();
+}
+
+int32 TestWindow::RedrawRequests()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fRedrawRequests;
+}
+
+PRect TestWindow::LastRedrawRect()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fLastRedraw;
+}
+
+int32 TestWindow::CloseCalls()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fCloseCalls;
+}
+
+PPoint TestWindow::ConvertToScreen(PPoint point)
+{
+    return point + fScreenFrame.LeftTop();
+}
+
+PPoint TestWindow::ConvertFromScreen(PPoint point)
+{
+    return point - fScreenFrame.LeftTop();
+}
+
+PRect TestWindow::Bounds()
+{
+    return PRect(0, 0, float(fSurface.Width()), float(fSurface.Height()));
+}
+
+PRect TestWindow::ScreenFrame()
+{
+    return fScreenFrame;
+}
+
+void TestWindow::MoveTo(PPoint point)
+{
+    fScreenFrame.MoveTo(point);
+}
+
+bool TestWindow::ResizeTo(float width, float height, bool)
+{
+    if (width == fScreenFrame.Width() && height == fScreenFrame.Height())
+        return false;
+    fScreenFrame.right = fScreenFrame.left + width;
+    fScreenFrame.bottom = fScreenFrame.top + height;
+    AllocateSurface(int32(width * Scale()), int32(height * Scale()));
+    return true;
+}
+
+void TestWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight,
+    float maxHeight)
+{
+    fLimits[0] = int32(minWidth);
+    fLimits[1] = int32(maxWidth);
+    fLimits[2] = int32(minHeight);
+    fLimits[3] = int32(maxHeight);
+}
+
+void TestWindow::GetSizeLimits(int32* minWidth, int32* maxWidth, int32* minHeight,
+    int32* maxHeight)
+{
+    *minWidth = fLimits[0];
+    *maxWidth = fLimits[1];
+    *minHeight = fLimits[2];
+    *maxHeight = fLimits[3];
+}
+
+const char* TestWindow::Title()
+{
+    return fTitle.String();
+}
+
+void TestWindow::SetTitle(const char* title)
+{
+    fTitle.SetTo(title);
+}
+
+void TestWindow::AllocateSurface(int32 width, int32 height)
+{
+    if (width == fSurface.Width() && height == fSurface.Height() && fSurface.pixels != nullptr)
+        return;
+    fSurface.Allocate(PRect(0, 0, float(std::max(width, 1)), float(std::max(height, 1))), 4);
+}
+
+void TestWindow::RequestRedraw(PRect rect)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fRedrawRequests++;
+    fLastRedraw = rect;
+}
+
+void TestWindow::ClosePlatformWindow()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fCloseCalls++;
+    fShown = false;
+}
+
+void TestWindow::GetMouse(PPoint* position, int32* buttons)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    if (position != nullptr)
+        *position = fMouse;
+    if (buttons != nullptr)
+        *buttons = fButtons;
+}
+
+int32 TestWindow::nextAnswer()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    if (fAnswers.empty())
+        return -1;
+    const int32 answer = fAnswers.front();
+    fAnswers.pop_front();
+    return answer;
+}
+
+int32 TestWindow::AskOkCancel(const char*, const char*)
+{
+    return nextAnswer();
+}
+
+int32 TestWindow::AskYesNo(const char*, const char*)
+{
+    return nextAnswer();
+}
+
+int32 TestWindow::AskYesNoCancel(const char*, const char*)
+{
+    return nextAnswer();
+}
+
+void TestWindow::ShowAlert(const char* title, const char* text, bool)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fAlerts.push_back(std::string(title != nullptr ? title : "") + ": "
+        + (text != nullptr ? text : ""));
+}
+
+void TestWindow::PostMouseDown(PPoint point)
+{
+    SetMouse(point, 1);
+}
+
+void TestWindow::FinishFlyingTextControl(int32 result, const char* text)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fFinishedEdits.emplace_back(result, text != nullptr ? text : fEditorText.String());
+}
+
+void TestWindow::RunOnMainThread(std::function<void()> function)
+{
+    function();
+}

@@ -1,0 +1,104 @@
+// TestWindow: a UIWindowBase over a memory bitmap with a scripted mouse, a manual clock and
+// a scripted text editor, so element behaviour is tested without a display. Create it with
+// new: Quit deletes it (or delete it when it never ran).
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/ManualClock.h"
+#include "core/PString.h"
+#include "ui/window/UIWindowBase.h"
+
+// Thread-safe: fMutex guards the scripted answers and the records; the bitmap and the
+// drawing records are changed under the window lock.
+class TestWindow : public UIWindowBase {
+public:
+    explicit TestWindow(PRect frame = PRect(0, 0, 400, 300), const char* name = "test window",
+        int32 flags = 0);
+    ~TestWindow() override;
+
+    // The scripted mouse: GetMouse answers what was set last.
+    void SetMouse(PPoint position, int32 buttons);
+    ManualClock& Clock() { return fClock; }
+
+    // Answers the next Ask* calls take, in order (-1 when none is left).
+    void QueueAnswer(int32 answer);
+    // The text editor: the text the next finished edit delivers, and the edits finished.
+    void SetEditorText(const char* text);
+    std::vector<std::pair<int32, std::string>> FinishedEdits();
+    std::vector<std::string> Alerts();
+
+    // Runs the main thread's draw pass once: pending layout, then drawing.
+    void DrawPass();
+    // How often RequestRedraw was called and the last rectangle it got.
+    int32 RedrawRequests();
+    PRect LastRedrawRect();
+    int32 CloseCalls();
+    bool Shown() const { return fShown; }
+
+    PPoint ConvertToScreen(PPoint point) override;
+    PPoint ConvertFromScreen(PPoint point) override;
+    PRect Bounds() override;
+    PRect ScreenFrame() override;
+    void MoveTo(PPoint point) override;
+    bool ResizeTo(float width, float height, bool flag) override;
+    void SetSizeLimits(float minWidth, float maxWidth, float minHeight,
+        float maxHeight) override;
+    void GetSizeLimits(int32* minWidth, int32* maxWidth, int32* minHeight,
+        int32* maxHeight) override;
+    const char* Title() override;
+    void SetTitle(const char* title) override;
+    void Raise() override {}
+    void SetAlwaysOnTop(bool) override {}
+    void PlatformShow() override { fShown = true; }
+    void PlatformActivate() override {}
+    void PlatformHide() override { fShown = false; }
+    bool IsHidden() override { return !fShown; }
+    bool IsMinimized() override { return false; }
+    void Restore() override {}
+    bool IsActive() override { return fShown; }
+    bool HasKeyboardFocus() override { return fShown; }
+    void SetKeyboardHook(bool, bool) override {}
+    void AfterTextEditing() override {}
+    void AllocateSurface(int32 width, int32 height) override;
+    PBitmap* Surface() override { return &fSurface; }
+    void RequestRedraw(PRect rect) override;
+    void Present(PRect) override {}
+    bool CanDrawImmediately() override { return false; }
+    void ClosePlatformWindow() override;
+    void GetMouse(PPoint* position, int32* buttons) override;
+    int32 AskOkCancel(const char* title, const char* text) override;
+    int32 AskYesNo(const char* title, const char* text) override;
+    int32 AskYesNoCancel(const char* title, const char* text) override;
+    void ShowAlert(const char* title, const char* text, bool error) override;
+    UIMenuItem* TrackPopupMenu(PPoint, UIPopUp*) override { return nullptr; }
+    void PostMouseDown(PPoint point) override;
+    void* NativeHandle() override { return nullptr; }
+    void* HostHandle() override { return nullptr; }
+    void FinishFlyingTextControl(int32 result, const char* text) override;
+    void RunOnMainThread(std::function<void()> function) override;
+    void SetModalFor(UIWindowBase*) override {}
+
+private:
+    int32 nextAnswer();
+
+    std::mutex fMutex;
+    ManualClock fClock;
+    PBitmap fSurface;
+    PRect fScreenFrame;
+    PString fTitle;
+    int32 fLimits[4] = {0, 64000, 0, 64000};
+    PPoint fMouse;
+    int32 fButtons = 0;
+    std::deque<int32> fAnswers;
+    PString fEditorText;
+    std::vector<std::pair<int32, std::string>> fFinishedEdits;
+    std::vector<std::string> fAlerts;
+    int32 fRedrawRequests = 0;
+    PRect fLastRedraw;
+    int32 fCloseCalls = 0;
+    std::atomic<bool> fShown{false};
+};

@@ -1,0 +1,229 @@
+// UIWindowBase: the platform-independent window: a looper that owns one root element tree
+// and its layers, the invalid rectangle and update counter that drive drawing into the
+// window's bitmap, and the mouse state. The platform window derives from it and fills the
+// platform operations.
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+#include "core/PLooper.h"
+#include "core/PMutex.h"
+#include "core/TList.h"
+#include "draw/PBitmap.h"
+#include "draw/PRect.h"
+#include "ui/UIElement.h"
+#include "ui/window/UILayer.h"
+
+class PTimer;
+class UIMenuItem;
+class UIPopUp;
+
+// Process-wide help delay in milliseconds (2048 at start); kinds 0, 1, 2 give 128, 512,
+// 1024.
+void SetHelpDelay(int32 kind);
+int64 HelpDelay();
+
+// Locks: the window lock (fWindowLock, recursive, bindable to one thread) guards the
+// element tree, the layer list, the invalid rectangle and the mouse elements. The update
+// counter, its holding thread, the pending layout flags and fOpen are atomics read without
+// it. Mouse motion, the wheel, pending layout and drawing run on the main thread.
+class UIWindowBase : public PLooper {
+public:
+    UIWindowBase(PRect frame, const char* name, const char* title, int32 kind, int32 flags);
+    ~UIWindowBase() override;
+
+    void Quit() override;
+    uint32 Run() override;
+    void SetLockThread(uint32 threadId) override;
+    bool DispatchMessage(PMessage* message) override;
+    virtual void Show();
+
+    // Platform operations.
+    virtual PPoint ConvertToScreen(PPoint point) = 0;
+    virtual PPoint ConvertFromScreen(PPoint point) = 0;
+    virtual PRect Bounds() = 0;
+    virtual PRect ScreenFrame() = 0;
+    virtual void MoveTo(PPoint point) = 0;
+    virtual bool ResizeTo(float width, float height, bool flag) = 0;
+    virtual void SetSizeLimits(float minWidth, float maxWidth, float minHeight,
+        float maxHeight) = 0;
+    virtual void GetSizeLimits(int32* minWidth, int32* maxWidth, int32* minHeight,
+        int32* maxHeight) = 0;
+    virtual const char* Title() = 0;
+    virtual void SetTitle(const char* title) = 0;
+    virtual void Raise() = 0;
+    virtual void SetAlwaysOnTop(bool onTop) = 0;
+    virtual void PlatformShow() = 0;
+    virtual void PlatformActivate() = 0;
+    virtual void PlatformHide() = 0;
+    virtual bool IsHidden() = 0;
+    virtual bool IsMinimized() = 0;
+    virtual void Restore() = 0;
+    virtual bool IsActive() = 0;
+    virtual bool HasKeyboardFocus() = 0;
+    virtual void SetKeyboardHook(bool on, bool viaMainThread) = 0;
+    virtual void AfterTextEditing() = 0;
+    virtual void AllocateSurface(int32 width, int32 height) = 0;
+    virtual PBitmap* Surface() = 0;
+    virtual void RequestRedraw(PRect rect) = 0;
+    virtual void Present(PRect rect) = 0;
+    virtual bool CanDrawImmediately() { return true; }
+    virtual void ClosePlatformWindow() = 0;
+    virtual void GetMouse(PPoint* position, int32* buttons) = 0;
+    virtual int32 AskOkCancel(const char* title, const char* text) = 0;
+    virtual int32 AskYesNo(const char* title, const char* text) = 0;
+    virtual int32 AskYesNoCancel(const char* title, const char* text) = 0;
+    virtual void ShowAlert(const char* title, const char* text, bool error) = 0;
+    virtual UIMenuItem* TrackPopupMenu(PPoint point, UIPopUp* menu) = 0;
+    virtual void PostMouseDown(PPoint point) = 0;
+    virtual void* NativeHandle() = 0;
+    virtual void* HostHandle() = 0;
+    virtual void FinishPlatformTextEditing(int32, const char*) {}
+    // Ends an open flying text field with a result (0 cancels); the platform window's
+    // native text editing fills it. Nothing happens while no field is open.
+    virtual void FinishFlyingTextControl(int32, const char* = nullptr) {}
+    virtual bool HasSmoothResize() { return false; }
+    virtual void RunOnMainThread(std::function<void()> function) = 0;
+    virtual void SetModalFor(UIWindowBase* parent) = 0;
+    // Puts what was drawn on the screen at once (InvalidateRect with flush); nothing on
+    // platforms that present from their main loop.
+    virtual void FlushPlatformUpdates() {}
+
+    // Root element.
+    UIElement* RootElement() const { return fRootElement; }
+    void SetRootElement(UIElement* element, bool keepChildren, bool deleteOld,
+        bool sizeWindowToElement);
+    UIElement* RootChildAt(int32 index) const;
+    int32 RootChildCount() const;
+    void RelayoutRoot();
+
+    // Window lock.
+    bool LockWindow();
+    void UnlockWindow();
+    PMutex* WindowLock() { return &fWindowLock; }
+    bool IsOpen() const { return fOpen.load(); }
+
+    // Update counter.
+    void AllowUpdates(bool enable, bool redraw);
+    void DisableUpdates();
+    void EnableUpdates();
+    int32 UpdateCounter() const { return fUpdateCounter.load(); }
+
+    // Invalidation, pending layout and drawing.
+    bool Invalidate(const PRect& rect, int32 drawNow = 0, UIElement* element = nullptr);
+    void Update();
+    void SetNeedsLayout(UIElement* element, int32 mode, PPoint size);
+    void SetLayerNeedsLayout(layer_id id, UIElement* element, bool atPreferredSize);
+    bool HasPendingLayout() const;
+    void DoPendingLayout();
+    void DrawWindow(PRect updateRect);
+    void DrawElement(UIElement* element, PRect updateRect, PBitmap* bitmap);
+    void RenderLayer(int32 index, PRect updateRect);
+    void DrawIntoLayerBitmap(PBitmap* layerBitmap, UIElement* element);
+    void SetChildClip(PRect rect, UIElement* element);
+    void PlatformResized(int32 width, int32 height, bool relayout);
+    uint32 TintColor(uint32 color) const;
+    void SetTint(uint32 color, int32 alpha);
+    void ApplyColorPreset(const char* name, bool flag);
+    bool IsDirty() const { return fDirty; }
+    PRect InvalidRect() const { return fInvalidRect; }
+
+    // Layers (the layer list is guarded by the window lock).
+    layer_id LayerIdOf(UIElement* element) const;
+    int32 CountLayers() const { return fLayers.Count(); }
+    UILayerRecord* LayerAt(int32 index) const { return fLayers.ItemAt(index); }
+    UILayerRecord* FindLayer(layer_id id) const;
+    int32 IndexOfLayer(layer_id id) const;
+    uint32 LayerOption() const { return fLayerOption; }
+    void SetLayerOption(uint32 option);
+
+    // Mouse elements.
+    UIElement* MouseDownElement() const { return fMouseDownElement; }
+    UIElement* HoverElement() const { return fHoverElement; }
+    void SetHoverElement(UIElement* element) { fHoverElement = element; }
+    // Clears the mouse-down and hover elements when they lie in the subtree.
+    void ClearMouseElementsIn(UIElement* subtree);
+    // Forgets the element (and its subtree) in the global mouse receiver lists.
+    void UnregisterElement(UIElement* element);
+    void AddGlobalMouseReceiver(UIElement* element, uint32 kinds);
+
+    // Settings and bookkeeping.
+    Context* GetContext() const { return fContext; }
+    void SetContext(Context* context) { fContext = context; }
+    void SetDefaultMargins(float left, float top, float right, float bottom);
+    void GetDefaultMargins(float* left, float* top, float* right, float* bottom) const;
+    void SetPlatformFrame(PRect frame);
+    float SetPlatformSize(float width, float height);
+    PRect PlatformFrame() const;
+    void SetMinimumWindowSize(float width, float height);
+    bool ResizePlatformWindowLocked(float width, float height);
+    bool ProgramResize() const { return fProgramResize.load(); }
+    void SetProgramResize(bool value) { fProgramResize.store(value); }
+    int32 WindowFlags() const { return fWindowFlags; }
+    int32 WindowKind() const { return fWindowKind; }
+    float Scale() const { return fScale; }
+    void SetScale(float scale) { fScale = scale; }
+    PRect InitialFrame() const { return fInitialFrame; }
+    bool Ran() const { return fRan.load(); }
+    void SetQuitHook(std::function<void(UIWindowBase*)> hook) { fQuitHook = std::move(hook); }
+    PTimer* Timer();
+    static const char* MessageName(PMessage* message);
+    static int CompareDescending(const void* first, const void* second);
+
+    enum : int32 { WINDOW_HIDE_ON_CLOSE = 0x10000, WINDOW_KEEP_ON_DISPLAY = 0x40000 };
+
+protected:
+    // Quit's steps that involve other parts of the window: closing the layers and stopping
+    // the animation thread come with those parts.
+    virtual void closeAllLayersForQuit();
+    virtual void stopAnimationThread() {}
+
+    TList<UILayerRecord*> fLayers; // owned records, bottom first
+    uint32 fLayerOption = 0;
+    UIElement* fMouseDownElement = nullptr; // not owned
+    UIElement* fHoverElement = nullptr;     // not owned
+    TList<UIElement*> fGlobalMouseMoved;    // not owned
+    TList<UIElement*> fGlobalMouseDown;     // not owned
+    TList<UIElement*> fGlobalMouseUp;       // not owned
+
+private:
+    void layoutRootForRun();
+    void layoutPendingLayers();
+    void layoutPendingRoot();
+    void drawLayers(PRect updateRect, PBitmap* bitmap);
+
+    Context* fContext = nullptr; // not owned
+    int32 fWindowFlags;
+    int32 fWindowKind;
+    PMutex fWindowLock;
+    std::atomic<bool> fOpen{true};
+    PPoint fPlatformPosition = PPoint(-1, -1);
+    float fPlatformWidth = 0;
+    float fPlatformHeight = 0;
+    std::atomic<bool> fRan{false};
+    std::atomic<bool> fStarted{false};
+    PRect fInitialFrame;
+    float fDefaultMargins[4] = {0, 0, 0, 0};
+    PRect fInvalidRect;
+    std::atomic<int32> fUpdateCounter{0};
+    std::atomic<uint32> fUpdateHolder{0};
+    bool fDirty = true;
+    float fScale = 1;
+    std::atomic<bool> fProgramResize{false};
+    PRect fChildClip;
+    UIElement* fChildClipElement = nullptr; // not owned
+    uint32 fTintColor = 0;
+    int32 fTintAlpha = 128;
+    std::function<void(UIWindowBase*)> fQuitHook;
+    UIElement* fRootElement = nullptr; // owned
+    PTimer* fTimer = nullptr;          // owned
+    // Pending layout: set from any thread holding the lock, consumed on the main thread.
+    std::atomic<bool> fRootNeedsLayout{false};
+    std::atomic<bool> fLayerNeedsLayout{false};
+    UIElement* fLayoutElement = nullptr; // not owned
+    std::atomic<int32> fLayoutMode{0};
+    PPoint fLayoutSize;
+    float fMinimumWindowWidth = 0;
+    float fMinimumWindowHeight = 0;
+};
