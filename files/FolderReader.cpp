@@ -36,10 +36,11 @@ void resetUnknown(uint64& value)
         value = 0;
 }
 
+// Running counters are read by other threads to show progress.
 void addTo(uint64* counter, uint64 amount)
 {
     if (counter != nullptr)
-        *counter += amount;
+        __atomic_fetch_add(counter, amount, __ATOMIC_RELAXED);
 }
 
 struct FolderTotals {

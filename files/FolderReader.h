@@ -21,7 +21,8 @@ status_t ListFolderNative(const PString& folderPath, TList<PString*>& names, TAr
 
 // Adds the totals below a folder to the four results (a result holding all ones is
 // first set to 0) and, as it goes, to the optional running counters. 0, -1 when a folder
-// cannot be read, or P_CANCELLED as soon as the cancel text is non-empty.
+// cannot be read, or P_CANCELLED as soon as the cancel text is non-empty. Other threads
+// may read the running counters (atomically) while the walk goes on.
 status_t ComputeFolderSize(const PString& folderPath, uint64& size, uint64& sizeOnDisk, uint64& fileCount,
     uint64& folderCount, const char* cancel, uint64* runningSize = nullptr, uint64* runningSizeOnDisk = nullptr,
     uint64* runningFiles = nullptr, uint64* runningFolders = nullptr);

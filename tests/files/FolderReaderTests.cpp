@@ -223,7 +223,7 @@ TEST(FolderReader, FolderSizeCancels)
     // The walk keeps going until the other thread writes the cancel text.
     status_t status;
     do {
-        runningFiles = 0;
+        __atomic_store_n(&runningFiles, 0, __ATOMIC_RELAXED);
         status = ComputeFolderSize(PString(temp.Path()), size, onDisk, files, folders, cancel, nullptr, nullptr,
             &runningFiles, nullptr);
     } while (status == P_OK);

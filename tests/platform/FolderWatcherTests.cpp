@@ -7,7 +7,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -39,6 +44,17 @@ public:
         return fCondition.wait_for(lock, std::chrono::seconds(5), [&] {
             for (const WatchEvent& event : fEvents)
                 if (event.kind == kind && event.path == path && event.newPath == newPath)
+                    return true;
+            return false;
+        });
+    }
+
+    bool WaitForAny(WatchEventKind kind)
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        return fCondition.wait_for(lock, std::chrono::seconds(5), [&] {
+            for (const WatchEvent& event : fEvents)
+                if (event.kind == kind)
                     return true;
             return false;
         });
@@ -172,6 +188,92 @@ TEST(FolderWatcher, MountTableWatcherStartsAndStops)
     ASSERT_EQ(watcher.Start(nullptr, false, log.Callback()), 0);
     EXPECT_TRUE(watcher.WaitUntilWatching(5000));
     watcher.Stop();
+}
+
+// Runs check in a forked child; 77 from it means the system does not allow the setup.
+int inChild(int (*check)(const std::string&), const std::string& temp)
+{
+    pid_t child = fork();
+    if (child == 0)
+        _exit(check(temp));
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool writeSmallFile(const char* path, const char* text)
+{
+    int fd = open(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    bool ok = write(fd, text, strlen(text)) == ssize_t(strlen(text));
+    close(fd);
+    return ok;
+}
+
+// A private mount namespace: mounting and unmounting a tmpfs is seen by a watcher
+// without a path.
+int reportsMounts(const std::string& temp)
+{
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return 77;
+    std::string volume = temp + "/volume";
+    if (mkdir(volume.c_str(), 0755) != 0)
+        return 1;
+    EventLog log;
+    FolderWatcher watcher;
+    if (watcher.Start(nullptr, false, log.Callback()) != 0 || !watcher.WaitUntilWatching(5000))
+        return 2;
+    if (mount("tmpfs", volume.c_str(), "tmpfs", 0, "size=1m") != 0)
+        return 77;
+    if (!log.WaitFor(WatchEventKind::MountAdded, volume))
+        return 3;
+    umount(volume.c_str());
+    return log.WaitFor(WatchEventKind::MountRemoved, volume) ? 0 : 4;
+}
+
+TEST(FolderWatcher, MountTableWatcherReportsMounts)
+{
+    TempFolder temp;
+    int result = inChild(reportsMounts, temp.Path());
+    if (result == 77)
+        GTEST_SKIP() << "cannot mount a private tmpfs here";
+    EXPECT_EQ(result, 0);
+}
+
+// A user namespace whose user may hold only five watches: a tree of ten folders runs
+// out, which is reported and remembered, and the watches that were made still work.
+int runsOutOfWatches(const std::string& temp)
+{
+    // Until the map is written the new namespace knows no user: take the id before.
+    char map[32];
+    snprintf(map, sizeof(map), "0 %u 1", unsigned(getuid()));
+    if (unshare(CLONE_NEWUSER) != 0)
+        return 77;
+    writeSmallFile("/proc/self/setgroups", "deny");
+    if (!writeSmallFile("/proc/self/uid_map", map) || !writeSmallFile("/proc/sys/user/max_inotify_watches", "5"))
+        return 77;
+    for (int i = 0; i < 10; ++i)
+        mkdir((temp + "/" + std::to_string(i)).c_str(), 0755);
+    EventLog log;
+    FolderWatcher watcher;
+    if (watcher.Start(temp.c_str(), true, log.Callback()) != 0 || !watcher.WaitUntilWatching(5000))
+        return 1;
+    if (!watcher.WatchLimitReached())
+        return 2;
+    if (!log.WaitForAny(WatchEventKind::Rescan))
+        return 3;
+    WriteFile(temp + "/top", "x");
+    return log.WaitFor(WatchEventKind::Created, temp + "/top") ? 0 : 4;
+}
+
+TEST(FolderWatcher, RunningOutOfWatchesIsReported)
+{
+    TempFolder temp;
+    int result = inChild(runsOutOfWatches, temp.Path());
+    if (result == 77)
+        GTEST_SKIP() << "cannot lower the watch limit here";
+    EXPECT_EQ(result, 0);
 }
 
 } // namespace
