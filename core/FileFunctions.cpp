@@ -89,6 +89,18 @@ int64 WriteFileData(int32 handle, const void* buffer, int64 n)
     return platform::WriteFile(handle, buffer, n);
 }
 
+bool WriteZeroBytes(int32 handle, int64 count)
+{
+    static const uint8 zeros[4096] = {};
+    while (count > 0) {
+        const int64 n = count < int64(sizeof zeros) ? count : int64(sizeof zeros);
+        if (platform::WriteFile(handle, zeros, n) != n)
+            return false;
+        count -= n;
+    }
+    return true;
+}
+
 int32 CloseFile(int32 handle)
 {
     return platform::CloseFile(handle) ? 1 : 0;

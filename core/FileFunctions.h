@@ -34,6 +34,8 @@ int32 OpenFileUTF8(const char* path, int32 flags, int32 permissions);
 int64 SeekFile(int32 handle, int64 distance, int32 origin);
 int64 ReadFileData(int32 handle, void* buffer, int64 n);
 int64 WriteFileData(int32 handle, const void* buffer, int64 n);
+// Writes count zero bytes at the current position.
+bool WriteZeroBytes(int32 handle, int64 count);
 // Nonzero on success.
 int32 CloseFile(int32 handle);
 bool CreateDirectoryUTF8(const char* path);

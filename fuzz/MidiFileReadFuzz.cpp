@@ -1,5 +1,6 @@
 // Fuzzes the MIDI file reader: any bytes, with every hook set and system exclusive joining on
-// for odd inputs. The hooks check what the reader promises them.
+// for odd inputs. The hooks check what the reader promises them (data bytes arrive unchecked,
+// 0..255, or -1 when missing).
 #include <cstddef>
 #include <cstdint>
 
@@ -31,7 +32,7 @@ int checkBuffer(int length, const uint8* buffer)
 
 void checkChannel(int channel, int a, int b)
 {
-    if (channel < 0 || channel > 15 || a < -1 || a > 127 || b < -1 || b > 255)
+    if (channel < 0 || channel > 15 || a < -1 || a > 255 || b < -1 || b > 255)
         __builtin_trap();
 }
 

@@ -2,53 +2,20 @@
 // channel against midicsv, run as a separate program on the same file.
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "MidiRecorder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 const char* const kMusicFolder = "/usr/share/games/openttd/baseset/openmsx";
 
 using ChannelCounts = std::array<int, 16>;
-
-// Runs a program with an argument vector (no shell) and returns its standard output.
-std::string runProgram(const std::vector<std::string>& arguments)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], 1);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[65536];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, size_t(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return output;
-}
 
 // midicsv prints a velocity-0 note-on as Note_on_c too; only velocities above 0 are counted.
 ChannelCounts countFromCsv(const std::string& csv)
@@ -87,8 +54,8 @@ TEST(MidiCsvComparison, OpenMsxNoteOnsMatchMidicsv)
     ASSERT_EQ(files.size(), 31u) << "openttd-openmsx is installed by scripts/install-deps";
 
     for (const auto& path : files) {
-        std::ifstream in(path, std::ios::binary);
-        CountingReader reader(std::vector<uint8>(std::istreambuf_iterator<char>(in), {}));
+        const std::string bytes = testing_support::ReadFile(path.string());
+        CountingReader reader(std::vector<uint8>(bytes.begin(), bytes.end()));
         reader.reader.Mf_onnoteon = [](MfReader* r, int channel, int, int velocity) {
             if (velocity > 0)
                 ++countingReaderOf(r)->counts[size_t(channel)];
@@ -100,7 +67,7 @@ TEST(MidiCsvComparison, OpenMsxNoteOnsMatchMidicsv)
         };
         reader.Read();
         EXPECT_TRUE(reader.errors.empty()) << path << ": " << reader.errors.front();
-        EXPECT_EQ(reader.counts, countFromCsv(runProgram({"midicsv", path.string()}))) << path;
+        EXPECT_EQ(reader.counts, countFromCsv(testing_support::RunCommand({"midicsv", path.string()}))) << path;
     }
 }
 
