@@ -1,0 +1,97 @@
+// Reading every event of a 20 MB MIDI file, beside midicsv converting the same file.
+// Run: build/release/bench/midi_read_bench (midicsv from scripts/install-deps).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "tests/support/TempFolder.h"
+#include "music/song/MidiFileRead.h"
+
+namespace {
+
+struct Source {
+    const std::string* bytes;
+    size_t position;
+    int64_t events;
+};
+
+Source* sourceOf(MfReader* reader)
+{
+    return static_cast<Source*>(reader->Mf_user);
+}
+
+// Four tracks of note pairs, controllers and a text every 64 notes: about 20 MB.
+std::vector<uint8_t> makeMidiFile()
+{
+    const auto be32 = [](std::vector<uint8_t>& out, uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(uint8_t(value >> shift));
+    };
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 4, 0x01, 0xE0};
+    for (int track = 0; track < 4; ++track) {
+        std::vector<uint8_t> body;
+        for (int i = 0; i < 620000; ++i) {
+            const uint8_t note = uint8_t(36 + i % 48);
+            body.insert(body.end(), {0x10, uint8_t(0x90 | track), note, 100, 0x81, 0x00, note, 0x00});
+            if (i % 64 == 0)
+                body.insert(body.end(), {0x00, uint8_t(0xB0 | track), 7, 90, 0x00, 0xFF, 0x01, 4, 'T', 'e', 'x', 't'});
+        }
+        body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+        file.insert(file.end(), {'M', 'T', 'r', 'k'});
+        be32(file, uint32_t(body.size()));
+        file.insert(file.end(), body.begin(), body.end());
+    }
+    return file;
+}
+
+struct MidiFixture {
+    MidiFixture() : bytes(makeMidiFile()), path(folder / "large.mid") { testing_support::WriteFile(path, std::string(bytes.begin(), bytes.end())); }
+    std::vector<uint8_t> bytes;
+    testing_support::TempFolder folder;
+    std::string path;
+};
+
+MidiFixture& fixture()
+{
+    static MidiFixture instance;
+    return instance;
+}
+
+// Reads the file from disk and parses it, as the importer does.
+void BM_MidiReadAllEvents(benchmark::State& state)
+{
+    const std::string& path = fixture().path;
+    for (auto _ : state) {
+        const std::string bytes = testing_support::ReadFile(path);
+        Source source{&bytes, 0, 0};
+        MfReader reader;
+        reader.Mf_user = &source;
+        reader.Mf_getc = [](MfReader* r) {
+            Source* s = sourceOf(r);
+            return s->position < s->bytes->size() ? int(uint8_t((*s->bytes)[s->position++])) : -1;
+        };
+        reader.Mf_inputsize = [](MfReader* r) { return int64(sourceOf(r)->bytes->size()); };
+        reader.Mf_onnoteon = [](MfReader* r, int, int, int) { return int(++sourceOf(r)->events); };
+        reader.Mf_oncontroller = [](MfReader* r, int, int, int) { return int(++sourceOf(r)->events); };
+        reader.Mf_ontext = [](MfReader* r, int, int, const uint8*) { return int(++sourceOf(r)->events); };
+        mfread(&reader);
+        benchmark::DoNotOptimize(source.events);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture().bytes.size()));
+}
+BENCHMARK(BM_MidiReadAllEvents)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Midicsv(benchmark::State& state)
+{
+    const std::string& path = fixture().path;
+    for (auto _ : state) {
+        const std::string csv = testing_support::RunCommand({"midicsv", path});
+        benchmark::DoNotOptimize(csv.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture().bytes.size()));
+}
+BENCHMARK(BM_Midicsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
