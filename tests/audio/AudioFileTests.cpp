@@ -51,10 +51,8 @@ TEST(AudioFile, AIFFFormCodes)
         format.bits = 16;
         format.sampleRate = 8000;
         EXPECT_EQ(file.SetFormat(format), c.result) << c.code;
-        const uint8 head[12] = {};
-        (void)head;
     }
-    // The last file written was refused its format; the first two are checked by reading.
+    // The files given a format read back with their form type.
     for (const Case& c : {cases[0], cases[1]}) {
         const std::string path = folder / "y.aif";
         {
