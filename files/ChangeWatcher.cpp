@@ -2,8 +2,11 @@
 #include "files/ChangeWatcher.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "platform/FolderWatcher.h"
+#include "platform/Trash.h"
 
 using platform::WatchEvent;
 using platform::WatchEventKind;
@@ -79,6 +82,13 @@ ChangeWatcher::~ChangeWatcher()
 bool ChangeWatcher::Register(const char* path, bool recursive)
 {
     fWatcher->Stop();
+    // "#trash" follows the items of the home trash.
+    std::string trashItems;
+    if (path != nullptr && std::strcmp(path, "#trash") == 0) {
+        trashItems = platform::HomeTrashDir() + "/files";
+        path = trashItems.c_str();
+        recursive = false;
+    }
     fRegistered = fWatcher->Start(path, recursive, [this](const WatchEvent& event) {
         Notify(eventOf(event), event.path.c_str(), event.newPath.c_str());
     }) == 0;

@@ -61,8 +61,8 @@ public:
     ChangeWatcher(const ChangeWatcher&) = delete;
     ChangeWatcher& operator=(const ChangeWatcher&) = delete;
 
-    // Watches path (null: the mounted volumes). False when it is no folder; the watcher
-    // then has no registration and reports nothing.
+    // Watches path (null: the mounted volumes; "#trash": the items of the home trash).
+    // False when it is no folder; the watcher then has no registration and reports nothing.
     bool Register(const char* path, bool recursive);
     bool IsRegistered() const { return fRegistered; }
     // Waits until the watches of a recursive registration are in place (tests, search).

@@ -145,4 +145,18 @@ TEST(ChangeWatcher, MissingFolderLeavesItUnregistered)
     EXPECT_TRUE(drives->IsRegistered());
 }
 
+TEST(ChangeWatcher, FollowsTheTrash)
+{
+    TempFolder temp;
+    testing_support::ScopedEnv dataHome("XDG_DATA_HOME", temp / "data");
+    std::filesystem::create_directories(temp / "data/Trash/files");
+    ChangeLog log;
+    ChangeWatcherSet set;
+    ChangeWatcher* watcher = set.AddWatcher("#trash", true, log.Function(), kTabMask);
+    ASSERT_TRUE(watcher->IsRegistered());
+    ASSERT_TRUE(watcher->WaitUntilWatching(5000));
+    WriteFile(temp / "data/Trash/files/gone.wav", "");
+    EXPECT_TRUE(log.WaitFor(FS_CREATE, temp / "data/Trash/files/gone.wav"));
+}
+
 } // namespace

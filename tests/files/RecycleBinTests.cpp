@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/support/TempFolder.h"
@@ -146,30 +143,10 @@ TEST_F(RecycleBinTest, DeleteRemovesFoldersWithoutFollowingLinks)
     EXPECT_EQ(DeleteFromRecycleBin((fWork + "/kit").c_str()), -ENOENT);
 }
 
-// Runs check(temp, volume) in a forked child with a private mount namespace in which a
-// tmpfs at temp/volume is a volume of its own. 77 when that cannot be set up.
-int inPrivateVolume(const std::string& temp, int (*check)(const std::string&, const std::string&))
-{
-    pid_t child = fork();
-    if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            _exit(77);
-        std::string volume = temp + "/volume";
-        if (mkdir(volume.c_str(), 0755) != 0 || mount("tmpfs", volume.c_str(), "tmpfs", 0, "size=1m") != 0)
-            _exit(77);
-        int result = check(temp, volume);
-        umount(volume.c_str());
-        _exit(result);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 #define EXPECT_IN_PRIVATE_VOLUME(check)                                       \
     do {                                                                      \
-        int result = inPrivateVolume(fTemp.Path(), check);                    \
-        if (result == 77)                                                     \
+        int result = testing_support::RunWithPrivateVolume(fTemp.Path(), check); \
+        if (result == testing_support::kNoPrivateVolume)                      \
             GTEST_SKIP() << "cannot mount a private tmpfs here";              \
         EXPECT_EQ(result, 0);                                                 \
     } while (false)

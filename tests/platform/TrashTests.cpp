@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/support/TempFolder.h"
@@ -165,13 +162,8 @@ TEST_F(TrashTest, RemoveTreeLeavesLinkTargets)
 
 // In a private mount namespace with a tmpfs as a second volume: an item there goes to
 // "$topdir/.Trash-$uid" with a path relative to the top folder.
-int trashOnOtherVolume(const std::string& temp)
+int trashOnOtherVolume(const std::string&, const std::string& volume)
 {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return 77;
-    std::string volume = temp + "/volume";
-    if (mkdir(volume.c_str(), 0755) != 0 || mount("tmpfs", volume.c_str(), "tmpfs", 0, "size=1m") != 0)
-        return 77;
     WriteFile(volume + "/pad.wav", "pad");
     std::string trashDir, id;
     if (MoveToTrash((volume + "/pad.wav").c_str(), &trashDir, &id) != 0)
@@ -192,23 +184,15 @@ int trashOnOtherVolume(const std::string& temp)
     TrashEntry entry;
     if (ReadTrashEntry(trashDir, id, entry) != 0 || RestoreTrashEntry(entry) != 0)
         return 5;
-    if (ReadFile(volume + "/pad.wav") != "pad")
-        return 6;
-    umount(volume.c_str());
-    return 0;
+    return ReadFile(volume + "/pad.wav") == "pad" ? 0 : 6;
 }
 
 TEST_F(TrashTest, PerVolumeTrashOnAnotherFileSystem)
 {
-    pid_t child = fork();
-    if (child == 0)
-        _exit(trashOnOtherVolume(fTemp.Path()));
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
+    int result = testing_support::RunWithPrivateVolume(fTemp.Path(), trashOnOtherVolume);
+    if (result == testing_support::kNoPrivateVolume)
         GTEST_SKIP() << "cannot mount a private tmpfs here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(result, 0);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +72,24 @@ int RunAsNobody(int (*fn)(void*), void* argument)
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 255)
         return -1;
     return WEXITSTATUS(status);
+}
+
+int RunWithPrivateVolume(const std::string& temp, int (*check)(const std::string& temp, const std::string& volume))
+{
+    pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(kNoPrivateVolume);
+        std::string volume = temp + "/volume";
+        if (mkdir(volume.c_str(), 0755) != 0 || mount("tmpfs", volume.c_str(), "tmpfs", 0, "size=1m") != 0)
+            _exit(kNoPrivateVolume);
+        int result = check(temp, volume);
+        umount(volume.c_str());
+        _exit(result);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace testing_support

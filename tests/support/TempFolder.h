@@ -83,4 +83,10 @@ std::string RunCommand(const std::vector<std::string>& arguments, int* status = 
 // child's exit status (fn's result), or -1 when the switch failed.
 int RunAsNobody(int (*fn)(void*), void* argument);
 
+// Runs check(temp, volume) in a forked child with a private mount namespace in which a
+// small tmpfs mounted at temp + "/volume" is a file system of its own. Returns check's
+// result, or kNoPrivateVolume when the system does not allow the setup.
+constexpr int kNoPrivateVolume = 77;
+int RunWithPrivateVolume(const std::string& temp, int (*check)(const std::string& temp, const std::string& volume));
+
 } // namespace testing_support
