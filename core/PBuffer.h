@@ -113,10 +113,14 @@ public:
     bool IsNotEqual(const PBuffer& other) const { return !IsEqual(other); }
     bool IsLess(const PBuffer& other) const;
 
-    // Compressed blocks. Compress writes this buffer's bytes up to its position into the
-    // empty target as one block (tag 0: 'enc0', masked). Uncompress reads the block at
-    // the source's position into this buffer, whose position is then 0; -1 for a block
-    // that is too large, runs past the source or does not inflate.
+    // Compressed blocks. Compress writes this buffer's bytes up to its position as one
+    // block at the target's position (tag 0: 'enc0', masked) and leaves the target's
+    // position after it; -1 for content above kMaxBlockSize. Uncompress reads the block
+    // at the source's position into this buffer (sized exactly to the raw size, position
+    // 0) and moves the source past it; -1 for a size above kMaxBlockSize, a block that
+    // runs past the source (the source then ends) or one that does not inflate to its
+    // raw size (the buffer is then unchanged). Without the tag, the caller has read it
+    // and the block is taken as unmasked.
     status_t Compress(PBuffer& target, uint32 tag) const;
     PBuffer* Compressed() const;
     status_t Uncompress(PBuffer& source, bool withoutTag = false);

@@ -10,6 +10,10 @@ namespace {
 
 constexpr int32 kBlockHeaderSize = 12;
 constexpr int kCompressionLevel = 6;
+// Deflate expands at most 1032 to 1: a raw size beyond that is a lie, refused before its
+// memory is allocated.
+constexpr uint64 kMaxInflateRatio = 1032;
+constexpr uint64 kStreamOverhead = 64;
 // The two masks of 'enc0' blocks; stored blocks depend on them, so they never change.
 constexpr uint32 kMaskWords[2] = {0x5A3C96E1, 0xC3A5F00F};
 
@@ -107,6 +111,8 @@ status_t PBuffer::Uncompress(PBuffer& source, bool withoutTag)
     }
     const uint8* stream = source.fData + source.fPosition;
     source.fPosition += int32(compressedSize);
+    if (rawSize > uint64(compressedSize) * kMaxInflateRatio + kStreamOverhead)
+        return P_ERROR;
 
     uint8 head[8] = {};
     const uint32 headSize = compressedSize < sizeof(head) ? compressedSize : uint32(sizeof(head));

@@ -109,6 +109,7 @@ TEST(PBufferCompression, BadBlocksAreRefused)
         {"block runs past the source", 8, uint32(blockSize), blockSize, blockSize},
         {"raw size too small", 4, 3, blockSize, blockSize},
         {"raw size too large", 4, 1000, blockSize, blockSize},
+        {"raw size beyond what the stream can hold", 4, 0x6400000, blockSize, blockSize},
         {"corrupt stream", 12, 0xFFFFFFFF, blockSize, blockSize},
         {"cut short", 0, 'Test', blockSize - 5, blockSize - 5},
         {"header only", 0, 'Test', 6, 6},
