@@ -33,8 +33,14 @@ UIWindowBase::UIWindowBase(PRect frame, const char* name, const char*, int32 kin
 {
 }
 
+std::atomic<UIWindowBase*> gWindowBeingDestroyed{nullptr};
+
 UIWindowBase::~UIWindowBase()
 {
+    gWindowBeingDestroyed.store(this);
+    stopAnimationThread();
+    joinAnimationThread();
+    delete fAnimThread;
     delete fTimer;
     delete fRootElement;
     for (UILayerRecord* layer : fLayers) {
@@ -99,26 +105,16 @@ void UIWindowBase::SetLockThread(uint32 threadId)
     PLooper::SetLockThread(threadId);
 }
 
-void UIWindowBase::closeAllLayersForQuit()
-{
-    PMutexLocker locker(fWindowLock);
-    while (fLayers.Count() > 0) {
-        UILayerRecord* layer = fLayers.RemoveItemAt(fLayers.Count() - 1);
-        const layer_id id = layer->id;
-        std::function<void(layer_id)> callback = std::move(layer->closeCallback);
-        delete layer->element;
-        delete layer;
-        if (callback)
-            callback(id);
-    }
-}
-
 void UIWindowBase::Quit()
 {
     if (fQuitHook)
         fQuitHook(this);
     FinishFlyingTextControl(0);
-    closeAllLayersForQuit();
+    {
+        PMutexLocker locker(fWindowLock);
+        while (fLayers.Count() > 0)
+            CloseLayerRecord(fLayers.Last(), true, true);
+    }
     stopAnimationThread();
     if (fRootElement != nullptr) {
         PMutexLocker locker(fWindowLock);
@@ -130,6 +126,7 @@ void UIWindowBase::Quit()
     fWindowLock.SetBoundThread(CurrentThreadId());
     if (fWindowLock.Lock())
         fWindowLock.Unlock();
+    joinAnimationThread();
     PLooper::Quit();
 }
 

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "core/PLooper.h"
 #include "core/PMutex.h"
@@ -13,11 +15,24 @@
 #include "draw/PBitmap.h"
 #include "draw/PRect.h"
 #include "ui/UIElement.h"
+#include "core/Semaphore.h"
+#include "ui/window/UIAnimation.h"
 #include "ui/window/UILayer.h"
 
+class PThread;
 class PTimer;
 class UIMenuItem;
 class UIPopUp;
+
+// One press or release queued to the window's mouse job thread; clicks -1 marks a
+// release.
+struct UIMouseButtonRecord {
+    int32 x;
+    int32 y;
+    int32 clicks;
+    int32 button;
+    int32 modifiers;
+};
 
 // Process-wide help delay in milliseconds (2048 at start); kinds 0, 1, 2 give 128, 512,
 // 1024.
@@ -130,13 +145,110 @@ public:
     PRect InvalidRect() const { return fInvalidRect; }
 
     // Layers (the layer list is guarded by the window lock).
-    layer_id LayerIdOf(UIElement* element) const;
+    layer_id AddLayer(UIElement* element, PPoint point, float opacity, int32 flags,
+        int32 hint, bool sizeToPreferred, uint32 mask = 0, layer_id parent = 0);
+    void CloseLayer(layer_id id, bool deleteElement, bool callCallback);
+    void CloseAllLayers();
+    void CloseTopLayer(bool deleteElement);
+    void CloseTopTransientLayer();
+    void CloseLayerRecord(UILayerRecord* record, bool deleteElement, bool callCallback);
+    // The caller holds the window lock.
+    void RemoveLayerRecord(UILayerRecord* record, bool deleteElement);
+    void HideLayer(layer_id id);
+    void ShowLayer(layer_id id);
+    void MoveLayer(layer_id id, PPoint point);
+    void ResizeLayer(layer_id id, float width, float height);
+    void MoveLayerRecord(UILayerRecord* record, PPoint point);
+    void ResizeLayerRecord(UILayerRecord* record, float width, float height);
+    void InvalidateLayerArea(UILayerRecord* record, PRect rect);
+    UIElement* GetLayerInfo(layer_id id, PPoint* position, float* opacity, PBitmap** bitmap,
+        bool* modal);
+    bool IsLayerRecord(const UILayerRecord* record) const;
+    bool HasLayer(layer_id id) const { return FindLayer(id) != nullptr; }
+    layer_id TopLayerId();
+    layer_id LayerIdOf(const UIElement* element) const;
+    layer_id LayerIdContaining(const UIElement* element) const;
+    int32 LayerFlags(layer_id id) const;
+    void SetLayerFlags(layer_id id, int32 flags);
+    bool IsLayerHidden(layer_id id) const;
+    bool IsLayerActive(const UILayerRecord* record) const;
+    void SetLayerCallback(layer_id id, std::function<void(layer_id)> callback);
+    void SetLayerResizeCallback(layer_id id, std::function<void(layer_id)> callback);
+    void SetLayerRenderedCallback(layer_id id, std::function<void(layer_id)> callback);
+    void ReplaceLayerElement(layer_id id, UIElement* element);
+    static int64 BubbleDuration(const char* text);
     int32 CountLayers() const { return fLayers.Count(); }
     UILayerRecord* LayerAt(int32 index) const { return fLayers.ItemAt(index); }
     UILayerRecord* FindLayer(layer_id id) const;
     int32 IndexOfLayer(layer_id id) const;
     uint32 LayerOption() const { return fLayerOption; }
     void SetLayerOption(uint32 option);
+
+    // Animations, run on the window's "anim" thread under the window lock.
+    UIAnimationEntry* ScheduleTask(int64 duration, std::function<bool(uint64)> function);
+    UIAnimationEntry* ScheduleTaskAt(int64 start, int64 duration,
+        std::function<bool(uint64)> function);
+    void CancelScheduledTask(UIAnimationEntry* entry);
+    UIAnimationEntry* AddAnimation(UIAnimationEntry::Callback callback, int64 start,
+        int64 duration, void* data);
+    UIAnimationEntry* StartAnimation(UIAnimationEntry::Callback callback, int64 duration,
+        void* data);
+    bool IsAnimationQueued(const UIAnimationEntry* entry);
+    int32 CountAnimations();
+    void AnimateLayer(layer_id id, int64 duration, bool animateOpacity, float fromOpacity,
+        float toOpacity, bool animateFrame, bool relayout, const PRect& fromFrame,
+        const PRect& toFrame, bool closeAtEnd, bool deleteOnClose, bool easeOut);
+    void AnimateLayerAt(layer_id id, int64 start, int64 duration, bool animateOpacity,
+        float fromOpacity, float toOpacity, bool animateFrame, bool relayout,
+        const PRect& fromFrame, const PRect& toFrame, bool closeAtEnd, bool deleteOnClose,
+        bool easeOut);
+    void StartAnimThread();
+    void AnimThread();
+    // Called with the window lock held.
+    void RunAnimations();
+    bool LayerAnimationStep(UILayerAnimation& animation, int64 elapsed);
+    // The animation clock in microseconds of SystemTime.
+    virtual int64 Now();
+
+    // Mouse routing. Presses and releases go through the mouse job queue; motion and the
+    // wheel arrive on the main thread.
+    void QueueMouseButton(int32 x, int32 y, int32 modifiers, int32 clicks, int32 buttonMask);
+    void QueueMouseRelease(int32 x, int32 y);
+    void HandleMouseButton(const UIMouseButtonRecord& record);
+    void MouseMoved(int32 x, int32 y, int32 buttons, PMessage* message);
+    void MouseWheel(int32 x, int32 y, int32 modifiers, float delta);
+    void MouseWheelXY(int32 x, int32 y, int32 modifiers, float dx, float dy);
+    UIElement* FindElement(PPoint point, bool forMouseMoved, bool forMouseDown);
+    UIElement* FindDropTarget(PPoint point, uint32 what, bool* blocked);
+    UIElement* FindElementInLayer(int32 index, PPoint point, bool forMouseMoved,
+        bool forMouseDown, bool* inside);
+    UIElement* FindDropTargetInLayer(int32 index, PPoint point, uint32 what);
+    bool HasElement(const UIElement* element);
+    bool IsInRootTree(const UIElement* element) const;
+    static bool IsInSubtree(const UIElement* element, const UIElement* tree);
+    bool IsInAnyLayer(const UIElement* element) const;
+    void RegisterElement(UIElement* element, bool mouseDown, bool mouseMoved, bool mouseUp);
+    void ClearHoverElement(UIElement* element);
+    void ForgetMouseElements();
+    void RefreshHover();
+    bool WaitForDragStart();
+    static int64 DragDelay() { return 1200000; }
+    bool WaitForLongPress();
+    void TrackMouse(std::function<int32(PPoint)> function);
+    void TrackMouseMoves(std::function<void(PPoint)> function, bool onlyWhenMoved);
+    PPoint WaitForClick();
+    PRect RectToScreen(PRect rect);
+    PRect RectFromScreen(PRect rect);
+    int32 TrackingDepth() const { return fTrackingDepth.load(); }
+    // For a tab view (group kind 6): whether the point falls on a shown pixel of its
+    // layers. The tab view installs it.
+    using LayeredHitTestFunction = bool (*)(UIElement* element, PPoint point);
+    static void SetLayeredElementHitTest(LayeredHitTestFunction function);
+    // The modifier keys held now (bit 4 Alt); the platform window reads its keyboard.
+    virtual uint32 ModifierKeysNow() { return 0; }
+    // The cursor kind last set for this window; the platform window shows it.
+    virtual void SetCursor(int32 kind) { fCursorKind.store(kind); }
+    int32 CursorKind() const { return fCursorKind.load(); }
 
     // Mouse elements.
     UIElement* MouseDownElement() const { return fMouseDownElement; }
@@ -146,7 +258,6 @@ public:
     void ClearMouseElementsIn(UIElement* subtree);
     // Forgets the element (and its subtree) in the global mouse receiver lists.
     void UnregisterElement(UIElement* element);
-    void AddGlobalMouseReceiver(UIElement* element, uint32 kinds);
 
     // Settings and bookkeeping.
     Context* GetContext() const { return fContext; }
@@ -174,10 +285,14 @@ public:
     enum : int32 { WINDOW_HIDE_ON_CLOSE = 0x10000, WINDOW_KEEP_ON_DISPLAY = 0x40000 };
 
 protected:
-    // Quit's steps that involve other parts of the window: closing the layers and stopping
-    // the animation thread come with those parts.
-    virtual void closeAllLayersForQuit();
-    virtual void stopAnimationThread() {}
+    // Hands a press or release to the mouse job thread. Without one (the platform window
+    // runs its processor thread) the record is handled on the calling thread.
+    virtual void queueMouseRecord(const UIMouseButtonRecord& record);
+    void stopAnimationThread();
+    void joinAnimationThread();
+    void removeLayerAnimations(layer_id id);
+    // Off: queued entries run only when the owner calls RunAnimations (tests tick by hand).
+    void setRunsAnimThread(bool runs) { fRunsAnimThread = runs; }
 
     TList<UILayerRecord*> fLayers; // owned records, bottom first
     uint32 fLayerOption = 0;
@@ -188,6 +303,23 @@ protected:
     TList<UIElement*> fGlobalMouseUp;       // not owned
 
 private:
+    static uint32 animThreadEntry(void* window);
+    UIAnimationEntry* queueEntry(std::unique_ptr<UIAnimationEntry> entry);
+    void mergeLayerAnimation(UILayerAnimation& existing, const UILayerAnimation& incoming);
+    bool callEntry(UIAnimationEntry& entry, int64 elapsed);
+    UIElement* hitTestElement(PPoint point, UIElement* element, int32 depth, int32* outDepth,
+        bool forMouseMoved, bool forMouseDown, uint32 dropCode);
+    UIElement* findElementInLayers(PPoint point, bool forMouseMoved, bool forMouseDown,
+        int32* hitLayer, int32* topModal);
+    bool closeTransientChain(UILayerRecord* modal);
+    bool applyLayerRules(UILayerRecord*& hit, UILayerRecord* modal, UIElement* element,
+        bool forMouseDown);
+    bool applyPressInLayer(UILayerRecord* hit, UIElement* element, bool forMouseDown);
+    void raiseLayer(int32 index);
+    void dragLayer(UILayerRecord* layer);
+    void removeLayerFromList(UILayerRecord* record);
+    void placeElement(UIElement* element, PPoint point);
+    void freeLayer(UILayerRecord* record, bool deleteElement);
     void layoutRootForRun();
     void layoutPendingLayers();
     void layoutPendingRoot();
@@ -196,6 +328,7 @@ private:
     Context* fContext = nullptr; // not owned
     int32 fWindowFlags;
     int32 fWindowKind;
+    static LayeredHitTestFunction sLayeredElementHitTest;
     PMutex fWindowLock;
     std::atomic<bool> fOpen{true};
     PPoint fPlatformPosition = PPoint(-1, -1);
@@ -226,4 +359,24 @@ private:
     PPoint fLayoutSize;
     float fMinimumWindowWidth = 0;
     float fMinimumWindowHeight = 0;
+    // Mouse state: positions belong to the main thread, the press point to the job thread.
+    int32 fLastMouseX = -100000;
+    int32 fLastMouseY = -100000;
+    PPoint fLastPressPoint;
+    std::shared_ptr<PMutex> fMouseButtonLock = std::make_shared<PMutex>();
+    std::atomic<bool> fInMouseDown{false};
+    std::atomic<int32> fTrackingDepth{0};
+    std::atomic<bool> fSuppressHelp{false};
+    std::atomic<int32> fCursorKind{0};
+    // Animation queue: fAnimationLock (taken after the window lock) guards fAnimations.
+    PMutex fAnimationLock;
+    std::vector<std::unique_ptr<UIAnimationEntry>> fAnimations;
+    PThread* fAnimThread = nullptr; // owned
+    std::atomic<bool> fAnimStop{false};
+    Semaphore fAnimSemaphore;
+    bool fRunsAnimThread = true;
 };
+
+// The window whose destructor runs or ran last; a MouseDown that deleted its own window
+// is recognised by it.
+extern std::atomic<UIWindowBase*> gWindowBeingDestroyed;

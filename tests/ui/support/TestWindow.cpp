@@ -7,6 +7,21 @@ TestWindow::TestWindow(PRect frame, const char* name, int32 flags)
     : UIWindowBase(frame, name, name, 0, flags), fScreenFrame(frame), fTitle(name)
 {
     AllocateSurface(int32(frame.Width()), int32(frame.Height()));
+    setRunsAnimThread(false);
+}
+
+void TestWindow::ScriptMouse(std::vector<std::pair<PPoint, int32>> steps)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fMouseScript.assign(steps.begin(), steps.end());
+}
+
+void TestWindow::Tick()
+{
+    if (!LockWindow())
+        return;
+    RunAnimations();
+    UnlockWindow();
 }
 
 TestWindow::~TestWindow() = default;
@@ -156,6 +171,12 @@ void TestWindow::ClosePlatformWindow()
 void TestWindow::GetMouse(PPoint* position, int32* buttons)
 {
     std::lock_guard<std::mutex> lock(fMutex);
+    if (!fMouseScript.empty()) {
+        fMouse = fMouseScript.front().first;
+        fButtons = fMouseScript.front().second;
+        if (fMouseScript.size() > 1)
+            fMouseScript.pop_front();
+    }
     if (position != nullptr)
         *position = fMouse;
     if (buttons != nullptr)

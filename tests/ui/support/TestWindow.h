@@ -20,9 +20,16 @@ public:
         int32 flags = 0);
     ~TestWindow() override;
 
-    // The scripted mouse: GetMouse answers what was set last.
+    // The scripted mouse: GetMouse answers what was set last, or steps through a script
+    // (one entry per call, the last one staying).
     void SetMouse(PPoint position, int32 buttons);
+    void ScriptMouse(std::vector<std::pair<PPoint, int32>> steps);
+    // The animation clock; the "anim" thread stays off unless asked for, and Tick runs the
+    // queued animations once at the clock's time.
     ManualClock& Clock() { return fClock; }
+    void UseAnimThread(bool use) { setRunsAnimThread(use); }
+    void Tick();
+    int64 Now() override { return fClock.Now(); }
 
     // Answers the next Ask* calls take, in order (-1 when none is left).
     void QueueAnswer(int32 answer);
@@ -93,6 +100,7 @@ private:
     int32 fLimits[4] = {0, 64000, 0, 64000};
     PPoint fMouse;
     int32 fButtons = 0;
+    std::deque<std::pair<PPoint, int32>> fMouseScript;
     std::deque<int32> fAnswers;
     PString fEditorText;
     std::vector<std::pair<int32, std::string>> fFinishedEdits;

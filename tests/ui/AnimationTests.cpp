@@ -1,0 +1,158 @@
+// The animation queue: tasks, layer fades that merge, closing fades, ease-out, and the
+// "anim" thread that Quit wakes and joins.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "core/SystemTime.h"
+#include "tests/ui/support/TestWindow.h"
+
+namespace {
+
+struct AnimationFixture {
+    TestWindow* window = new TestWindow(PRect(0, 0, 400, 300));
+    AnimationFixture()
+    {
+        window->SetRootElement(
+            new UIElement(PRect(0, 0, 400, 300), "root", 0, 0, 64000, 0, 64000, 1, 0), false,
+            true, false);
+    }
+    ~AnimationFixture() { delete window; }
+    void tick(int64 microseconds)
+    {
+        window->Clock().Advance(microseconds);
+        window->Tick();
+    }
+    layer_id addPanel(int32 flags = 0)
+    {
+        return window->AddLayer(
+            new UIElement(PRect(0, 0, 100, 100), "panel", 0, 0, 64000, 0, 64000, 1, 0),
+            PPoint(0, 0), 1, flags, 0, false);
+    }
+};
+
+TEST(AnimationTests, TimedTaskEndsWithExactlyItsDuration)
+{
+    AnimationFixture f;
+    std::vector<uint64> calls;
+    f.window->ScheduleTask(100000, [&](uint64 elapsed) {
+        calls.push_back(elapsed);
+        return true;
+    });
+    f.tick(16666);
+    f.tick(16666);
+    f.tick(100000);
+    EXPECT_EQ(calls, (std::vector<uint64>{16666, 33332, 100000}));
+    EXPECT_EQ(f.window->CountAnimations(), 0);
+}
+
+TEST(AnimationTests, OpenEndedTaskRunsUntilItDeclines)
+{
+    AnimationFixture f;
+    int32 calls = 0;
+    f.window->ScheduleTask(0, [&](uint64) { return ++calls < 3; });
+    for (int32 i = 0; i < 5; i++)
+        f.tick(16666);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(f.window->CountAnimations(), 0);
+}
+
+TEST(AnimationTests, FadesOfOneLayerMerge)
+{
+    AnimationFixture f;
+    const layer_id id = f.addPanel();
+    f.window->AnimateLayer(id, 200000, true, 1, 0.2f, false, false, PRect(), PRect(), false,
+        false, false);
+    f.tick(100000);
+    const float halfway = f.window->FindLayer(id)->opacity;
+    EXPECT_NEAR(halfway, 0.6f, 1e-4);
+    f.window->AnimateLayer(id, 100000, true, 0, 1, false, false, PRect(), PRect(), false,
+        false, false);
+    EXPECT_EQ(f.window->CountAnimations(), 1);
+    f.tick(50000);
+    EXPECT_NEAR(f.window->FindLayer(id)->opacity, halfway + (1 - halfway) * 0.5f, 1e-4);
+    f.tick(50000);
+    EXPECT_FLOAT_EQ(f.window->FindLayer(id)->opacity, 1);
+    EXPECT_FALSE(f.window->FindLayer(id)->animating);
+}
+
+TEST(AnimationTests, ClosingFadeRemovesTheLayerAtItsEnd)
+{
+    for (const bool deleteOnClose : {true, false}) {
+        SCOPED_TRACE(deleteOnClose);
+        AnimationFixture f;
+        auto* element = new UIElement(PRect(0, 0, 50, 50), "bubble", 0, 0, 64000, 0, 64000, 1, 0);
+        std::atomic<int32> detached{0};
+        element->SetDetachHandler([&](UIElement*) { detached++; });
+        const layer_id id = f.window->AddLayer(element, PPoint(10, 10), 1, 0, 0, false);
+        f.window->AnimateLayer(id, 100000, true, 1, 0, false, false, PRect(), PRect(), true,
+            deleteOnClose, false);
+        f.tick(50000);
+        EXPECT_TRUE(f.window->HasLayer(id));
+        f.tick(60000);
+        EXPECT_FALSE(f.window->HasLayer(id));
+        EXPECT_EQ(f.window->CountAnimations(), 0);
+        if (!deleteOnClose) {
+            EXPECT_EQ(detached.load(), 1);
+            delete element;
+        }
+    }
+}
+
+TEST(AnimationTests, EaseOutFrameLeadsTheOpacity)
+{
+    AnimationFixture f;
+    const layer_id id = f.addPanel();
+    f.window->AnimateLayer(id, 100000, true, 0, 1, true, false, PRect(0, 0, 100, 100),
+        PRect(100, 0, 200, 100), false, false, true);
+    f.tick(50000);
+    PPoint position;
+    float opacity;
+    f.window->GetLayerInfo(id, &position, &opacity, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(opacity, 0.5f);
+    EXPECT_EQ(position.x, 75);
+}
+
+TEST(AnimationTests, ClosingALayerDropsItsAnimations)
+{
+    AnimationFixture f;
+    const layer_id id = f.addPanel();
+    f.window->AnimateLayer(id, 100000, true, 1, 0, false, false, PRect(), PRect(), false,
+        false, false);
+    f.window->CloseLayer(id, true, false);
+    EXPECT_EQ(f.window->CountAnimations(), 0);
+}
+
+TEST(AnimationTests, QuitWakesAndJoinsASleepingAnimThread)
+{
+    auto* window = new TestWindow();
+    window->UseAnimThread(true);
+    window->SetRootElement(new UIElement(2, "root", 1, 0), false, true, false);
+    window->Show();
+    std::atomic<int32> calls{0};
+    window->ScheduleTask(0, [&](uint64) {
+        calls++;
+        return false;
+    });
+    for (int32 i = 0; i < 500 && calls.load() == 0; i++)
+        Snooze(2000);
+    EXPECT_EQ(calls.load(), 1);
+    window->Quit();
+}
+
+TEST(AnimationTests, EasingAndNearEquality)
+{
+    float value = 0;
+    EaseTowards(&value, 10);
+    EXPECT_FLOAT_EQ(value, 2);
+    EaseTowards(&value, 0);
+    EXPECT_FLOAT_EQ(value, 1.6f);
+    EXPECT_TRUE(FloatsNearlyEqual(1.0001f, 1));
+    EXPECT_FALSE(FloatsNearlyEqual(1.001f, 1));
+    EXPECT_TRUE(FloatsNearlyEqual(0.0001f, 0));
+    EXPECT_FALSE(FloatsNearlyEqual(-0.0003f, 0));
+    EXPECT_TRUE(FloatsNearlyEqual(-2, -2));
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// UIWindowBase's mouse routing: presses and releases in arrival order with the
+// double-click rule, hover transits, the wheel and the global mouse receivers.
+#include <cmath>
+#include <memory>
+
+#include "ui/window/UIWindowBase.h"
+
+void UIWindowBase::QueueMouseButton(int32 x, int32 y, int32 modifiers, int32 clicks,
+    int32 buttonMask)
+{
+    queueMouseRecord(UIMouseButtonRecord{x, y, clicks, std::min(buttonMask, 2), modifiers});
+}
+
+void UIWindowBase::QueueMouseRelease(int32 x, int32 y)
+{
+    queueMouseRecord(UIMouseButtonRecord{x, y, -1, 0, 0});
+}
+
+void UIWindowBase::queueMouseRecord(const UIMouseButtonRecord& record)
+{
+    HandleMouseButton(record);
+}
+
+void UIWindowBase::HandleMouseButton(const UIMouseButtonRecord& record)
+{
+    const PPoint point{float(record.x), float(record.y)};
+    if (record.clicks < 1) {
+        for (UIElement* element : TList<UIElement*>(fGlobalMouseUp)) {
+            if (element->IsEnabled())
+                element->GlobalMouseUp();
+        }
+        UIElement* pressed = fMouseDownElement;
+        if (pressed != nullptr) {
+            if (!LockWindow()) {
+                pressed = nullptr;
+            } else {
+                if (!IsInRootTree(pressed) && !IsInAnyLayer(pressed))
+                    pressed = nullptr;
+                UnlockWindow();
+            }
+        }
+        fMouseDownElement = nullptr;
+        if (pressed != nullptr)
+            pressed->DispatchMouseUp(point);
+        return;
+    }
+    int32 modifiers = record.modifiers | int32(ModifierKeysNow() & 4);
+    int32 clicks = record.clicks;
+    if (std::fabs(point.x - fLastPressPoint.x) > 5 || std::fabs(point.y - fLastPressPoint.y) > 5)
+        clicks = 1;
+    fLastPressPoint = point;
+    fSuppressHelp.store(false);
+    for (UIElement* element : TList<UIElement*>(fGlobalMouseDown)) {
+        if (element->IsEnabled())
+            element->GlobalMouseDown();
+    }
+    FinishFlyingTextControl(1);
+    // The lock outlives a window that a MouseDown deletes.
+    const std::shared_ptr<PMutex> buttonLock = fMouseButtonLock;
+    PMutexLocker buttonLocker(*buttonLock);
+    fInMouseDown.store(true);
+    UIElement* element = FindElement(point, false, true);
+    if (element != nullptr && element->IsEnabled()) {
+        fMouseDownElement = element;
+        gWindowBeingDestroyed.store(nullptr);
+        element->DispatchMouseDown(point, uint32(record.button), clicks, uint32(modifiers));
+        if (gWindowBeingDestroyed.load() == this)
+            return;
+        if (!HasElement(element) && fMouseDownElement == element)
+            fMouseDownElement = nullptr;
+    }
+    fInMouseDown.store(false);
+}
+
+void UIWindowBase::MouseMoved(int32 x, int32 y, int32, PMessage* message)
+{
+    PMutexLocker locker(fWindowLock);
+    if (fTrackingDepth.load() > 0 || (x == fLastMouseX && y == fLastMouseY))
+        return;
+    fLastMouseX = x;
+    fLastMouseY = y;
+    const PPoint point{float(x), float(y)};
+    if (fHoverElement != nullptr && !IsInRootTree(fHoverElement)
+        && !IsInAnyLayer(fHoverElement))
+        fHoverElement = nullptr;
+    const PRect bounds = Bounds();
+    if (!bounds.Contains(point) && fMouseDownElement != nullptr) {
+        UIElement* pressed = fMouseDownElement;
+        fMouseDownElement = nullptr;
+        if (IsInRootTree(pressed) || IsInAnyLayer(pressed))
+            pressed->DispatchMouseUp(point);
+    }
+    const PRect near = bounds.InsetByCopy(-50, -50);
+    if (!near.Contains(point) && fHoverElement == nullptr)
+        return;
+    for (UIElement* element : TList<UIElement*>(fGlobalMouseMoved)) {
+        if (element->IsEnabled())
+            element->GlobalMouseMoved(point, message);
+    }
+    UIElement* element = FindElement(point, true, false);
+    if (element != nullptr && element == fHoverElement) {
+        if (element->IsEnabled())
+            element->DispatchMouseMoved(point, UI_INSIDE, message);
+    } else if (element != nullptr) {
+        if (fHoverElement != nullptr)
+            fHoverElement->DispatchMouseMoved(point, UI_EXITED, message);
+        if (element->IsEnabled())
+            element->DispatchMouseMoved(point, UI_ENTERED, message);
+        fHoverElement = element;
+    } else if (fHoverElement != nullptr) {
+        UIElement* old = fHoverElement;
+        fHoverElement = nullptr;
+        old->DispatchMouseMoved(point, UI_EXITED, message);
+    }
+}
+
+void UIWindowBase::MouseWheel(int32 x, int32 y, int32 modifiers, float delta)
+{
+    const PPoint point{float(x), float(y)};
+    UIElement* element = FindElement(point, false, false);
+    if (element != nullptr && element->IsEnabled())
+        element->DispatchMouseWheel(point, delta, uint32(modifiers) | (ModifierKeysNow() & 4));
+}
+
+void UIWindowBase::MouseWheelXY(int32 x, int32 y, int32 modifiers, float dx, float dy)
+{
+    const PPoint point{float(x), float(y)};
+    UIElement* element = FindElement(point, false, false);
+    if (element != nullptr && element->IsEnabled())
+        element->DispatchMouseWheelXY(point, dx, dy,
+            uint32(modifiers) | (ModifierKeysNow() & 4));
+}
+
+void UIWindowBase::RegisterElement(UIElement* element, bool mouseDown, bool mouseMoved,
+    bool mouseUp)
+{
+    if (element == nullptr)
+        return;
+    if (mouseDown)
+        fGlobalMouseDown.Add(element);
+    if (mouseUp)
+        fGlobalMouseUp.Add(element);
+    if (mouseMoved)
+        fGlobalMouseMoved.Add(element);
+}
+
+void UIWindowBase::UnregisterElement(UIElement* element)
+{
+    for (TList<UIElement*>* list : {&fGlobalMouseMoved, &fGlobalMouseDown, &fGlobalMouseUp}) {
+        for (int32 i = list->Count() - 1; i >= 0; i--) {
+            UIElement* registered = list->ItemAt(i);
+            if (registered == element || element->IsAncestorOf(registered))
+                list->RemoveItemAt(i);
+        }
+    }
+}
+
+void UIWindowBase::ClearMouseElementsIn(UIElement* subtree)
+{
+    if (subtree == nullptr)
+        return;
+    if (fMouseDownElement == subtree || subtree->IsAncestorOf(fMouseDownElement))
+        fMouseDownElement = nullptr;
+    if (fHoverElement == subtree || subtree->IsAncestorOf(fHoverElement))
+        fHoverElement = nullptr;
+}
+
+void UIWindowBase::ClearHoverElement(UIElement* element)
+{
+    if (element != nullptr && element != fHoverElement && !element->IsAncestorOf(fHoverElement))
+        return;
+    if (fHoverElement != nullptr)
+        fHoverElement->DispatchMouseMoved(PPoint(0, 0), UI_EXITED, nullptr);
+}
+
+void UIWindowBase::ForgetMouseElements()
+{
+    if (!LockWindow())
+        return;
+    fMouseDownElement = nullptr;
+    fHoverElement = nullptr;
+    UnlockWindow();
+}
+
+void UIWindowBase::RefreshHover()
+{
+    fLastMouseX--;
+    MouseMoved(fLastMouseX + 1, fLastMouseY, 0, nullptr);
+}
+
+PRect UIWindowBase::RectToScreen(PRect rect)
+{
+    const PPoint topLeft = ConvertToScreen(rect.LeftTop());
+    return rect.OffsetByCopy(topLeft - rect.LeftTop());
+}
+
+PRect UIWindowBase::RectFromScreen(PRect rect)
+{
+    const PPoint topLeft = ConvertFromScreen(rect.LeftTop());
+    return rect.OffsetByCopy(topLeft - rect.LeftTop());
+}
