@@ -108,7 +108,7 @@ void blendSourceSpan(const uint32* source, uint32* destination, int32 count, Wei
 
 void BlendPixelSpan(const uint32* source, uint32* destination, int32 count)
 {
-    blendSourceSpan(source, destination, count, pixelWeight);
+    blendSourceSpan(source, destination, count, [](__m128i s16) { return pixelWeight(s16); });
 }
 
 void BlendPixelSpanOpacity(const uint32* source, uint32* destination, int32 count,
