@@ -24,13 +24,14 @@ PLooper::PLooper(const char* name)
 
 PLooper::~PLooper()
 {
+    // A quit looper deleted by its owner ("APP") waits for its thread to leave the loop.
+    if (fThread && fQuitting && CurrentThreadId() != fThreadId)
+        fThread->WaitForExit(nullptr);
     // A dispatch that deleted the looper (Quit on its own thread) must not touch it again.
     if (fDeletedDuringDispatch)
         *fDeletedDuringDispatch = true;
     if (fLoopHoldsLock)
         fLooperLock.Unlock();
-    if (fThread && fQuitting && CurrentThreadId() != fThreadId)
-        fThread->WaitForExit(nullptr);
     delete fThread;
     for (QueueEntry& entry : fQueue)
         freeEntry(entry);
@@ -94,9 +95,11 @@ void PLooper::loop()
         fLoopHoldsLock = true;
         const bool quit = DispatchMessage(entry.message);
         freeEntry(entry);
-        if (deleted || quit)
-            return; // the looper has quit: nothing of it may be touched now
+        if (deleted)
+            return; // the looper is gone: nothing of it may be touched now
         fDeletedDuringDispatch = nullptr;
+        if (quit)
+            return; // quit but kept ("APP"); the quit has released the lock
         fLoopHoldsLock = false;
         if (fQuitting)
             fLooperLock.Unlock(); // Unlock is a no-op while quitting, but this level is ours

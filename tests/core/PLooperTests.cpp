@@ -219,4 +219,39 @@ TEST(PLooper, QuitOnItsOwnThreadDeletesTheLooperAndEndsCleanly)
     }
 }
 
+// The application looper is kept when it quits; its owner deletes it afterwards.
+class ApplicationLooper : public PLooper {
+public:
+    explicit ApplicationLooper(Semaphore* quit) : PLooper("APP"), fQuit(quit) {}
+
+    bool DispatchMessage(PMessage* message) override
+    {
+        const bool quit = PLooper::DispatchMessage(message);
+        if (quit)
+            fQuit->Release(1);
+        return quit;
+    }
+
+private:
+    Semaphore* fQuit; // not owned
+};
+
+TEST(PLooper, ApplicationLooperEndsItsThreadAndIsDeletedByItsOwner)
+{
+    Semaphore quit;
+    Recorder recorder;
+    auto* app = new ApplicationLooper(&quit);
+    app->AddHandler('****', Recorder::record, &recorder);
+    app->Run();
+    PMessage request('_QRQ');
+    request.AddBool("quit", true);
+    app->PostMessage(request);
+    quit.Acquire();
+    EXPECT_FALSE(app->Lock());
+    app->PostWhat('late');
+    delete app;
+    std::lock_guard<std::mutex> lock(recorder.mutex);
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
 } // namespace
