@@ -136,14 +136,16 @@ int WatcherThread::start(const char* path, bool recursive, WatchCallback callbac
 
 void WatcherThread::stop()
 {
-    // Leaving the hub first means nothing new is queued while the thread winds down.
-    if (fHub)
-        fHub->Unsubscribe(this);
+    // The thread may be adding watches (a new folder, the first walk): it is joined
+    // before the hub is left, so that it cannot subscribe again afterwards. Events the
+    // hub queues meanwhile are dropped with the queue.
     if (fThread.joinable()) {
         fStopping = true;
         wake();
         fThread.join();
     }
+    if (fHub)
+        fHub->Unsubscribe(this);
     fHub.reset();
     if (fWakeFd >= 0)
         close(fWakeFd);

@@ -172,6 +172,23 @@ TEST(FolderWatcher, ManyWatchersShareOneInstance)
     EXPECT_TRUE(log.WaitFor(WatchEventKind::Created, temp / "seen"));
 }
 
+TEST(FolderWatcher, StopDuringTheFirstWalk)
+{
+    TempFolder temp;
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(mkdir((temp / std::to_string(i)).c_str(), 0755), 0);
+    EventLog log;
+    for (int round = 0; round < 5; ++round) {
+        FolderWatcher watcher;
+        ASSERT_EQ(watcher.Start(temp.Path().c_str(), true, log.Callback()), 0);
+    }
+    // Watches left behind by a stopped walk would deliver to freed watchers here.
+    FolderWatcher last;
+    startWatching(last, temp.Path(), true, log);
+    WriteFile(temp / "199/x", "x");
+    EXPECT_TRUE(log.WaitFor(WatchEventKind::Created, temp / "199/x"));
+}
+
 TEST(FolderWatcher, MissingFolderIsRefused)
 {
     TempFolder temp;
