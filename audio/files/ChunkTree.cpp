@@ -1,7 +1,9 @@
 // Reading, placing, laying out and writing back the chunks of RIFF and IFF files.
 #include "audio/files/ChunkTree.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/ByteOrder.h"
@@ -33,6 +35,7 @@ void ChunkTree::MakeEmpty()
     }
     fChunks.MakeEmpty();
     fLayoutMatchesFile = true;
+    fFileSize = fHeadLength = 0;
 }
 
 bool ChunkTree::IsContainer(uint32 id) const
@@ -187,11 +190,15 @@ AudioFileChunk* ChunkTree::FindChunk(uint32 id) const
     return fChunks.ItemAt(IndexOfChunkId(id));
 }
 
-bool ChunkTree::readAt(int64 position, void* buffer, int64 n)
+bool ChunkTree::readAt(int64 position, void* buffer, int64 n) const
 {
-    if (position < 0 || position + n > fFileSize || SeekFile(fHandle, position, 0) != position)
+    if (position < 0 || n < 0 || position + n > fFileSize)
         return false;
-    return ReadFileData(fHandle, buffer, n) == n;
+    if (position + n <= fHeadLength) {
+        std::memcpy(buffer, fHead + position, size_t(n));
+        return true;
+    }
+    return fHandle >= 0 && SeekFile(fHandle, position, 0) == position && ReadFileData(fHandle, buffer, n) == n;
 }
 
 bool ChunkTree::readHeader(uint32& id, uint32& size)
@@ -210,6 +217,7 @@ AudioFileChunk* ChunkTree::ReadChunkTree(int32 handle, int64 fileSize)
     MakeEmpty();
     fHandle = handle;
     fFileSize = fileSize;
+    fHeadLength = SeekFile(handle, 0, 0) == 0 ? std::max<int64>(0, ReadFileData(handle, fHead, std::min(kHeadSize, fileSize))) : 0;
     fPosition = 0;
     AudioFileChunk* root = AddChunk(kFileId, kFileId, 0, nullptr, kChunkKindNone, nullptr);
     AudioFileChunk* form = readListChunk(root, false);
@@ -343,13 +351,12 @@ bool ChunkTree::WriteDirtyChunks(int32 handle)
 
 int64 ChunkTree::DeclaredSize(int32 handle, const AudioFileChunk* chunk) const
 {
-    if (chunk == nullptr)
-        return -1;
     uint8 bytes[4];
-    const int64 at = chunk->offset - 4;
-    if (SeekFile(handle, at, 0) != at || ReadFileData(handle, bytes, 4) != 4)
+    if (chunk == nullptr || fFileSize < chunk->offset)
         return -1;
-    const int64 fileSize = SeekFile(handle, 0, 2);
+    const int64 at = chunk->offset - 4;
+    if (!readAt(at, bytes, 4) && (SeekFile(handle, at, 0) != at || ReadFileData(handle, bytes, 4) != 4))
+        return -1;
     const int64 declared = sizeFromFile(bytes);
-    return fileSize >= chunk->offset && declared > fileSize - chunk->offset ? fileSize - chunk->offset : declared;
+    return std::min(declared, fFileSize - chunk->offset);
 }

@@ -67,8 +67,8 @@ public:
     int64 WriteChunkData(int32 handle, int32 index, const void* buffer);
     // Writes every node whose header or data changed; false when a write failed.
     bool WriteDirtyChunks(int32 handle);
-    // The size field of the chunk's header as it stands in the file, cut to the file's end
-    // (the node's size carries the pad byte of odd chunks); -1 when it cannot be read.
+    // The size field of the chunk's header as it stood when the tree was read, cut to the
+    // file's end (the node's size carries the pad byte of odd chunks); -1 when unreadable.
     int64 DeclaredSize(int32 handle, const AudioFileChunk* chunk) const;
 
     // False when the file holds bytes the tree does not describe (between or inside chunks),
@@ -79,7 +79,7 @@ private:
     AudioFileChunk* readListChunk(AudioFileChunk* parent, bool load);
     bool readChunk(AudioFileChunk* parent, bool load);
     bool readHeader(uint32& id, uint32& size);
-    bool readAt(int64 position, void* buffer, int64 n);
+    bool readAt(int64 position, void* buffer, int64 n) const;
     int64 layoutContainer(int32& index);
     uint32 kindOf(uint32 id) const;
     bool alwaysLoaded(uint32 id) const;
@@ -91,6 +91,11 @@ private:
     // While reading: the handle, the file's size and the position of the next read.
     int32 fHandle = -1;
     int64 fFileSize = 0;
+    // The file's first bytes, read at once: the headers of most files lie within them, so
+    // reading a tree takes one read instead of two calls per chunk.
+    static constexpr int64 kHeadSize = 4096;
+    uint8 fHead[kHeadSize];
+    int64 fHeadLength = 0;
     int64 fPosition = 0;
     bool fLayoutMatchesFile = true;
 };
