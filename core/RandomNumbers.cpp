@@ -1,0 +1,155 @@
+// xoroshiro128+ with the constants 24, 16 and 37, its unit and range draws, seeding and
+// archiving.
+#include "core/RandomNumbers.h"
+
+#include "core/PBuffer.h"
+#include "core/SystemTime.h"
+
+namespace {
+
+// Any pair but (0, 0); fixed so that draws from the process-wide state repeat per run.
+rnd_context sGlobalState = {0x9E3779B97F4A7C15ULL, 0xD1B54A32D192ED03ULL};
+
+uint64 rotateLeft(uint64 value, int bits)
+{
+    return (value << bits) | (value >> (64 - bits));
+}
+
+rnd_context& stateOrGlobal(rnd_context* state)
+{
+    return state != nullptr ? *state : sGlobalState;
+}
+
+uint64 step(rnd_context& state)
+{
+    const uint64 s0 = state.s0;
+    const uint64 s1 = state.s1;
+    const uint64 result = s0 + s1;
+    const uint64 t = s0 ^ s1;
+    state.s0 = rotateLeft(s0, 24) ^ t ^ (t << 16);
+    state.s1 = rotateLeft(t, 37);
+    return result;
+}
+
+float unitFromRaw(uint64 raw)
+{
+    return float(double((raw >> 32) & 0x7FFFFFFF) * (1.0 / 2147483648.0));
+}
+
+} // namespace
+
+void rnd_context::Archive(PBuffer& target) const
+{
+    target.AddUInt64(s0).AddUInt64(s1);
+}
+
+void rnd_context::Unarchive(PBuffer& source)
+{
+    source.ReadUInt64(s0).ReadUInt64(s1);
+}
+
+uint64 RandomNext64(rnd_context* state)
+{
+    return step(stateOrGlobal(state));
+}
+
+uint32 RandomNext32(rnd_context* state)
+{
+    return uint32(step(stateOrGlobal(state)) >> 32);
+}
+
+uint64 RandomUInt64()
+{
+    return step(sGlobalState);
+}
+
+uint32 RandomUInt32()
+{
+    return uint32(step(sGlobalState) >> 32);
+}
+
+float RandomUnitFloat(rnd_context* state)
+{
+    return unitFromRaw(step(stateOrGlobal(state)));
+}
+
+double RandomDouble(rnd_context* state)
+{
+    return RandomUnitFloat(state);
+}
+
+float RandomUnitFloatGlobal()
+{
+    return unitFromRaw(step(sGlobalState));
+}
+
+float RandomFloat(float a, float b, rnd_context* state)
+{
+    return RandomUnitFloat(state) * (b - a) + a;
+}
+
+float RandomFloatWith(rnd_context* state, float a, float b)
+{
+    return RandomFloat(a, b, state);
+}
+
+int32 RandomInt(int32 a, int32 b, rnd_context* state)
+{
+    // The width is taken in 64 bits so that a range wider than int32 does not overflow.
+    const float width = float(int64(b) - int64(a));
+    return int32(RandomUnitFloat(state) * width + float(a));
+}
+
+int32 RandomIntWith(rnd_context* state, int32 a, int32 b)
+{
+    return RandomInt(a, b, state);
+}
+
+float RandomAround(float centre, float fraction, float minimum, float maximum, rnd_context* state)
+{
+    const float spread = (maximum - minimum) * (fraction * 0.5f);
+    const float low = centre - spread;
+    float value = low + RandomUnitFloat(state) * ((centre + spread) - low);
+    if (!(value > minimum))
+        value = minimum;
+    if (!(value < maximum))
+        value = maximum;
+    return value;
+}
+
+float RandomAroundWith(rnd_context* state, float centre, float fraction, float minimum, float maximum)
+{
+    return RandomAround(centre, fraction, minimum, maximum, state);
+}
+
+void RandomSeed(rnd_context* state)
+{
+    if (state == nullptr)
+        return;
+    const uint64 time = uint64(SystemTime());
+    const uint64 reversed = __builtin_bswap64(time);
+    const rnd_context first = sGlobalState;
+    step(sGlobalState);
+    state->s0 = reversed + first.s0 + first.s1 + time;
+    const rnd_context second = sGlobalState;
+    step(sGlobalState);
+    state->s1 = reversed + second.s1 + second.s0 + state->s0;
+}
+
+void CopyGlobalRandomState(rnd_context* target)
+{
+    if (target != nullptr)
+        *target = sGlobalState;
+}
+
+void SetGlobalRandomState(const rnd_context* source)
+{
+    if (source != nullptr)
+        sGlobalState = *source;
+}
+
+void CopyRandomState(rnd_context* target, const rnd_context* source)
+{
+    if (target != nullptr)
+        *target = source != nullptr ? *source : sGlobalState;
+}
