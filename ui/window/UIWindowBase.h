@@ -99,6 +99,8 @@ public:
     // native text editing fills it. Nothing happens while no field is open.
     virtual void FinishFlyingTextControl(int32, const char* = nullptr) {}
     virtual bool HasSmoothResize() { return false; }
+    // Lets the platform resize the window itself (only where HasSmoothResize is true).
+    virtual void PlatformSmoothResize() {}
     virtual void RunOnMainThread(std::function<void()> function) = 0;
     virtual void SetModalFor(UIWindowBase* parent) = 0;
     // Puts what was drawn on the screen at once (InvalidateRect with flush); nothing on
@@ -240,6 +242,8 @@ public:
     PRect RectToScreen(PRect rect);
     PRect RectFromScreen(PRect rect);
     int32 TrackingDepth() const { return fTrackingDepth.load(); }
+    // While above zero, motion is not routed (a drag loop owns the mouse).
+    void TrackingDepthAdd(int32 delta) { fTrackingDepth.fetch_add(delta); }
     // For a tab view (group kind 6): whether the point falls on a shown pixel of its
     // layers. The tab view installs it.
     using LayeredHitTestFunction = bool (*)(UIElement* element, PPoint point);

@@ -96,7 +96,7 @@ PPoint TestWindow::ConvertFromScreen(PPoint point)
 
 PRect TestWindow::Bounds()
 {
-    return PRect(0, 0, float(fSurface.Width()), float(fSurface.Height()));
+    return PRect(0, 0, float(fSurface->Width()), float(fSurface->Height()));
 }
 
 PRect TestWindow::ScreenFrame()
@@ -149,9 +149,11 @@ void TestWindow::SetTitle(const char* title)
 
 void TestWindow::AllocateSurface(int32 width, int32 height)
 {
-    if (width == fSurface.Width() && height == fSurface.Height() && fSurface.pixels != nullptr)
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (fSurface != nullptr && width == fSurface->Width() && height == fSurface->Height())
         return;
-    fSurface.Allocate(PRect(0, 0, float(std::max(width, 1)), float(std::max(height, 1))), 4);
+    fSurface = std::make_unique<PBitmap>(PRect(0, 0, float(width), float(height)), 4);
 }
 
 void TestWindow::RequestRedraw(PRect rect)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -71,7 +72,7 @@ public:
     void SetKeyboardHook(bool, bool) override {}
     void AfterTextEditing() override {}
     void AllocateSurface(int32 width, int32 height) override;
-    PBitmap* Surface() override { return &fSurface; }
+    PBitmap* Surface() override { return fSurface.get(); }
     void RequestRedraw(PRect rect) override;
     void Present(PRect) override {}
     bool CanDrawImmediately() override { return false; }
@@ -94,7 +95,7 @@ private:
 
     std::mutex fMutex;
     ManualClock fClock;
-    PBitmap fSurface;
+    std::unique_ptr<PBitmap> fSurface;
     PRect fScreenFrame;
     PString fTitle;
     int32 fLimits[4] = {0, 64000, 0, 64000};

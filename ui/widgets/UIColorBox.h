@@ -1,0 +1,36 @@
+// UIColorBox: fills its frame with a colour, a two-colour gradient or a colour with a
+// bottom line, with an optional hatch, resize grip and window-moving handle.
+#pragma once
+
+#include "ui/UIElement.h"
+
+class UIColorBox : public UIElement {
+public:
+    UIColorBox(uint32 color, int32 fillMode);
+    UIColorBox(uint32 firstColor, uint32 secondColor, bool vertical);
+    ~UIColorBox() override;
+
+    void Draw(PBitmap& bitmap, PRect update) override;
+    void MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modifiers) override;
+
+    // Line colour 1 derives a light line from the fill colour's hue.
+    void SetBottomLine(uint32 color);
+    void SetColor(uint32 color) { fColor = color; }
+    uint32 Color() const { return fColor; }
+
+    // Literal ARGB colour of a hatch over the fill; 0 for none.
+    uint32 fHatchColor = 0;
+    // Dragging the box moves the window, its corner resizes it; draws a bevel and grip.
+    bool fWindowHandle = false;
+    // A resize grip in the bottom-right corner.
+    bool fSizeGrip = false;
+
+private:
+    void resizeWindow(PPoint point);
+    void moveWindow(PPoint point);
+
+    int32 fFillMode;
+    int32 fKind;
+    uint32 fColor;
+    uint32 fSecondColor = 0;
+};
