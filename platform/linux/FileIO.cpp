@@ -1,6 +1,8 @@
 // POSIX implementation of the file interface.
 #include "platform/FileIO.h"
 
+#include "platform/FileSystem.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,33 +15,20 @@ namespace platform {
 
 int OpenFile(const char* path, FileOpenMode mode)
 {
-    if (path == nullptr)
-        return -1;
-    int flags = O_CLOEXEC;
+    // Regular files only, opened without blocking on a FIFO or device.
+    int handle = -1;
     switch (mode) {
     case kOpenRead:
-        flags |= O_RDONLY;
+        handle = OpenRegularFile(path, kAccessRead, false, false);
         break;
     case kOpenReadWrite:
-        flags |= O_RDWR;
+        handle = OpenRegularFile(path, kAccessReadWrite, false, false);
         break;
     case kOpenCreate:
-        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        handle = OpenRegularFile(path, kAccessReadWrite, true, true);
         break;
     }
-    int handle;
-    do
-        handle = ::open(path, flags, 0644);
-    while (handle < 0 && errno == EINTR);
-    if (handle < 0)
-        return -1;
-    // Opening a folder succeeds on POSIX; callers expect a file.
-    struct stat info;
-    if (::fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(handle);
-        return -1;
-    }
-    return handle;
+    return handle < 0 ? -1 : handle;
 }
 
 bool CloseFile(int handle)

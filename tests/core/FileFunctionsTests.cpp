@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +55,19 @@ TEST_F(FileFunctionsTest, ReadWholeFileSizeLimit)
     EXPECT_EQ(ReadWholeFile(pathOf("missing").c_str(), &buffer), -1);
     EXPECT_EQ(ReadWholeFile(fFolder.c_str(), &buffer), -1);
     EXPECT_EQ(buffer, nullptr);
+}
+
+TEST_F(FileFunctionsTest, SpecialFilesAreRefusedWithoutBlocking)
+{
+    // A FIFO with no writer would block a plain open for reading forever.
+    const std::string fifo = pathOf("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null")}) {
+        uint8* buffer = nullptr;
+        EXPECT_EQ(ReadWholeFile(path.c_str(), &buffer), -1) << path;
+        char head[4];
+        EXPECT_EQ(ReadFileHead(path.c_str(), head, sizeof head), -1) << path;
+    }
 }
 
 TEST_F(FileFunctionsTest, WriteWholeFileReplacesAndKeepsPermissions)
