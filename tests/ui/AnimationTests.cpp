@@ -141,6 +141,19 @@ TEST(AnimationTests, QuitWakesAndJoinsASleepingAnimThread)
     window->Quit();
 }
 
+TEST(AnimationTests, FlashRectFadesOutAndCloses)
+{
+    AnimationFixture f;
+    const layer_id id = f.window->FlashRect(PRect(10, 10, 60, 40), 0);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(f.window->LayerFlags(id), 0x818);
+    EXPECT_EQ(f.window->FindLayer(id)->element->Frame(), PRect(10, 10, 60, 40));
+    f.tick(1000000);
+    EXPECT_NEAR(f.window->FindLayer(id)->opacity, 0.25f, 1e-4);
+    f.tick(1000000);
+    EXPECT_FALSE(f.window->HasLayer(id));
+}
+
 TEST(AnimationTests, EasingAndNearEquality)
 {
     float value = 0;

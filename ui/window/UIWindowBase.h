@@ -179,6 +179,9 @@ public:
     void SetLayerRenderedCallback(layer_id id, std::function<void(layer_id)> callback);
     void ReplaceLayerElement(layer_id id, UIElement* element);
     static int64 BubbleDuration(const char* text);
+    // A diagnostic marker: a half-transparent box (green for colour 0) over the rectangle
+    // that fades out in two seconds.
+    layer_id FlashRect(PRect rect, uint32 color);
     int32 CountLayers() const { return fLayers.Count(); }
     UILayerRecord* LayerAt(int32 index) const { return fLayers.ItemAt(index); }
     UILayerRecord* FindLayer(layer_id id) const;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "ui/widgets/UIColorBox.h"
 #include "ui/window/UIWindowBase.h"
 
 namespace {
@@ -393,4 +394,19 @@ int64 UIWindowBase::BubbleDuration(const char* text)
         return 3000000;
     const int64 duration = int64(strlen(text)) * 50000;
     return duration >= 2999985 ? duration : 3000000;
+}
+
+layer_id UIWindowBase::FlashRect(PRect rect, uint32 color)
+{
+    auto* box = new UIColorBox(color != 0 ? color : 0xff00ff00, 0);
+    box->SetFrame(PRect(0, 0, rect.Width(), rect.Height()));
+    const layer_id id = AddLayer(box, rect.LeftTop(), 0.5f,
+        LAYER_TOP_BAND | LAYER_PASS_OUTSIDE_CLICK | LAYER_CLICK_THROUGH,
+        POSITION_ALLOW_BELOW_BOTTOM | POSITION_ALLOW_PAST_RIGHT, false);
+    if (id == 0) {
+        delete box;
+        return 0;
+    }
+    AnimateLayer(id, 2000000, true, 0.5f, 0, false, false, PRect(), PRect(), true, true, false);
+    return id;
 }
