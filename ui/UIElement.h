@@ -70,12 +70,6 @@ enum : int16 {
 // Transit codes of MouseMoved.
 enum UITransitMode : int32 { UI_INSIDE = 1, UI_ENTERED = 2, UI_EXITED = 3 };
 
-// The interface size in pixels for a factor of the base size (12 at factor 1). The font
-// manager installs the real one, which follows the user's font size.
-using UIScaleFunction = float (*)(float factor);
-void SetUIScaleFunction(UIScaleFunction function);
-float ElementUIScale(float factor);
-
 class UIElement;
 
 // Draws the triangle of dots of a resizable panel's grip, its right angle 3 pixels inside

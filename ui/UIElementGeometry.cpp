@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/SystemTime.h"
+#include "draw/FontManager.h"
 #include "ui/UIElement.h"
 #include "ui/window/UIWindowBase.h"
 
@@ -317,22 +318,22 @@ void UIElement::MouseWheelXY(PPoint point, float dx, float dy, uint32 modifiers)
 
 float UIElement::Scaled(float value)
 {
-    return ElementUIScale(value);
+    return UIScale(value);
 }
 
 float UIElement::Scaled(double value)
 {
-    return ElementUIScale(float(value));
+    return UIScale(float(value));
 }
 
 float UIElement::Scaled(uint64 value)
 {
-    return ElementUIScale(float(value));
+    return UIScale(float(value));
 }
 
 void DrawSizeGrip(PBitmap& bitmap, PPoint corner)
 {
-    const float dot = std::max(std::floor(ElementUIScale(1.0f) * 0.083333336f), 1.0f);
+    const float dot = std::max(std::floor(UIScale(1.0f) * 0.083333336f), 1.0f);
     for (int32 row = 0; row <= 6; row++) {
         for (int32 j = 0; j < 7 - row; j++) {
             const float left = corner.x - 3 - 2 * dot * float(j);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/FontManager.h"
 #include "ui/UIElement.h"
 
 namespace {
@@ -91,7 +92,7 @@ void UIElement::GetMargins(float* left, float* top, float* right, float* bottom)
 
 float UIElement::StandardMargin()
 {
-    return ElementUIScale(1.5f);
+    return UIScale(1.5f);
 }
 
 void UIElement::SetDefaultMargins()

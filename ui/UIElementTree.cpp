@@ -4,20 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "draw/FontManager.h"
 #include "ui/UIElement.h"
 #include "ui/window/UIWindowBase.h"
 
 namespace {
-
-UIScaleFunction sScaleFunction = nullptr;
-
-float defaultScale(float factor)
-{
-    const float base = 12;
-    if (factor == 1.0f)
-        return base;
-    return std::floor(base * factor + 0.5f);
-}
 
 char* copyName(const char* name)
 {
@@ -41,19 +32,9 @@ bool crossesShownBoundary(int32 oldCount, int32 newCount)
 
 } // namespace
 
-void SetUIScaleFunction(UIScaleFunction function)
-{
-    sScaleFunction = function;
-}
-
-float ElementUIScale(float factor)
-{
-    return sScaleFunction != nullptr ? sScaleFunction(factor) : defaultScale(factor);
-}
-
 void UIElement::initFields()
 {
-    fSpacing = std::floor(ElementUIScale(1.0f) * 0.6f);
+    fSpacing = std::floor(UIScale(1.0f) * 0.6f);
 }
 
 UIElement::UIElement(PRect frame, const char* name, uint32 flags, float minWidth,

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "draw/FontManager.h"
 #include "ui/window/UIWindowBase.h"
 
 namespace {
@@ -461,4 +462,9 @@ void UIView::DispatchMouseDown(PPoint point, uint32 buttons, int32 clicks, uint3
 {
     if (fWindow != nullptr)
         MouseDown(point, buttons, clicks, modifiers);
+}
+
+float UIView::Scaled(float size)
+{
+    return UIScale(size);
 }

@@ -95,7 +95,7 @@ public:
     {
         MouseWheel(point, delta, modifiers);
     }
-    static float Scaled(float size) { return ElementUIScale(size); }
+    static float Scaled(float size);
 
 private:
     enum : uint8 { kEnabled = 0x1, kAttached = 0x2, kHosted = 0x4 };

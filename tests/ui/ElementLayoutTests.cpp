@@ -127,7 +127,7 @@ TEST(ElementLayoutTests, HiddenChildLeavesAGapOnlyWithoutTheExcludeFlag)
         SCOPED_TRACE(exclude ? "excluded when hidden" : "keeps its share");
         UIElement row(1, "row", 1.0f, 0.0f);
         row.SetSpacing(0);
-        auto* first = new UIElement(exclude ? UI_EXCLUDE_FROM_LAYOUT_WHEN_HIDDEN : 0, 0,
+        auto* first = new UIElement(exclude ? uint32(UI_EXCLUDE_FROM_LAYOUT_WHEN_HIDDEN) : 0u, 0,
             64000, 0, 64000, 1, 0);
         auto* second = new UIElement(0, 0, 64000, 0, 64000, 1, 0);
         row.AddChild(first);

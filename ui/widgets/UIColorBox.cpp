@@ -5,6 +5,7 @@
 
 #include "core/SystemTime.h"
 #include "draw/ColorHSV.h"
+#include "draw/FontManager.h"
 #include "draw/UIColorManager.h"
 #include "ui/window/UIWindowBase.h"
 
@@ -81,7 +82,7 @@ void UIColorBox::Draw(PBitmap& bitmap, PRect)
         break;
     }
     if (fHatchColor != 0)
-        PBitmap::FillStippled(bitmap, frame, 0, fHatchColor, ElementUIScale(1.0f) > 22 ? 1 : 0);
+        PBitmap::FillStippled(bitmap, frame, 0, fHatchColor, UIScale(1.0f) > 22 ? 1 : 0);
     if (fSizeGrip)
         DrawSizeGrip(bitmap, frame.RightBottom());
     if (!fWindowHandle)
