@@ -59,6 +59,10 @@ uint8* allocateZeroed(int32 width, int32 height, int32 bytesPerPixel)
 
 void PBitmap::Allocate(const PRect& rect, int32 bpp)
 {
+    // A bitmap allocated again drops the pixels it owned before.
+    if (ownsPixels)
+        std::free(pixels);
+    ownsPixels = false;
     SetTo(rect, rect, bpp, nullptr);
     pixels = allocateZeroed(width, height, bpp);
     if (!pixels) {

@@ -20,6 +20,17 @@ TEST(PBitmap, DefaultIsEmpty)
     EXPECT_EQ(bitmap.PixelAt(PPoint(0, 0)), 0u);
 }
 
+TEST(PBitmap, AllocatingAgainReplacesThePixels)
+{
+    // Under the address sanitizer a leak of the first pixels fails this test.
+    PBitmap bitmap(PRect(0, 0, 64, 64), 4);
+    bitmap.SetPixel(1, 1, 0xFF00FF00);
+    bitmap.Allocate(PRect(0, 0, 8, 4), 4);
+    EXPECT_EQ(bitmap.Width(), 8);
+    EXPECT_TRUE(bitmap.ownsPixels);
+    EXPECT_EQ(bitmap.PixelAt(PPoint(1, 1)), 0u);
+}
+
 TEST(PBitmap, AllocatesZeroedOwnedPixels)
 {
     PBitmap bitmap(PRect(10, 20, 110, 70), 4);
