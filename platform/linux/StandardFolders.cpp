@@ -1,0 +1,90 @@
+// Standard folders from the environment and $XDG_CONFIG_HOME/user-dirs.dirs.
+#include "platform/StandardFolders.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+std::string environment(const char* name)
+{
+    const char* value = getenv(name);
+    return value != nullptr && value[0] == '/' ? std::string(value) : std::string();
+}
+
+std::string withoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// A line of user-dirs.dirs reads NAME="$HOME/Folder" or NAME="/absolute/folder".
+std::string userDirectory(const char* key, const char* fallbackLeaf)
+{
+    std::string home = environment("HOME");
+    std::string config = ConfigFolder();
+    if (!config.empty()) {
+        FILE* file = fopen((config + "/user-dirs.dirs").c_str(), "re");
+        if (file != nullptr) {
+            char line[4096];
+            std::string found;
+            size_t keyLength = strlen(key);
+            while (fgets(line, sizeof(line), file) != nullptr) {
+                if (strncmp(line, key, keyLength) != 0 || line[keyLength] != '=')
+                    continue;
+                const char* value = line + keyLength + 1;
+                if (*value != '"')
+                    continue;
+                ++value;
+                const char* end = strchr(value, '"');
+                if (end == nullptr)
+                    continue;
+                std::string text(value, end);
+                if (text.rfind("$HOME", 0) == 0 && !home.empty())
+                    found = home + text.substr(5);
+                else if (!text.empty() && text[0] == '/')
+                    found = text;
+            }
+            fclose(file);
+            if (!found.empty())
+                return withoutTrailingSlash(found);
+        }
+    }
+    return home.empty() ? std::string() : withoutTrailingSlash(home) + "/" + fallbackLeaf;
+}
+
+} // namespace
+
+std::string DocumentsFolder()
+{
+    return userDirectory("XDG_DOCUMENTS_DIR", "Documents");
+}
+
+std::string PublicFolder()
+{
+    return userDirectory("XDG_PUBLICSHARE_DIR", "Public");
+}
+
+std::string TempFolder()
+{
+    std::string folder = withoutTrailingSlash(environment("TMPDIR"));
+    return folder.empty() ? std::string("/tmp") : folder;
+}
+
+std::string ConfigFolder()
+{
+    std::string folder = environment("XDG_CONFIG_HOME");
+    if (!folder.empty())
+        return withoutTrailingSlash(folder);
+    std::string home = environment("HOME");
+    return home.empty() ? std::string() : withoutTrailingSlash(home) + "/.config";
+}
+
+std::string RuntimeFolder()
+{
+    return withoutTrailingSlash(environment("XDG_RUNTIME_DIR"));
+}
+
+} // namespace platform

@@ -1,0 +1,205 @@
+// The application object: settings file, folder moves, main-thread tasks, and a start and
+// quit of the main loop on SDL's dummy video driver.
+#include <gtest/gtest.h>
+#include <SDL2/SDL.h>
+#include <sys/stat.h>
+#include <filesystem>
+#include <fstream>
+#include "core/PBuffer.h"
+#include "core/PThread.h"
+#include "core/Semaphore.h"
+#include "core/SystemTime.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/RecordingMessageBoxes.h"
+#include "ui/PApplication.h"
+
+namespace {
+
+using testing_support::ScopedEnv;
+using testing_support::TempFolder;
+
+class Application : public testing::Test {
+protected:
+    RecordingMessageBoxes boxes;
+    TempFolder folder;
+};
+
+TEST_F(Application, SettingsRoundTrip)
+{
+    std::string path = folder / "config/Plimo/Settings";
+    {
+        PApplication application("application/x-vnd-app", false);
+        ASSERT_EQ(application.LoadSettings(path.c_str(), true), P_ERROR);
+        application.Settings().AddString("theme", "Dark").AddInt32("volume", 80);
+        // The folder is made with its parents.
+        ASSERT_EQ(application.SaveSettings(true), P_OK);
+        EXPECT_TRUE(application.SettingsSaved());
+    }
+    PApplication application("application/x-vnd-app", false);
+    ASSERT_EQ(application.LoadSettings(path.c_str(), true), P_OK);
+    EXPECT_EQ(application.Settings().GetInt32("volume"), 80);
+    PString theme;
+    ASSERT_EQ(application.Settings().FindString("theme", &theme), P_OK);
+    EXPECT_STREQ(theme.String(), "Dark");
+    // The remembered path answers at once: a changed file is not read again.
+    std::filesystem::remove(path);
+    EXPECT_EQ(application.LoadSettings(path.c_str(), true), P_OK);
+    application.SaveSettings(true);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(Application, PlainFlattenedSettingsAreRead)
+{
+    PMessage settings;
+    settings.AddInt32("plain", 7);
+    int32 size = settings.FlattenedSize();
+    std::vector<char> bytes(size_t(size), 0);
+    ASSERT_EQ(settings.Flatten(bytes.data(), size), P_OK);
+    std::string path = folder / "plain";
+    std::ofstream(path, std::ios::binary).write(bytes.data(), size);
+    PApplication application("application/x-vnd-app", false);
+    ASSERT_EQ(application.LoadSettings(path.c_str(), true), P_OK);
+    EXPECT_EQ(application.Settings().GetInt32("plain"), 7);
+    application.SaveSettings(true);
+}
+
+TEST_F(Application, SaveFailureTellsTheUserOnce)
+{
+    {
+        PApplication application("application/x-vnd-app", false);
+        // Never saved: the destructor saves, and with no path that fails with a box.
+    }
+    std::vector<RecordingMessageBoxes::Box> shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "File Write Error");
+    EXPECT_EQ(shown[0].text, "Cannot save settings file into\n");
+    EXPECT_EQ(shown[0].icon, MessageBoxIcon::Warning);
+}
+
+void writeFile(const std::string& path, const char* text, int64 ageSeconds)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+    auto when = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(ageSeconds);
+    std::filesystem::last_write_time(path, when);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(Application, MoveFolderRenamesOrMergesNewerFiles)
+{
+    PApplication application("application/x-vnd-app", false);
+    std::string documents = folder / "Documents";
+    std::string publicFolder = folder / "Public";
+    application.SetFolders(documents.c_str(), publicFolder.c_str(), "/tmp");
+
+    // Nothing to move, and the same folder, do nothing.
+    EXPECT_EQ(application.MoveFolder("Samples"), P_OK);
+    application.SetFolders(documents.c_str(), documents.c_str(), "/tmp");
+    writeFile(documents + "/Same/a", "a", 0);
+    EXPECT_EQ(application.MoveFolder("Same"), P_OK);
+    EXPECT_EQ(readFile(documents + "/Same/a"), "a");
+    application.SetFolders(documents.c_str(), publicFolder.c_str(), "/tmp");
+
+    // The target is missing: a rename.
+    writeFile(publicFolder + "/Samples/kick.wav", "kick", 0);
+    ASSERT_EQ(application.MoveFolder("Samples"), P_OK);
+    EXPECT_EQ(readFile(documents + "/Samples/kick.wav"), "kick");
+    EXPECT_FALSE(std::filesystem::exists(publicFolder + "/Samples"));
+
+    // Both exist: newer files win, older ones are left, the source goes.
+    writeFile(publicFolder + "/Samples/kick.wav", "old kick", 1000);
+    writeFile(publicFolder + "/Samples/loops/new.wav", "new", 0);
+    writeFile(documents + "/Samples/snare.wav", "snare", 0);
+    ASSERT_EQ(application.MoveFolder("Samples"), P_OK);
+    EXPECT_EQ(readFile(documents + "/Samples/kick.wav"), "kick");
+    EXPECT_EQ(readFile(documents + "/Samples/loops/new.wav"), "new");
+    EXPECT_EQ(readFile(documents + "/Samples/snare.wav"), "snare");
+    EXPECT_FALSE(std::filesystem::exists(publicFolder + "/Samples"));
+
+    // What cannot be merged keeps the source.
+    writeFile(publicFolder + "/Samples/link-target", "t", 0);
+    std::filesystem::create_symlink("link-target", publicFolder + "/Samples/link");
+    EXPECT_EQ(application.MoveFolder("Samples"), P_ERROR);
+    EXPECT_TRUE(std::filesystem::exists(publicFolder + "/Samples/link-target"));
+    application.SaveSettings(true);
+}
+
+TEST_F(Application, DrainRunsDueTasksAndKeepsLaterOnes)
+{
+    MainThreadTaskQueue queue;
+    std::vector<int> ran;
+    queue.AddTask(&ran, [](void* context, void* data) {
+        static_cast<std::vector<int>*>(context)->push_back(int(intptr_t(data)));
+    }, reinterpret_cast<void*>(1), nullptr, nullptr, 0);
+    queue.AddTask(nullptr, nullptr, nullptr, [&] { ran.push_back(2); }, nullptr,
+        SystemTime() + 60000000);
+    queue.AddTask(nullptr, nullptr, nullptr, [&] { ran.push_back(3); }, nullptr, 0);
+    queue.Drain(CurrentThreadId());
+    EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+    EXPECT_EQ(queue.CountTasks(), 1);
+    // Bound to another thread, nothing runs.
+    queue.BindToThread(CurrentThreadId() + 1);
+    queue.Drain(CurrentThreadId());
+    EXPECT_EQ(queue.CountTasks(), 1);
+}
+
+TEST_F(Application, DestroyedQueueReleasesWaitersWithoutRunning)
+{
+    auto queue = std::make_unique<MainThreadTaskQueue>();
+    Semaphore waiter;
+    bool ran = false;
+    queue->AddTask(nullptr, nullptr, nullptr, [&] { ran = true; }, &waiter, 0);
+    queue.reset();
+    EXPECT_TRUE(waiter.TryAcquire());
+    EXPECT_FALSE(ran);
+}
+
+struct SDLVideo {
+    SDLVideo()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    ~SDLVideo() { SDL_Quit(); }
+    bool ok;
+};
+
+TEST_F(Application, StartsAndQuitsOnTheDummyDriver)
+{
+    SDLVideo video;
+    ASSERT_TRUE(video.ok) << SDL_GetError();
+    auto application = std::make_unique<PApplication>("application/x-vnd-app", true);
+    std::atomic<bool> sawArguments{false};
+    std::atomic<bool> ranOnMain{false};
+    uint32 testThread = CurrentThreadId();
+    PMessage arguments('_ARG');
+    application->PostMessage(arguments);
+    application->AddHandler('_ARG', [](void* flag, PMessage*) {
+        static_cast<std::atomic<bool>*>(flag)->store(true);
+        return true;
+    }, &sawArguments);
+    application->AddHandler('_RTR', [](void* data, PMessage*) {
+        PApplication* app = PApplication::Current();
+        // A task for the main thread, then the quit, both from the "APP" thread.
+        app->RunOnMainThread([data] {
+            static_cast<std::atomic<bool>*>(data)->store(true);
+        }, true);
+        app->Quit();
+        return true;
+    }, &ranOnMain);
+    application->PostWhat('_RTR');
+    EXPECT_EQ(application->Run(), 0u);
+    EXPECT_TRUE(sawArguments.load());
+    EXPECT_TRUE(ranOnMain.load());
+    EXPECT_EQ(application->MainThread(), testThread);
+    application->SaveSettings(true);
+    application.reset();
+    EXPECT_EQ(PApplication::Current(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// ProcessorThread: lazy start, arrival order, choice predicates, ending and stopping.
+#include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <vector>
+#include "core/Semaphore.h"
+#include "core/SystemTime.h"
+#include "ui/ProcessorThread.h"
+
+namespace {
+
+struct Job {
+    int32 number;
+};
+
+// Jobs record their numbers; the gate holds the first job until the test has queued the rest.
+struct Recorder {
+    std::mutex mutex;
+    std::vector<int32> seen;
+    Semaphore gate;
+    Semaphore done;
+
+    std::vector<int32> Seen()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return seen;
+    }
+};
+
+void install(ProcessorThread<Job>& thread, Recorder& recorder, bool gateFirst)
+{
+    auto first = std::make_shared<std::atomic<bool>>(gateFirst);
+    thread.SharedState()->jobFunction = [&recorder, first](Job& job) {
+        if (first->exchange(false))
+            recorder.gate.Acquire();
+        {
+            std::lock_guard<std::mutex> lock(recorder.mutex);
+            recorder.seen.push_back(job.number);
+        }
+        recorder.done.Release(1);
+        return job.number >= 0;
+    };
+}
+
+TEST(ProcessorThread, RunsJobsInArrivalOrder)
+{
+    Recorder recorder;
+    ProcessorThread<Job> thread("jobs");
+    install(thread, recorder, true);
+    for (int32 n : {1, 2, 3})
+        thread.AddJob(Job{n});
+    recorder.gate.Release(1);
+    for (int i = 0; i < 3; ++i)
+        recorder.done.Acquire();
+    EXPECT_EQ(recorder.Seen(), (std::vector<int32>{1, 2, 3}));
+}
+
+TEST(ProcessorThread, FirstChoiceRunsBeforeTheOthers)
+{
+    Recorder recorder;
+    ProcessorThread<Job> thread;
+    install(thread, recorder, true);
+    thread.SharedState()->firstChoice = [](Job& job) { return job.number == 30; };
+    // The first job is taken at once and waits at the gate; the choice applies to the rest.
+    thread.AddJob(Job{0});
+    for (int32 n : {10, 20, 30})
+        thread.AddJob(Job{n});
+    recorder.gate.Release(1);
+    for (int i = 0; i < 4; ++i)
+        recorder.done.Acquire();
+    std::vector<int32> seen = recorder.Seen();
+    // 0 may have been taken before or after the others were queued.
+    std::erase(seen, 0);
+    EXPECT_EQ(seen, (std::vector<int32>{30, 10, 20}));
+}
+
+TEST(ProcessorThread, FalseFromTheJobFunctionEndsTheWorker)
+{
+    Recorder recorder;
+    ProcessorThread<Job> thread;
+    install(thread, recorder, false);
+    thread.AddJob(Job{-1});
+    recorder.done.Acquire();
+    thread.AddJob(Job{5});
+    thread.AddJob(Job{6});
+    Snooze(50000);
+    EXPECT_EQ(recorder.Seen(), (std::vector<int32>{-1}));
+}
+
+TEST(ProcessorThread, NeverStartedWhenStartingIsNotAllowed)
+{
+    Recorder recorder;
+    {
+        ProcessorThread<Job> thread(nullptr, 2000000, false, false);
+        install(thread, recorder, false);
+        thread.AddJob(Job{1});
+        Snooze(20000);
+    }
+    EXPECT_TRUE(recorder.Seen().empty());
+}
+
+TEST(ProcessorThread, StopGivesUpOnAHungJobAfterThePeriod)
+{
+    // Shared with the job, which outlives the thread object.
+    auto release = std::make_shared<Semaphore>();
+    auto started = std::make_shared<Semaphore>();
+    auto* thread = new ProcessorThread<Job>(nullptr, 100000, true, true);
+    thread->SharedState()->jobFunction = [release, started](Job&) {
+        started->Release(1);
+        release->Acquire();
+        return true;
+    };
+    thread->AddJob(Job{1});
+    started->Acquire();
+    auto before = std::chrono::steady_clock::now();
+    delete thread;
+    auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_GE(waited, std::chrono::milliseconds(90));
+    EXPECT_LT(waited, std::chrono::milliseconds(1000));
+    // The worker still holds the state; it frees it when the job returns.
+    release->Release(1);
+}
+
+} // namespace

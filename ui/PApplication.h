@@ -1,0 +1,78 @@
+// PApplication: the application looper "APP". It owns the settings message and the
+// standard folders, runs the SDL main loop on the main thread, loads and saves the
+// settings file, and keeps the queue of tasks for the main thread.
+#pragma once
+#include <atomic>
+#include <memory>
+#include "core/PLooper.h"
+#include "core/PMessage.h"
+#include "core/PString.h"
+#include "ui/MainThreadTaskQueue.h"
+
+// One instance. The flags are atomics (any thread quits; the main loop reads them once per
+// pass). The settings message and path belong to the "APP" thread once it runs; the
+// folder and program strings are written before Run and only read afterwards.
+class PApplication : public PLooper {
+public:
+    PApplication(const char* signature, bool gui);
+    ~PApplication() override;
+
+    // Starts the "APP" thread, then, for a GUI application, runs the main loop on the
+    // calling thread until Quit. Answers 0.
+    uint32 Run() override;
+    void Quit() override;
+
+    // 0, -1 when the file cannot be read or does not hold settings (they stay as they were).
+    // The remembered path itself answers 0 without reading.
+    status_t LoadSettings(const char* path, bool remember);
+    // 0, or -1 after telling the user that the file could not be written.
+    status_t SaveSettings(bool saved);
+    // Moves the data folder `name` from the public folder to the documents folder: by
+    // rename when the target is missing, else by copying newer files into it and then
+    // removing the source. 0, or -1 when the source could not be merged (it is kept).
+    status_t MoveFolder(const char* name);
+
+    static PApplication* Current();
+
+    PMessage& Settings() { return fSettings; }
+    const PString& SettingsPath() const { return fSettingsPath; }
+    bool SettingsSaved() const { return fSettingsSaved; }
+    MainThreadTaskQueue* TaskQueue() { return fTaskQueue.get(); }
+    // Runs the function on the main thread; with wait, returns after it ran.
+    void RunOnMainThread(std::function<void()> function, bool wait);
+
+    bool IsGUI() const { return fGUI; }
+    bool MainLoopRunning() const { return fMainLoopRunning.load(); }
+    bool QuitRequested() const { return fQuitRequested.load(); }
+    void SetQuitRequested() { fQuitRequested.store(true); }
+    uint32 MainThread() const { return fMainThread.load(); }
+    bool IsMainThread() const;
+
+    const PString& Signature() const { return fSignature; }
+    void SetSignature(const char* signature) { fSignature.SetTo(signature); }
+    const PString& DocumentsFolder() const { return fDocumentsFolder; }
+    const PString& PublicFolder() const { return fPublicFolder; }
+    const PString& TempFolder() const { return fTempFolder; }
+    void SetFolders(const char* documents, const char* publicFolder, const char* temp);
+    const PString& ProgramPath() const { return fProgramPath; }
+    const PString& ProgramFolder() const { return fProgramFolder; }
+    const PString& ArgumentsText() const { return fArgumentsText; }
+    void SetProgram(const PString& path, const PString& folder, const PString& arguments);
+
+private:
+    PString fSignature;
+    bool fGUI;
+    std::atomic<bool> fMainLoopRunning{true};
+    std::atomic<bool> fQuitRequested{false};
+    std::atomic<uint32> fMainThread{0};
+    PString fDocumentsFolder;
+    PString fPublicFolder;
+    PString fTempFolder;
+    PString fProgramPath;
+    PString fProgramFolder;
+    PString fArgumentsText;
+    PMessage fSettings;
+    PString fSettingsPath;
+    bool fSettingsSaved = false;
+    std::unique_ptr<MainThreadTaskQueue> fTaskQueue;
+};

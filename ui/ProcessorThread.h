@@ -1,0 +1,157 @@
+// ProcessorThread<Job>: one worker thread that takes job records in arrival order (or as a
+// selector or predicates choose) and hands each to a job function. The worker starts with
+// the first job and ends on Stop or when the job function answers false.
+#pragma once
+#include <atomic>
+#include <functional>
+#include <vector>
+#include "core/PMutex.h"
+#include "core/PString.h"
+#include "core/PThread.h"
+#include "core/Semaphore.h"
+#include "core/SystemTime.h"
+
+// Shared between the owner and its worker; each holds a reference and the last frees it.
+// jobLock guards jobs; the flags are atomics read by both threads. The functions are
+// installed by the owner before the first job and not changed afterwards.
+template <typename Job>
+struct ProcessorState {
+    std::atomic<uint8> stop{1};
+    Semaphore jobSemaphore;
+    Semaphore finishSemaphore;
+    PMutex jobLock;
+    PString name;
+    int32 (*selector)(std::vector<Job>& jobs) = nullptr;
+    std::function<bool(Job&)> firstChoice;
+    std::function<bool(Job&)> secondChoice;
+    std::function<bool(Job&)> jobFunction;
+    std::vector<Job> jobs;
+    std::atomic<uint8> busy{0};
+    std::atomic<int32> references{1};
+};
+
+// AddJob may be called from any thread; Stop is the owner's last call.
+template <typename Job>
+class ProcessorThread {
+public:
+    using State = ProcessorState<Job>;
+
+    ProcessorThread(const char* name = nullptr, int64 period = 2000000, bool lowPriority = false,
+        bool startWithFirstJob = true)
+        : fState(new State), fPeriod(period), fLowPriority(lowPriority),
+          fStarted(!startWithFirstJob)
+    {
+        if (name != nullptr)
+            fState->name.SetTo(name);
+        fState->jobs.reserve(128);
+    }
+    ProcessorThread(const ProcessorThread&) = delete;
+    ProcessorThread& operator=(const ProcessorThread&) = delete;
+    ~ProcessorThread()
+    {
+        if (fState != nullptr)
+            Stop();
+    }
+
+    State* SharedState() { return fState; }
+
+    void AddJob(const Job& job)
+    {
+        if (!fStarted.exchange(true) && fState->stop.load() == 1) {
+            fState->stop.store(0);
+            PThread thread(fState->name.IsEmpty() ? "processorthread" : fState->name.String(),
+                workerEntry, fLowPriority ? 7 : 10, fState);
+            // The worker holds its own reference from here, so the owner may stop first.
+            fState->references.fetch_add(1);
+            if (thread.Resume() != P_OK) {
+                fState->stop.store(1);
+                ReleaseState(fState);
+            }
+        }
+        if (fState->jobLock.IsBoundToOtherThread())
+            return;
+        {
+            PMutexLocker locker(fState->jobLock);
+            fState->jobs.push_back(job);
+        }
+        fState->jobSemaphore.Release(1);
+    }
+
+    // Waits for a running job at most the period, in 50 ms steps.
+    void Stop()
+    {
+        State* state = fState;
+        fState = nullptr;
+        if (state->stop.exchange(1) == 0) {
+            state->jobSemaphore.Release(1);
+            int64 polls = fPeriod / 50000;
+            while (state->busy.load() != 0 && polls-- > 0)
+                Snooze(50000);
+            if (state->busy.load() == 0)
+                state->finishSemaphore.Acquire();
+        }
+        ReleaseState(state);
+    }
+
+    static void ReleaseState(State* state)
+    {
+        if (state->references.fetch_sub(1) == 1)
+            delete state;
+    }
+
+    static int32 FindJob(std::vector<Job>& jobs, const std::function<bool(Job&)>& predicate)
+    {
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            if (predicate(jobs[i]))
+                return int32(i);
+        }
+        return -1;
+    }
+
+private:
+    static int32 chooseJob(State* state)
+    {
+        if (state->selector != nullptr)
+            return state->selector(state->jobs);
+        if (state->firstChoice) {
+            int32 index = FindJob(state->jobs, state->firstChoice);
+            if (index < 0 && state->secondChoice)
+                index = FindJob(state->jobs, state->secondChoice);
+            return index < 0 ? 0 : index;
+        }
+        return 0;
+    }
+
+    static uint32 workerEntry(void* argument)
+    {
+        State* state = static_cast<State*>(argument);
+        SetThreadName(state->name.IsEmpty() ? "processorthread" : state->name.String());
+        while (state->stop.load() == 0) {
+            state->jobLock.Lock();
+            if (state->jobs.empty()) {
+                state->jobLock.Unlock();
+                state->jobSemaphore.Acquire();
+                continue;
+            }
+            int32 index = chooseJob(state);
+            if (index < 0 || index >= int32(state->jobs.size()))
+                index = 0;
+            Job job = std::move(state->jobs[index]);
+            state->jobs.erase(state->jobs.begin() + index);
+            state->jobLock.Unlock();
+            state->busy.store(1);
+            if (!state->jobFunction(job))
+                break;
+            state->busy.store(0);
+        }
+        state->busy.store(0);
+        state->finishSemaphore.Release(1);
+        ReleaseState(state);
+        return 0;
+    }
+
+    State* fState; // shared; null after Stop
+    int64 fPeriod;
+    bool fLowPriority;
+    std::atomic<bool> fStarted;
+};
