@@ -1,0 +1,70 @@
+// The run routine until the application object of the file manager exists.
+#include "app/RunApplication.h"
+#include <string>
+#include "core/PMessage.h"
+#include "platform/SingleInstance.h"
+#include "platform/StandardFolders.h"
+#include "ui/PApplication.h"
+#include "ui/platform/UIWindowSDL.h"
+
+namespace {
+
+const char* const kWindowTitle = "Plimo v1.2.3 (x64)";
+
+// "APP": the window's close ends the program.
+bool quitWhenWindowCloses(void*, PMessage*)
+{
+    if (PApplication* application = PApplication::Current())
+        application->Quit();
+    return true;
+}
+
+// "APP": the start message opens the main window.
+bool openMainWindow(void*, PMessage*)
+{
+    PApplication* application = PApplication::Current();
+    UIWindowBase* window = CreatePlatformWindow(PRect(100, 100, 900, 600), "main", kWindowTitle,
+        0, 0, application);
+    window->SetQuitHook([](UIWindowBase*) {
+        if (PApplication* current = PApplication::Current())
+            current->PostWhat('_WQT');
+    });
+    window->Run();
+    return true;
+}
+
+} // namespace
+
+int RunApplication(PApplication& application)
+{
+    std::string folder = platform::InstanceFolder();
+    platform::InstanceListener instance;
+    if (!folder.empty()) {
+        std::string socketPath = folder + "/mutex.Plimo";
+        int bound = instance.Bind(socketPath);
+        if (bound == 0) {
+            platform::SendToInstance(socketPath, application.ArgumentsText().String());
+            application.Quit();
+            application.SaveSettings(false);
+            return 0;
+        }
+        if (bound == 1) {
+            instance.Start([&application](std::string_view message) {
+                PMessage arguments('_ARG');
+                arguments.AddString("argv", application.ProgramPath());
+                arguments.AddString("argv", std::string(message).c_str());
+                arguments.AddInt32("argc", 2);
+                application.PostMessage(arguments);
+            });
+        }
+    }
+    std::string config = platform::ConfigFolder();
+    if (!config.empty())
+        application.LoadSettings((config + "/Plimo/Settings").c_str(), true);
+    application.SetSignature("x-vnd.Plimo");
+    application.AddHandler('_RTR', openMainWindow, nullptr);
+    application.AddHandler('_WQT', quitWhenWindowCloses, nullptr);
+    application.Run();
+    instance.Stop();
+    return 0;
+}

@@ -1,0 +1,45 @@
+// The program entry: starts SDL's video, creates the application object with the
+// program's arguments queued as '_ARG' and '_RTR', and runs it.
+#include <SDL2/SDL.h>
+#include <cstdio>
+#include <vector>
+#include "app/RunApplication.h"
+#include "core/PMessage.h"
+#include "ui/CommandLine.h"
+#include "ui/PApplication.h"
+#include "ui/platform/MessageBox.h"
+
+int main(int argc, char** argv)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        PString text = PString::Format("SDL Initialization error: %s", SDL_GetError());
+        ShowMessageBox(MessageBoxIcon::Error, MessageBoxButtons::Ok, "SDL Initialization error",
+            text.String());
+        return int(0x80000013u & 0xFF);
+    }
+    int exitCode = 0;
+    {
+        PApplication application("application/x-vnd-app", true);
+        std::vector<PString> arguments;
+        PString arguments_text;
+        for (int i = 0; i < argc; ++i) {
+            arguments.emplace_back(argv[i]);
+            if (i > 1)
+                arguments_text.Append(" ");
+            if (i > 0)
+                arguments_text.Append(argv[i]);
+        }
+        PString program(argc > 0 ? argv[0] : "plimo");
+        application.SetProgram(program, program.ParentPath(), arguments_text);
+        // Arguments travel as given: the shell already split them.
+        if (argc > 1) {
+            PMessage message;
+            BuildArgumentsMessage(arguments, message);
+            application.PostMessage(message);
+        }
+        application.PostWhat('_RTR');
+        exitCode = RunApplication(application);
+    }
+    SDL_Quit();
+    return exitCode;
+}

@@ -1,0 +1,109 @@
+// The mouse and modifier mirror, and key messages.
+#include "ui/platform/InputState.h"
+#include <SDL2/SDL.h>
+#include <atomic>
+#include <string>
+#include "core/PLooper.h"
+#include "platform/TextEncoding.h"
+
+namespace {
+
+std::atomic<int32> sMouseX{0};
+std::atomic<int32> sMouseY{0};
+std::atomic<int32> sButtons{0};
+std::atomic<int32> sModifiers{0};
+
+int32 buttonBit(uint8 button)
+{
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 1;
+        case SDL_BUTTON_RIGHT:
+            return 2;
+        case SDL_BUTTON_MIDDLE:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+void takeGlobalMouse()
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    sMouseX.store(x);
+    sMouseY.store(y);
+}
+
+} // namespace
+
+void UpdateInputState(const SDL_Event& event)
+{
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            takeGlobalMouse();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            sButtons.fetch_or(buttonBit(event.button.button));
+            takeGlobalMouse();
+            break;
+        case SDL_MOUSEBUTTONUP:
+            sButtons.fetch_and(~buttonBit(event.button.button));
+            takeGlobalMouse();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            sModifiers.store(ModifierBits(SDL_GetModState()));
+            break;
+        default:
+            break;
+    }
+}
+
+PPoint MousePosition()
+{
+    return PPoint(float(sMouseX.load()), float(sMouseY.load()));
+}
+
+int32 MouseButtons()
+{
+    return sButtons.load();
+}
+
+int32 CurrentModifiers()
+{
+    return sModifiers.load();
+}
+
+int32 ModifierBits(uint32 sdlModifiers)
+{
+    int32 bits = 0;
+    if ((sdlModifiers & KMOD_SHIFT) != 0)
+        bits |= kModifierShift;
+    if ((sdlModifiers & KMOD_CTRL) != 0)
+        bits |= kModifierControl;
+    if ((sdlModifiers & KMOD_ALT) != 0)
+        bits |= kModifierAlt;
+    if ((sdlModifiers & KMOD_GUI) != 0)
+        bits |= kModifierSystem;
+    return bits;
+}
+
+int32 FirstCharacterOf(const char* text)
+{
+    if (text == nullptr || text[0] == '\0')
+        return 0;
+    std::u16string wide = platform::Utf8ToUtf16(text);
+    return wide.empty() ? 0 : int32(wide[0]);
+}
+
+void PostKeyMessage(PLooper* window, int32 key, int32 mappedChar, int32 modifiers)
+{
+    PMessage message('_KYD');
+    message.AddInt32("key", key);
+    message.AddInt32("char", key > 0 && key < 0x40000000 ? key : 0);
+    message.AddInt32("mappedchar", mappedChar);
+    message.AddInt32("modifiers", modifiers);
+    window->PostMessage(message);
+}

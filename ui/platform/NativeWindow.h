@@ -1,0 +1,9 @@
+// The X11 side of an SDL window, kept apart from the X11 headers' macros.
+#pragma once
+
+struct SDL_Window;
+
+// The X11 window id, or 0 (another video driver, or the query failed).
+unsigned long X11WindowOf(SDL_Window* window);
+// Sets the X11 window class (WM_CLASS) where the window is an X11 one.
+void SetNativeWindowClass(SDL_Window* window, const char* className);

@@ -1,0 +1,127 @@
+// UIWindowSDL: the platform window on SDL2. Its SDL window, renderer and streaming texture
+// are made, changed and destroyed on the main thread; other threads push window user
+// events. The main loop draws the window's bitmap and presents it.
+#pragma once
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+#include "core/PString.h"
+#include "ui/platform/WindowList.h"
+#include "ui/window/UIWindowBase.h"
+
+class PApplication;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+// Threads: the SDL objects are the main thread's. fFunctionMutex guards fFunctions;
+// fStateMutex guards the title and the stored target frame. The surface and bitmap change
+// under the window lock. fMouse and fButtons are the main thread's mirror of SDL's mouse.
+class UIWindowSDL : public UIWindowBase, public SDLWindowPort {
+public:
+    UIWindowSDL(PRect frame, const char* name, const char* title, int32 kind, int32 flags,
+        void* host, PApplication* application);
+    ~UIWindowSDL() override;
+
+    // SDLWindowPort (main thread).
+    uint32 SDLWindowID() override;
+    unsigned long NativeWindowHandle() override;
+    void OnSDLEvent(const SDL_Event& event) override;
+    bool DrawAndPresent(bool& texturesLost, bool alwaysPresent) override;
+    bool RedrawForPresent(PRect& drawn);
+
+    PPoint ConvertToScreen(PPoint point) override;
+    PPoint ConvertFromScreen(PPoint point) override;
+    PRect Bounds() override;
+    PRect ScreenFrame() override;
+    void MoveTo(PPoint point) override;
+    bool ResizeTo(float width, float height, bool flag) override;
+    void SetSizeLimits(float minWidth, float maxWidth, float minHeight,
+        float maxHeight) override;
+    void GetSizeLimits(int32* minWidth, int32* maxWidth, int32* minHeight,
+        int32* maxHeight) override;
+    const char* Title() override;
+    void SetTitle(const char* title) override;
+    void Raise() override;
+    void SetAlwaysOnTop(bool onTop) override;
+    void PlatformShow() override;
+    void PlatformActivate() override;
+    void PlatformHide() override;
+    bool IsHidden() override;
+    bool IsMinimized() override;
+    void Restore() override;
+    bool IsActive() override;
+    bool HasKeyboardFocus() override;
+    void SetKeyboardHook(bool, bool) override {}
+    void AfterTextEditing() override {}
+    void AllocateSurface(int32 width, int32 height) override;
+    PBitmap* Surface() override { return &fBitmap; }
+    void RequestRedraw(PRect) override {}
+    void Present(PRect) override {}
+    bool CanDrawImmediately() override { return false; }
+    void ClosePlatformWindow() override;
+    void GetMouse(PPoint* position, int32* buttons) override;
+    int32 AskOkCancel(const char* title, const char* text) override;
+    int32 AskYesNo(const char* title, const char* text) override;
+    int32 AskYesNoCancel(const char* title, const char* text) override;
+    void ShowAlert(const char* title, const char* text, bool error) override;
+    UIMenuItem* TrackPopupMenu(PPoint, UIPopUp*) override { return nullptr; }
+    void PostMouseDown(PPoint) override {}
+    void* NativeHandle() override;
+    void* HostHandle() override { return fHost; }
+    bool HasSmoothResize() override { return true; }
+    void RunOnMainThread(std::function<void()> function) override;
+    void SetModalFor(UIWindowBase*) override {}
+
+    SDL_Window* Window() const { return fWindow; }
+
+private:
+    int32 createSDLWindow(PRect frame, const char* title);
+    void destroySDLWindow();
+    void handleUserEvent(int32 code, void* data1, void* data2);
+    void handleWindowEvent(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    void flushPendingKey();
+    void deliverDrop();
+    void pushRequest(int32 code, void* data1 = nullptr, void* data2 = nullptr);
+
+    PApplication* fApplication; // not owned
+    void* fHost;                // not owned
+    SDL_Window* fWindow = nullptr;
+    SDL_Renderer* fRenderer = nullptr;
+    SDL_Texture* fTexture = nullptr;
+    SDL_Surface* fSurface = nullptr;
+    PBitmap fBitmap;
+    std::mutex fStateMutex;
+    PString fTitle;
+    PRect fTargetFrame;
+    std::atomic<uint32> fWindowId{0};
+    std::atomic<int32> fMinimumWidth{128};
+    std::atomic<int32> fMinimumHeight{128};
+    std::atomic<int32> fMaximumWidth{8192};
+    std::atomic<int32> fMaximumHeight{8192};
+    std::atomic<bool> fHidden{false};
+    std::atomic<bool> fMinimized{false};
+    std::atomic<bool> fActive{false};
+    std::atomic<bool> fKeyboardFocus{false};
+    std::mutex fFunctionMutex;
+    std::deque<std::function<void()>> fFunctions;
+    std::vector<std::string> fDroppedFiles; // main thread
+    // A key-down waits (main thread) up to 10 ms for the text it types.
+    bool fKeyPending = false;
+    int32 fPendingKey = 0;
+    int32 fPendingModifiers = 0;
+    uint32 fPendingStamp = 0;
+};
+
+// The deepest element of the tree under the point that takes hits, or null. Under the
+// window lock.
+UIElement* ElementAtPoint(UIElement* root, PPoint point);
+
+// Allocates a window without host; the application layer creates its windows through it.
+UIWindowBase* CreatePlatformWindow(PRect frame, const char* name, const char* title,
+    int32 kind, int32 flags, PApplication* application);
