@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
@@ -106,6 +109,42 @@ std::string readSmallFile(const std::string& path)
     return text;
 }
 
+// The names of the file systems a root is commonly on, by their statfs magic.
+std::string fileSystemNameOf(long magic)
+{
+    switch (static_cast<unsigned long>(magic)) {
+    case 0xEF53: return "ext4";
+    case 0x01021994: return "tmpfs";
+    case 0x858458F6: return "ramfs";
+    case 0x794C7630: return "overlay";
+    case 0x9123683E: return "btrfs";
+    case 0x58465342: return "xfs";
+    default: return "unknown";
+    }
+}
+
+// Inside a chroot the mount holding "/" lies outside the process's root and the kernel
+// leaves it out of mountinfo. Every path still lies on some file system, so the root is
+// described from stat and statfs of "/" itself.
+void addUnlistedRoot(std::vector<MountEntry>& table)
+{
+    for (const MountEntry& entry : table)
+        if (entry.mountPoint == "/")
+            return;
+    struct stat rootStat;
+    struct statfs rootFs;
+    if (stat("/", &rootStat) != 0 || statfs("/", &rootFs) != 0)
+        return;
+    MountEntry root;
+    root.mountPoint = "/";
+    root.root = "/";
+    root.fsType = fileSystemNameOf(rootFs.f_type);
+    root.major = major(rootStat.st_dev);
+    root.minor = minor(rootStat.st_dev);
+    root.readOnly = (rootFs.f_flags & ST_RDONLY) != 0;
+    table.insert(table.begin(), std::move(root));
+}
+
 std::vector<MountEntry> readTableFrom(int fd)
 {
     std::vector<MountEntry> table;
@@ -129,6 +168,8 @@ std::vector<MountEntry> readTableFrom(int fd)
             table.push_back(std::move(entry));
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
+    if (!table.empty())
+        addUnlistedRoot(table);
     return table;
 }
 
