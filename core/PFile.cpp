@@ -13,6 +13,19 @@
 
 namespace {
 
+// Runs a read or write at offset and puts the file position back where it was.
+template <typename Transfer>
+int64 atOffset(int handle, int64 offset, Transfer transfer)
+{
+    const int64 position = platform::SeekFile(handle, 0, 1);
+    int64 result = -1;
+    if (position >= 0 && platform::SeekFile(handle, offset, 0) >= 0)
+        result = transfer();
+    if (position >= 0)
+        platform::SeekFile(handle, position, 0);
+    return result;
+}
+
 // The absolute form of a path: relative to the current folder, with "." and ".." and
 // repeated separators resolved as text (links are not followed).
 PString absolutePath(const char* path)
@@ -155,13 +168,7 @@ int64 PFile::ReadAt(int64 offset, void* buffer, int64 count)
 {
     if (const status_t status = fileCheck(); status != P_OK)
         return status;
-    const int64 position = platform::SeekFile(fHandle, 0, 1);
-    int64 result = -1;
-    if (position >= 0 && platform::SeekFile(fHandle, offset, 0) >= 0)
-        result = platform::ReadFile(fHandle, buffer, count);
-    if (position >= 0)
-        platform::SeekFile(fHandle, position, 0);
-    return result;
+    return atOffset(fHandle, offset, [&] { return platform::ReadFile(fHandle, buffer, count); });
 }
 
 int64 PFile::Write(const void* buffer, int64 count)
@@ -175,13 +182,7 @@ int64 PFile::WriteAt(int64 offset, const void* buffer, int64 count)
 {
     if (const status_t status = fileCheck(); status != P_OK)
         return status;
-    const int64 position = platform::SeekFile(fHandle, 0, 1);
-    int64 result = -1;
-    if (position >= 0 && platform::SeekFile(fHandle, offset, 0) >= 0)
-        result = platform::WriteFile(fHandle, buffer, count);
-    if (position >= 0)
-        platform::SeekFile(fHandle, position, 0);
-    return result;
+    return atOffset(fHandle, offset, [&] { return platform::WriteFile(fHandle, buffer, count); });
 }
 
 int64 PFile::Seek(int64 offset, int32 whence)

@@ -130,38 +130,25 @@ void UIColorBox::MouseDown(PPoint point, uint32, int32, uint32)
 void UIColorBox::resizeWindow(PPoint point)
 {
     UIWindowBase* window = Window();
-    const PRect screen = window->ScreenFrame();
-    const float scale = window->Scale();
-    const PPoint corner = screen.LeftTop().Scaled(scale);
-    const PPoint start = point + corner;
-    PPoint mouse;
-    int32 buttons = 0;
-    window->GetMouse(&mouse, &buttons);
-    mouse = mouse + corner;
-    window->TrackingDepthAdd(1);
-    window->SetCursor(3);
-    PPoint last(-1e9f, -1e9f);
-    while ((buttons & 1) != 0) {
-        if (mouse != last) {
-            int32 limits[4];
-            window->GetSizeLimits(&limits[0], &limits[1], &limits[2], &limits[3]);
-            float width = (mouse.x - start.x) / scale + screen.Width();
-            float height = (mouse.y - start.y) / scale + screen.Height();
-            width = std::min(std::max(width, float(limits[0])), float(limits[1]));
-            height = std::min(std::max(height, float(limits[2])), float(limits[3]));
-            window->ResizeTo(width, height, true);
-            window->Invalidate(window->Bounds(), 1);
-            last = mouse;
-        }
-        Snooze(10000);
-        window->GetMouse(&mouse, &buttons);
-        mouse = mouse + corner;
-    }
-    window->SetCursor(0);
-    window->TrackingDepthAdd(-1);
+    trackWindowDrag(point, 3, true, [window](PPoint moved, PRect screen) {
+        int32 limits[4];
+        window->GetSizeLimits(&limits[0], &limits[1], &limits[2], &limits[3]);
+        const float width = std::clamp(moved.x + screen.Width(), float(limits[0]), float(limits[1]));
+        const float height = std::clamp(moved.y + screen.Height(), float(limits[2]), float(limits[3]));
+        window->ResizeTo(width, height, true);
+        window->Invalidate(window->Bounds(), 1);
+    });
 }
 
 void UIColorBox::moveWindow(PPoint point)
+{
+    UIWindowBase* window = Window();
+    trackWindowDrag(point, 6, false,
+        [window](PPoint moved, PRect screen) { window->MoveTo(screen.LeftTop() + moved); });
+}
+
+void UIColorBox::trackWindowDrag(PPoint point, int32 cursor, bool stepAtOnce,
+    const std::function<void(PPoint moved, PRect screen)>& step)
 {
     UIWindowBase* window = Window();
     const PRect screen = window->ScreenFrame();
@@ -173,12 +160,12 @@ void UIColorBox::moveWindow(PPoint point)
     window->GetMouse(&mouse, &buttons);
     mouse = mouse + corner;
     window->TrackingDepthAdd(1);
-    window->SetCursor(6);
-    PPoint last = mouse;
+    window->SetCursor(cursor);
+    PPoint last = stepAtOnce ? PPoint(-1e9f, -1e9f) : mouse;
     while ((buttons & 1) != 0) {
         if (mouse != last) {
-            const PPoint moved = mouse - start;
-            window->MoveTo(screen.LeftTop() + PPoint(moved.x / scale, moved.y / scale));
+            // The pointer is in device pixels; the window moves and sizes in its own units.
+            step(PPoint((mouse.x - start.x) / scale, (mouse.y - start.y) / scale), screen);
             last = mouse;
         }
         Snooze(10000);

@@ -2,6 +2,8 @@
 // bottom line, with an optional hatch, resize grip and window-moving handle.
 #pragma once
 
+#include <functional>
+
 #include "ui/UIElement.h"
 
 class UIColorBox : public UIElement {
@@ -28,6 +30,10 @@ public:
 private:
     void resizeWindow(PPoint point);
     void moveWindow(PPoint point);
+    // Follows the pressed left button with the cursor set, calling step with how far the
+    // pointer moved in window units; at once too when stepAtOnce.
+    void trackWindowDrag(PPoint point, int32 cursor, bool stepAtOnce,
+        const std::function<void(PPoint moved, PRect screen)>& step);
 
     int32 fFillMode;
     int32 fKind;
