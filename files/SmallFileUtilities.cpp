@@ -5,12 +5,11 @@
 
 #include "files/DataRoot.h"
 #include "files/FileTypeNames.h"
+#include "files/NewNameCheck.h"
 
 status_t WriteFileUnderDataRoot(const char* relativePath, const void* bytes, int64 count)
 {
-    if (relativePath == nullptr || relativePath[0] == 0 || std::strchr(relativePath, '/') != nullptr
-        || std::strcmp(relativePath, ".") == 0 || std::strcmp(relativePath, "..") == 0
-        || count < 0 || (bytes == nullptr && count > 0))
+    if (!IsValidNewName(relativePath) || count < 0 || (bytes == nullptr && count > 0))
         return P_ERROR;
     PString path = DataRoot();
     path.Append("/");

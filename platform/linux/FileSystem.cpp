@@ -95,11 +95,32 @@ int RenameNoReplace(const char* from, const char* to)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return -errno;
-    // File systems without the flag: test, then rename (a narrow race remains).
+    // File systems without the flag. A file gets its new name as a hard link, which
+    // fails when the name is taken, and then loses the old one.
     struct stat info;
-    if (::lstat(to, &info) == 0)
-        return -EEXIST;
-    return ::rename(from, to) == 0 ? 0 : -errno;
+    if (::lstat(from, &info) != 0)
+        return -errno;
+    if (!S_ISDIR(info.st_mode)) {
+        if (::link(from, to) != 0)
+            return -errno;
+        if (::unlink(from) != 0) {
+            const int error = errno;
+            ::unlink(to);
+            return -error;
+        }
+        return 0;
+    }
+    // A folder: an empty folder made at the new name reserves it (mkdir never replaces),
+    // and a folder may be renamed onto an empty one; if something moved into the
+    // reservation meanwhile, the rename fails instead of replacing it.
+    if (::mkdir(to, 0700) != 0)
+        return -errno;
+    if (::rename(from, to) != 0) {
+        const int error = errno;
+        ::rmdir(to);
+        return -error;
+    }
+    return 0;
 }
 
 int CopyFile(const char* from, const char* to, bool failIfExists)

@@ -1,0 +1,296 @@
+// The work on one item of a move, copy, trash, delete, rename or flag change, each
+// recorded for undo only after it succeeded.
+#include <string>
+#include <sys/stat.h>
+
+#include "files/FileOperationErrors.h"
+#include "files/FileOperationWork.h"
+#include "files/FolderChangeNotifier.h"
+#include "files/RecycleBin.h"
+#include "platform/DirectoryReader.h"
+#include "platform/FileOperations.h"
+#include "platform/FileSystem.h"
+#include "platform/Trash.h"
+
+namespace {
+
+// checkSourceAndTarget's answer when something else is at the destination.
+constexpr int32 kDestinationTaken = -2;
+
+int32 codeOf(int status)
+{
+    return FileOperationErrorForErrno(status);
+}
+
+bool isFolder(const platform::FileIdentity& identity)
+{
+    return S_ISDIR(identity.mode);
+}
+
+// A tree copy that adds its bytes to the operation's progress.
+int copyTree(platform::CopyObserver& work, uint64& bytesDone, uint64& copyBytes, const PString& from, const PString& to)
+{
+    copyBytes = 0;
+    const int status = platform::CopyTree(from.String(), to.String(), &work);
+    bytesDone += copyBytes;
+    copyBytes = 0;
+    return status;
+}
+
+PString partialPathFor(const PString& destination)
+{
+    return PString::Format("%s/.%s.plimo-partial", destination.ParentPath().String(), destination.LeafName().String());
+}
+
+} // namespace
+
+void FileOperationsHandler::recordItem(Work& work, const PString& source, const PString& target, const PString& item)
+{
+    OperationRecord record;
+    record.kind = work.kind;
+    record.source = source;
+    record.target = target;
+    record.item = item;
+    platform::FileIdentity identity;
+    if (platform::IdentifyPath(item.String(), identity) == 0) {
+        record.device = identity.device;
+        record.inode = identity.inode;
+    }
+    addRecord(work, record);
+}
+
+int32 FileOperationsHandler::checkSourceAndTarget(Work& work, const PString& source, const PString& destination)
+{
+    if (work.kind == MOVE_FILES && platform::IsMountPoint(source.String()))
+        return kOpErrorRootSource;
+    platform::FileIdentity sourceIdentity;
+    int status = platform::IdentifyPath(source.String(), sourceIdentity);
+    if (status != 0)
+        return codeOf(status);
+    if (isFolder(sourceIdentity)) {
+        std::string resolvedSource;
+        std::string resolvedFolder;
+        if (platform::ResolvePath(source.String(), resolvedSource) && platform::ResolvePath(destination.ParentPath().String(), resolvedFolder)
+            && (resolvedFolder == resolvedSource || resolvedFolder.rfind(resolvedSource + "/", 0) == 0))
+            return kOpErrorSubtreeOfSource;
+    }
+    platform::FileIdentity destinationIdentity;
+    if (platform::IdentifyPath(destination.String(), destinationIdentity) == 0)
+        return platform::SameIdentity(sourceIdentity, destinationIdentity) ? kOpErrorSameFile : kDestinationTaken;
+    return 0;
+}
+
+int32 FileOperationsHandler::moveItem(Work& work, const PString& source, const PString& destination)
+{
+    const int32 check = checkSourceAndTarget(work, source, destination);
+    if (check == kDestinationTaken)
+        return replaceItem(work, source, destination, true);
+    if (check != 0)
+        return check;
+    platform::FileIdentity identity;
+    platform::IdentifyPath(source.String(), identity);
+    int status = platform::RenameNoReplace(source.String(), destination.String());
+    if (status == -EXDEV) {
+        // Another file system: the source goes only after the whole copy is in place,
+        // and only when it can go at all.
+        status = platform::CheckFolderWritable(source.ParentPath().String());
+        if (status == 0)
+            status = copyTree(work, work.bytesDone, work.copyBytes, source, destination);
+        if (status != 0)
+            return codeOf(status);
+        status = platform::RemoveTree(source.String());
+        if (status != 0) {
+            // A file that could not go is still whole, so the copy goes again; of a
+            // folder, part may be gone already, and then the copy is all there is.
+            if (!isFolder(identity))
+                platform::RemoveTree(destination.String());
+            return codeOf(status);
+        }
+    } else if (status != 0) {
+        return codeOf(status);
+    }
+    if (isFolder(identity))
+        NotifyFolderMoved(source.String(), destination.String());
+    recordItem(work, source, destination.ParentPath(), destination);
+    return 0;
+}
+
+int32 FileOperationsHandler::copyItem(Work& work, const PString& source, const PString& destination)
+{
+    const int32 check = checkSourceAndTarget(work, source, destination);
+    if (check == kDestinationTaken)
+        return replaceItem(work, source, destination, false);
+    if (check != 0)
+        return check;
+    const int status = copyTree(work, work.bytesDone, work.copyBytes, source, destination);
+    if (status != 0)
+        return codeOf(status);
+    recordItem(work, source, destination.ParentPath(), destination);
+    return 0;
+}
+
+int32 FileOperationsHandler::replaceItem(Work& work, const PString& source, const PString& destination, bool move)
+{
+    if (!work.MayAsk())
+        return kOpErrorFileExists;
+    platform::FileIdentity sourceIdentity;
+    platform::FileIdentity destinationIdentity;
+    if (platform::IdentifyPath(source.String(), sourceIdentity) != 0 || platform::IdentifyPath(destination.String(), destinationIdentity) != 0)
+        return kOpErrorFileNotFound;
+    switch (fPrompt->AskOverwrite(destination.String(), source.String())) {
+    case FileOperationPrompt::kOverwriteNo:
+        return 0;
+    case FileOperationPrompt::kOverwriteCancel:
+        return kOpErrorUserCancelled;
+    case FileOperationPrompt::kOverwriteYes:
+        break;
+    }
+    if (isFolder(sourceIdentity) && isFolder(destinationIdentity))
+        return mergeFolder(work, source, destination, move);
+    if (isFolder(destinationIdentity))
+        return 0x80;
+    if (isFolder(sourceIdentity))
+        return 0x7E;
+    int status = move ? platform::RenameReplacing(source.String(), destination.String()) : -EXDEV;
+    if (status == -EXDEV) {
+        // The new file is complete beside the old one before it takes its name.
+        const PString partial = partialPathFor(destination);
+        status = copyTree(work, work.bytesDone, work.copyBytes, source, partial);
+        if (status == 0 && move)
+            status = platform::CheckFolderWritable(source.ParentPath().String());
+        if (status == 0)
+            status = platform::RenameReplacing(partial.String(), destination.String());
+        if (status != 0) {
+            platform::RemoveTree(partial.String());
+            return codeOf(status);
+        }
+        if (move)
+            platform::RemoveTree(source.String());
+    } else if (status != 0) {
+        return codeOf(status);
+    }
+    recordItem(work, source, destination.ParentPath(), destination);
+    return 0;
+}
+
+int32 FileOperationsHandler::mergeFolder(Work& work, const PString& source, const PString& destination, bool move)
+{
+    platform::DirectoryReader reader;
+    int status = reader.Open(source.String());
+    if (status != 0)
+        return codeOf(status);
+    TArray<PString> names;
+    platform::DirEntry entry;
+    while ((status = reader.Next(entry, false)) > 0)
+        names.Add(PString(std::string(entry.name)));
+    reader.Close();
+    if (status < 0)
+        return codeOf(status);
+    for (const PString& name : names) {
+        const PString child = fileops::PathInFolder(source, name);
+        const PString childDestination = fileops::PathInFolder(destination, name);
+        const int32 error = move ? moveItem(work, child, childDestination) : copyItem(work, child, childDestination);
+        if (error != 0)
+            return error;
+    }
+    // Children the user chose to keep stay in the source folder, and so does the folder.
+    if (move)
+        platform::RemoveFolder(source.String());
+    return 0;
+}
+
+int32 FileOperationsHandler::trashItem(Work& work, const PString& source)
+{
+    if (platform::IsMountPoint(source.String()))
+        return kOpErrorRootSource;
+    PString trashFolder;
+    PString trashId;
+    const status_t status = MoveToRecycleBin(source.String(), &trashFolder, &trashId);
+    if (status != 0)
+        return codeOf(status);
+    OperationRecord record;
+    record.kind = work.kind;
+    record.source = source;
+    record.trashFolder = trashFolder;
+    record.trashId = trashId;
+    platform::FileIdentity identity;
+    if (platform::IdentifyPath(PString::Format("%s/files/%s", trashFolder.String(), trashId.String()).String(), identity) == 0) {
+        record.device = identity.device;
+        record.inode = identity.inode;
+    }
+    addRecord(work, record);
+    return 0;
+}
+
+int32 FileOperationsHandler::deleteItem(Work& work, const PString& source)
+{
+    if (platform::IsMountPoint(source.String()))
+        return kOpErrorRootSource;
+    platform::FileIdentity identity;
+    int status = platform::IdentifyPath(source.String(), identity);
+    if (status == 0)
+        status = platform::RemoveTree(source.String());
+    if (status != 0)
+        return codeOf(status);
+    if (isFolder(identity))
+        NotifyFolderDeleted(source.String());
+    OperationRecord record;
+    record.kind = work.kind;
+    record.source = source;
+    addRecord(work, record);
+    return 0;
+}
+
+int32 FileOperationsHandler::renameItem(Work& work, const PString& source, const PString& destination)
+{
+    if (source.EqualsString(destination))
+        return 0;
+    if (platform::IsMountPoint(source.String()))
+        return kOpErrorRootSource;
+    platform::FileIdentity identity;
+    int status = platform::IdentifyPath(source.String(), identity);
+    if (status == 0)
+        status = platform::RenameNoReplace(source.String(), destination.String());
+    if (status != 0)
+        return codeOf(status);
+    if (isFolder(identity))
+        NotifyFolderRenamed(source.String(), destination.LeafName().String());
+    recordItem(work, source, destination, destination);
+    return 0;
+}
+
+int32 FileOperationsHandler::setFlags(Work& work, const PString& source)
+{
+    const PString& flags = work.target;
+    // Only read-only has a meaning here (the write bits); archive, hidden, system,
+    // indexing and encryption do not exist on these file systems.
+    static const char* const kUnsupported[] = {"A+", "A-", "H+", "H-", "S+", "S-", "I+", "I-", "E+", "E-"};
+    for (const char* flag : kUnsupported)
+        if (flags.Contains(flag))
+            return kOpErrorNotSupported;
+    platform::EntryStat stat;
+    int status = platform::StatFollowingLinks(source.String(), stat);
+    if (status != 0)
+        return codeOf(status);
+    const uint32 oldMode = stat.mode & 07777;
+    uint32 mode = oldMode;
+    if (flags.Contains("R+"))
+        mode &= ~uint32(0222);
+    if (flags.Contains("R-"))
+        mode |= 0200;
+    if (mode != oldMode && (status = platform::ChangeMode(source.String(), mode)) != 0)
+        return codeOf(status);
+    OperationRecord record;
+    record.kind = work.kind;
+    record.source = source;
+    record.target = flags;
+    record.item = source;
+    record.oldMode = oldMode;
+    platform::FileIdentity identity;
+    if (platform::IdentifyPath(source.String(), identity) == 0) {
+        record.device = identity.device;
+        record.inode = identity.inode;
+    }
+    addRecord(work, record);
+    return 0;
+}
