@@ -228,23 +228,25 @@ void DataItem::SetPointer(void* pointer)
         NotifyChanged();
 }
 
-void DataItem::AddListener(DataItemCallback callback, uint64 userValue)
+DataItemListener& DataItem::appendListener()
 {
     if (fListeners == nullptr)
         fListeners = new TObjectList<DataItemListener*>();
     auto* listener = new DataItemListener;
-    listener->callback = callback;
-    listener->userValue = userValue;
     fListeners->Add(listener);
+    return *listener;
+}
+
+void DataItem::AddListener(DataItemCallback callback, uint64 userValue)
+{
+    DataItemListener& listener = appendListener();
+    listener.callback = callback;
+    listener.userValue = userValue;
 }
 
 void DataItem::AddListener(DataItemFunction function)
 {
-    if (fListeners == nullptr)
-        fListeners = new TObjectList<DataItemListener*>();
-    auto* listener = new DataItemListener;
-    listener->function = std::move(function);
-    fListeners->Add(listener);
+    appendListener().function = std::move(function);
 }
 
 void DataItem::RemoveListener(DataItemCallback callback, uint64 userValue)
@@ -267,8 +269,8 @@ void DataItem::NotifyChanged()
     for (int32 i = 0; fListeners != nullptr && i < fListeners->Count(); ++i) {
         DataItemListener* listener = fListeners->ItemAt(i);
         if (listener->context != nullptr)
-            continue;
-        if (listener->callback != nullptr)
+            notifyContext(*listener);
+        else if (listener->callback != nullptr)
             listener->callback(this, listener->userValue);
         else if (listener->function)
             listener->function(this);

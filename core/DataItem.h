@@ -137,8 +137,12 @@ public:
     // No duplicate check.
     void AddListener(DataItemCallback callback, uint64 userValue);
     void AddListener(DataItemFunction function);
+    // The context is not owned and must outlive the record; it receives a message of the
+    // code with a 'PNTR' field "dataitem" (later on its own looper when it has one).
+    void AddListener(Context* context, int32 messageCode);
     // The first record with both fields equal.
     void RemoveListener(DataItemCallback callback, uint64 userValue);
+    void RemoveListener(Context* context, int32 messageCode);
     int32 CountListeners() const { return fListeners != nullptr ? fListeners->Count() : 0; }
     void NotifyChanged();
 
@@ -156,6 +160,9 @@ private:
     void setBound(uint32 type, void* variable);
     void releaseValue();
     bool isStringType() const;
+    // Creates the list on first use.
+    DataItemListener& appendListener();
+    void notifyContext(const DataItemListener& listener);
 
     uint32 fType = kAny;
     int32 fSize = 0;

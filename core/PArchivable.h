@@ -3,12 +3,14 @@
 // No lock: the owner binds, loads, stores and archives from one thread at a time.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/Types.h"
 
+class Context;
 class DataItem;
 class PBuffer;
 class PMessage;
@@ -33,6 +35,14 @@ struct PArchivableEntry {
     alignas(8) uint8 defaultValue[128] = {};
     std::function<void(int32)> handler;
     DataItem* item = nullptr; // owned, data-item kinds only
+
+    template <typename T> T DefaultAs() const
+    {
+        T value;
+        std::memcpy(&value, defaultValue, sizeof(T));
+        return value;
+    }
+    const char* DefaultText() const { return reinterpret_cast<const char*>(defaultValue); }
 };
 
 // Low 24 bits of the sum of the name's bytes weighted 1, 256, 65536 in turn.
@@ -87,6 +97,12 @@ public:
     DataItem* FloatItem(const char* name, float defaultValue, bool stored);
     DataItem* StringItem(const char* name, const char* defaultText, bool stored);
     void RemoveDataItem(const char* name);
+
+    // Bound values from the context's state message; a missing scalar takes its default,
+    // which the state then holds. Arrays and objects stay unchanged when missing.
+    void LoadValues(Context& context);
+    // Bound values and stored data items into the context's state message.
+    void StoreValues(Context& context) const;
 
     // A missing field sets the default and leaves the message unchanged.
     void LoadFromMessage(const PMessage& message);

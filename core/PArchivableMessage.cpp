@@ -11,18 +11,6 @@
 
 namespace {
 
-template <typename T> T defaultOf(const PArchivableEntry& entry)
-{
-    T value;
-    std::memcpy(&value, entry.defaultValue, sizeof(T));
-    return value;
-}
-
-const char* defaultText(const PArchivableEntry& entry)
-{
-    return reinterpret_cast<const char*>(entry.defaultValue);
-}
-
 // Arrays are kept as one 'PBUF' field of raw bytes; a missing field leaves them alone.
 void loadBytes(const PMessage& message, const PArchivableEntry& entry)
 {
@@ -35,7 +23,7 @@ void loadBytes(const PMessage& message, const PArchivableEntry& entry)
 template <typename T, typename Find>
 void loadScalar(const PMessage& message, const PArchivableEntry& entry, Find find)
 {
-    T value = defaultOf<T>(entry);
+    T value = entry.DefaultAs<T>();
     (message.*find)(entry.name, &value, 0);
     *static_cast<T*>(entry.variable) = value;
     if (entry.handler)
@@ -77,7 +65,7 @@ void loadEntry(const PMessage& message, const PArchivableEntry& entry)
         break;
     case 'RECT':
         if (entry.size < 32) {
-            PRect rect = defaultOf<PRect>(entry);
+            PRect rect = entry.DefaultAs<PRect>();
             message.FindRect(entry.name, &rect);
             *static_cast<PRect*>(entry.variable) = rect;
         } else {
@@ -85,13 +73,13 @@ void loadEntry(const PMessage& message, const PArchivableEntry& entry)
         }
         break;
     case 'PSTR': {
-        const char* text = defaultText(entry);
+        const char* text = entry.DefaultText();
         message.FindString(entry.name, &text);
         static_cast<PString*>(entry.variable)->SetTo(text);
         break;
     }
     case 'CSTR': {
-        const char* text = defaultText(entry);
+        const char* text = entry.DefaultText();
         message.FindString(entry.name, &text);
         *static_cast<char**>(entry.variable) = text != nullptr ? strdup(text) : nullptr;
         break;
@@ -99,7 +87,7 @@ void loadEntry(const PMessage& message, const PArchivableEntry& entry)
     case 'CARR': {
         if (entry.size <= 0)
             break;
-        const char* text = defaultText(entry);
+        const char* text = entry.DefaultText();
         message.FindString(entry.name, &text);
         auto* target = static_cast<char*>(entry.variable);
         std::strncpy(target, text != nullptr ? text : "", size_t(entry.size - 1));

@@ -16,6 +16,10 @@ enum FileAccess { kAccessRead, kAccessWrite, kAccessReadWrite };
 // Anything else (a folder, a FIFO, a device) is refused without blocking: -EISDIR for a
 // folder, -ENXIO for the rest. A descriptor, or -errno.
 int OpenRegularFile(const char* path, FileAccess access, bool create, bool truncate);
+// Opens a regular file for writing at its end, creating it when missing. A symbolic link
+// in the last component is refused (-ELOOP), so the write cannot be sent elsewhere.
+// A descriptor, or -errno.
+int OpenRegularFileForAppend(const char* path);
 // Ends the file at the size. 0 or -errno.
 int TruncateFileAt(int handle, int64_t size);
 

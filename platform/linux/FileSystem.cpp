@@ -21,23 +21,18 @@ int closeKeepingErrno(int handle)
     return -error;
 }
 
-} // namespace
-
-int OpenRegularFile(const char* path, FileAccess access, bool create, bool truncate)
+// Non-blocking open, so a FIFO or device is never waited on; only regular files stay.
+int openRegular(const char* path, int flags, bool truncate)
 {
     if (path == nullptr)
         return -EINVAL;
-    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    flags |= access == kAccessRead ? O_RDONLY : access == kAccessWrite ? O_WRONLY : O_RDWR;
-    if (create)
-        flags |= O_CREAT;
+    flags |= O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     int handle;
     do
         handle = ::open(path, flags, 0644);
     while (handle < 0 && errno == EINTR);
     if (handle < 0)
         return -errno;
-    // Non-blocking open, so a FIFO or device is never waited on; only regular files stay.
     struct stat info;
     if (::fstat(handle, &info) != 0)
         return closeKeepingErrno(handle);
@@ -48,9 +43,24 @@ int OpenRegularFile(const char* path, FileAccess access, bool create, bool trunc
     const int statusFlags = ::fcntl(handle, F_GETFL);
     if (statusFlags < 0 || ::fcntl(handle, F_SETFL, statusFlags & ~O_NONBLOCK) != 0)
         return closeKeepingErrno(handle);
-    if (truncate && access != kAccessRead && ::ftruncate(handle, 0) != 0)
+    if (truncate && (flags & O_ACCMODE) != O_RDONLY && ::ftruncate(handle, 0) != 0)
         return closeKeepingErrno(handle);
     return handle;
+}
+
+} // namespace
+
+int OpenRegularFile(const char* path, FileAccess access, bool create, bool truncate)
+{
+    int flags = access == kAccessRead ? O_RDONLY : access == kAccessWrite ? O_WRONLY : O_RDWR;
+    if (create)
+        flags |= O_CREAT;
+    return openRegular(path, flags, truncate);
+}
+
+int OpenRegularFileForAppend(const char* path)
+{
+    return openRegular(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, false);
 }
 
 int TruncateFileAt(int handle, int64_t size)
