@@ -21,6 +21,7 @@
 typedef struct FT_LibraryRec_* FT_Library;
 class GlyphCache;
 class PBitmap;
+class RichText;
 
 struct FaceRecord {
     PString family;
@@ -94,6 +95,9 @@ public:
     PFont* FontForPixelSize(const char* text, float maxWidth, float pixelHeight,
         const char* name, uint32 style);
     float PointsForPixels(float pixels) const { return pixels * 72 / float(fResolution); }
+    // Grows or shrinks the text's font a point at a time until the text just fits; the
+    // text keeps the font found, and the caller gets one reference to it.
+    PFont* FitText(RichText& text, float maxWidth, float maxHeight);
 
     // True for the names whose size is fixed ("system-6" to "system+36").
     static bool NameFixesSize(const char* name);

@@ -130,6 +130,12 @@ public:
     static PRect FadeAlphaVertical(PBitmap& target, const PRect& rect, int32 alphaTop,
                                    int32 alphaBottom);
 
+    // A box with a vertical gradient from topColor to bottomColor (red, green and blue
+    // only; rows opaque) whose top two corners are rounded over four rows by stored
+    // alpha. The straight parts are filled in the mode.
+    void FillRoundedTopGradient(float left, float top, float right, float bottom,
+                                uint32 topColor, uint32 bottomColor, int32 mode);
+
     // Shape painters, pixel by pixel through FillRect in the given fill mode. Lines and
     // balls take only the colour's red, green and blue; coverage decides the alpha.
     // One pixel: mode 0 stores, mode 1 blends, other modes do nothing.
