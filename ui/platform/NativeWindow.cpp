@@ -21,6 +21,12 @@ unsigned long X11WindowOf(SDL_Window* window)
     return x11Info(window, info) ? info.info.x11.window : 0;
 }
 
+void* X11DisplayOf(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    return x11Info(window, info) ? static_cast<void*>(info.info.x11.display) : nullptr;
+}
+
 void SetNativeWindowClass(SDL_Window* window, const char* className)
 {
     SDL_SysWMinfo info;

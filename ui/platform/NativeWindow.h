@@ -5,5 +5,7 @@ struct SDL_Window;
 
 // The X11 window id, or 0 (another video driver, or the query failed).
 unsigned long X11WindowOf(SDL_Window* window);
+// SDL's X11 connection (a Display*) behind the window, or null.
+void* X11DisplayOf(SDL_Window* window);
 // Sets the X11 window class (WM_CLASS) where the window is an X11 one.
 void SetNativeWindowClass(SDL_Window* window, const char* className);

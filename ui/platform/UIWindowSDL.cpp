@@ -2,6 +2,7 @@
 // present step, and the window operations as requests to the main thread.
 #include "ui/platform/UIWindowSDL.h"
 #include <SDL2/SDL.h>
+#include <cmath>
 #include "core/PThread.h"
 #include "core/Semaphore.h"
 #include "draw/UIColorManager.h"
@@ -10,6 +11,7 @@
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/NativeWindow.h"
 #include "ui/platform/SDLMainLoop.h"
+#include "ui/window/UIDragSession.h"
 
 namespace {
 
@@ -399,8 +401,9 @@ void UIWindowSDL::handleKey(const SDL_Event& event)
 }
 
 // Files from other programs take the road of every drop: the element under the pointer
-// gets MessageDropped under the window lock; only when the point is on no element of the
-// tree does the window's looper get '_DRP' instead.
+// that takes '_DRP' gets MessageDropped under the window lock; only when none does and no
+// layer covers the point does the window's looper get the message. SDL reports no
+// position before the drop, so there is no drag-over feedback for them.
 void UIWindowSDL::deliverDrop()
 {
     if (fDroppedFiles.empty())
@@ -411,28 +414,7 @@ void UIWindowSDL::deliverDrop()
     for (const std::string& file : fDroppedFiles)
         message.AddString("file", file.c_str());
     fDroppedFiles.clear();
-    message.AddPoint("drop_point", point);
-    message.AddInt32("drop_effect", 1);
-    UIElement* target = nullptr;
-    if (LockWindow()) {
-        target = ElementAtPoint(RootElement(), point);
-        if (target != nullptr && target != RootElement())
-            target->MessageDropped(point, &message);
-        UnlockWindow();
-    }
-    if (target == nullptr || target == RootElement())
-        PostMessage(message);
-}
-
-UIElement* ElementAtPoint(UIElement* element, PPoint point)
-{
-    if (element == nullptr || !element->Frame().Contains(point))
-        return nullptr;
-    for (int32 i = element->CountChildren() - 1; i >= 0; --i) {
-        if (UIElement* child = ElementAtPoint(element->ChildAt(i), point))
-            return child;
-    }
-    return element->HitTest(point) ? element : nullptr;
+    DeliverDrop(this, PPoint(std::floor(point.x), std::floor(point.y)), &message, DROP_COPY);
 }
 
 void UIWindowSDL::flushPendingKey()

@@ -76,6 +76,8 @@ public:
     bool HasSmoothResize() override { return true; }
     void RunOnMainThread(std::function<void()> function) override;
     void SetModalFor(UIWindowBase*) override {}
+    std::unique_ptr<UIDragPlatform> CreateDragPlatform(const PMessage& message,
+        PBitmap* mainImage, PPoint hotSpot, PBitmap* copyImage, PBitmap* linkImage) override;
 
     SDL_Window* Window() const { return fWindow; }
 
@@ -117,10 +119,6 @@ private:
     int32 fPendingModifiers = 0;
     uint32 fPendingStamp = 0;
 };
-
-// The deepest element of the tree under the point that takes hits, or null. Under the
-// window lock.
-UIElement* ElementAtPoint(UIElement* root, PPoint point);
 
 // Allocates a window without host; the application layer creates its windows through it.
 UIWindowBase* CreatePlatformWindow(PRect frame, const char* name, const char* title,

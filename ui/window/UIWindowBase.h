@@ -21,6 +21,7 @@
 
 class PThread;
 class PTimer;
+class UIDragPlatform;
 class UIMenuItem;
 class UIPopUp;
 
@@ -235,7 +236,8 @@ public:
     void RegisterElement(UIElement* element, bool mouseDown, bool mouseMoved, bool mouseUp);
     void ClearHoverElement(UIElement* element);
     void ForgetMouseElements();
-    void RefreshHover();
+    // With a dragged message, elements see it as in any move during a drag.
+    void RefreshHover(PMessage* message = nullptr);
     bool WaitForDragStart();
     static int64 DragDelay() { return 1200000; }
     bool WaitForLongPress();
@@ -256,6 +258,16 @@ public:
     // The cursor kind last set for this window; the platform window shows it.
     virtual void SetCursor(int32 kind) { fCursorKind.store(kind); }
     int32 CursorKind() const { return fCursorKind.load(); }
+
+    // Drag and drop. StartFileDrag drags the message (a '_DRP' file list or any other)
+    // until it is dropped or cancelled and returns the drop effect; the calling thread
+    // (never the main thread) waits and holds no window lock. A copy image allows move,
+    // copy and link; without one the drag copies.
+    int32 StartFileDrag(PMessage* message, PBitmap* mainImage, PPoint hotSpot,
+        PBitmap* copyImage, PBitmap* linkImage);
+    // The platform's part of a drag; null refuses it. The default knows only this window.
+    virtual std::unique_ptr<UIDragPlatform> CreateDragPlatform(const PMessage& message,
+        PBitmap* mainImage, PPoint hotSpot, PBitmap* copyImage, PBitmap* linkImage);
 
     // Mouse elements.
     UIElement* MouseDownElement() const { return fMouseDownElement; }

@@ -182,10 +182,10 @@ void UIWindowBase::ForgetMouseElements()
     UnlockWindow();
 }
 
-void UIWindowBase::RefreshHover()
+void UIWindowBase::RefreshHover(PMessage* message)
 {
     fLastMouseX--;
-    MouseMoved(fLastMouseX + 1, fLastMouseY, 0, nullptr);
+    MouseMoved(fLastMouseX + 1, fLastMouseY, 0, message);
 }
 
 PRect UIWindowBase::RectToScreen(PRect rect)

@@ -1,13 +1,43 @@
 // TestWindow: the memory-bitmap window of the element tests.
 #include "tests/ui/support/TestWindow.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "ui/window/UIDragSession.h"
+
+namespace {
+
+std::mutex sWindowsMutex;
+std::vector<TestWindow*> sWindows; // not owned; guarded by sWindowsMutex
+
+class TestWindowDrag : public UIDragPlatform {
+public:
+    UIWindowBase* WindowAt(PPoint screen) override
+    {
+        std::lock_guard<std::mutex> lock(sWindowsMutex);
+        for (auto window = sWindows.rbegin(); window != sWindows.rend(); ++window) {
+            if ((*window)->ScreenFrame().Contains(screen))
+                return *window;
+        }
+        return nullptr;
+    }
+    bool IsLive(UIWindowBase* window) override
+    {
+        std::lock_guard<std::mutex> lock(sWindowsMutex);
+        return std::find(sWindows.begin(), sWindows.end(), window) != sWindows.end();
+    }
+};
+
+} // namespace
 
 TestWindow::TestWindow(PRect frame, const char* name, int32 flags)
     : UIWindowBase(frame, name, name, 0, flags), fScreenFrame(frame), fTitle(name)
 {
     AllocateSurface(int32(frame.Width()), int32(frame.Height()));
     setRunsAnimThread(false);
+    std::lock_guard<std::mutex> lock(sWindowsMutex);
+    sWindows.push_back(this);
 }
 
 void TestWindow::ScriptMouse(std::vector<std::pair<PPoint, int32>> steps)
@@ -24,7 +54,17 @@ void TestWindow::Tick()
     UnlockWindow();
 }
 
-TestWindow::~TestWindow() = default;
+TestWindow::~TestWindow()
+{
+    std::lock_guard<std::mutex> lock(sWindowsMutex);
+    std::erase(sWindows, this);
+}
+
+std::unique_ptr<UIDragPlatform> TestWindow::CreateDragPlatform(const PMessage&, PBitmap*,
+    PPoint, PBitmap*, PBitmap*)
+{
+    return std::make_unique<TestWindowDrag>();
+}
 
 void TestWindow::SetMouse(PPoint position, int32 buttons)
 {

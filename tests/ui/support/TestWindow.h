@@ -24,6 +24,12 @@ public:
     // The scripted mouse: GetMouse answers what was set last, or steps through a script
     // (one entry per call, the last one staying).
     void SetMouse(PPoint position, int32 buttons);
+    // The modifier keys held (bits of '_KYD': 1 Shift, 2 Ctrl, 4 Alt).
+    void SetModifiers(uint32 modifiers) { fModifiers.store(modifiers); }
+    uint32 ModifierKeysNow() override { return fModifiers.load(); }
+    // Drags reach every test window alive, the one made last on top where they overlap.
+    std::unique_ptr<UIDragPlatform> CreateDragPlatform(const PMessage& message,
+        PBitmap* mainImage, PPoint hotSpot, PBitmap* copyImage, PBitmap* linkImage) override;
     void ScriptMouse(std::vector<std::pair<PPoint, int32>> steps);
     // The animation clock; the "anim" thread stays off unless asked for, and Tick runs the
     // queued animations once at the clock's time.
@@ -110,4 +116,5 @@ private:
     PRect fLastRedraw;
     int32 fCloseCalls = 0;
     std::atomic<bool> fShown{false};
+    std::atomic<uint32> fModifiers{0};
 };
