@@ -1,0 +1,110 @@
+// SVG rasterising over SDL2_image: its loader parses and rasterises in one call and hands
+// back an RGBA surface, which is converted to the bitmap's ARGB words here.
+#include "draw/SVGRaster.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "draw/PBitmap.h"
+
+namespace {
+
+// SDL reports its failures only as text; the loader's own messages tell the cases apart.
+SVGRasterResult resultFromError()
+{
+    const char* error = SDL_GetError();
+    if (error != nullptr && std::strstr(error, "rasterizer") != nullptr)
+        return kSVGRasterNoRasterizer;
+    if (error != nullptr && std::strstr(error, "parse") != nullptr)
+        return kSVGRasterParseFailed;
+    return kSVGRasterNoMemory;
+}
+
+SDL_Surface* loadSurface(const char* text, size_t length, int32 width, int32 height)
+{
+    if (length > size_t(INT32_MAX))
+        return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(text, int(length));
+    if (source == nullptr)
+        return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, width, height);
+    SDL_RWclose(source);
+    return surface;
+}
+
+void copyInto(PBitmap& target, const SDL_Surface* surface)
+{
+    const int32 rows = std::min(target.height, surface->h);
+    const int32 columns = std::min(target.width, surface->w);
+    const auto* sourceBytes = static_cast<const uint8*>(surface->pixels);
+    auto* targetWords = reinterpret_cast<uint32*>(target.pixels);
+    for (int32 row = 0; row < rows; ++row) {
+        // Bytes red, green, blue, alpha; straight alpha, as the bitmap keeps it.
+        const uint8* in = sourceBytes + size_t(row) * size_t(surface->pitch);
+        uint32* out = targetWords + size_t(row) * size_t(target.width);
+        for (int32 column = 0; column < columns; ++column, in += 4) {
+            // The rasteriser bleeds neighbouring colours into uncovered pixels.
+            out[column] = in[3] == 0 ? 0
+                                     : uint32(in[3]) << 24 | uint32(in[0]) << 16 |
+                                           uint32(in[1]) << 8 | uint32(in[2]);
+        }
+    }
+}
+
+} // namespace
+
+SVGRasterResult RasterizeSVGInto(PBitmap& target, const char* text, size_t length,
+                                 int32 scaleWidth, int32 tallestHeight)
+{
+    if (target.pixels == nullptr || target.bytesPerPixel != 4)
+        return kSVGRasterNoMemory;
+    if (text == nullptr || length == 0)
+        return kSVGRasterParseFailed;
+    // With both sizes the loader takes the smaller of the two scales, so the height bound
+    // only wins for drawings taller than it at the asked width.
+    SDL_Surface* surface = loadSurface(text, length, scaleWidth > 0 ? scaleWidth : 0,
+                                       scaleWidth > 0 ? std::max(tallestHeight, 1) : 0);
+    if (surface == nullptr)
+        return resultFromError();
+    SVGRasterResult result = kSVGRasterOK;
+    if (surface->format->format == SDL_PIXELFORMAT_ABGR8888) {
+        copyInto(target, surface);
+    } else if (SDL_Surface* converted =
+                   SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0)) {
+        copyInto(target, converted);
+        SDL_FreeSurface(converted);
+    } else {
+        result = kSVGRasterNoMemory;
+    }
+    SDL_FreeSurface(surface);
+    return result;
+}
+
+const char* SVGRasterMessage(SVGRasterResult result)
+{
+    switch (result) {
+        case kSVGRasterParseFailed:
+            return "Could not open SVG image.\n";
+        case kSVGRasterNoRasterizer:
+            return "Could not init rasterizer.\n";
+        case kSVGRasterNoMemory:
+            return "Could not alloc image buffer.\n";
+        default:
+            return "";
+    }
+}
+
+void RecolorSVGPixels(PBitmap& bitmap, uint32 color)
+{
+    if (bitmap.pixels == nullptr || bitmap.bytesPerPixel != 4)
+        return;
+    auto* words = reinterpret_cast<uint32*>(bitmap.pixels);
+    const size_t count = size_t(bitmap.width) * size_t(bitmap.height);
+    const uint32 rgb = color & 0x00FFFFFF;
+    for (size_t i = 0; i < count; ++i) {
+        if ((words[i] & 0xFF000000) != 0)
+            words[i] = (words[i] & 0xFF000000) | rgb;
+    }
+}
