@@ -1,6 +1,7 @@
 // The run routine until the application object of the file manager exists.
 #include "app/RunApplication.h"
 #include <string>
+#include "core/DebugLog.h"
 #include "core/PMessage.h"
 #include "platform/SingleInstance.h"
 #include "platform/StandardFolders.h"
@@ -59,8 +60,10 @@ int RunApplication(PApplication& application)
         }
     }
     std::string config = platform::ConfigFolder();
-    if (!config.empty())
+    if (!config.empty()) {
         application.LoadSettings((config + "/Plimo/Settings").c_str(), true);
+        SetDebugLogFolder((config + "/Plimo").c_str());
+    }
     application.SetSignature("x-vnd.Plimo");
     application.AddHandler('_RTR', openMainWindow, nullptr);
     application.AddHandler('_WQT', quitWhenWindowCloses, nullptr);

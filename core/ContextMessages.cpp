@@ -75,7 +75,13 @@ bool Context::LooperDispatch(void* userData, PMessage* message)
     Context* sender = sendingContext(*message);
     if (sender == nullptr) {
         auto* context = static_cast<Context*>(userData);
-        return context != nullptr && context->MessageReceived(message);
+        if (context == nullptr)
+            return false;
+        // A context that lets go of itself while receiving takes its looper with it: the
+        // looper must then be told to look at no further handler.
+        context->AcquireReference();
+        const bool taken = context->MessageReceived(message);
+        return context->ReleaseReference() || taken;
     }
     if (message->what == kEventMessage) {
         publishPosted(sender, *message);

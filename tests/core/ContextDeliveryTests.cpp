@@ -185,3 +185,20 @@ TEST(ContextDelivery, DataItemTellsListeningContexts)
     item.RemoveListener(plain.get(), 'Chng');
     EXPECT_EQ(item.CountListeners(), 0);
 }
+
+TEST(ContextDelivery, ContextMayReleaseItselfWhileReceivingOnItsLooper)
+{
+    Semaphore gone;
+    struct Ending : Context {
+        explicit Ending(Semaphore* signal) : Context(static_cast<PMessage*>(nullptr), "ending", true, 50), fSignal(signal) {}
+        ~Ending() override { fSignal->Release(1); }
+        Semaphore* fSignal;
+    };
+    auto* context = new Ending(&gone);
+    context->SetMessageCallback([](Context* self, PMessage*) {
+        self->ReleaseReference();
+        return false; // declined: the looper would go on to other handlers
+    });
+    context->DeliverWhat('Last', false, 0);
+    EXPECT_TRUE(WaitFor(gone));
+}
