@@ -60,7 +60,6 @@ public:
         bool useSRGBGamma = false;          // filter in linear light
         int32 buildMode = -1;               // bit 0 combine, bit 1 order 1, bit 2 half-band;
                                             // negative: choose by cost per direction
-        int32 roundingMode = 0;             // not used by the rounding here
     };
 
     // One output pixel of a resize step.
@@ -96,8 +95,6 @@ public:
     status_t ResizeBitmap(const PBitmap& source, PBitmap& destination,
                           Vars* vars = nullptr) const;
 
-    const Params& GetParams() const { return fParams; }
-    int32 BitDepth() const { return fBitDepth; }
     const InterpolationBank& FixedBank() const { return *fFixedBank; }
 
     // The chain of one direction for scale k (source samples per output sample). Estimate
@@ -125,7 +122,8 @@ public:
     // Work-buffer sizes, and the phase filters and source offsets of the positions.
     static void UpdateBufferLengths(std::vector<FilterStep>& steps, Vars& vars);
     // Relative cost of running a chain over lineCount lines; usedPhases marks the phases
-    // the positions use.
+    // the positions use. ownBank is the direction's bank, whose built phases a real build
+    // keeps when its design matches the chain's.
     double EstimateCost(const std::vector<FilterStep>& steps, const Vars& vars,
                         const std::vector<uint8>& usedPhases, const InterpolationBank& ownBank,
                         int32 lineCount) const;
@@ -138,8 +136,7 @@ private:
     std::unique_ptr<InterpolationBank> fFixedBank;  // every phase made at construction
 };
 
-// Distributes the lines of one pass over workloads. The default pool suggests one workload
-// and runs nothing itself: the call processes workload 0 on its own thread.
+// A share of the lines of one pass (rows, columns or rounding).
 class ImageResizer::Workload
 {
 public:
@@ -147,6 +144,8 @@ public:
     virtual void Process() = 0;
 };
 
+// Runs the workloads of a pass in parallel. The default pool suggests one workload and runs
+// nothing itself: the call processes workload 0 on its own thread.
 class ImageResizer::ThreadPool
 {
 public:

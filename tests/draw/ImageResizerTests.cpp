@@ -68,11 +68,14 @@ TEST(ImageResizer, ConstantImagesStayConstantInEveryModeAndSize)
         {90, 60, 20, 13, 4},    // low-pass with decimation
         {700, 5, 9, 3, 1},      // past 34: a half-band step first
         {3, 200, 1, 1, 1},
+        {2, 1, 1, 5, 2},        // tiny lines: the filters reach far past both ends
+        {1, 3, 40, 1, 1},
+        {5, 5, 1, 1, 4},
     };
     const ImageResizer resizer;
     for (const Case& c : cases)
     {
-        for (int32 mode : {-1, 0, 1, 2, 3, 4, 5})
+        for (int32 mode : {-1, 0, 1, 2, 3, 4, 5, 6, 7})
         {
             ImageResizer::Vars vars;
             vars.buildMode = mode;

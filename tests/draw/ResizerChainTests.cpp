@@ -221,4 +221,40 @@ TEST(ResizerGeometry, PositionsSampleTheSourceGrid)
     EXPECT_EQ(tables.size(), before);
 }
 
+TEST(ResizerGeometry, CostEstimateFoldsTheLowPassOnlyWhenCheaper)
+{
+    // Reducing by 2.5 a short low-pass step and an 18-tap resize cost more per pixel than
+    // one resize step with the low-pass inside; reducing by 15.6 the folded filter grows
+    // to some 200 taps and decimating first wins.
+    struct Case { double k; int32 sourceLength, destinationLength, elements; bool combinedWins; };
+    const Case cases[] = {
+        {2.5, 1000, 400, 1, true},
+        {15.625, 4000, 256, 3, false},
+    };
+    ImageResizer resizer;
+    for (const Case& c : cases)
+    {
+        double cost[2];
+        for (int32 mode : {0, 1})
+        {
+            std::vector<ImageResizer::FilterStep> steps;
+            std::vector<std::unique_ptr<ImageResizer::PositionTable>> tables;
+            ImageResizer::Vars vars;
+            vars.elementCount = c.elements;
+            vars.k = c.k;
+            vars.o = (c.k - 1.0) / 2.0;
+            ImageResizer::InterpolationBank scratch, own;
+            resizer.BuildFilterSteps(steps, vars, scratch, c.k, mode, true);
+            ImageResizer::FillPositions(steps, c.sourceLength, c.destinationLength, vars, tables);
+            const ImageResizer::FilterStep& resize = steps[size_t(vars.resizeStep)];
+            std::vector<uint8> used(size_t(resize.bank->Phases()) + 1, 0);
+            for (int32 j = 0; j < c.destinationLength; j++)
+                used[size_t(resize.positions->entries[size_t(j)].phase)] = 1;
+            cost[mode] = resizer.EstimateCost(steps, vars, used, own, 3000);
+            EXPECT_GT(cost[mode], 0.0);
+        }
+        EXPECT_EQ(cost[1] < cost[0], c.combinedWins) << c.k << ": " << cost[0] << " " << cost[1];
+    }
+}
+
 } // namespace
