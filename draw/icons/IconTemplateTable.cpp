@@ -13,6 +13,8 @@ struct TablePart {
 const TablePart kParts[] = {
     {kIconTemplatesControls, kIconTemplatesControlsCount},
     {kIconTemplatesObjects, kIconTemplatesObjectsCount},
+    {kIconTemplatesFiles, kIconTemplatesFilesCount},
+    {kIconTemplatesMedia, kIconTemplatesMediaCount},
 };
 
 } // namespace

@@ -3,12 +3,13 @@
 
 namespace {
 
-#define PIANO_KEYS                                                                          \
-    "<path d=\"M3 5h18v14H3zM4.5 6.5v11h15v-11z\"/>"                                         \
-    "<path d=\"M6.5 6.5h2v6.5h-2zM9.5 6.5h2v6.5h-2zM15.5 6.5h2v6.5h-2z\"/>"                  \
-    "<path d=\"M7.1 13h0.8v4.5h-0.8zM10.1 13h0.8v4.5h-0.8zM13.1 6.5h0.8v11h-0.8zM16.1 13h0.8v4.5h-0.8z\"/>"
+#define PIANO_KEYS \
+    "<path d=\"M3 5h18v14H3zM4.5 6.5v11h15v-11z\"/>" \
+    "<path d=\"M6.5 6.5h2v6.5h-2zM9.5 6.5h2v6.5h-2zM15.5 6.5h2v6.5h-2z\"/>" \
+    "<path d=\"M7.1 13h0.8v4.5h-0.8zM10.1 13h0.8v4.5h-0.8zM13.1 6.5h0.8v11h-0.8z" \
+    "M16.1 13h0.8v4.5h-0.8z\"/>"
 #define INFO_SIGN "<circle cx=\"12\" cy=\"12\" r=\"9\"/><path d=\"M12 11v6\"/>" \
-                  "<path stroke-width=\"2.6\" d=\"M12 7.6h.01\"/>"
+                  "<circle cx=\"12\" cy=\"7.6\" r=\"0.675\" stroke-width=\"1.35\"/>"
 #define SPEAKER "<path d=\"M3.5 9.5h3.5l5-4v13l-5-4H3.5z\"/>"
 
 } // namespace
@@ -70,9 +71,8 @@ const IconTemplate kIconTemplatesControls[] = {
         "<path fill-rule=\"evenodd\" d=\"M12 2a10 10 0 1 0 0 20a10 10 0 1 0 0-20z"
         "M12 4a8 8 0 1 1 0 16a8 8 0 1 1 0-16z\"/><path d=\"M10 8v8l6.2-4z\"/>" ICON_END, 0},
     {'knob', ICON_STROKE0(ICON_BOX24, "2")
-        "<circle cx=\"12\" cy=\"13\" r=\"6.5\"/><path d=\"M12 13L8.5 9.5\"/>"
-        "<path d=\"M4.2 20.8l1.3-1.3M19.8 20.8l-1.3-1.3M12 2.5V4M3.5 9l1.4.6M20.5 9l-1.4.6\"/>"
-        ICON_END, 0},
+        "<circle cx=\"12\" cy=\"12.5\" r=\"5\"/><path d=\"M12 12.5L9.2 9.7\"/>"
+        "<path d=\"M5.3 19.2A9.5 9.5 0 1 1 18.7 19.2\"/>" ICON_END, 0},
     {'pow2', ICON_STROKE0(ICON_BOX24, "2")
         "<rect x=\"3\" y=\"3\" width=\"18\" height=\"18\" rx=\"4\"/>"
         "<path d=\"M12 7v5M8.8 9.2a4.5 4.5 0 1 0 6.4 0\"/>" ICON_END, 0},
@@ -137,7 +137,8 @@ const IconTemplate kIconTemplatesControls[] = {
         ICON_END, 3},
     {'del!', ICON_FILL3(ICON_BOX24)
         "<path d=\"M9 3h6v1.8h5.5V7h-17V4.8H9z\"/>"
-        "<path fill-rule=\"evenodd\" d=\"M5 8.5h14l-1.2 12.5H6.2zM9 11v7.5h1.6V11zM13.4 11v7.5h1.6V11z\"/>"
+        "<path fill-rule=\"evenodd\" d=\"M5 8.5h14l-1.2 12.5H6.2z"
+        "M9 11v7.5h1.6V11zM13.4 11v7.5h1.6V11z\"/>"
         ICON_END, 3},
     {'volm', ICON_STROKE3(ICON_BOX24, "2")
         SPEAKER "<path d=\"M15.5 9a4.2 4.2 0 0 1 0 6\"/>" ICON_END, 3},

@@ -6,7 +6,7 @@ namespace {
 
 #define CLOUD_24 "<path d=\"M7 18.5a4.5 4.5 0 0 1-.4-9A6 6 0 0 1 18.2 9a4.8 4.8 0 0 1-.7 9.5z\"/>"
 #define INFO_SIGN "<circle cx=\"12\" cy=\"12\" r=\"9\"/><path d=\"M12 11v6\"/>" \
-                  "<path stroke-width=\"2.6\" d=\"M12 7.6h.01\"/>"
+                  "<circle cx=\"12\" cy=\"7.6\" r=\"0.675\" stroke-width=\"1.35\"/>"
 #define DISC_20 "M10 1.5a8.5 8.5 0 1 0 0 17a8.5 8.5 0 1 0 0-17z"
 #define RING_20 DISC_20 "M10 3.1a6.9 6.9 0 1 1 0 13.8a6.9 6.9 0 1 1 0-13.8z"
 #define FILLED_DIGIT(d) ICON_FILL3(ICON_BOX20) \
@@ -40,7 +40,11 @@ const IconTemplate kIconTemplatesObjects[] = {
     {'info', ICON_STROKE3(ICON_BOX24, "2") INFO_SIGN ICON_END, 3},
     {'dice', ICON_STROKE3(ICON_BOX24, "2")
         "<rect x=\"3.5\" y=\"3.5\" width=\"17\" height=\"17\" rx=\"3\"/>"
-        "<path stroke-width=\"3\" d=\"M8 8h.01M16 8h.01M12 12h.01M8 16h.01M16 16h.01\"/>"
+        "<circle cx=\"8\" cy=\"8\" r=\"0.75\" stroke-width=\"1.5\"/>"
+        "<circle cx=\"16\" cy=\"8\" r=\"0.75\" stroke-width=\"1.5\"/>"
+        "<circle cx=\"12\" cy=\"12\" r=\"0.75\" stroke-width=\"1.5\"/>"
+        "<circle cx=\"8\" cy=\"16\" r=\"0.75\" stroke-width=\"1.5\"/>"
+        "<circle cx=\"16\" cy=\"16\" r=\"0.75\" stroke-width=\"1.5\"/>"
         ICON_END, 3},
     {'fil0', FILLED_DIGIT(ICON_DIGIT_0), 3},
     {'fil1', FILLED_DIGIT(ICON_DIGIT_1), 3},
@@ -79,9 +83,13 @@ const IconTemplate kIconTemplatesObjects[] = {
         "<path d=\"M19.5 12a7.5 7.5 0 1 1-2.2-5.3\"/><path d=\"M19.5 3.5v4.5H15\"/>" ICON_END,
         3},
     {'morv', ICON_STROKE3(ICON_BOX24, "3.2")
-        "<path d=\"M12 5h.01M12 12h.01M12 19h.01\"/>" ICON_END, 3},
+        "<circle cx=\"12\" cy=\"5\" r=\"0.95\" stroke-width=\"1.9\"/>"
+        "<circle cx=\"12\" cy=\"12\" r=\"0.95\" stroke-width=\"1.9\"/>"
+        "<circle cx=\"12\" cy=\"19\" r=\"0.95\" stroke-width=\"1.9\"/>" ICON_END, 3},
     {'morh', ICON_STROKE3(ICON_BOX24, "3.2")
-        "<path d=\"M5 12h.01M12 12h.01M19 12h.01\"/>" ICON_END, 3},
+        "<circle cx=\"5\" cy=\"12\" r=\"0.95\" stroke-width=\"1.9\"/>"
+        "<circle cx=\"12\" cy=\"12\" r=\"0.95\" stroke-width=\"1.9\"/>"
+        "<circle cx=\"19\" cy=\"12\" r=\"0.95\" stroke-width=\"1.9\"/>" ICON_END, 3},
     {'arr>', ICON_FILL3(ICON_BOX24) "<path d=\"M9 5.5l7.5 6.5L9 18.5z\"/>" ICON_END, 3},
     {'arr<', ICON_FILL3(ICON_BOX24) "<path d=\"M15 5.5L7.5 12l7.5 6.5z\"/>" ICON_END, 3},
     {'arr^', ICON_FILL3(ICON_BOX24) "<path d=\"M5.5 15L12 7.5l6.5 7.5z\"/>" ICON_END, 3},

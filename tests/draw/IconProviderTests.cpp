@@ -258,6 +258,54 @@ TEST_F(IconProviderTest, SpecialTemplates)
             }
 }
 
+TEST_F(IconProviderTest, TheLogoKeepsItsOwnColours)
+{
+    std::unique_ptr<PBitmap> red = RenderIconBitmap('Plmr', 0xFFFF0000, 32, 0);
+    std::unique_ptr<PBitmap> blue = RenderIconBitmap('Plmr', 0xFF0000FF, 32, 0);
+    EXPECT_GT(countVisible(*red), 200);
+    EXPECT_TRUE(samePixels(*red, *blue));
+    // Yellow at the top, red at the bottom of its stem.
+    EXPECT_GT(red->GetPixel(10, 5) >> 8 & 0xFF, 0xA0u);
+    EXPECT_LT(red->GetPixel(10, 27) >> 8 & 0xFF, 0x60u);
+}
+
+// Every row of the table draws something in the asked size and colour at both sizes the
+// interface uses most; the table keeps its shape (row count and parameter orders).
+TEST_F(IconProviderTest, EveryTemplateDraws)
+{
+    ASSERT_EQ(CountIconTemplates(), 190);
+    int32 orderCounts[5] = {};
+    int32 gridOf24 = 0;
+    for (int32 i = 0; i < CountIconTemplates(); ++i) {
+        const IconTemplate& row = IconTemplateAt(i);
+        gridOf24 += std::strstr(row.svg, "viewBox=\"0 0 24 24\"") != nullptr ? 1 : 0;
+        ASSERT_GE(row.parameterOrder, 0);
+        ASSERT_LE(row.parameterOrder, 4);
+        ++orderCounts[row.parameterOrder];
+        for (int size : {16, 32}) {
+            std::unique_ptr<PBitmap> icon =
+                RenderSVGTemplate(row.svg, row.parameterOrder, size, size, 0xFF40C0A0);
+            ASSERT_NE(icon->pixels, nullptr) << "row " << i;
+            EXPECT_GT(countVisible(*icon), size / 2) << "row " << i << " at " << size;
+            if (row.code == 'Plmr')
+                continue;
+            for (int32 y = 0; y < size; ++y) {
+                for (int32 x = 0; x < size; ++x) {
+                    const uint32 pixel = icon->GetPixel(x, y);
+                    if ((pixel >> 24) == 0xFF) {
+                        ASSERT_TRUE(nearColor(pixel, 0xFF40C0A0))
+                            << "row " << i << std::hex << " " << pixel;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(orderCounts[0], 31);
+    EXPECT_EQ(orderCounts[3], 158);
+    EXPECT_EQ(orderCounts[4], 1);
+    EXPECT_EQ(gridOf24, 127);
+}
+
 TEST_F(IconProviderTest, CacheIdentityAcrossThreads)
 {
     constexpr int kThreads = 8;
