@@ -10,6 +10,7 @@
 #include "ui/platform/InputState.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/NativeWindow.h"
+#include "ui/platform/SDLKeys.h"
 #include "ui/platform/SDLMainLoop.h"
 #include "ui/window/UIDragSession.h"
 
@@ -314,6 +315,8 @@ void UIWindowSDL::OnSDLEvent(const SDL_Event& event)
         handleUserEvent(event.user.code, event.user.data1, event.user.data2);
         return;
     }
+    if (inputForFlyingText(event))
+        return;
     switch (event.type) {
         case SDL_WINDOWEVENT:
             handleWindowEvent(event);
@@ -372,9 +375,36 @@ void UIWindowSDL::handleWindowEvent(const SDL_Event& event)
         case SDL_WINDOWEVENT_FOCUS_LOST:
             fActive.store(false);
             fKeyboardFocus.store(false);
+            FlyingTextFocusLost();
             break;
         default:
             break;
+    }
+}
+
+// While a flying text field is open it takes the keys, the text and the presses on it; a
+// press elsewhere ends it before the window sees the press.
+bool UIWindowSDL::inputForFlyingText(const SDL_Event& event)
+{
+    const float scale = Scale();
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            return FlyingTextKeyDown(SDLKeyToKeyCode(event.key.keysym.sym),
+                ModifierBits(event.key.keysym.mod));
+        case SDL_TEXTINPUT:
+            return FlyingTextInput(event.text.text);
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button != SDL_BUTTON_LEFT)
+                return false;
+            return FlyingTextMouseDown(PPoint(float(int32(float(event.button.x) * scale)),
+                                           float(int32(float(event.button.y) * scale))),
+                event.button.clicks, CurrentModifiers());
+        case SDL_MOUSEMOTION:
+            return FlyingTextMouseMoved(PPoint(float(int32(float(event.motion.x) * scale)),
+                                            float(int32(float(event.motion.y) * scale))),
+                (event.motion.state & SDL_BUTTON_LMASK) != 0 ? 1 : 0);
+        default:
+            return false;
     }
 }
 
@@ -527,11 +557,13 @@ void UIWindowSDL::PlatformShow()
 
 void UIWindowSDL::PlatformActivate()
 {
+    FinishFlyingTextControl(1);
     pushRequest(kRequestActivate);
 }
 
 void UIWindowSDL::PlatformHide()
 {
+    FinishFlyingTextControl(1);
     pushRequest(kRequestHide);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "core/PString.h"
+#include "ui/platform/TextEditingSDL.h"
 #include "ui/platform/WindowList.h"
 #include "ui/window/UIWindowBase.h"
 
@@ -78,6 +79,7 @@ public:
     void SetModalFor(UIWindowBase*) override {}
     std::unique_ptr<UIDragPlatform> CreateDragPlatform(const PMessage& message,
         PBitmap* mainImage, PPoint hotSpot, PBitmap* copyImage, PBitmap* linkImage) override;
+    TextEditingPort* TextEditing() override { return &fTextEditing; }
 
     SDL_Window* Window() const { return fWindow; }
 
@@ -87,6 +89,7 @@ private:
     void handleUserEvent(int32 code, void* data1, void* data2);
     void handleWindowEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
+    bool inputForFlyingText(const SDL_Event& event);
     void flushPendingKey();
     void deliverDrop();
     void pushRequest(int32 code, void* data1 = nullptr, void* data2 = nullptr);
@@ -113,6 +116,7 @@ private:
     std::mutex fFunctionMutex;
     std::deque<std::function<void()>> fFunctions;
     std::vector<std::string> fDroppedFiles; // main thread
+    TextEditingSDL fTextEditing{this};
     // A key-down waits (main thread) up to 10 ms for the text it types.
     bool fKeyPending = false;
     int32 fPendingKey = 0;

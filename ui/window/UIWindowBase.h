@@ -19,9 +19,12 @@
 #include "ui/window/UIAnimation.h"
 #include "ui/window/UILayer.h"
 
+class PFont;
 class PThread;
 class PTimer;
 class UIDragPlatform;
+class TextEditingPort;
+class UIFlyingTextControl;
 class UIMenuItem;
 class UIPopUp;
 
@@ -96,9 +99,6 @@ public:
     virtual void* NativeHandle() = 0;
     virtual void* HostHandle() = 0;
     virtual void FinishPlatformTextEditing(int32, const char*) {}
-    // Ends an open flying text field with a result (0 cancels); the platform window's
-    // native text editing fills it. Nothing happens while no field is open.
-    virtual void FinishFlyingTextControl(int32, const char* = nullptr) {}
     virtual bool HasSmoothResize() { return false; }
     // Lets the platform resize the window itself (only where HasSmoothResize is true).
     virtual void PlatformSmoothResize() {}
@@ -107,6 +107,39 @@ public:
     // Puts what was drawn on the screen at once (InvalidateRect with flush); nothing on
     // platforms that present from their main loop.
     virtual void FlushPlatformUpdates() {}
+
+    // The flying text field: one text edited in place over the window, drawn by the window
+    // above its layers. Callable from any thread; the two functions run on the main thread
+    // when the user ends the editing or types.
+    void RunFlyingTextControl(PRect rect, const char* text,
+        std::function<void(PString text, bool accepted)> onFinish,
+        std::function<void(PString text, char key)> onChange, bool border, PFont* font,
+        bool centred, int32 options);
+    // Ends the editing and delivers the text, accepted unless result is 0. Nothing happens
+    // while no field is open.
+    void FinishFlyingTextControl(int32 result);
+    // Ends the editing without delivering anything.
+    void CloseFlyingTextControl();
+    // The text being edited; "" when nothing is edited.
+    PString FlyingText();
+    // The field's rectangle while editing, else (0, 0, 0, 0).
+    PRect FlyingTextFrame();
+    std::shared_ptr<UIFlyingTextControl> FlyingTextControl();
+    static void OnFlyingTextChanged(UIFlyingTextControl* control, uint8 key, void* window);
+    static void OnFlyingTextFinished(UIFlyingTextControl* control, void* window);
+    static bool OnFlyingTextEscape(void* window, bool accepted);
+    // Main thread: the platform window hands an open field its input. True when the field
+    // took it (every key but a Ctrl shortcut, which ends the editing and goes on to the
+    // window as usual; key code 0 stands for the modifier and lock keys).
+    bool FlyingTextKeyDown(int32 key, int32 modifiers);
+    bool FlyingTextInput(const char* text);
+    // A press outside the field ends the editing (accepted) and goes on to the window.
+    bool FlyingTextMouseDown(PPoint point, int32 clicks, int32 modifiers);
+    bool FlyingTextMouseMoved(PPoint point, int32 buttons);
+    void FlyingTextFocusLost();
+    // The clipboard and input method the field uses; none by default.
+    virtual TextEditingPort* TextEditing() { return nullptr; }
+    void SuppressHelp(bool suppress) { fSuppressHelp.store(suppress); }
 
     // Root element.
     UIElement* RootElement() const { return fRootElement; }
@@ -343,6 +376,7 @@ private:
     void layoutPendingLayers();
     void layoutPendingRoot();
     void drawLayers(PRect updateRect, PBitmap* bitmap);
+    void drawFlyingText(PRect updateRect, PBitmap* bitmap);
 
     Context* fContext = nullptr; // not owned
     int32 fWindowFlags;
@@ -387,6 +421,13 @@ private:
     std::atomic<int32> fTrackingDepth{0};
     std::atomic<bool> fSuppressHelp{false};
     std::atomic<int32> fCursorKind{0};
+    // The flying text field: fFlyingTextLock (taken after the window lock) guards the field
+    // and the two functions; the state (0 none, 1 editing, 2 closing) is read without it.
+    PMutex fFlyingTextLock;
+    std::atomic<int32> fFlyingTextState{0};
+    std::shared_ptr<UIFlyingTextControl> fFlyingTextControl;
+    std::function<void(PString, bool)> fFlyingTextFinish;
+    std::function<void(PString, char)> fFlyingTextChange;
     // Animation queue: fAnimationLock (taken after the window lock) guards fAnimations.
     PMutex fAnimationLock;
     std::vector<std::unique_ptr<UIAnimationEntry>> fAnimations;

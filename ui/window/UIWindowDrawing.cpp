@@ -160,6 +160,7 @@ void UIWindowBase::DrawWindow(PRect updateRect)
     updateRect = updateRect.Intersection(bitmap->Bounds());
     DrawElement(fRootElement, updateRect, bitmap);
     drawLayers(updateRect, bitmap);
+    drawFlyingText(updateRect, bitmap);
 }
 
 void UIWindowBase::drawLayers(PRect updateRect, PBitmap* bitmap)

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "core/PMessage.h"
+#include "draw/FontUTF8.h"
 
 #include "ui/window/UIDragSession.h"
 
@@ -79,16 +83,72 @@ void TestWindow::QueueAnswer(int32 answer)
     fAnswers.push_back(answer);
 }
 
-void TestWindow::SetEditorText(const char* text)
+void TestWindow::PressKey(int32 key, int32 modifiers)
 {
-    std::lock_guard<std::mutex> lock(fMutex);
-    fEditorText.SetTo(text);
+    if (FlyingTextKeyDown(key, modifiers))
+        return;
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        fPassedKeys.emplace_back(key, modifiers);
+    }
+    PMessage message('_KYD');
+    message.AddInt32("key", key);
+    message.AddInt32("modifiers", modifiers);
+    PostMessage(message);
 }
 
-std::vector<std::pair<int32, std::string>> TestWindow::FinishedEdits()
+void TestWindow::TypeText(const char* text, int32 modifiers)
+{
+    const char* end = text + std::strlen(text);
+    for (const char* next = text; next < end;) {
+        const char* start = next;
+        const int32 code = DecodeUTF8(&next, end);
+        if (code < 0)
+            break;
+        const int32 key = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+        PressKey(key, modifiers);
+        FlyingTextInput(std::string(start, size_t(next - start)).c_str());
+    }
+}
+
+std::vector<std::pair<int32, int32>> TestWindow::PassedKeys()
 {
     std::lock_guard<std::mutex> lock(fMutex);
-    return fFinishedEdits;
+    return fPassedKeys;
+}
+
+void TestWindow::SetClipboard(const char* text)
+{
+    fTextEditing.SetClipboardText(text);
+}
+
+std::string TestWindow::Clipboard()
+{
+    return fTextEditing.ClipboardText();
+}
+
+PRect TestWindow::TextInputRect()
+{
+    std::lock_guard<std::mutex> lock(fTextEditing.mutex);
+    return fTextEditing.inputRect;
+}
+
+void TestWindow::ScriptedTextEditing::SetTextInputRect(const PRect& rect)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    inputRect = rect;
+}
+
+std::string TestWindow::ScriptedTextEditing::ClipboardText()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return clipboard;
+}
+
+void TestWindow::ScriptedTextEditing::SetClipboardText(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    clipboard = text;
 }
 
 std::vector<std::string> TestWindow::Alerts()
@@ -260,12 +320,6 @@ void TestWindow::ShowAlert(const char* title, const char* text, bool)
 void TestWindow::PostMouseDown(PPoint point)
 {
     SetMouse(point, 1);
-}
-
-void TestWindow::FinishFlyingTextControl(int32 result, const char* text)
-{
-    std::lock_guard<std::mutex> lock(fMutex);
-    fFinishedEdits.emplace_back(result, text != nullptr ? text : fEditorText.String());
 }
 
 void TestWindow::RunOnMainThread(std::function<void()> function)

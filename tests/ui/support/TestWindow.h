@@ -1,6 +1,6 @@
-// TestWindow: a UIWindowBase over a memory bitmap with a scripted mouse, a manual clock and
-// a scripted text editor, so element behaviour is tested without a display. Create it with
-// new: Quit deletes it (or delete it when it never ran).
+// TestWindow: a UIWindowBase over a memory bitmap with a scripted mouse, a manual clock, a
+// scripted keyboard and clipboard, so element behaviour is tested without a display. Create
+// it with new: Quit deletes it (or delete it when it never ran).
 #pragma once
 
 #include <deque>
@@ -11,6 +11,7 @@
 
 #include "core/ManualClock.h"
 #include "core/PString.h"
+#include "ui/window/TextEditingPort.h"
 #include "ui/window/UIWindowBase.h"
 
 // Thread-safe: fMutex guards the scripted answers and the records; the bitmap and the
@@ -40,9 +41,19 @@ public:
 
     // Answers the next Ask* calls take, in order (-1 when none is left).
     void QueueAnswer(int32 answer);
-    // The text editor: the text the next finished edit delivers, and the edits finished.
-    void SetEditorText(const char* text);
-    std::vector<std::pair<int32, std::string>> FinishedEdits();
+    // The keyboard, standing for the platform window on the main thread (the calling
+    // thread). Keys use the framework's key codes and modifier bits. A key that no open
+    // flying text field takes is posted as '_KYD' and listed in PassedKeys.
+    void PressKey(int32 key, int32 modifiers = 0);
+    // Each character as its key press followed by its text, as a keyboard types it.
+    void TypeText(const char* text, int32 modifiers = 0);
+    // The keys the window got (key code and modifiers), in order.
+    std::vector<std::pair<int32, int32>> PassedKeys();
+    // The clipboard and where the input method was told the caret is.
+    void SetClipboard(const char* text);
+    std::string Clipboard();
+    PRect TextInputRect();
+    TextEditingPort* TextEditing() override { return &fTextEditing; }
     std::vector<std::string> Alerts();
 
     // Runs the main thread's draw pass once: pending layout, then drawing.
@@ -92,11 +103,20 @@ public:
     void PostMouseDown(PPoint point) override;
     void* NativeHandle() override { return nullptr; }
     void* HostHandle() override { return nullptr; }
-    void FinishFlyingTextControl(int32 result, const char* text) override;
     void RunOnMainThread(std::function<void()> function) override;
     void SetModalFor(UIWindowBase*) override {}
 
 private:
+    class ScriptedTextEditing : public TextEditingPort {
+    public:
+        void SetTextInputRect(const PRect& rect) override;
+        std::string ClipboardText() override;
+        void SetClipboardText(const std::string& text) override;
+        std::mutex mutex;
+        std::string clipboard;
+        PRect inputRect;
+    };
+
     int32 nextAnswer();
 
     std::mutex fMutex;
@@ -109,8 +129,8 @@ private:
     int32 fButtons = 0;
     std::deque<std::pair<PPoint, int32>> fMouseScript;
     std::deque<int32> fAnswers;
-    PString fEditorText;
-    std::vector<std::pair<int32, std::string>> fFinishedEdits;
+    ScriptedTextEditing fTextEditing;
+    std::vector<std::pair<int32, int32>> fPassedKeys;
     std::vector<std::string> fAlerts;
     int32 fRedrawRequests = 0;
     PRect fLastRedraw;

@@ -1,0 +1,127 @@
+// XvfbServer: a private X server for tests, and programs run against it.
+#include "tests/support/XvfbServer.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testing_support {
+
+namespace {
+
+pid_t spawn(const std::vector<std::string>& arguments, char** environment,
+    posix_spawn_file_actions_t* actions)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environment) != 0)
+        return -1;
+    return pid;
+}
+
+int waitFor(pid_t pid, int timeoutMilliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+// The process id an X server wrote into its lock file, or -1.
+pid_t lockOwner(const std::string& path)
+{
+    std::ifstream file(path);
+    long pid = -1;
+    if (!(file >> pid))
+        return -1;
+    return pid_t(pid);
+}
+
+} // namespace
+
+// Display numbers are tried at random from a high range, as other test runs on the machine
+// start servers too; a number is ours once the server's lock file names its process.
+XvfbServer::XvfbServer()
+{
+    std::srand(unsigned(getpid()) ^ unsigned(std::time(nullptr)));
+    for (int attempt = 0; attempt < 8 && fName.empty(); ++attempt) {
+        const int display = 200 + std::rand() % 700;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const pid_t pid = spawn({"Xvfb", ":" + std::to_string(display), "-screen", "0",
+                                    "1024x768x24", "-nolisten", "tcp"},
+            environ, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        if (pid <= 0)
+            return;
+        const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+        for (int wait = 0; wait < 500; ++wait) {
+            if (waitFor(pid, 10) >= 0)
+                break; // the server gave up on this number
+            if (lockOwner(lock) == pid && access(socket.c_str(), F_OK) == 0) {
+                fPid = pid;
+                fName = ":" + std::to_string(display);
+                break;
+            }
+        }
+        if (fName.empty() && kill(pid, 0) == 0) {
+            kill(pid, SIGKILL);
+            waitFor(pid, 5000);
+        }
+    }
+}
+
+XvfbServer::~XvfbServer()
+{
+    if (fPid <= 0)
+        return;
+    kill(fPid, SIGTERM);
+    if (waitFor(fPid, 5000) < 0) {
+        kill(fPid, SIGKILL);
+        waitFor(fPid, 5000);
+    }
+}
+
+int XvfbServer::Run(const std::vector<std::string>& arguments, int timeoutMilliseconds) const
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::string(*entry).rfind("DISPLAY=", 0) != 0)
+            environment.emplace_back(*entry);
+    }
+    environment.push_back("DISPLAY=" + fName);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const pid_t pid = spawn(arguments, envp.data(), nullptr);
+    if (pid <= 0)
+        return -1;
+    const int status = waitFor(pid, timeoutMilliseconds);
+    if (status < 0) {
+        kill(pid, SIGKILL);
+        waitFor(pid, 5000);
+    }
+    return status;
+}
+
+} // namespace testing_support

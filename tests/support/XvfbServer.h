@@ -1,0 +1,29 @@
+// XvfbServer: a private X server for tests that need a real display, started on a free
+// display number and stopped with the object; and programs run against it.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testing_support {
+
+class XvfbServer {
+public:
+    XvfbServer();
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // ":N", or empty when the server could not start.
+    const std::string& Name() const { return fName; }
+    // Runs a program (found on PATH) with DISPLAY set to this server and waits for it; its
+    // exit status, or -1 when it could not start or ran longer than the timeout.
+    int Run(const std::vector<std::string>& arguments, int timeoutMilliseconds = 10000) const;
+
+private:
+    pid_t fPid = -1;
+    std::string fName;
+};
+
+} // namespace testing_support
