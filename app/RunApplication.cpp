@@ -1,8 +1,10 @@
 // The run routine until the application object of the file manager exists.
 #include "app/RunApplication.h"
 #include <string>
+#include "app/FileOperationBoxes.h"
 #include "core/DebugLog.h"
 #include "core/PMessage.h"
+#include "files/FileOperationsHandler.h"
 #include "platform/SingleInstance.h"
 #include "platform/StandardFolders.h"
 #include "ui/PApplication.h"
@@ -67,7 +69,9 @@ int RunApplication(PApplication& application)
     application.SetSignature("x-vnd.Plimo");
     application.AddHandler('_RTR', openMainWindow, nullptr);
     application.AddHandler('_WQT', quitWhenWindowCloses, nullptr);
+    InstallFileOperationBoxes();
     application.Run();
+    DeleteFileOperationsHandler();
     instance.Stop();
     return 0;
 }

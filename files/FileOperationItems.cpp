@@ -55,6 +55,7 @@ void FileOperationsHandler::recordItem(Work& work, const PString& source, const 
     if (platform::IdentifyPath(item.String(), identity) == 0) {
         record.device = identity.device;
         record.inode = identity.inode;
+        record.birthTime = identity.birthTime;
     }
     addRecord(work, record);
 }
@@ -217,6 +218,7 @@ int32 FileOperationsHandler::trashItem(Work& work, const PString& source)
     if (platform::IdentifyPath(PString::Format("%s/files/%s", trashFolder.String(), trashId.String()).String(), identity) == 0) {
         record.device = identity.device;
         record.inode = identity.inode;
+        record.birthTime = identity.birthTime;
     }
     addRecord(work, record);
     return 0;
@@ -290,6 +292,7 @@ int32 FileOperationsHandler::setFlags(Work& work, const PString& source)
     if (platform::IdentifyPath(source.String(), identity) == 0) {
         record.device = identity.device;
         record.inode = identity.inode;
+        record.birthTime = identity.birthTime;
     }
     addRecord(work, record);
     return 0;

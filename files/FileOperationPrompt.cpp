@@ -1,6 +1,7 @@
 // The prompt that can show nothing.
 #include "files/FileOperationPrompt.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -19,10 +20,23 @@ public:
     Overwrite AskOverwrite(const char*, const char*) override { return kOverwriteNo; }
 };
 
+std::atomic<FileOperationPrompt*> gInstalled{nullptr};
+
 } // namespace
 
 FileOperationPrompt& DefaultFileOperationPrompt()
 {
     static RefusingPrompt prompt;
     return prompt;
+}
+
+void SetFileOperationPrompt(FileOperationPrompt* prompt)
+{
+    gInstalled.store(prompt);
+}
+
+FileOperationPrompt& CurrentFileOperationPrompt()
+{
+    FileOperationPrompt* installed = gInstalled.load();
+    return installed != nullptr ? *installed : DefaultFileOperationPrompt();
 }

@@ -27,3 +27,8 @@ public:
 // The prompt used until the program installs one: nothing can be asked, so it answers
 // Abort and No and writes each message to the standard error output.
 FileOperationPrompt& DefaultFileOperationPrompt();
+
+// The prompt of new handlers: the one the program installed (not owned; null removes
+// it), else the default. Installed at start-up, before any handler exists.
+void SetFileOperationPrompt(FileOperationPrompt* prompt);
+FileOperationPrompt& CurrentFileOperationPrompt();

@@ -12,7 +12,7 @@
 #include "platform/FileIO.h"
 
 FileOperationsHandler::FileOperationsHandler()
-    : fLogPath(LogFilePath()), fPrompt(&DefaultFileOperationPrompt())
+    : fLogPath(LogFilePath()), fPrompt(&CurrentFileOperationPrompt())
 {
     platform::RemoveFile(fLogPath.String());
 }
@@ -24,7 +24,7 @@ FileOperationsHandler::~FileOperationsHandler()
 
 void FileOperationsHandler::SetPrompt(FileOperationPrompt* prompt)
 {
-    fPrompt = prompt != nullptr ? prompt : &DefaultFileOperationPrompt();
+    fPrompt = prompt != nullptr ? prompt : &CurrentFileOperationPrompt();
 }
 
 void FileOperationsHandler::BindMutexToCurrentThread()

@@ -42,6 +42,7 @@ public:
         PString item;           // where the item is now (moved, copied, renamed, link); empty when gone
         uint64 device = 0;      // identity of item (of source for set flags)
         uint64 inode = 0;
+        int64 birthTime = 0;
         uint32 oldMode = 0;     // set flags: the permission bits before
         PString trashFolder;    // trash: the entry the item became
         PString trashId;
@@ -60,7 +61,7 @@ public:
     FileOperationsHandler(const FileOperationsHandler&) = delete;
     FileOperationsHandler& operator=(const FileOperationsHandler&) = delete;
 
-    // Not owned; null returns to the default prompt, which asks nothing.
+    // Not owned; null returns to the program's prompt (CurrentFileOperationPrompt).
     void SetPrompt(FileOperationPrompt* prompt);
     FileOperationPrompt& Prompt() const { return *fPrompt; }
     // The clock of the log's time stamps (not owned; null for the system clock).

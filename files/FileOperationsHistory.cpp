@@ -10,10 +10,14 @@
 
 namespace {
 
-bool sameItem(const char* path, uint64 device, uint64 inode)
+bool sameItem(const char* path, const FileOperationsHandler::OperationRecord& record)
 {
+    platform::FileIdentity recorded;
+    recorded.device = record.device;
+    recorded.inode = record.inode;
+    recorded.birthTime = record.birthTime;
     platform::FileIdentity identity;
-    return platform::IdentifyPath(path, identity) == 0 && identity.device == device && identity.inode == inode;
+    return platform::IdentifyPath(path, identity) == 0 && platform::SameIdentity(identity, recorded);
 }
 
 // "R+" gives "R-" and the other way round.
@@ -84,9 +88,9 @@ bool FileOperationsHandler::itemIsUnchanged(const OperationRecord& record) const
 {
     if (record.kind == DELETE_FILES_MOVE_TO_TRASH) {
         const PString stored = PString::Format("%s/files/%s", record.trashFolder.String(), record.trashId.String());
-        return sameItem(stored.String(), record.device, record.inode);
+        return sameItem(stored.String(), record);
     }
-    return sameItem(record.item.String(), record.device, record.inode);
+    return sameItem(record.item.String(), record);
 }
 
 status_t FileOperationsHandler::revertRecord(const OperationRecord& record, PString& message, const NotifyFunction& notify, int32& batchStart, const HistoryEntry& entry)
@@ -225,6 +229,7 @@ status_t FileOperationsHandler::repeatRecord(OperationRecord& record, const Noti
         record.item = made->item;
         record.device = made->device;
         record.inode = made->inode;
+        record.birthTime = made->birthTime;
         record.oldMode = made->oldMode;
         record.trashFolder = made->trashFolder;
         record.trashId = made->trashId;

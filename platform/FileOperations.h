@@ -8,15 +8,19 @@
 
 namespace platform {
 
-// What an item is, as the file system knows it, not following a final link.
+// What an item is, as the file system knows it, not following a final link. An inode
+// number is given again soon after its file was deleted; the birth time tells the two
+// files apart where the file system keeps one.
 struct FileIdentity {
     uint64_t device = 0;
     uint64_t inode = 0;
-    uint32_t mode = 0;  // type and permission bits, as in st_mode
+    int64_t birthTime = 0;  // nanoseconds since 1970; 0 when the file system has none
+    uint32_t mode = 0;      // type and permission bits, as in st_mode
 };
 
 // 0 or -errno.
 int IdentifyPath(const char* path, FileIdentity& identity);
+// Same device and inode, and the same birth time where both have one.
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b);
 
 // True for "/" and for every folder on which a file system is mounted (its parent lies

@@ -7,26 +7,31 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
 
 int IdentifyPath(const char* path, FileIdentity& identity)
 {
-    struct stat info;
+    struct statx info;
     if (path == nullptr)
         return -EINVAL;
-    if (::lstat(path, &info) != 0)
+    if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MODE | STATX_INO | STATX_BTIME, &info) != 0)
         return -errno;
-    identity.device = uint64_t(info.st_dev);
-    identity.inode = uint64_t(info.st_ino);
-    identity.mode = uint32_t(info.st_mode);
+    identity.device = uint64_t(makedev(info.stx_dev_major, info.stx_dev_minor));
+    identity.inode = uint64_t(info.stx_ino);
+    identity.mode = uint32_t(info.stx_mode);
+    identity.birthTime = (info.stx_mask & STATX_BTIME) != 0
+        ? int64_t(info.stx_btime.tv_sec) * 1000000000 + int64_t(info.stx_btime.tv_nsec)
+        : 0;
     return 0;
 }
 
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b)
 {
-    return a.device == b.device && a.inode == b.inode;
+    return a.device == b.device && a.inode == b.inode
+        && (a.birthTime == 0 || b.birthTime == 0 || a.birthTime == b.birthTime);
 }
 
 bool IsMountPoint(const char* path)

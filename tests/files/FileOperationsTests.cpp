@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "files/FileOperationKind.h"
+#include "files/FolderChangeNotifier.h"
 
 namespace {
 
@@ -338,6 +339,42 @@ TEST_F(FileOperationsTest, CancelEndsSilentlyAndKeepsOnlyWhatWasDone)
     EXPECT_FALSE(Exists("b/1"));
     EXPECT_TRUE(Exists("a/1"));
     EXPECT_TRUE(Exists("a/2"));
+}
+
+class RecordingListener : public FolderChangeListener {
+public:
+    void FolderDeleted(const char* path) override { calls.push_back(std::string("deleted ") + path + existsText(path)); }
+    void FolderRenamed(const char* oldPath, const char* newName) override
+    {
+        calls.push_back(std::string("renamed ") + oldPath + " " + newName + existsText(oldPath));
+    }
+    void FolderMoved(const char* oldPath, const char* newPath) override
+    {
+        calls.push_back(std::string("moved ") + oldPath + " " + newPath + existsText(newPath));
+    }
+    std::vector<std::string> calls;
+
+private:
+    static std::string existsText(const char* path) { return testing_support::PathExists(path) ? " (there)" : " (gone)"; }
+};
+
+TEST_F(FileOperationsTest, CachesHearOfFoldersAfterTheChangeButNotOfTrashing)
+{
+    for (const char* name : {"a/moved", "a/renamed", "a/deleted", "a/trashed"})
+        mkdir(Path(name).c_str(), 0755);
+    Make("a/file", "f");
+    RecordingListener listener;
+    SetFolderChangeListener(&listener);
+    EXPECT_EQ(Run(MOVE_FILES, {"a/moved", "a/file"}, Path("b")), P_OK);
+    EXPECT_EQ(Run(RENAME_FILES, {"a/renamed"}, "new"), P_OK);
+    EXPECT_EQ(Run(DELETE_PERMANENTLY_FILES, {"a/deleted"}, ""), P_OK);
+    EXPECT_EQ(Run(DELETE_FILES_MOVE_TO_TRASH, {"a/trashed"}, ""), P_OK);
+    SetFolderChangeListener(nullptr);
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{
+        "moved " + Path("a/moved") + " " + Path("b/moved") + " (there)",
+        "renamed " + Path("a/renamed") + " new (gone)",
+        "deleted " + Path("a/deleted") + " (gone)",
+    }));
 }
 
 } // namespace

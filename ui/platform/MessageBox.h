@@ -4,16 +4,16 @@
 #include "core/Types.h"
 
 enum class MessageBoxIcon { Error, Warning, Information, Question };
-enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore };
 
 // The button codes that the ask functions answer.
-enum : int32 { kBoxOk = 1, kBoxCancel = 2, kBoxYes = 6, kBoxNo = 7 };
+enum : int32 { kBoxOk = 1, kBoxCancel = 2, kBoxAbort = 3, kBoxRetry = 4, kBoxIgnore = 5, kBoxYes = 6, kBoxNo = 7 };
 
 class MessageBoxPresenter {
 public:
     virtual ~MessageBoxPresenter() = default;
     // Answers the code of the button pressed; a box that cannot show answers the code of
-    // its last button (Cancel, No or OK), so a refused box never confirms anything.
+    // its last button (Cancel, No or OK), or Abort, so a refused box never confirms anything.
     virtual int32 Show(MessageBoxIcon icon, MessageBoxButtons buttons, const char* title,
         const char* text, void* parentWindow) = 0;
 };

@@ -35,7 +35,13 @@ public:
                 add(kBoxNo, "No", 0);
                 add(kBoxCancel, "Cancel", escape);
                 break;
+            case MessageBoxButtons::AbortRetryIgnore:
+                add(kBoxAbort, "Abort", escape);
+                add(kBoxRetry, "Retry", enter);
+                add(kBoxIgnore, "Ignore", 0);
+                break;
         }
+        const int32 refused = buttons == MessageBoxButtons::AbortRetryIgnore ? kBoxAbort : data[count - 1].buttonid;
         uint32 flags = SDL_MESSAGEBOX_INFORMATION;
         if (icon == MessageBoxIcon::Error)
             flags = SDL_MESSAGEBOX_ERROR;
@@ -45,7 +51,7 @@ public:
             count, data, nullptr};
         int pressed = -1;
         if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
-            return data[count - 1].buttonid;
+            return refused;
         return pressed;
     }
 };
