@@ -45,6 +45,14 @@ public:
     void Allocate(const PRect& rect, int32 bytesPerPixel);
     // An owning copy of geometry and pixels; null when the memory is refused.
     std::unique_ptr<PBitmap> Clone() const;
+    static std::unique_ptr<PBitmap> CopyWithPixels(const PBitmap& source)
+    {
+        return source.Clone();
+    }
+    // On 4-byte pixels: gives every pixel the colour 0x1E96FF, keeping its alpha (an alpha
+    // mask becomes a blue picture), and halves every pixel's alpha.
+    void TintPixels();
+    void HalveAlpha();
 
     PRect Bounds() const { return PRect(x, y, x + float(width), y + float(height)); }
     PRect ClipRect() const { return clip; }

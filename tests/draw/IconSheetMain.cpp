@@ -1,15 +1,17 @@
 // draw_icon_sheet: draws every icon code of the built-in table and the waveform codes at
-// 16 and 32 pixels, labelled, on a dark and a light strip, into a PNG for a person to look
-// at. Usage: draw_icon_sheet out.png
+// 16 and 32 pixels, labelled, on a dark and a light strip, and the note marker images,
+// into a PNG for a person to look at. Usage: draw_icon_sheet out.png
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "draw/BuiltinImages.h"
 #include "draw/FontManager.h"
 #include "draw/IconProvider.h"
 #include "draw/IconTemplates.h"
+#include "draw/MarkerImages.h"
 #include "draw/PBitmap.h"
 
 namespace {
@@ -82,6 +84,19 @@ void drawCell(PBitmap& sheet, FontManager& fonts, PFont* font, int32 index, uint
     blit(sheet, GetIcon(code, 0xFF1060D0, 32, 0), left + kCellWidth / 2 + 20, top + 17);
 }
 
+// The note marker images, on dark and on light.
+void drawMarkers(PBitmap& sheet, float top)
+{
+    const uint8* markers[] = {kWeakAccentMarkerTGA, kMediumAccentMarkerTGA, kStrongMarkerTGA,
+                              kSelectedMarkerTGA};
+    PBitmap::FillRect(sheet, PRect(0, top, 4 * 24 + 8, top + 24), 0, kDark);
+    PBitmap::FillRect(sheet, PRect(4 * 24 + 8, top, 8 * 24 + 16, top + 24), 0, kLight);
+    for (int32 i = 0; i < 4; ++i) {
+        blit(sheet, BitmapForTGA(markers[i]), float(4 + i * 24), top + 4);
+        blit(sheet, BitmapForTGA(markers[i]), float(4 * 24 + 12 + i * 24), top + 4);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,7 +113,7 @@ int main(int argc, char** argv)
     const int32 count = CountIconTemplates();
     const int32 waveformRows = (int32(std::size(kWaveforms)) + kColumns - 1) / kColumns;
     const int32 rows = (count + kColumns - 1) / kColumns + waveformRows;
-    PBitmap sheet(PRect(0, 0, kColumns * kCellWidth, float(rows * kCellHeight)), 4);
+    PBitmap sheet(PRect(0, 0, kColumns * kCellWidth, float(rows * kCellHeight + 24)), 4);
     PBitmap::FillRect(sheet, sheet.Bounds(), 0, 0xFF000000);
     if (font == nullptr || !fonts.LockFaces())
         return 1;
@@ -112,6 +127,7 @@ int main(int argc, char** argv)
         drawCell(sheet, fonts, font, i, kWaveforms[i], (count + kColumns - 1) / kColumns + i / kColumns, "");
     fonts.UnlockFaces();
     font->Release();
+    drawMarkers(sheet, float(rows * kCellHeight));
     if (!writePNG(sheet, argv[1])) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
