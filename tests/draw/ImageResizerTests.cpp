@@ -1,5 +1,6 @@
 // Whole resizes of generated images: exact sizes, edge cases of the sizes and factors,
 // what filtering must keep (constants, averages, ramps), rounding, and workloads.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -154,6 +155,33 @@ TEST(ImageResizer, RampKeepsItsSlopeAndFactorSignSetsTheOffset)
     const Resized wide = resize(resizer, ramp, 80, 4, 159, 4, 1);
     for (int32 j = 8; j < 150; j++)
         EXPECT_NEAR(wide.At(j, 0), 1.5 * j, 1.0) << j;
+}
+
+TEST(ImageResizer, PassbandIsFlat)
+{
+    // A sine well below the output's Nyquist frequency comes out as the same sine sampled
+    // on the output grid; the correction filter makes up for what the other steps take off.
+    struct Case { int32 sourceWidth, destinationWidth; double period; };
+    const Case cases[] = {
+        {200, 200, 6.0}, {200, 400, 5.0}, {200, 517, 4.0}, {300, 200, 12.0}, {600, 100, 60.0},
+    };
+    const ImageResizer resizer;
+    for (const Case& c : cases)
+    {
+        const auto sine = [&c](double x) { return 128.0 + 100.0 * std::sin(2.0 * M_PI * x / c.period); };
+        const auto wave = makeImage(c.sourceWidth, 1, 1, [&](int32 x, int32, int32) {
+            return uint8(std::lround(sine(x)));
+        });
+        const Resized out = resize(resizer, wave, c.sourceWidth, 1, c.destinationWidth, 1, 1);
+        const bool enlarging = c.sourceWidth < c.destinationWidth;
+        const double k = enlarging ? (c.sourceWidth - 1.0) / (c.destinationWidth - 1.0)
+                                   : double(c.sourceWidth) / c.destinationWidth;
+        const double offset = enlarging ? 0.0 : (k - 1.0) / 2.0;
+        double worst = 0.0;
+        for (int32 j = c.destinationWidth / 8; j < c.destinationWidth * 7 / 8; j++)
+            worst = std::max(worst, std::fabs(out.At(j, 0) - sine(j * k + offset)));
+        EXPECT_LT(worst, 2.5) << c.sourceWidth << " -> " << c.destinationWidth;
+    }
 }
 
 TEST(ImageResizer, EveryElementIsFilteredAlike)

@@ -221,6 +221,44 @@ TEST(ResizerGeometry, PositionsSampleTheSourceGrid)
     EXPECT_EQ(tables.size(), before);
 }
 
+TEST(ResizerSteps, UpsamplingAShortConstantLineMatchesAnEndlessOne)
+{
+    // Every output the next step reads must hold the contributions of the first and last
+    // pixels repeated without end, which the DC tables stand for.
+    ImageResizer resizer;
+    for (double k : {0.5, 1.5})
+    {
+        for (int32 length : {1, 2, 5})
+        {
+            std::vector<ImageResizer::FilterStep> steps;
+            std::vector<std::unique_ptr<ImageResizer::PositionTable>> tables;
+            ImageResizer::Vars vars;
+            vars.elementCount = 1;
+            vars.k = k;
+            ImageResizer::InterpolationBank bank;
+            resizer.BuildFilterSteps(steps, vars, bank, k, 0, false);
+            ImageResizer::FillPositions(steps, length, 9, vars, tables);
+            const ImageResizer::FilterStep& up = steps[k <= 1.0 ? 1 : 0];
+            ASSERT_TRUE(up.isUpsample);
+            const int32 m = up.factor;
+
+            const int32 n = up.inLength;
+            std::vector<float> input(size_t(n), 50.0f);
+            std::vector<float> region(size_t(up.outPrefix + up.outLength + up.outSuffix));
+            up.Upsample(input.data(), region.data() + up.outPrefix, 1);
+            for (int32 p = -up.inPrefix * m; p < (n + up.inSuffix) * m; p++)
+            {
+                double endless = 0.0;
+                for (int32 t = 0; t < up.tapCount; t++)
+                    if (((t - p - up.latency) % m + m) % m == 0)
+                        endless += 50.0 * up.taps[size_t(t)];
+                EXPECT_NEAR(region[size_t(p + up.outPrefix)], endless, 1e-4)
+                    << "k " << k << " length " << n << " at " << p;
+            }
+        }
+    }
+}
+
 TEST(ResizerGeometry, CostEstimateFoldsTheLowPassOnlyWhenCheaper)
 {
     // Reducing by 2.5 a short low-pass step and an 18-tap resize cost more per pixel than
