@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "draw/FontManager.h"
+#include "draw/IconProvider.h"
 #include "draw/PBitmap.h"
 #include "draw/RichTextObjects.h"
 
@@ -50,6 +51,14 @@ void RichText::drawMarkup(PBitmap* bitmap, const PPoint& point)
             fonts->DrawText(fText.String() + run.offset, run.length, run.runFont,
                 float(run.width), float(run.height), color, bitmap, left + float(run.x),
                 top + baselineTop);
+            break;
+        case RUN_ICON:
+            if (PBitmap* icon = GetIcon(uint32(run.iconCode), color, run.ascent - run.negDescent, 0)) {
+                const float x = point.x + float(run.x);
+                const float y = point.y + baselineTop;
+                PBitmap::BlitAlpha(*bitmap, *icon,
+                    PRect(x, y, x + float(icon->Width()), y + float(icon->Height())), 1);
+            }
             break;
         case RUN_BITMAP:
             // Drawn only while still registered: its owner may have let it go since the

@@ -116,6 +116,9 @@ void textPart(Card& card)
                        " [F:system+6]system+6[/f]");
     card.Line("colours", "[C:D02020]red[/c] [c:2080D0]blue [C:40A040]green[/C] blue[/c] "
                          "[C:80D02020]half red[/c] [c:00F10000]token");
+    card.Line("icons", "['play'] Play ['gear'] [C:2080D0]['fold'] Folder[/c] ['info':1.5] wide "
+                       "[*2]['hear'][/*] twice ['!sin'] ['warn'] Reset All");
+    card.Line("icon sizes follow the run font", "[=9]['play'] 9[/=] ['play'] 14 [=24]['play'] 24[/=]");
     card.Line("no tags: shown as text", "[x] [5] [/x] [] [z:1] [b");
     card.Line("a tag cut short by the end ends the text", "]shown [*2 not shown");
     card.Line("tab stops", "{name}:[d1] text\n{x}:[t1] text\nlonger than the stop:[T1]x");
