@@ -50,7 +50,8 @@ int DeleteTrashEntry(const TrashEntry& entry);
 // Reads the entry with the given id of a trash folder. 0 or -errno.
 int ReadTrashEntry(const std::string& trashDir, const std::string& id, TrashEntry& entry);
 
-// Deletes a file, or a folder with everything below it, never following links. 0 or -errno.
+// Deletes a file, or a folder with everything below it, never following links and never
+// entering a file system mounted below it (-EBUSY, and the mounted files stay). 0 or -errno.
 int RemoveTree(const char* path);
 
 } // namespace platform

@@ -232,7 +232,19 @@ std::string volumeTrashFor(const std::string& topDir, dev_t device)
     return {};
 }
 
-int removeAt(int dirFd, const char* name)
+// The mount a folder descriptor lies on; 0 when the kernel cannot say.
+uint64_t mountOf(int fd)
+{
+    struct statx info;
+    if (statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID | STATX_INO, &info) != 0 || (info.stx_mask & STATX_MNT_ID) == 0)
+        return 0;
+    return info.stx_mnt_id;
+}
+
+// Removes name below dirFd and everything under it, never following a link and never
+// entering another file system mounted below: a folder holding a mount point is refused
+// (-EBUSY) with the mounted files untouched.
+int removeAt(int dirFd, const char* name, dev_t device, uint64_t mount)
 {
     if (unlinkat(dirFd, name, 0) == 0)
         return 0;
@@ -242,6 +254,16 @@ int removeAt(int dirFd, const char* name)
     int status = reader.OpenAt(dirFd, name);
     if (status != 0)
         return status;
+    struct stat st;
+    if (fstat(reader.Fd(), &st) != 0)
+        return -errno;
+    const uint64_t folderMount = mountOf(reader.Fd());
+    if (device == dev_t(-1)) {
+        device = st.st_dev;
+        mount = folderMount;
+    } else if (st.st_dev != device || (mount != 0 && folderMount != 0 && folderMount != mount)) {
+        return -EBUSY;
+    }
     DirEntry entry;
     std::vector<std::string> names;
     int got;
@@ -249,7 +271,7 @@ int removeAt(int dirFd, const char* name)
         names.emplace_back(entry.name);
     status = got < 0 ? got : 0;
     for (const std::string& child : names) {
-        int childStatus = removeAt(reader.Fd(), child.c_str());
+        int childStatus = removeAt(reader.Fd(), child.c_str(), device, mount);
         if (childStatus != 0 && childStatus != -ENOENT && status == 0)
             status = childStatus;
     }
@@ -423,7 +445,7 @@ int DeleteTrashEntry(const TrashEntry& entry)
 
 int RemoveTree(const char* path)
 {
-    return removeAt(AT_FDCWD, path);
+    return removeAt(AT_FDCWD, path, dev_t(-1), 0);
 }
 
 } // namespace platform

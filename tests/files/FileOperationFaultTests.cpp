@@ -3,6 +3,7 @@
 // no partial target is left and undo acts on nothing the operation did not make.
 #include "tests/files/FileOperationsFixture.h"
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -110,6 +111,30 @@ TEST_F(FileOperationFaultTest, MoveAcrossDevicesCopiesThenDeletes)
         GTEST_SKIP() << "the test folders share one device and no private volume is allowed here";
     if (result == 10)
         GTEST_SKIP() << "the private volume shares the device of the test folder";
+    EXPECT_EQ(result, 0);
+}
+
+int deleteFolderHoldingAMount(const std::string&, const std::string&)
+{
+    mkdir(T().Path("a/holder").c_str(), 0755);
+    mkdir(T().Path("a/holder/stick").c_str(), 0755);
+    T().Make("a/holder/own", "o");
+    if (mount("tmpfs", T().Path("a/holder/stick").c_str(), "tmpfs", 0, "size=1m") != 0)
+        return 10;
+    T().Make("a/holder/stick/song.wav", "s");
+    const status_t result = T().Run(DELETE_PERMANENTLY_FILES, {"a/holder"}, "");
+    const std::string kept = T().Read("a/holder/stick/song.wav");
+    umount(T().Path("a/holder/stick").c_str());
+    if (result != P_ERROR || kept != "s")
+        return 1;
+    return onlyBoxIs("The process cannot access the file because it is being used by another process.") ? 0 : 2;
+}
+
+TEST_F(FileOperationFaultTest, DeleteNeverEntersAMountedFileSystem)
+{
+    const int result = testing_support::RunWithPrivateVolume(fTemp.Path(), deleteFolderHoldingAMount);
+    if (result == testing_support::kNoPrivateVolume || result == 10)
+        GTEST_SKIP() << "no private mount namespace allowed here";
     EXPECT_EQ(result, 0);
 }
 

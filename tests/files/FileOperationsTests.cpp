@@ -2,9 +2,11 @@
 // Abort/Retry/Ignore question.
 #include "tests/files/FileOperationsFixture.h"
 
+#include <cerrno>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "files/FileOperationErrors.h"
 #include "files/FileOperationKind.h"
 #include "files/FolderChangeNotifier.h"
 
@@ -35,6 +37,40 @@ TEST(FileOperationKindTest, NamesAndDisplayNames)
         EXPECT_STREQ(FileOperationKindName(c.kind), c.name);
         EXPECT_STREQ(FileOperationNameText(c.kind), c.display);
     }
+}
+
+TEST(FileOperationErrorsTest, SystemErrorsMapToTheirCodesAndTexts)
+{
+    const struct {
+        int error;
+        int32 code;
+        const char* text;
+    } cases[] = {
+        {ENOENT, 2, "The system cannot find the file specified."},
+        {ENOTDIR, 3, "The system cannot find the path specified."},
+        {EMFILE, 4, "The system cannot open the file. Too many open files."},
+        {EACCES, 5, "Access is denied."},
+        {EPERM, 5, "Access is denied."},
+        {EXDEV, 17, "The system cannot move the file to a different disk drive."},
+        {EROFS, 19, "The media is write protected."},
+        {EBUSY, 32, "The process cannot access the file because it is being used by another process."},
+        {ENOSPC, 39, "The disk is full."},
+        {EDQUOT, 39, "The disk is full."},
+        {EEXIST, 80, "The file exists."},
+        {ENAMETOOLONG, 0x79, "The source or destination path exceeded or would exceed MAX_PATH."},
+        {EFBIG, 0x85, "The file involved in the operation is too large for the destination media or file system."},
+        // Never the raw number: EIO is 5, which would read as a denied access.
+        {EIO, kOpErrorSystem, "The file system could not carry out the operation."},
+        {ELOOP, kOpErrorSystem, "The file system could not carry out the operation."},
+    };
+    char buffer[64];
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileOperationErrorForErrno(-c.error), c.code) << c.error;
+        EXPECT_EQ(FileOperationErrorForErrno(c.error), c.code) << c.error;
+        EXPECT_STREQ(FileOperationErrorText(c.code, buffer, sizeof(buffer)), c.text);
+    }
+    EXPECT_STREQ(FileOperationErrorText(0x76, buffer, sizeof(buffer)), "The destination is a subtree of the source.");
+    EXPECT_STREQ(FileOperationErrorText(0x1234, buffer, sizeof(buffer)), "An unknown error occurred: 0x1234");
 }
 
 TEST_F(FileOperationsTest, LogOfATwoFileCopyReadsExactly)
