@@ -1,8 +1,9 @@
 // Bitmaps over images kept inside the program as uncompressed 32-bit TGA blocks: an 18-byte
 // header (width at byte 12, height at byte 14, both 16-bit little-endian; nothing else of
 // it is read) and then width x height pixels in the bitmap's ARGB byte order, top row
-// first. The bitmaps show the program's constant data in place: use them only as sources
-// of blits, never draw into them.
+// first. The pixels are read as 32-bit words, so a block's byte 18 must lie on a 4-byte
+// boundary. The bitmaps show the program's constant data in place: use them only as
+// sources of blits, never draw into them.
 #pragma once
 
 #include <memory>

@@ -45,9 +45,6 @@ PString formatTemplate(const char* svgTemplate, int32 order, int height, int wid
     const int green = int(color >> 8 & 0xFF);
     const int blue = int(color & 0xFF);
     // The templates are the program's own constant text, so the format is trusted.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#pragma GCC diagnostic ignored "-Wformat-security"
     switch (order) {
         case kIconOrderColorHeightWidth:
             return PString::Format(svgTemplate, red, green, blue, height, width);
@@ -63,7 +60,6 @@ PString formatTemplate(const char* svgTemplate, int32 order, int height, int wid
         default:
             return PString();
     }
-#pragma GCC diagnostic pop
 }
 
 IconCache& iconCache()

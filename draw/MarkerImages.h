@@ -7,7 +7,8 @@
 
 constexpr int32 kMarkerTGASize = 18 + 16 * 16 * 4;
 
-extern const uint8 kWeakAccentMarkerTGA[kMarkerTGASize];
-extern const uint8 kMediumAccentMarkerTGA[kMarkerTGASize];
-extern const uint8 kStrongMarkerTGA[kMarkerTGASize];
-extern const uint8 kSelectedMarkerTGA[kMarkerTGASize];
+// kMarkerTGASize bytes each, their pixels on a 4-byte boundary.
+extern const uint8* const kWeakAccentMarkerTGA;
+extern const uint8* const kMediumAccentMarkerTGA;
+extern const uint8* const kStrongMarkerTGA;
+extern const uint8* const kSelectedMarkerTGA;

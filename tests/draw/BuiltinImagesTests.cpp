@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "draw/BuiltinImages.h"
@@ -10,6 +11,19 @@
 #include "draw/PBitmap.h"
 
 namespace {
+
+// A block in memory placed as the program places its images: pixels on a word boundary.
+class PlacedBlock {
+public:
+    explicit PlacedBlock(const std::vector<uint8>& bytes) : fWords(bytes.size() / 4 + 2)
+    {
+        std::memcpy(Data(), bytes.data(), bytes.size());
+    }
+    uint8* Data() { return reinterpret_cast<uint8*>(fWords.data()) + 2; }
+
+private:
+    std::vector<uint32> fWords;
+};
 
 // A 3 x 2 block whose pixels count up from the top-left.
 std::vector<uint8> smallBlock()
@@ -39,16 +53,16 @@ TEST(BuiltinImages, OneBitmapPerBlock)
     EXPECT_EQ(strong->bytesPerPixel, 4);
     EXPECT_EQ(strong->clip, PRect(0, 0, 16, 16));
 
-    const std::vector<uint8> copy(kStrongMarkerTGA, kStrongMarkerTGA + kMarkerTGASize);
-    PBitmap* other = BitmapForTGA(copy.data());
+    PlacedBlock copy(std::vector<uint8>(kStrongMarkerTGA, kStrongMarkerTGA + kMarkerTGASize));
+    PBitmap* other = BitmapForTGA(copy.Data());
     EXPECT_NE(other, strong) << "equal bytes elsewhere are another image";
     EXPECT_EQ(other->GetPixel(7, 7), strong->GetPixel(7, 7));
 }
 
 TEST(BuiltinImages, RowsAreReadTopFirst)
 {
-    const std::vector<uint8> block = smallBlock();
-    const IconCacheEntry entry(block.data());
+    PlacedBlock block(smallBlock());
+    const IconCacheEntry entry(block.Data());
     std::unique_ptr<PBitmap> view = entry.NewBitmap();
     EXPECT_FALSE(view->ownsPixels);
     EXPECT_EQ(view->width, 3);
@@ -59,7 +73,7 @@ TEST(BuiltinImages, RowsAreReadTopFirst)
     PBitmap target;
     target.ownsPixels = false;
     entry.ToBitmap(target);
-    EXPECT_EQ(target.pixels, block.data() + 18);
+    EXPECT_EQ(target.pixels, block.Data() + 18);
     EXPECT_EQ(target.clip, PRect(0, 0, 3, 2));
 }
 
@@ -79,6 +93,7 @@ TEST(BuiltinImages, MarkerDiamonds)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.block[17] & 0x20, 0x20) << "the header says: first row at the top";
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(c.block + 18) % 4, 0u);
         PBitmap* marker = BitmapForTGA(c.block);
         EXPECT_EQ(marker->GetPixel(7, 7), c.fill);
         for (int32 row = 0; row < 16; ++row) {

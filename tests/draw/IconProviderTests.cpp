@@ -75,7 +75,8 @@ TEST_F(IconProviderTest, CacheKeysAndSizes)
     EXPECT_EQ(folder->width, 17);
     EXPECT_EQ(folder->height, 17);
     EXPECT_EQ(GetIcon('fold', kNormalText, 0, 0), folder);
-    EXPECT_EQ(GetIcon('fold', 0xFFFFFFFF, 17, 17), folder) << "keyed by the resolved colour";
+    EXPECT_EQ(GetIcon('fold', 0xFFFFFFFF, 0, 0), folder) << "keyed by the resolved colour";
+    EXPECT_EQ(GetIcon('fold', 0xFFFFFFFF, 17, 17), folder) << "and by the absolute size";
     EXPECT_NE(GetIcon('fold', 0xFFFF0000, 0, 0), folder);
 
     PBitmap* smaller = GetIcon('fold', kNormalText, -2, 0);
