@@ -138,6 +138,35 @@ TEST_F(FileOperationFaultTest, DeleteNeverEntersAMountedFileSystem)
     EXPECT_EQ(result, 0);
 }
 
+// The mounted volume itself may receive files but is never moved, renamed or deleted.
+int refuseMountPointAsSource(const std::string&, const std::string& volume)
+{
+    testing_support::WriteFile(volume + "/song.wav", "s");
+    const int32 kinds[] = {MOVE_FILES, RENAME_FILES, DELETE_FILES_MOVE_TO_TRASH, DELETE_PERMANENTLY_FILES};
+    const std::string targets[] = {T().Path("b"), "stick", "", ""};
+    for (int i = 0; i < 4; ++i) {
+        T().Prompt().boxes.clear();
+        TObjectList<PString*> sources;
+        FillPaths(sources, {volume});
+        if (T().Handler().ExecuteForPaths(kinds[i], sources, targets[i].c_str(), FileOperationsHandler::RUN_NEW) != P_ERROR)
+            return 1 + i;
+        if (!onlyBoxIs("The source is a root directory, which cannot be moved or renamed.") || testing_support::ReadFile(volume + "/song.wav") != "s")
+            return 11 + i;
+    }
+    T().Make("a/x.wav", "x");
+    if (T().Run(COPY_FILES, {"a/x.wav"}, volume) != P_OK || testing_support::ReadFile(volume + "/x.wav") != "x")
+        return 20;
+    return T().Handler().HistoryCount() == 1 ? 0 : 21;
+}
+
+TEST_F(FileOperationFaultTest, MountPointsAreRefusedAsSourcesButTakeCopies)
+{
+    const int result = testing_support::RunWithPrivateVolume(fTemp.Path(), refuseMountPointAsSource);
+    if (result == testing_support::kNoPrivateVolume)
+        GTEST_SKIP() << "no private mount namespace allowed here";
+    EXPECT_EQ(result, 0);
+}
+
 int readOnlyFolderAsNobody(void*)
 {
     FileOperationsHandler handler;
@@ -161,19 +190,69 @@ int readOnlyFolderAsNobody(void*)
     return handler.HistoryCount() == 0 && handler.Undo(message, nullptr) == P_ERROR ? 0 : 5;
 }
 
+void makeReadOnlyFixture()
+{
+    T().Make("a/x.wav", "x");
+    mkdir(T().Path("ro").c_str(), 0755);
+    mkdir(T().Path("open").c_str(), 0777);
+    T().Make("ro/y.wav", "y");
+    mkdir(T().Path("ro/tree").c_str(), 0777);
+    chmod(T().Path("ro/tree").c_str(), 0777);
+    T().Make("ro/tree/one", "1");
+    chmod(T().Path("ro").c_str(), 0555);
+    chmod(T().Path("").c_str(), 0755);
+}
+
 TEST_F(FileOperationFaultTest, ReadOnlyFolderIsReportedAndNothingIsLeft)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "switching to the user nobody needs root";
-    Make("a/x.wav", "x");
-    mkdir(Path("ro").c_str(), 0755);
-    mkdir(Path("open").c_str(), 0777);
-    Make("ro/y.wav", "y");
-    chmod(Path("ro").c_str(), 0555);
-    chmod(fTemp.Path().c_str(), 0755);
+    makeReadOnlyFixture();
     const int result = testing_support::RunAsNobody(readOnlyFolderAsNobody, nullptr);
     if (result == -1)
         GTEST_SKIP() << "cannot switch to the user nobody";
+    EXPECT_EQ(result, 0);
+}
+
+// Across devices the source's folder is checked before anything is copied.
+int moveOutOfReadOnlyFolderAsNobody(void* volume)
+{
+    FileOperationsHandler handler;
+    ScriptedPrompt prompt;
+    handler.SetPrompt(&prompt);
+    const std::string target = *static_cast<const std::string*>(volume);
+    // A file, and a folder whose own files nobody could delete: only its place in the
+    // read-only folder is locked.
+    for (const char* name : {"y.wav", "tree"}) {
+        TObjectList<PString*> locked;
+        FillPaths(locked, {T().Path(std::string("ro/") + name)});
+        prompt.boxes.clear();
+        if (handler.ExecuteForPaths(MOVE_FILES, locked, target.c_str(), FileOperationsHandler::RUN_NEW) != P_ERROR)
+            return 1;
+        if (prompt.boxes.size() != 1 || prompt.boxes[0].text != "Access is denied.")
+            return 2;
+        if (testing_support::PathExists(target + "/" + name))
+            return 3;
+    }
+    return T().Read("ro/y.wav") == "y" && T().Read("ro/tree/one") == "1" ? 0 : 4;
+}
+
+int readOnlyFolderAcrossDevices(const std::string&, const std::string& volume)
+{
+    makeReadOnlyFixture();
+    chmod(volume.c_str(), 0777);
+    std::string target = volume;
+    const int result = testing_support::RunAsNobody(moveOutOfReadOnlyFolderAsNobody, &target);
+    return result == -1 ? 10 : result;
+}
+
+TEST_F(FileOperationFaultTest, ReadOnlyFolderAcrossDevicesKeepsTheSource)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "switching to the user nobody needs root";
+    const int result = testing_support::RunWithPrivateVolume(fTemp.Path(), readOnlyFolderAcrossDevices);
+    if (result == testing_support::kNoPrivateVolume || result == 10)
+        GTEST_SKIP() << "no private volume or no user nobody here";
     EXPECT_EQ(result, 0);
 }
 
