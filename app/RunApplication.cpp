@@ -4,22 +4,50 @@
 #include "app/FileOperationBoxes.h"
 #include "core/DebugLog.h"
 #include "core/PMessage.h"
+#include "core/SystemTime.h"
 #include "files/FileOperationsHandler.h"
 #include "platform/SingleInstance.h"
 #include "platform/StandardFolders.h"
 #include "ui/PApplication.h"
 #include "ui/platform/UIWindowSDL.h"
+#include "ui/platform/WindowList.h"
 
 namespace {
 
 const char* const kWindowTitle = "Plimo v1.2.3 (x64)";
 
-// "APP": the window's close ends the program.
+int32 countListedWindows()
+{
+    PMutexLocker locker(WindowListMutex());
+    return CountWindows();
+}
+
+// "APP": the window's quit ends the program once the main thread has destroyed its SDL
+// window, so the main loop is still there to do it.
 bool quitWhenWindowCloses(void*, PMessage*)
 {
+    for (int32 i = 0; i < 400 && countListedWindows() > 0; ++i)
+        Snooze(5000);
     if (PApplication* application = PApplication::Current())
         application->Quit();
     return true;
+}
+
+// "APP": SDL's quit request (the last window closed, or SIGINT or SIGTERM) asks every
+// window to close; their quit ends the program. Without windows the program ends at once.
+bool closeWindowsOnQuitRequest(void* data, PMessage* message)
+{
+    {
+        PMutexLocker locker(WindowListMutex());
+        if (CountWindows() > 0) {
+            for (int32 i = 0; i < CountWindows(); ++i) {
+                if (auto* window = dynamic_cast<UIWindowSDL*>(WindowAt(i)))
+                    window->PostWhat('_QRQ');
+            }
+            return true;
+        }
+    }
+    return quitWhenWindowCloses(data, message);
 }
 
 // "APP": the start message opens the main window.
@@ -70,6 +98,7 @@ int RunApplication(PApplication& application)
     application.AddHandler('_RTR', openMainWindow, nullptr);
     application.AddHandler('_WQT', quitWhenWindowCloses, nullptr);
     InstallFileOperationBoxes();
+    application.AddHandler('QWIT', closeWindowsOnQuitRequest, nullptr);
     application.Run();
     DeleteFileOperationsHandler();
     instance.Stop();

@@ -2,6 +2,7 @@
 // program's arguments queued as '_ARG' and '_RTR', and runs it.
 #include <SDL2/SDL.h>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 #include "app/RunApplication.h"
 #include "core/PMessage.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char** argv)
 {
+    // SDL names its X11 windows' class from this when its video starts.
+    setenv("SDL_VIDEO_X11_WMCLASS", "TuneForge", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         PString text = PString::Format("SDL Initialization error: %s", SDL_GetError());
         ShowMessageBox(MessageBoxIcon::Error, MessageBoxButtons::Ok, "SDL Initialization error",

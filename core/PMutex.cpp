@@ -17,6 +17,13 @@ bool PMutex::Lock()
     return true;
 }
 
+bool PMutex::TryLock()
+{
+    if (IsBoundToOtherThread())
+        return false;
+    return fMutex.try_lock();
+}
+
 void PMutex::Unlock()
 {
     fMutex.unlock();

@@ -17,6 +17,8 @@ public:
 
     // False at once when bound to another thread; otherwise waits as long as needed.
     bool Lock();
+    // Never waits: false when bound to another thread or held by one.
+    bool TryLock();
     // One level; only after a successful Lock.
     void Unlock();
 

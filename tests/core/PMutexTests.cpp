@@ -70,6 +70,34 @@ TEST(PMutex, BoundToOneThreadRefusesEveryOtherAtOnce)
     EXPECT_TRUE(guardLocked);
 }
 
+TEST(PMutex, TryLockNeverWaits)
+{
+    PMutex mutex;
+    ASSERT_TRUE(mutex.TryLock());
+    ASSERT_TRUE(mutex.TryLock()); // recursive for its holder
+    bool heldAnswer = true;
+    PThread held([&] { heldAnswer = mutex.TryLock(); });
+    EXPECT_EQ(held.WaitForExit(nullptr), P_OK);
+    EXPECT_FALSE(heldAnswer);
+    mutex.Unlock();
+    mutex.Unlock();
+
+    bool freeAnswer = false;
+    PThread free([&] {
+        freeAnswer = mutex.TryLock();
+        if (freeAnswer)
+            mutex.Unlock();
+    });
+    EXPECT_EQ(free.WaitForExit(nullptr), P_OK);
+    EXPECT_TRUE(freeAnswer);
+
+    mutex.SetBoundThread(CurrentThreadId());
+    bool boundAnswer = true;
+    PThread refused([&] { boundAnswer = mutex.TryLock(); });
+    EXPECT_EQ(refused.WaitForExit(nullptr), P_OK);
+    EXPECT_FALSE(boundAnswer);
+}
+
 TEST(PMutex, LockerOfNoMutexIsEmpty)
 {
     PMutexLocker guard(nullptr);

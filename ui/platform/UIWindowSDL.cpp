@@ -7,6 +7,7 @@
 #include "core/Semaphore.h"
 #include "draw/UIColorManager.h"
 #include "ui/PApplication.h"
+#include "ui/widgets/UIColorBox.h"
 #include "ui/platform/InputState.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/NativeWindow.h"
@@ -17,17 +18,6 @@
 namespace {
 
 constexpr uint32 kStartHidden = 0x400000;
-
-// Stands for the window's colour box until that element exists: fills the window with
-// opaque black.
-class WindowRoot : public UIElement {
-public:
-    WindowRoot(PRect frame) : UIElement(frame, "root", 0, 0, 8192, 0, 8192, 1, 1) {}
-    void Draw(PBitmap& bitmap, PRect update) override
-    {
-        PBitmap::FillRect(bitmap, update, 0, 0xFF000000);
-    }
-};
 
 } // namespace
 
@@ -40,8 +30,7 @@ UIWindowSDL::UIWindowSDL(PRect frame, const char* name, const char* title, int32
     CallOnMainThread([this, frame, title] { createSDLWindow(frame, title); });
     AllocateSurface(int32(frame.Width()), int32(frame.Height()));
     AllowUpdates(false, false);
-    SetRootElement(new WindowRoot(PRect(0, 0, frame.Width(), frame.Height())), false, true,
-        false);
+    SetRootElement(new UIColorBox(0xFF000000, 0), false, true, false);
     AllowUpdates(true, false);
     SetPlatformFrame(frame);
     Update();
@@ -51,6 +40,9 @@ UIWindowSDL::~UIWindowSDL()
 {
     if (fWindow != nullptr)
         CallOnMainThread([this] { destroySDLWindow(); });
+    fBitmap.SetTo(PRect(), PRect(), 4, nullptr);
+    if (fSurface != nullptr)
+        SDL_FreeSurface(fSurface);
 }
 
 UIWindowBase* CreatePlatformWindow(PRect frame, const char* name, const char* title,
@@ -61,8 +53,10 @@ UIWindowBase* CreatePlatformWindow(PRect frame, const char* name, const char* ti
 
 int32 UIWindowSDL::createSDLWindow(PRect frame, const char* title)
 {
-    uint32 sdlFlags = (WindowFlags() & kStartHidden) != 0 ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    sdlFlags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Made hidden and shown once the renderer exists: an accelerated renderer may make SDL
+    // replace the X window, which must not flash up first.
+    const bool shown = (WindowFlags() & kStartHidden) == 0;
+    uint32 sdlFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     AddWindowToList(this);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -78,8 +72,7 @@ int32 UIWindowSDL::createSDLWindow(PRect frame, const char* title)
         return 1;
     }
     fWindowId.store(SDL_GetWindowID(fWindow));
-    fHidden.store((sdlFlags & SDL_WINDOW_HIDDEN) != 0);
-    SetNativeWindowClass(fWindow, "TuneForge");
+    fHidden.store(!shown);
     SDL_SetWindowMinimumSize(fWindow, 128, 128);
     SDL_SetWindowMaximumSize(fWindow, 8192, 8192);
     const uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
@@ -95,6 +88,7 @@ int32 UIWindowSDL::createSDLWindow(PRect frame, const char* title)
             text.String());
         return 1;
     }
+    SetNativeWindowClass(fWindow, "TuneForge");
     int outputWidth = 0;
     int windowWidth = 0;
     int height = 0;
@@ -108,6 +102,8 @@ int32 UIWindowSDL::createSDLWindow(PRect frame, const char* title)
     SDL_SetRenderDrawColor(fRenderer, (background >> 16) & 0xFF, (background >> 8) & 0xFF,
         background & 0xFF, 255);
     SDL_RenderClear(fRenderer);
+    if (shown)
+        SDL_ShowWindow(fWindow);
     return 0;
 }
 
@@ -167,14 +163,14 @@ void* UIWindowSDL::NativeHandle()
     return reinterpret_cast<void*>(NativeWindowHandle());
 }
 
+// Brings the bitmap up to date; false at once when another thread holds the window lock.
 bool UIWindowSDL::RedrawForPresent(PRect& drawn)
 {
-    if (fSurface == nullptr)
+    if (fSurface == nullptr || !TryLockWindow())
         return false;
+    applyWindowChanges();
     if (HasPendingLayout())
         DoPendingLayout();
-    if (!LockWindow())
-        return false;
     bool result = false;
     if (IsDirty() || InvalidRect().IsValid()) {
         PRect rect = InvalidRect().IsValid() ? InvalidRect() : fBitmap.Bounds();
@@ -187,15 +183,32 @@ bool UIWindowSDL::RedrawForPresent(PRect& drawn)
     return result;
 }
 
+// Size and exposure changes wait for the draw pass, which holds the window lock.
+void UIWindowSDL::applyWindowChanges()
+{
+    if (fResizePending) {
+        fResizePending = false;
+        PlatformResized(fPendingWidth, fPendingHeight, true);
+        Update();
+    } else if (fExposePending) {
+        Update();
+    }
+    fExposePending = false;
+}
+
+// The main thread never waits for the window lock: a window busy on another thread is
+// drawn in a later pass. The upload happens under the lock, the present after it.
 bool UIWindowSDL::DrawAndPresent(bool& texturesLost, bool alwaysPresent)
 {
     flushPendingKey();
-    if (fRenderer == nullptr)
+    if (fRenderer == nullptr || !TryLockWindow())
         return false;
     PRect rect(0, 0, -1, -1);
     bool drew = RedrawForPresent(rect);
-    if (!drew && !alwaysPresent && !texturesLost)
+    if (!drew && !alwaysPresent && !texturesLost) {
+        UnlockWindow();
         return false;
+    }
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(fRenderer, &width, &height);
@@ -221,6 +234,7 @@ bool UIWindowSDL::DrawAndPresent(bool& texturesLost, bool alwaysPresent)
             SDL_TEXTUREACCESS_STREAMING, width, height);
         rect = whole;
     }
+    bool uploaded = false;
     if (rect.IsValid() && fTexture != nullptr) {
         if (fBitmap.Width() < width || fBitmap.Height() < height) {
             PlatformResized(int32(float(width) / Scale()), int32(float(height) / Scale()), true);
@@ -229,13 +243,14 @@ bool UIWindowSDL::DrawAndPresent(bool& texturesLost, bool alwaysPresent)
             rect = whole;
         }
         rect = rect.Intersection(fBitmap.Bounds()).Intersection(whole);
-        if (LockWindow()) {
-            if (uint8* pixels = fBitmap.PixelAddress(rect.left, rect.top)) {
-                SDL_Rect area{int(rect.left), int(rect.top), int(rect.Width()), int(rect.Height())};
-                SDL_UpdateTexture(fTexture, &area, pixels, fBitmap.Width() * 4);
-            }
-            UnlockWindow();
+        if (uint8* pixels = fBitmap.PixelAddress(rect.left, rect.top)) {
+            SDL_Rect area{int(rect.left), int(rect.top), int(rect.Width()), int(rect.Height())};
+            SDL_UpdateTexture(fTexture, &area, pixels, fBitmap.Width() * 4);
+            uploaded = true;
         }
+    }
+    UnlockWindow();
+    if (uploaded) {
         SDL_Rect source{0, 0, width, height};
         SDL_RenderCopy(fRenderer, fTexture, &source, nullptr);
     }
@@ -349,11 +364,12 @@ void UIWindowSDL::handleWindowEvent(const SDL_Event& event)
             PostWhat('_QRQ');
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            PlatformResized(event.window.data1, event.window.data2, true);
-            Update();
+            fResizePending = true;
+            fPendingWidth = event.window.data1;
+            fPendingHeight = event.window.data2;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-            Update();
+            fExposePending = true;
             break;
         case SDL_WINDOWEVENT_SHOWN:
             fHidden.store(false);
@@ -413,7 +429,7 @@ bool UIWindowSDL::inputForFlyingText(const SDL_Event& event)
 void UIWindowSDL::handleKey(const SDL_Event& event)
 {
     if (event.type == SDL_KEYDOWN) {
-        flushPendingKey();
+        postPendingKey();
         fKeyPending = true;
         fPendingKey = event.key.keysym.sym;
         fPendingModifiers = ModifierBits(event.key.keysym.mod);
@@ -425,7 +441,7 @@ void UIWindowSDL::handleKey(const SDL_Event& event)
         fKeyPending = false;
         PostKeyMessage(this, fPendingKey, mapped, fPendingModifiers);
     } else {
-        flushPendingKey();
+        postPendingKey();
         PostKeyMessage(this, 0, mapped, CurrentModifiers());
     }
 }
@@ -449,7 +465,15 @@ void UIWindowSDL::deliverDrop()
 
 void UIWindowSDL::flushPendingKey()
 {
-    if (!fKeyPending || SDL_GetTicks() - fPendingStamp <= 10)
+    if (fKeyPending && SDL_GetTicks() - fPendingStamp > 10)
+        postPendingKey();
+}
+
+// A key that typed no text (or whose text came too late) goes out on its own, before
+// anything that followed it.
+void UIWindowSDL::postPendingKey()
+{
+    if (!fKeyPending)
         return;
     fKeyPending = false;
     PostKeyMessage(this, fPendingKey, 0, fPendingModifiers);

@@ -88,9 +88,11 @@ private:
     void destroySDLWindow();
     void handleUserEvent(int32 code, void* data1, void* data2);
     void handleWindowEvent(const SDL_Event& event);
+    void applyWindowChanges();
     void handleKey(const SDL_Event& event);
     bool inputForFlyingText(const SDL_Event& event);
     void flushPendingKey();
+    void postPendingKey();
     void deliverDrop();
     void pushRequest(int32 code, void* data1 = nullptr, void* data2 = nullptr);
 
@@ -117,6 +119,11 @@ private:
     std::deque<std::function<void()>> fFunctions;
     std::vector<std::string> fDroppedFiles; // main thread
     TextEditingSDL fTextEditing{this};
+    // Main thread: a size change or exposure waiting for the draw pass.
+    bool fResizePending = false;
+    bool fExposePending = false;
+    int32 fPendingWidth = 0;
+    int32 fPendingHeight = 0;
     // A key-down waits (main thread) up to 10 ms for the text it types.
     bool fKeyPending = false;
     int32 fPendingKey = 0;

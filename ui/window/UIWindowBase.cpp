@@ -137,6 +137,13 @@ bool UIWindowBase::LockWindow()
     return fWindowLock.Lock();
 }
 
+bool UIWindowBase::TryLockWindow()
+{
+    if (!fOpen.load())
+        return false;
+    return fWindowLock.TryLock();
+}
+
 void UIWindowBase::UnlockWindow()
 {
     fWindowLock.Unlock();

@@ -151,6 +151,8 @@ public:
 
     // Window lock.
     bool LockWindow();
+    // The main thread's way in: never waits for another holder.
+    bool TryLockWindow();
     void UnlockWindow();
     PMutex* WindowLock() { return &fWindowLock; }
     bool IsOpen() const { return fOpen.load(); }

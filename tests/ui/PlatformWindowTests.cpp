@@ -1,0 +1,215 @@
+// The SDL platform window inside the application on SDL's dummy video driver: made from a
+// worker thread, a key and its text joined into one '_KYD' (and keys without text kept
+// apart), and a file drop delivered to the element under the pointer.
+#include <gtest/gtest.h>
+#include <SDL2/SDL.h>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+#include "core/PThread.h"
+#include "core/Semaphore.h"
+#include "core/SystemTime.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/RecordingMessageBoxes.h"
+#include "ui/PApplication.h"
+#include "ui/platform/UIWindowSDL.h"
+
+namespace {
+
+struct Collected {
+    Semaphore arrived;
+    std::mutex mutex;
+    std::vector<PMessage> messages;
+};
+
+// Waits up to two seconds for one release: a message that never comes fails the test
+// instead of hanging it.
+bool arrives(Semaphore& semaphore)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (semaphore.TryAcquire())
+            return true;
+        Snooze(5000);
+    }
+    return false;
+}
+
+bool collect(void* data, PMessage* message)
+{
+    Collected* collected = static_cast<Collected*>(data);
+    {
+        std::lock_guard<std::mutex> lock(collected->mutex);
+        collected->messages.push_back(*message);
+    }
+    collected->arrived.Release(1);
+    return true;
+}
+
+// Runs the scenario on the "APP" thread (not the main thread) while the test's thread runs
+// the main loop, then quits the application.
+class PlatformWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    void TearDown() override { SDL_Quit(); }
+
+    void RunOnApplicationThread(std::function<void()> scenario)
+    {
+        auto application = std::make_unique<PApplication>("application/x-vnd-app", true);
+        application->LoadSettings((settingsFolder / "Settings").c_str(), true);
+        static std::function<void()> sScenario;
+        sScenario = std::move(scenario);
+        application->AddHandler('_RTR', [](void*, PMessage*) {
+            sScenario();
+            PApplication::Current()->Quit();
+            return true;
+        }, nullptr);
+        application->PostWhat('_RTR');
+        application->Run();
+        application.reset();
+        sScenario = nullptr;
+    }
+
+    RecordingMessageBoxes boxes;
+    testing_support::TempFolder settingsFolder;
+};
+
+// Both events enter SDL's queue in one step and keep their time stamps (SDL_PushEvent
+// would stamp them anew), so the gap between a key and its text is the one given.
+void pushKey(uint32 windowId, SDL_Keycode key, const char* text, uint32 gap)
+{
+    SDL_Event events[2] = {};
+    events[0].type = SDL_KEYDOWN;
+    events[0].key.windowID = windowId;
+    events[0].key.timestamp = SDL_GetTicks();
+    events[0].key.keysym.sym = key;
+    events[0].key.state = SDL_PRESSED;
+    events[1].type = SDL_TEXTINPUT;
+    events[1].text.windowID = windowId;
+    events[1].text.timestamp = events[0].key.timestamp + gap;
+    strncpy(events[1].text.text, text, sizeof(events[1].text.text) - 1);
+    ASSERT_EQ(SDL_PeepEvents(events, 2, SDL_ADDEVENT, 0, 0), 2) << SDL_GetError();
+}
+
+// Two keys that type nothing, pressed within the same millisecond.
+void pushTwoKeys(uint32 windowId, SDL_Keycode first, SDL_Keycode second)
+{
+    SDL_Event events[2] = {};
+    for (SDL_Event& event : events) {
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = windowId;
+        event.key.timestamp = SDL_GetTicks();
+        event.key.state = SDL_PRESSED;
+    }
+    events[0].key.keysym.sym = first;
+    events[1].key.keysym.sym = second;
+    ASSERT_EQ(SDL_PeepEvents(events, 2, SDL_ADDEVENT, 0, 0), 2) << SDL_GetError();
+}
+
+// Closes the window when the scenario ends, also after a failed assertion, and waits
+// until the main thread has destroyed it: the application quits only after that.
+class ClosesAtEnd {
+public:
+    explicit ClosesAtEnd(UIWindowSDL* window) : fWindow(window) {}
+    ~ClosesAtEnd()
+    {
+        SDLWindowPort* port = fWindow;
+        fWindow->PostWhat('_QRQ');
+        while (IsValidWindow(port))
+            Snooze(5000);
+    }
+
+private:
+    UIWindowSDL* fWindow;
+};
+
+TEST_F(PlatformWindow, MadeFromAWorkerThreadAndJoinsAKeyWithItsText)
+{
+    uint32 mainThread = CurrentThreadId();
+    RunOnApplicationThread([&] {
+        ASSERT_NE(CurrentThreadId(), mainThread);
+        Collected keys;
+        auto* window = new UIWindowSDL(PRect(0, 0, 320, 200), "keys", "Keys", 0, 0, nullptr,
+            PApplication::Current());
+        ClosesAtEnd closer(window);
+        // The constructor returned only after the main thread made the SDL window.
+        uint32 windowId = window->SDLWindowID();
+        ASSERT_NE(windowId, 0u);
+        ASSERT_NE(window->Window(), nullptr);
+        window->AddHandler('_KYD', collect, &keys);
+        window->Run();
+
+        pushKey(windowId, SDLK_a, "\xc3\xa4", 3); // the layout types 'ä' for this key
+        ASSERT_TRUE(arrives(keys.arrived));
+        pushKey(windowId, SDLK_b, "b", 500); // text far later: two messages
+        ASSERT_TRUE(arrives(keys.arrived));
+        ASSERT_TRUE(arrives(keys.arrived));
+        pushTwoKeys(windowId, SDLK_LEFT, SDLK_RIGHT); // neither may swallow the other
+        ASSERT_TRUE(arrives(keys.arrived));
+        ASSERT_TRUE(arrives(keys.arrived));
+        Snooze(50000);
+        std::lock_guard<std::mutex> lock(keys.mutex);
+        ASSERT_EQ(keys.messages.size(), 5u);
+        EXPECT_EQ(keys.messages[0].GetInt32("key"), int32(SDLK_a));
+        EXPECT_EQ(keys.messages[0].GetInt32("mappedchar"), 0xE4);
+        EXPECT_EQ(keys.messages[1].GetInt32("key"), int32(SDLK_b));
+        EXPECT_EQ(keys.messages[1].GetInt32("mappedchar"), 0);
+        EXPECT_EQ(keys.messages[2].GetInt32("key"), 0);
+        EXPECT_EQ(keys.messages[2].GetInt32("mappedchar"), int32('b'));
+        EXPECT_EQ(keys.messages[3].GetInt32("key"), int32(SDLK_LEFT));
+        EXPECT_EQ(keys.messages[4].GetInt32("key"), int32(SDLK_RIGHT));
+        EXPECT_EQ(keys.messages[4].GetInt32("mappedchar"), 0);
+    });
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(PlatformWindow, DroppedFilesReachTheElementUnderThePointer)
+{
+    RunOnApplicationThread([&] {
+        Collected dropped;
+        std::vector<std::string> files;
+        Semaphore took;
+        auto* window = new UIWindowSDL(PRect(0, 0, 320, 200), "drops", "Drops", 0, 0, nullptr,
+            PApplication::Current());
+        ClosesAtEnd closer(window);
+        window->AddHandler('_DRP', collect, &dropped);
+        auto* target = new UIElement(PRect(0, 0, 320, 200), "target", 0, 0, 8192, 0, 8192, 1, 1);
+        target->SetAcceptedDropKind(0, '_DRP');
+        target->SetDropHandler([&](UIElement*, PMessage* message) {
+            const char* file = nullptr;
+            for (int32 i = 0; message->FindString("file", &file, i) == P_OK; ++i)
+                files.emplace_back(file);
+            EXPECT_EQ(message->GetInt32("drop_effect"), 1);
+            took.Release(1);
+        });
+        if (window->LockWindow()) {
+            window->RootElement()->AddChild(target);
+            window->UnlockWindow();
+        }
+        window->Run();
+        uint32 windowId = window->SDLWindowID();
+        SDL_Event event{};
+        event.drop.windowID = windowId;
+        event.type = SDL_DROPBEGIN;
+        SDL_PushEvent(&event);
+        for (const char* path : {"/home/me/kick.wav", "/home/me/My Loops"}) {
+            event.type = SDL_DROPFILE;
+            event.drop.file = SDL_strdup(path);
+            SDL_PushEvent(&event);
+        }
+        event.type = SDL_DROPCOMPLETE;
+        event.drop.file = nullptr;
+        SDL_PushEvent(&event);
+        ASSERT_TRUE(arrives(took));
+        EXPECT_EQ(files, (std::vector<std::string>{"/home/me/kick.wav", "/home/me/My Loops"}));
+        // Taken by the element: nothing reaches the window's looper.
+        EXPECT_FALSE(dropped.arrived.TryAcquire());
+    });
+}
+
+} // namespace
