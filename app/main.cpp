@@ -9,11 +9,14 @@
 #include "ui/CommandLine.h"
 #include "ui/PApplication.h"
 #include "ui/platform/MessageBox.h"
+#include "ui/platform/MouseCursor.h"
 
 int main(int argc, char** argv)
 {
     // SDL names its X11 windows' class from this when its video starts.
     setenv("SDL_VIDEO_X11_WMCLASS", "TuneForge", 1);
+    if (InitWidgetGlobals() != 0)
+        return 1;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         PString text = PString::Format("SDL Initialization error: %s", SDL_GetError());
         ShowMessageBox(MessageBoxIcon::Error, MessageBoxButtons::Ok, "SDL Initialization error",
@@ -43,6 +46,7 @@ int main(int argc, char** argv)
         application.PostWhat('_RTR');
         exitCode = RunApplication(application);
     }
+    ClearWidgetGlobals();
     SDL_Quit();
     return exitCode;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 #include "core/PThread.h"
@@ -14,6 +15,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/ui/RecordingMessageBoxes.h"
 #include "ui/PApplication.h"
+#include "ui/platform/MenuProvider.h"
+#include "ui/platform/SDLMainLoop.h"
 #include "ui/platform/UIWindowSDL.h"
 
 namespace {
@@ -210,6 +213,132 @@ TEST_F(PlatformWindow, DroppedFilesReachTheElementUnderThePointer)
         // Taken by the element: nothing reaches the window's looper.
         EXPECT_FALSE(dropped.arrived.TryAcquire());
     });
+}
+
+void pushWindowEvent(uint32 windowId, SDL_WindowEventID which)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = windowId;
+    event.window.event = which;
+    ASSERT_EQ(SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0, 0), 1) << SDL_GetError();
+}
+
+TEST_F(PlatformWindow, KeyboardHookStateWidensTheFocusAndIsTold)
+{
+    RunOnApplicationThread([&] {
+        std::mutex mutex;
+        std::vector<bool> calls;
+        bool allOnMainThread = true;
+        Semaphore told;
+        auto* window = new UIWindowSDL(PRect(0, 0, 320, 200), "hook", "Hook", 0, 0, nullptr,
+            PApplication::Current());
+        ClosesAtEnd closer(window);
+        window->SetKeyboardHookFunction([&](UIWindowBase*, bool on) {
+            std::lock_guard<std::mutex> lock(mutex);
+            calls.push_back(on);
+            allOnMainThread = allOnMainThread && CurrentThreadId() == MainThreadId();
+            told.Release(1);
+        });
+        window->Run();
+        EXPECT_FALSE(window->HasKeyboardFocus());
+        window->SetKeyboardHook(true, true);
+        ASSERT_TRUE(arrives(told));
+        EXPECT_TRUE(window->HasKeyboardFocus());
+        window->SetKeyboardHook(true, true); // unchanged: not told again
+        pushWindowEvent(window->SDLWindowID(), SDL_WINDOWEVENT_FOCUS_GAINED);
+        ASSERT_TRUE(arrives(told));
+        pushWindowEvent(window->SDLWindowID(), SDL_WINDOWEVENT_FOCUS_LOST);
+        ASSERT_TRUE(arrives(told));
+        // Losing the focus also ends the hook state.
+        EXPECT_FALSE(window->HasKeyboardFocus());
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(calls, (std::vector<bool>{true, true, false}));
+        EXPECT_TRUE(allOnMainThread);
+    });
+}
+
+// A menu that the user answers a little later, from another thread.
+class LateMenus : public MenuProvider {
+public:
+    ~LateMenus() override
+    {
+        if (fChooser.joinable())
+            fChooser.join();
+    }
+    void OpenPopUp(PopUpMenuRequest& request) override
+    {
+        onMainThread = CurrentThreadId() == MainThreadId();
+        point = request.Point();
+        menu = request.Menu();
+        fChooser = std::thread([&request, this] {
+            Snooze(30000);
+            request.Finish(choice);
+        });
+    }
+    void OpenContextMenu(UIWindowBase* window, PPoint screenPoint,
+        const std::vector<std::string>& files) override
+    {
+        contextWindow = window;
+        contextPoint = screenPoint;
+        paths = files;
+        contextOnMainThread = CurrentThreadId() == MainThreadId();
+        contextOpened.Release(1);
+    }
+
+    UIMenuItem* choice = nullptr;
+    std::atomic<bool> onMainThread{false};
+    PPoint point;
+    UIPopUp* menu = nullptr;
+    UIWindowBase* contextWindow = nullptr;
+    PPoint contextPoint;
+    std::vector<std::string> paths;
+    bool contextOnMainThread = false;
+    Semaphore contextOpened;
+
+private:
+    std::thread fChooser;
+};
+
+TEST_F(PlatformWindow, PopUpMenuCallerWaitsForTheChoiceMadeOnTheMainThread)
+{
+    LateMenus menus;
+    int items[2] = {};
+    menus.choice = reinterpret_cast<UIMenuItem*>(&items[0]);
+    UIPopUp* menu = reinterpret_cast<UIPopUp*>(&items[1]);
+    RunOnApplicationThread([&] {
+        auto* window = new UIWindowSDL(PRect(30, 40, 350, 240), "menus", "Menus", 0, 0,
+            nullptr, PApplication::Current());
+        ClosesAtEnd closer(window);
+        window->Run();
+        // Without a provider nothing opens and nothing is chosen.
+        EXPECT_EQ(window->TrackPopupMenu(PPoint(10.7f, 20.2f), menu), nullptr);
+        SetMenuProvider(&menus);
+        EXPECT_EQ(window->TrackPopupMenu(PPoint(10.7f, 20.2f), menu), menus.choice);
+        EXPECT_TRUE(menus.onMainThread);
+        EXPECT_EQ(menus.point, PPoint(10, 20));
+        EXPECT_EQ(menus.menu, menu);
+
+        // The main thread cannot wait for a menu it would have to run itself.
+        Semaphore ran;
+        UIMenuItem* fromMainThread = menus.choice;
+        menus.menu = nullptr;
+        window->RunOnMainThread([&] {
+            fromMainThread = window->TrackPopupMenu(PPoint(1, 1), menu);
+            ran.Release(1);
+        });
+        ASSERT_TRUE(arrives(ran));
+        EXPECT_EQ(fromMainThread, nullptr);
+        EXPECT_EQ(menus.menu, nullptr);
+
+        window->ShowShellContextMenu(PPoint(5, 7), {"#trash"});
+        ASSERT_TRUE(arrives(menus.contextOpened));
+        EXPECT_EQ(menus.contextWindow, window);
+        EXPECT_EQ(menus.contextPoint, PPoint(35, 47));
+        EXPECT_EQ(menus.paths, (std::vector<std::string>{"#trash"}));
+        EXPECT_TRUE(menus.contextOnMainThread);
+    });
+    SetMenuProvider(nullptr);
 }
 
 } // namespace

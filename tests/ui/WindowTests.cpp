@@ -76,6 +76,27 @@ TEST(WindowTests, ExplicitSizeLayoutIsNotDowngradedByAPlainRequest)
     delete window;
 }
 
+TEST(WindowTests, KeepOnDisplayFlagLimitsTheRootToTheDisplay)
+{
+    // Without SDL's video the display counts as 1920 x 1200.
+    struct Case {
+        int32 flags;
+        PRect frame;
+    };
+    const Case cases[] = {{0, PRect(0, 0, 3000, 2500)},
+        {UIWindowBase::WINDOW_KEEP_ON_DISPLAY, PRect(0, 0, 1920, 1200)}};
+    for (const Case& expected : cases) {
+        auto* window = new TestWindow(PRect(0, 0, 200, 150), "test window", expected.flags);
+        auto* root = new PaintingElement(0xff102030);
+        window->SetRootElement(root, false, true, false);
+        window->DrawPass();
+        window->SetNeedsLayout(root, 2, PPoint(3000, 2500));
+        window->DrawPass();
+        EXPECT_EQ(root->Frame(), expected.frame) << expected.flags;
+        delete window;
+    }
+}
+
 TEST(WindowTests, UpdatePairsOnOneThreadDoNotRedrawButForeignInvalidationsDo)
 {
     PaintingElement* root;

@@ -10,6 +10,7 @@
 #include "ui/widgets/UIColorBox.h"
 #include "ui/platform/InputState.h"
 #include "ui/platform/MessageBox.h"
+#include "ui/platform/MouseCursor.h"
 #include "ui/platform/NativeWindow.h"
 #include "ui/platform/SDLKeys.h"
 #include "ui/platform/SDLMainLoop.h"
@@ -266,7 +267,7 @@ void UIWindowSDL::pushRequest(int32 code, void* data1, void* data2)
         PushWindowUserEvent(fWindowId.load(), code, data1, data2);
 }
 
-void UIWindowSDL::handleUserEvent(int32 code, void*, void* data2)
+void UIWindowSDL::handleUserEvent(int32 code, void* data1, void* data2)
 {
     switch (code) {
         case kRequestRunFunctions: {
@@ -318,6 +319,13 @@ void UIWindowSDL::handleUserEvent(int32 code, void*, void* data2)
                 SDL_SetWindowMaximumSize(fWindow, fMaximumWidth.load(), fMaximumHeight.load());
             }
             break;
+        case kRequestSetCursor:
+        case kRequestRefreshCursor:
+            handleCursorRequest(code, data1);
+            break;
+        case kRequestKeyboardHook:
+            SetKeyboardHook(data1 != nullptr, false);
+            break;
         default:
             break;
     }
@@ -361,6 +369,7 @@ void UIWindowSDL::handleWindowEvent(const SDL_Event& event)
 {
     switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
+            fKeyboardHook.store(false);
             PostWhat('_QRQ');
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -387,10 +396,13 @@ void UIWindowSDL::handleWindowEvent(const SDL_Event& event)
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             fActive.store(true);
             fKeyboardFocus.store(true);
+            CallKeyboardHookFunction(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             fActive.store(false);
             fKeyboardFocus.store(false);
+            CallKeyboardHookFunction(false);
+            fKeyboardHook.store(false);
             FlyingTextFocusLost();
             break;
         default:
@@ -616,7 +628,7 @@ bool UIWindowSDL::IsActive()
 
 bool UIWindowSDL::HasKeyboardFocus()
 {
-    return fKeyboardFocus.load();
+    return fKeyboardFocus.load() || fKeyboardHook.load();
 }
 
 void UIWindowSDL::GetMouse(PPoint* position, int32* buttons)
@@ -650,6 +662,7 @@ void UIWindowSDL::ShowAlert(const char* title, const char* text, bool error)
 {
     ShowMessageBox(error ? MessageBoxIcon::Error : MessageBoxIcon::Warning,
         MessageBoxButtons::Ok, title, text, fWindow);
+    SetMouseCursor(0, this);
 }
 
 void UIWindowSDL::RunOnMainThread(std::function<void()> function)

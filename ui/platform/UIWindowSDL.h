@@ -57,7 +57,7 @@ public:
     void Restore() override;
     bool IsActive() override;
     bool HasKeyboardFocus() override;
-    void SetKeyboardHook(bool, bool) override {}
+    void SetKeyboardHook(bool on, bool viaMainThread) override;
     void AfterTextEditing() override {}
     void AllocateSurface(int32 width, int32 height) override;
     PBitmap* Surface() override { return &fBitmap; }
@@ -70,7 +70,9 @@ public:
     int32 AskYesNo(const char* title, const char* text) override;
     int32 AskYesNoCancel(const char* title, const char* text) override;
     void ShowAlert(const char* title, const char* text, bool error) override;
-    UIMenuItem* TrackPopupMenu(PPoint, UIPopUp*) override { return nullptr; }
+    UIMenuItem* TrackPopupMenu(PPoint point, UIPopUp* menu) override;
+    void ShowShellContextMenu(PPoint point, std::vector<std::string> paths) override;
+    void SetCursor(int32 kind) override;
     void PostMouseDown(PPoint) override {}
     void* NativeHandle() override;
     void* HostHandle() override { return fHost; }
@@ -88,6 +90,7 @@ private:
     void destroySDLWindow();
     void handleUserEvent(int32 code, void* data1, void* data2);
     void handleWindowEvent(const SDL_Event& event);
+    void handleCursorRequest(int32 code, void* data1);
     void applyWindowChanges();
     void handleKey(const SDL_Event& event);
     bool inputForFlyingText(const SDL_Event& event);
@@ -115,6 +118,7 @@ private:
     std::atomic<bool> fMinimized{false};
     std::atomic<bool> fActive{false};
     std::atomic<bool> fKeyboardFocus{false};
+    std::atomic<bool> fKeyboardHook{false}; // the keyboard-hook state
     std::mutex fFunctionMutex;
     std::deque<std::function<void()>> fFunctions;
     std::vector<std::string> fDroppedFiles; // main thread

@@ -285,6 +285,23 @@ bool UIWindowBase::ResizePlatformWindowLocked(float width, float height)
     return ResizeTo(width, height, true);
 }
 
+void UIWindowBase::SetKeyboardHookFunction(std::function<void(UIWindowBase*, bool)> function)
+{
+    std::lock_guard<std::mutex> lock(fKeyboardHookMutex);
+    fKeyboardHookFunction = std::move(function);
+}
+
+void UIWindowBase::CallKeyboardHookFunction(bool on)
+{
+    std::function<void(UIWindowBase*, bool)> function;
+    {
+        std::lock_guard<std::mutex> lock(fKeyboardHookMutex);
+        function = fKeyboardHookFunction;
+    }
+    if (function)
+        function(this, on);
+}
+
 PTimer* UIWindowBase::Timer()
 {
     if (fTimer == nullptr)

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/PLooper.h"
@@ -96,6 +98,9 @@ public:
     virtual void ShowAlert(const char* title, const char* text, bool error) = 0;
     virtual UIMenuItem* TrackPopupMenu(PPoint point, UIPopUp* menu) = 0;
     virtual void PostMouseDown(PPoint point) = 0;
+    // The context menu of files ("#trash" alone: the trash's) at a window point; nothing
+    // waits for it.
+    virtual void ShowShellContextMenu(PPoint, std::vector<std::string>) {}
     virtual void* NativeHandle() = 0;
     virtual void* HostHandle() = 0;
     virtual void FinishPlatformTextEditing(int32, const char*) {}
@@ -290,6 +295,9 @@ public:
     static void SetLayeredElementHitTest(LayeredHitTestFunction function);
     // The modifier keys held now (bit 4 Alt); the platform window reads its keyboard.
     virtual uint32 ModifierKeysNow() { return 0; }
+    // Told when the platform's keyboard hook is switched for this window (main thread).
+    void SetKeyboardHookFunction(std::function<void(UIWindowBase*, bool)> function);
+    void CallKeyboardHookFunction(bool on);
     // The cursor kind last set for this window; the platform window shows it.
     virtual void SetCursor(int32 kind) { fCursorKind.store(kind); }
     int32 CursorKind() const { return fCursorKind.load(); }
@@ -377,6 +385,7 @@ private:
     void layoutRootForRun();
     void layoutPendingLayers();
     void layoutPendingRoot();
+    void keepRootOnDisplay();
     void drawLayers(PRect updateRect, PBitmap* bitmap);
     void drawFlyingText(PRect updateRect, PBitmap* bitmap);
 
@@ -423,6 +432,8 @@ private:
     std::atomic<int32> fTrackingDepth{0};
     std::atomic<bool> fSuppressHelp{false};
     std::atomic<int32> fCursorKind{0};
+    std::mutex fKeyboardHookMutex; // guards fKeyboardHookFunction
+    std::function<void(UIWindowBase*, bool)> fKeyboardHookFunction;
     // The flying text field: fFlyingTextLock (taken after the window lock) guards the field
     // and the two functions; the state (0 none, 1 editing, 2 closing) is read without it.
     PMutex fFlyingTextLock;

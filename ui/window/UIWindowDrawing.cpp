@@ -7,6 +7,7 @@
 #include "core/PThread.h"
 #include "draw/ColorBlend.h"
 #include "draw/UIColorManager.h"
+#include "ui/platform/Display.h"
 #include "ui/window/UIWindowBase.h"
 
 bool UIWindowBase::Invalidate(const PRect& rect, int32 drawNow, UIElement*)
@@ -125,12 +126,26 @@ void UIWindowBase::layoutPendingRoot()
     SetSizeLimits(fMinimumWindowWidth > 0 ? fMinimumWindowWidth : minW / fScale,
         maxW / fScale, fMinimumWindowHeight > 0 ? fMinimumWindowHeight : minH / fScale,
         maxH / fScale);
+    if ((fWindowFlags & WINDOW_KEEP_ON_DISPLAY) != 0)
+        keepRootOnDisplay();
     const float width = root->Frame().Width() / fScale;
     const float height = root->Frame().Height() / fScale;
     ResizePlatformWindowLocked(width, height);
     AllocateSurface(int32(width), int32(height));
     fLayoutMode.store(0);
     fRootNeedsLayout.store(false);
+}
+
+void UIWindowBase::keepRootOnDisplay()
+{
+    UIElement* root = fRootElement;
+    const PRect display = GetDisplayBounds(this);
+    const float width = std::min(display.Width(), root->Frame().Width());
+    const float height = std::min(display.Height(), root->Frame().Height());
+    if (width == root->Frame().Width() && height == root->Frame().Height())
+        return;
+    root->Layout(width, height);
+    root->ResizeTo(width, height, true);
 }
 
 void UIWindowBase::DoPendingLayout()
