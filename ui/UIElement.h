@@ -296,6 +296,10 @@ public:
     using AlignLabelsFunction = void (*)(UIElement* column);
     static void SetAlignLabelsFunction(AlignLabelsFunction function);
 
+    // The markup that shows this element inside rich text ([uiHEX], or [ucHEX] centred on
+    // its line). Rich text can reach the element from then until it is destroyed.
+    PString RichTextTag(bool centred);
+
     // Geometry.
     PRect Frame() const { return fFrame; }
     void MoveTo(PPoint point, bool invalidate);
@@ -370,6 +374,7 @@ private:
     int32 fHideCount = 0;
     bool fEnabled = true;
     bool fAttached = false;
+    bool fShownInRichText = false;
 
 protected:
     float fMinWidth = 0, fMaxWidth = 64000, fMinHeight = 0, fMaxHeight = 64000;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "draw/FontManager.h"
+#include "draw/RichTextObjects.h"
 #include "ui/UIElement.h"
 #include "ui/window/UIWindowBase.h"
 
@@ -79,6 +80,8 @@ UIElement::UIElement(const UIElement& other)
 
 UIElement::~UIElement()
 {
+    if (fShownInRichText)
+        RichTextObjects::UnregisterElement(this);
     fEnabled = false;
     if (fChildren != nullptr) {
         for (UIElement* child : *fChildren)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/RichText.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/UIElement.h"
 
@@ -216,3 +217,37 @@ TEST(ElementTreeTests, DumpListsFlagsLimitsAndChildren)
 }
 
 } // namespace
+
+namespace {
+
+int32 countElementRuns(RichText& text, const UIElement* element)
+{
+    text.InvalidateLayout();
+    text.Layout();
+    int32 count = 0;
+    for (const TextRun& run : text.Runs())
+        if (run.kind == RUN_ELEMENT && run.element == element)
+            count++;
+    return count;
+}
+
+} // namespace
+
+// Rich text shows an element only from its own tag until the element is gone; the same
+// address written by anyone else, or left behind by a deleted element, is plain text.
+TEST(ElementTreeTests, RichTextReachesAnElementOnlyWhileItLives)
+{
+    auto* element = new UIElement(PRect(0, 0, 20, 12), "inline", 0, 0, 64000, 0, 64000, 0, 0);
+    const PString forged = RichText::ElementTag(element, false);
+    RichText before(forged.String());
+    EXPECT_EQ(countElementRuns(before, element), 0);
+
+    const PString tag = element->RichTextTag(false);
+    EXPECT_STREQ(tag.String(), forged.String());
+    EXPECT_STREQ(element->RichTextTag(false).String(), tag.String());
+    RichText shown(PString::Format("a %s b", tag.String()).String());
+    EXPECT_EQ(countElementRuns(shown, element), 1);
+
+    delete element;
+    EXPECT_EQ(countElementRuns(shown, element), 0);
+}
