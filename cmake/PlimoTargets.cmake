@@ -8,11 +8,19 @@ function(plimo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# plimo_sanitized_executable(name): what every executable of a sanitizer build links.
+function(plimo_sanitized_executable name)
+  if(PLIMO_SANITIZE STREQUAL "thread")
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/linux/SanitizerSuppressions.cpp)
+  endif()
+endfunction()
+
 # plimo_test(name SOURCES... [DEPS libs...]): one GoogleTest executable registered with CTest.
 function(plimo_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
+  plimo_sanitized_executable(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES

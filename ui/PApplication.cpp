@@ -44,14 +44,18 @@ PApplication* PApplication::Current()
     return sApplication.load();
 }
 
+// The main thread is known, and requests for it are queued, before the "APP" thread runs
+// its first handler: a window made there must be made by the main loop.
 uint32 PApplication::Run()
 {
-    PLooper::Run();
     fMainThread.store(CurrentThreadId());
     if (fGUI) {
         fMainLoopRunning.store(true);
-        SDLMainLoop();
+        PrepareMainLoop();
     }
+    PLooper::Run();
+    if (fGUI)
+        SDLMainLoop();
     return 0;
 }
 

@@ -166,10 +166,15 @@ void SDLEventRouter(const SDL_Event& event)
         reinterpret_cast<Handler>(handler)(&event);
 }
 
-void SDLMainLoop()
+void PrepareMainLoop()
 {
     SetMainThreadId(CurrentThreadId());
     sLoopRunning.store(true);
+}
+
+void SDLMainLoop()
+{
+    PrepareMainLoop();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     bool texturesLost = false;
     for (;;) {

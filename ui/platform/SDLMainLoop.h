@@ -51,6 +51,10 @@ bool IsMainThread();
 // or when no main loop runs.
 void CallOnMainThread(const std::function<void()>& function);
 
+// Makes the calling thread the main thread and lets other threads queue work for the loop
+// from now on, before the loop itself starts (threads started in between must not do the
+// main thread's work themselves).
+void PrepareMainLoop();
 // Runs until the application is gone or quits.
 void SDLMainLoop();
 // Delivers one event to the window or windows it concerns.

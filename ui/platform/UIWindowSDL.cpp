@@ -29,7 +29,11 @@ UIWindowSDL::UIWindowSDL(PRect frame, const char* name, const char* title, int32
 {
     WindowUserEventType();
     CallOnMainThread([this, frame, title] { createSDLWindow(frame, title); });
-    AllocateSurface(int32(frame.Width()), int32(frame.Height()));
+    // The main loop may draw the listed window already: the surface changes under its lock.
+    if (LockWindow()) {
+        AllocateSurface(int32(frame.Width()), int32(frame.Height()));
+        UnlockWindow();
+    }
     AllowUpdates(false, false);
     SetRootElement(new UIColorBox(0xFF000000, 0), false, true, false);
     AllowUpdates(true, false);

@@ -1,0 +1,11 @@
+// Linked into the executables of thread-sanitizer builds only: races and lock orders inside
+// libraries that synchronise their own threads in ways the sanitizer cannot see (Mesa's
+// software GL driver and the LLVM compiler it runs, which SDL's renderer loads on X servers
+// without a GPU).
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:swrast_dri.so\n"
+           "race:libLLVM\n"
+           "deadlock:swrast_dri.so\n"
+           "deadlock:libLLVM\n";
+}
