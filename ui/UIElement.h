@@ -166,6 +166,12 @@ public:
     UIElement* AddChildQuietly(UIElement* child, int32 index = -1);
     // A fixed-width blank of height 1.
     UIElement* AddSpacer(float width);
+    // A one-line label in "Label color" and the default font, at least one line high. The
+    // text is markup: outside text (a file name) goes through RichText::Escape first.
+    UIElement* AddLabel(const char* text);
+    // Appends the four elements in order; returns the parent.
+    static UIElement* AddChildren4(UIElement* parent, UIElement* first, UIElement* second,
+        UIElement* third, UIElement* fourth);
     int32 RemoveChild(UIElement* child, bool relayout);
     int32 DetachChild(UIElement* child, bool relayout);
     int32 ReplaceChild(UIElement* oldChild, UIElement* newChild, bool relayout);
@@ -262,6 +268,15 @@ public:
         float* weight, float* ortho) const;
     void SetPreferredSize(float width, float height);
     void GetPreferredSize(float* width, float* height) const;
+    // The limits last given to SetSizeLimits; pinning leaves them alone.
+    void GetDeclaredLimits(float* minWidth, float* maxWidth, float* minHeight,
+        float* maxHeight) const;
+    // Sets the preferred size measured from content, and the limits the UI_ADJUST_ flags
+    // name to it.
+    void SetMeasuredSize(float width, float height);
+    // Pins the current minimum and maximum width (or height) to the size.
+    void PinWidth(float width);
+    void PinHeight(float height);
     float Weight() const { return fWeight; }
     float Ortho() const { return fOrtho; }
     void SetMargins(float left, float top, float right, float bottom);
@@ -273,6 +288,8 @@ public:
     float Spacing() const { return fSpacing; }
     void SetSpacing(float spacing) { fSpacing = spacing; }
     void SetLayoutRule(int16 code, float value);
+    // The code of rule slot index (0 to 7); 0 for a free slot.
+    int16 LayoutRuleCode(int32 index) const;
     void ClearLayoutRules();
     void FixSizeToPreferred();
     void FixWidthToPreferred();

@@ -70,6 +70,43 @@ void UIElement::GetPreferredSize(float* width, float* height) const
         *height = fPreferredHeight;
 }
 
+void UIElement::GetDeclaredLimits(float* minWidth, float* maxWidth, float* minHeight,
+    float* maxHeight) const
+{
+    if (minWidth != nullptr)
+        *minWidth = fDeclaredMinWidth;
+    if (maxWidth != nullptr)
+        *maxWidth = fDeclaredMaxWidth;
+    if (minHeight != nullptr)
+        *minHeight = fDeclaredMinHeight;
+    if (maxHeight != nullptr)
+        *maxHeight = fDeclaredMaxHeight;
+}
+
+void UIElement::SetMeasuredSize(float width, float height)
+{
+    fPreferredWidth = width;
+    fPreferredHeight = height;
+    if ((fFlags & UI_ADJUST_MINIMUM_WIDTH) != 0)
+        fMinWidth = width;
+    if ((fFlags & UI_ADJUST_MINIMUM_HEIGHT) != 0)
+        fMinHeight = height;
+    if ((fFlags & UI_ADJUST_MAXIMUM_WIDTH) != 0)
+        fMaxWidth = width;
+    if ((fFlags & UI_ADJUST_MAXIMUM_HEIGHT) != 0)
+        fMaxHeight = height;
+}
+
+void UIElement::PinWidth(float width)
+{
+    fMinWidth = fMaxWidth = width;
+}
+
+void UIElement::PinHeight(float height)
+{
+    fMinHeight = fMaxHeight = height;
+}
+
 void UIElement::SetMargins(float left, float top, float right, float bottom)
 {
     fMarginLeft = left;
@@ -110,6 +147,11 @@ void UIElement::SetLayoutRule(int16 code, float value)
             return;
         }
     }
+}
+
+int16 UIElement::LayoutRuleCode(int32 index) const
+{
+    return index >= 0 && index < 8 ? fRuleCodes[index] : int16(0);
 }
 
 void UIElement::ClearLayoutRules()

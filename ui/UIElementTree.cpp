@@ -7,6 +7,7 @@
 #include "draw/FontManager.h"
 #include "draw/RichTextObjects.h"
 #include "ui/UIElement.h"
+#include "ui/widgets/UILabel.h"
 #include "ui/window/UIWindowBase.h"
 
 namespace {
@@ -214,6 +215,19 @@ UIElement* UIElement::AddChildQuietly(UIElement* child, int32 index)
 UIElement* UIElement::AddSpacer(float width)
 {
     return AddChild(new UIElement(PRect(0, 0, 1, 1), nullptr, 0, width, width, 1, 1, 0, 0));
+}
+
+UIElement* UIElement::AddLabel(const char* text)
+{
+    return AddChild(new UILabel(text, true));
+}
+
+UIElement* UIElement::AddChildren4(UIElement* parent, UIElement* first, UIElement* second,
+    UIElement* third, UIElement* fourth)
+{
+    for (UIElement* child : {first, second, third, fourth})
+        parent->AddChild(child, -1);
+    return parent;
 }
 
 void UIElement::clearWindowMouseElements()
