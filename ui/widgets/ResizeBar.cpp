@@ -7,6 +7,7 @@
 #include "draw/ColorBlend.h"
 #include "draw/FontManager.h"
 #include "draw/UIColorManager.h"
+#include "ui/platform/MouseCursor.h"
 #include "ui/window/UIWindowBase.h"
 #include "ui/window/UIWindowGuards.h"
 
@@ -98,8 +99,7 @@ int32 ResizeBar::resizeCursor() const
 
 void ResizeBar::setCursor(int32 kind)
 {
-    if (Window() != nullptr)
-        Window()->SetCursor(kind);
+    SetMouseCursor(kind, Window());
 }
 
 void ResizeBar::MouseMoved(PPoint, UITransitMode transit, PMessage*)
