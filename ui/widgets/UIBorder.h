@@ -35,6 +35,8 @@ public:
     void CalculateLimits() override;
 
     int32 BorderStyle() const { return fStyle; }
+    // The ring or line count (the width in pixels of the frame styles).
+    int32 Thickness() const { return fThickness; }
 
 private:
     void insets(float* left, float* top, float* right, float* bottom) const;
