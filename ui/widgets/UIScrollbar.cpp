@@ -19,7 +19,7 @@ UIScrollbar::UIScrollbar(PRect frame, const char* name, int32 vertical, UIElemen
       fTarget(target), fVertical(vertical), fMinKnobLength(minKnobLength)
 {
     UIColorManager* manager = UIColorManager::Get();
-    const uint32 size = manager != nullptr ? manager->GetColor(0x840000) : 0;
+    const uint32 size = manager != nullptr ? manager->GetColor(0x84FFFF) : 0;
     if (size == 0)
         fThickness = std::floor(UIScale(1.0f) * 1.2f);
     else if (size < 2 || size > 60)

@@ -127,7 +127,7 @@ void UIScrollbar::Draw(PBitmap& bitmap, PRect)
     uint32 background = tokenColor(0x800000, 0xffe8e8e8);
     if (!IsEnabled() && Window() != nullptr)
         background = BlendColors(background, Window()->TintColor(background));
-    const uint32 strength = tokenColor(0x850000, 2);
+    const uint32 strength = tokenColor(0x85FFFF, 2);
     const uint32 dark = BlendColors(background, strength * 0x19000000u);
     const uint32 light = BlendColors(background, (strength * 0x19000000u) | 0xFFFFFFu);
     const uint32 knobColor = fKnobDragging.load() ? tokenColor(0x830000, 0xff707070)

@@ -42,6 +42,13 @@ UIWindowBase::~UIWindowBase()
     joinAnimationThread();
     delete fAnimThread;
     delete fTimer;
+    // An editor still open is dropped without closing: closing reaches the platform
+    // window, which is gone by now, and the text fields deleted below must not find it.
+    fFlyingTextState.store(0);
+    {
+        PMutexLocker locker(fFlyingTextLock);
+        fFlyingTextControl.reset();
+    }
     delete fRootElement;
     for (UILayerRecord* layer : fLayers) {
         delete layer->element;
