@@ -173,9 +173,12 @@ void UIWindowBase::DrawWindow(PRect updateRect)
     if (bitmap == nullptr)
         return;
     updateRect = updateRect.Intersection(bitmap->Bounds());
+    // Elements narrow the clip as they draw; the platform reads the surface through it.
+    const PRect savedClip = bitmap->clip;
     DrawElement(fRootElement, updateRect, bitmap);
     drawLayers(updateRect, bitmap);
     drawFlyingText(updateRect, bitmap);
+    bitmap->clip = savedClip;
 }
 
 void UIWindowBase::drawLayers(PRect updateRect, PBitmap* bitmap)
