@@ -1,0 +1,343 @@
+// Dragging files out of a window to another program on a private Xvfb server: a small
+// XDND target of the test's own (its own connection and window) takes the drop and reads
+// the offered file list. xdotool moves and presses the pointer as a user would.
+#include <gtest/gtest.h>
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "core/SystemTime.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/XvfbServer.h"
+#include "tests/ui/RecordingMessageBoxes.h"
+#include "ui/PApplication.h"
+#include "ui/platform/InputState.h"
+#include "ui/platform/UIWindowSDL.h"
+#include "ui/platform/WindowList.h"
+#include "ui/window/UIDragSession.h"
+
+// Last: their macros (None, Status) would clash with the program's headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+using testing_support::ScopedEnv;
+using testing_support::XvfbServer;
+
+// Answers XdndEnter, XdndPosition (accepting the asked action) and XdndDrop, for which it
+// converts the XdndSelection to text/uri-list and reports XdndFinished.
+class XdndTarget {
+public:
+    XdndTarget(const std::string& displayName, int x, int y, int width, int height)
+    {
+        fDisplay = XOpenDisplay(displayName.c_str());
+        if (fDisplay == nullptr)
+            return;
+        fWindow = XCreateSimpleWindow(fDisplay, DefaultRootWindow(fDisplay), x, y,
+            unsigned(width), unsigned(height), 0, 0, 0xFFFFFF);
+        const Atom version = 5;
+        XChangeProperty(fDisplay, fWindow, atom("XdndAware"), XA_ATOM, 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(&version), 1);
+        XSelectInput(fDisplay, fWindow, StructureNotifyMask | PropertyChangeMask);
+        XMapWindow(fDisplay, fWindow);
+        XFlush(fDisplay);
+        XEvent event;
+        do
+            XNextEvent(fDisplay, &event);
+        while (event.type != MapNotify);
+        fThread = std::thread([this] { serve(); });
+    }
+    ~XdndTarget()
+    {
+        fStop.store(true);
+        if (fThread.joinable())
+            fThread.join();
+        if (fDisplay != nullptr)
+            XCloseDisplay(fDisplay);
+    }
+    bool Ready() const { return fDisplay != nullptr; }
+
+    struct Seen {
+        int enters = 0;
+        int positions = 0;
+        int leaves = 0;
+        std::string askedAction;
+        std::string uriList;
+        bool dropped = false;
+    };
+    // Waits up to five seconds for the drop to be read.
+    Seen WaitForDrop()
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        fChanged.wait_for(lock, std::chrono::seconds(5), [this] { return fSeen.dropped; });
+        return fSeen;
+    }
+
+private:
+    Atom atom(const char* name) { return XInternAtom(fDisplay, name, False); }
+
+    void reply(Window source, const char* type, long l1, long l2, long l3, long l4)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = source;
+        event.xclient.message_type = atom(type);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(fWindow);
+        event.xclient.data.l[1] = l1;
+        event.xclient.data.l[2] = l2;
+        event.xclient.data.l[3] = l3;
+        event.xclient.data.l[4] = l4;
+        XSendEvent(fDisplay, source, False, NoEventMask, &event);
+        XFlush(fDisplay);
+    }
+
+    void serve()
+    {
+        while (!fStop.load()) {
+            if (XPending(fDisplay) == 0) {
+                Snooze(2000);
+                continue;
+            }
+            XEvent event;
+            XNextEvent(fDisplay, &event);
+            if (event.type == ClientMessage)
+                clientMessage(event.xclient);
+            else if (event.type == SelectionNotify)
+                readSelection(event.xselection);
+        }
+    }
+
+    void clientMessage(const XClientMessageEvent& message)
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        const Window source = Window(message.data.l[0]);
+        if (message.message_type == atom("XdndEnter")) {
+            fSeen.enters++;
+        } else if (message.message_type == atom("XdndPosition")) {
+            fSeen.positions++;
+            char* name = XGetAtomName(fDisplay, Atom(message.data.l[4]));
+            fSeen.askedAction = name != nullptr ? name : "";
+            XFree(name);
+            reply(source, "XdndStatus", 1, 0, 0, message.data.l[4]);
+        } else if (message.message_type == atom("XdndLeave")) {
+            fSeen.leaves++;
+        } else if (message.message_type == atom("XdndDrop")) {
+            fSource = source;
+            XConvertSelection(fDisplay, atom("XdndSelection"), atom("text/uri-list"),
+                atom("PLIMO_TEST_DROP"), fWindow, Time(message.data.l[2]));
+            XFlush(fDisplay);
+        }
+    }
+
+    void readSelection(const XSelectionEvent& notify)
+    {
+        std::string text;
+        if (notify.property != None) {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(fDisplay, fWindow, notify.property, 0, 65536, True,
+                    AnyPropertyType, &type, &format, &count, &after, &data)
+                    == Success
+                && data != nullptr)
+                text.assign(reinterpret_cast<char*>(data), count);
+            if (data != nullptr)
+                XFree(data);
+        }
+        reply(fSource, "XdndFinished", text.empty() ? 0 : 1, long(atom("XdndActionCopy")), 0, 0);
+        std::lock_guard<std::mutex> lock(fMutex);
+        fSeen.uriList = text;
+        fSeen.dropped = true;
+        fChanged.notify_all();
+    }
+
+    Display* fDisplay = nullptr;
+    Window fWindow = 0;
+    Window fSource = 0;
+    std::thread fThread;
+    std::atomic<bool> fStop{false};
+    std::mutex fMutex;
+    std::condition_variable fChanged;
+    Seen fSeen;
+};
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500; i++) {
+        if (condition())
+            return true;
+        Snooze(10000);
+    }
+    return false;
+}
+
+// Takes dropped messages of one kind and records the hover transits of a drag.
+class DropElement : public UIElement {
+public:
+    explicit DropElement(uint32 kind)
+        : UIElement(PRect(0, 0, 320, 200), "drop", UI_REQUIRES_MOUSE_MOVED_EVENTS, 0, 64000, 0,
+              64000, 1, 0)
+    {
+        SetAcceptedDropKind(0, kind);
+    }
+    void MouseMoved(PPoint, UITransitMode transit, PMessage* dragged) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (dragged != nullptr)
+            draggedTransits.push_back(transit);
+    }
+    void MessageDropped(PPoint, PMessage* message) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        drops.push_back(*message);
+    }
+    std::mutex mutex;
+    std::vector<int32> draggedTransits;
+    std::vector<PMessage> drops;
+};
+
+// SDL on a private Xvfb server; the scenario runs on the "APP" looper while the test's
+// thread runs the main loop.
+class DragUnderX11 : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (server.Name().empty())
+            GTEST_SKIP() << "Xvfb could not be started";
+        display = std::make_unique<ScopedEnv>("DISPLAY", server.Name());
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    void TearDown() override
+    {
+        if (display != nullptr)
+            SDL_Quit();
+    }
+
+    void RunScenario(std::function<void()> scenario)
+    {
+        auto application = std::make_unique<PApplication>("application/x-vnd-app", true);
+        static std::function<void()> sScenario;
+        sScenario = std::move(scenario);
+        application->AddHandler('_RTR', [](void*, PMessage*) {
+            sScenario();
+            PApplication::Current()->Quit();
+            return true;
+        }, nullptr);
+        application->PostWhat('_RTR');
+        application->Run();
+        application->SaveSettings(true);
+        application.reset();
+        sScenario = nullptr;
+    }
+
+    UIWindowSDL* OpenWindow(PRect frame, UIElement* content = nullptr)
+    {
+        auto* window = new UIWindowSDL(frame, "window", "Window", 0, 0, nullptr,
+            PApplication::Current());
+        if (content != nullptr && window->LockWindow()) {
+            window->RootElement()->AddChild(content);
+            content->SetFrame(PRect(0, 0, frame.Width(), frame.Height()));
+            window->UnlockWindow();
+        }
+        window->Run();
+        return window;
+    }
+
+    static void Close(UIWindowSDL* window)
+    {
+        SDLWindowPort* port = window;
+        window->PostWhat('_QRQ');
+        waitUntil([port] { return !IsValidWindow(port); });
+    }
+
+    // Presses at (100, 100); once the drag holds the pointer, the hand moves it through
+    // the points (y 120) and lets go.
+    std::thread PressAndMove(std::vector<std::string> xs)
+    {
+        EXPECT_EQ(server.Run({"xdotool", "mousemove", "--sync", "100", "100"}), 0);
+        EXPECT_EQ(server.Run({"xdotool", "mousedown", "1"}), 0);
+        EXPECT_TRUE(waitUntil([] { return (MouseButtons() & 1) != 0; }));
+        return std::thread([this, xs] {
+            ASSERT_TRUE(waitUntil([] {
+                UIDragSession* session = UIDragSession::Current();
+                return session != nullptr && session->Tracking();
+            }));
+            for (const std::string& x : xs) {
+                EXPECT_EQ(server.Run({"xdotool", "mousemove", x, "120"}), 0);
+                Snooze(50000);
+            }
+            EXPECT_EQ(server.Run({"xdotool", "mouseup", "1"}), 0);
+        });
+    }
+
+    XvfbServer server;
+    std::unique_ptr<ScopedEnv> display;
+    ScopedEnv driver{"SDL_VIDEODRIVER", "x11"};
+    RecordingMessageBoxes boxes;
+};
+
+TEST_F(DragUnderX11, FileDraggedOutOfAWindowReachesAnXdndTargetAsAFileUri)
+{
+    XdndTarget target(server.Name(), 500, 0, 300, 300);
+    ASSERT_TRUE(target.Ready());
+    int32 effect = -1;
+    RunScenario([&] {
+        UIWindowSDL* window = OpenWindow(PRect(0, 0, 320, 200));
+        std::thread hand = PressAndMove({"200", "400", "600", "620"});
+        PMessage files('_DRP');
+        files.AddString("file", "/home/me/My Loops/kick #1.wav");
+        files.AddString("file", "/home/me/snare.wav");
+        PBitmap image(PRect(0, 0, 32, 32), 4);
+        effect = window->StartFileDrag(&files, &image, PPoint(4, 4), nullptr, nullptr);
+        hand.join();
+        Close(window);
+    });
+    const XdndTarget::Seen seen = target.WaitForDrop();
+    EXPECT_TRUE(seen.dropped);
+    EXPECT_EQ(seen.uriList,
+        "file:///home/me/My%20Loops/kick%20%231.wav\r\nfile:///home/me/snare.wav\r\n");
+    EXPECT_EQ(seen.enters, 1);
+    EXPECT_GE(seen.positions, 1);
+    EXPECT_EQ(seen.leaves, 0);
+    // Without a copy image the drag only copies.
+    EXPECT_EQ(seen.askedAction, "XdndActionCopy");
+    EXPECT_EQ(effect, DROP_COPY);
+}
+
+// A drag that starts with more effects and ends on another window of the program copies;
+// the other window shows the hover and gets the drop in its own coordinates.
+TEST_F(DragUnderX11, DragIntoAnotherWindowOfTheProgram)
+{
+    auto* target = new DropElement('UIli');
+    int32 effect = -1;
+    RunScenario([&] {
+        UIWindowSDL* source = OpenWindow(PRect(0, 0, 320, 200));
+        UIWindowSDL* other = OpenWindow(PRect(400, 0, 720, 200), target);
+        std::thread hand = PressAndMove({"200", "440", "460"});
+        PMessage rows('UIli');
+        rows.AddInt32("old_index", 2);
+        PBitmap image(PRect(0, 0, 32, 32), 4);
+        effect = source->StartFileDrag(&rows, &image, PPoint(4, 4), &image, nullptr);
+        hand.join();
+        std::lock_guard<std::mutex> lock(target->mutex);
+        ASSERT_EQ(target->drops.size(), 1u);
+        EXPECT_EQ(target->drops[0].GetInt32("drop_effect"), DROP_COPY);
+        EXPECT_EQ(target->drops[0].GetInt32("old_index"), 2);
+        EXPECT_EQ(target->drops[0].GetPoint("drop_point"), PPoint(60, 120));
+        ASSERT_FALSE(target->draggedTransits.empty());
+        EXPECT_EQ(target->draggedTransits[0], UI_ENTERED);
+        Close(other);
+        Close(source);
+    });
+    EXPECT_EQ(effect, DROP_COPY);
+}
+
+} // namespace
