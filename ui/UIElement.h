@@ -160,6 +160,10 @@ public:
     virtual void Notify(uint32 code);
     virtual bool HitTest(PPoint point);
     virtual void SetDataPosition(PPoint point, bool clamp);
+    // Visits, in child order, the children whose frames may meet the area, stopping when
+    // the visitor answers false; false (the default) when the element keeps no such index
+    // and every child must be looked at. The window's hit test and drawing use it.
+    virtual bool ForChildrenIn(PRect area, const std::function<bool(UIElement*)>& visit);
 
     // Tree.
     UIElement* AddChild(UIElement* child, int32 index = -1);
@@ -243,6 +247,7 @@ public:
 
     // Handlers.
     void SetDropHandler(std::function<void(UIElement*, PMessage*)> handler);
+    bool HasDropHandler() const { return fHooks != nullptr && fHooks->drop != nullptr; }
     void SetMouseWheelHandler(std::function<void(UIElement*, float, uint32)> handler);
     void SetMouseDownHandler(
         std::function<void(UIElement*, PPoint, uint32, int32, uint32)> handler);

@@ -343,3 +343,8 @@ void DrawSizeGrip(PBitmap& bitmap, PPoint corner)
         }
     }
 }
+
+bool UIElement::ForChildrenIn(PRect, const std::function<bool(UIElement*)>&)
+{
+    return false;
+}

@@ -278,18 +278,22 @@ void UIWindowBase::DrawElement(UIElement* element, PRect updateRect, PBitmap* bi
         element->Draw(*bitmap, clip);
     }
     const bool restrict = (element->Flags() & UI_RESTRICT_CHILDREN_CLIPPING_RECT) != 0;
-    for (int32 i = 0; i < element->CountChildren(); i++) {
-        UIElement* child = element->ChildAt(i);
+    auto drawChild = [&](UIElement* child) {
         const PRect frame = child->Frame();
         if (frame.left >= updateRect.right || frame.right <= updateRect.left
             || frame.bottom <= updateRect.top || frame.top >= updateRect.bottom
             || child->IsHidden())
-            continue;
+            return true;
         PRect childUpdate = clip;
         if (restrict && fChildClip.IsValid()
             && (fChildClipElement == nullptr || fChildClipElement == child))
             childUpdate = fChildClip.Intersection(updateRect);
         DrawElement(child, childUpdate, bitmap);
+        return true;
+    };
+    if (!element->ForChildrenIn(updateRect, drawChild)) {
+        for (int32 i = 0; i < element->CountChildren(); i++)
+            drawChild(element->ChildAt(i));
     }
     if (restrict)
         fChildClip = PRect();

@@ -72,7 +72,11 @@ UIElement* UIWindowBase::hitTestElement(PPoint point, UIElement* element, int32 
         }
     };
     bool stop = false;
-    for (int32 i = 0; i < element->CountChildren() && !stop; i++)
+    const bool indexed = element->ForChildrenIn(PRect(point), [&](UIElement* child) {
+        consider(child, false, stop);
+        return !stop;
+    });
+    for (int32 i = 0; !indexed && i < element->CountChildren() && !stop; i++)
         consider(element->ChildAt(i), false, stop);
     for (int32 i = 0; i < element->CountFloatingChildren() && !stop; i++)
         consider(element->FloatingChildAt(i), true, stop);

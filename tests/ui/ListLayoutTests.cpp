@@ -1,0 +1,224 @@
+// The list's layout: data-rectangle heights, row positions and indents, scrolling rows
+// into view, the visible-row queries, smooth scrolling, the text row's colours and indent,
+// and the visible-rows index giving the same hits and pixels as the walk over all rows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "draw/ColorBlend.h"
+#include "draw/RichText.h"
+#include "draw/UIColorManager.h"
+#include "tests/ui/ListTestSupport.h"
+#include "ui/widgets/UITextListItem.h"
+
+namespace {
+
+TEST(ListLayoutTests, DataRectangleHeights)
+{
+    ListWindow w(0);
+    w.list->SetSpacing(-1, -1, 2);
+    w.addRows({20, 30, 20});
+    EXPECT_EQ(w.list->DataRect().Height(), 74);
+    EXPECT_EQ(w.list->ItemAt(1)->Frame(), PRect(0, 22, 200, 52));
+    w.list->SetFilterFunction([](UIListItem* row) { return row->FilterText().Equals("b"); });
+    EXPECT_EQ(w.list->DataRect().Height(), 42);
+    EXPECT_TRUE(w.list->ItemAt(1)->IsHidden());
+    w.list->SetFilterText("zz");
+    EXPECT_EQ(w.list->DataRect().Height(), -2);
+}
+
+TEST(ListLayoutTests, WrappedElementsAreIndentedRowsAreNot)
+{
+    ListWindow w(0, PRect(10, 5, 210, 205));
+    w.list->SetSpacing(12, 8, 2);
+    UIListItem* parent = w.list->AddItem(new BoxRow("p"));
+    auto* inner = new UIElement(PRect(0, 0, 40, 16), "inner", 0, 1, 64000, 16, 16, 0, 0);
+    UIListItem* wrapped = w.list->AddElementItem(inner, -1, parent);
+    UIListItem* child = w.list->AddItem(new BoxRow("c"), -1, wrapped);
+    EXPECT_EQ(wrapped->Element(), inner);
+    EXPECT_EQ(inner->Frame().left, 10 + 12 + 1 * 8);
+    EXPECT_EQ(inner->Frame().top, 5 + 22);
+    EXPECT_EQ(child->Frame().left, 10);
+    EXPECT_EQ(child->Depth(), 2);
+}
+
+TEST(ListLayoutTests, ScrollToItemModes)
+{
+    struct Case {
+        int32 mode;
+        float dataY;
+    };
+    // Rows of 20 with spacing 2 in a list 100 high: row 10 starts at 220 in the data.
+    const Case cases[] = {{1, 220}, {0, 170}, {2, 140}, {7, 220}};
+    for (const Case& c : cases) {
+        ListWindow w(0);
+        w.list->SetSpacing(-1, -1, 2);
+        w.addRows(std::vector<float>(20, 20));
+        w.list->ScrollToItem(w.list->ItemAt(10), c.mode);
+        EXPECT_EQ(w.list->DataPosition().y, c.dataY) << "mode " << c.mode;
+        EXPECT_EQ(w.list->ItemAt(10)->Frame().top, 220 - c.dataY);
+    }
+    // The end clamps.
+    ListWindow w(0);
+    w.list->SetSpacing(-1, -1, 2);
+    w.addRows(std::vector<float>(20, 20));
+    w.list->ScrollToItem(w.list->ItemAt(19), 1);
+    EXPECT_EQ(w.list->DataPosition().y, 438 - 100);
+    EXPECT_EQ(w.list->LastVisibleIndex(), 19);
+    // Removing rows shrinks the data: the position is clamped and the rows placed again.
+    while (w.list->CountItems() > 6)
+        w.list->RemoveItem(w.list->ItemAt(0), false);
+    EXPECT_EQ(w.list->DataPosition().y, 30);
+    EXPECT_EQ(w.list->ItemAt(0)->Frame().top, -30);
+}
+
+TEST(ListLayoutTests, PositionQueries)
+{
+    ListWindow w(0);
+    w.list->SetSpacing(-1, -1, 2);
+    w.addRows(std::vector<float>(10, 20));
+    w.list->SetDataPosition(PPoint(0, 30), true);
+    EXPECT_EQ(w.list->FirstVisibleIndex(), 2);  // top 14
+    EXPECT_EQ(w.list->LastVisibleIndex(), 5);   // row 6 starts at 102
+    EXPECT_FALSE(w.list->IsItemVisible(1));
+    EXPECT_TRUE(w.list->IsItemVisible(2));
+    EXPECT_TRUE(w.list->IsItemVisible(5));  // 80 to 100
+    EXPECT_FALSE(w.list->IsItemVisible(6)); // its bottom lies below
+    EXPECT_FALSE(w.list->IsItemVisible(60));
+    EXPECT_EQ(w.list->IndexAtY(13), 1);     // in the gap below row 1
+    EXPECT_EQ(w.list->IndexAtPoint(PPoint(5, 15), UIList::AnyParent()), 2);
+    EXPECT_EQ(w.list->IndexAtPoint(PPoint(5, 13), UIList::AnyParent()), -1);
+    EXPECT_EQ(w.list->IndexAtPoint(PPoint(5, 13), nullptr), 1);
+    EXPECT_EQ(w.list->IndexAtPoint(PPoint(500, 13), nullptr), -1);
+    float fraction = 0;
+    EXPECT_EQ(w.list->CenterRow(&fraction), 3);
+    EXPECT_FLOAT_EQ(fraction, (50 - 36) / 20.0f);
+}
+
+TEST(ListLayoutTests, SmoothScrollRoundsAndStopsAtTheEnds)
+{
+    ListWindow w(LIST_SMOOTH_WHEEL);
+    w.list->SetSpacing(-1, -1, 2);
+    w.addRows(std::vector<float>(10, 20)); // data height 218, list 100
+    w.list->MouseWheel(PPoint(5, 5), -1, 0);
+    ASSERT_TRUE(w.list->Animator().IsRunning());
+    float last = 0;
+    for (int32 i = 0; i < 200 && w.list->Animator().IsRunning(); i++) {
+        w.window->Clock().Advance(16667);
+        w.window->Tick();
+        const float y = w.list->DataPosition().y;
+        EXPECT_EQ(y, std::floor(y));
+        EXPECT_GE(y, last);
+        last = y;
+    }
+    EXPECT_LE(last, 118);
+    for (int32 k = 0; k < 20; k++) {
+        w.list->MouseWheel(PPoint(5, 5), -1, 0);
+        for (int32 i = 0; i < 30 && w.list->Animator().IsRunning(); i++) {
+            w.window->Clock().Advance(16667);
+            w.window->Tick();
+        }
+    }
+    EXPECT_EQ(w.list->DataPosition().y, 118);
+    for (int32 k = 0; k < 20; k++) {
+        w.list->MouseWheel(PPoint(5, 5), 1, 0);
+        for (int32 i = 0; i < 30 && w.list->Animator().IsRunning(); i++) {
+            w.window->Clock().Advance(16667);
+            w.window->Tick();
+        }
+    }
+    EXPECT_EQ(w.list->DataPosition().y, 0);
+    EXPECT_FALSE(w.list->Animator().IsRunning());
+}
+
+// The text row draws the list's colours over the whole strip, shades odd rows one eighth
+// towards grey, and indents its text by depth.
+TEST(ListLayoutTests, TextRowColoursAndIndent)
+{
+    ListWindow w(LIST_ODD_ROWS, PRect(0, 0, 300, 200));
+    w.list->SetSpacing(20, 20, 0);
+    UIListItem* top = w.list->AddTextItem(RichText::Escape("[top]").String());
+    UIListItem* mid = w.list->AddTextItem("mid", -1, top);
+    auto* deep = static_cast<UITextListItem*>(w.list->AddTextItem("ll", -1, mid));
+    UIListItem* odd = w.list->AddTextItem("odd");
+    mid->Select();
+    w.window->DrawPass();
+    PBitmap* surface = w.window->Surface();
+    UIColorManager* colors = UIColorManager::Get();
+    const uint32 background = colors->GetColor(0xF60000);
+    const uint32 selection = colors->GetColor(0xF70000);
+    auto at = [&](float x, float y) { return surface->PixelAt(PPoint(x, y)) | 0xFF000000; };
+    EXPECT_EQ(at(1, top->Frame().top + 1), background | 0xFF000000);
+    EXPECT_EQ(at(298, mid->Frame().top + 1), selection | 0xFF000000);
+    EXPECT_EQ(at(298, odd->Frame().top + 1), BlendColors(background, 0x20808080) | 0xFF000000);
+    EXPECT_TRUE(odd->IsOdd());
+    EXPECT_TRUE(mid->IsOdd()); // but selected, so not shaded
+    EXPECT_FALSE(deep->IsOdd());
+    // The text of the depth-2 row starts 60 pixels in: nothing but background before it.
+    bool inked = false;
+    bool inkedBefore = false;
+    const uint32 plain = background | 0xFF000000;
+    for (float y = deep->Frame().top; y < deep->Frame().bottom; y++) {
+        for (float x = 0; x < 60; x++)
+            inkedBefore |= at(x, y) != plain;
+        for (float x = 60; x < 80; x++)
+            inked |= at(x, y) != plain;
+    }
+    EXPECT_FALSE(inkedBefore);
+    EXPECT_TRUE(inked);
+    EXPECT_STREQ(static_cast<UITextListItem*>(top)->Text(), "[[]top]");
+}
+
+// A list that always walks every child, the reference for the visible-rows index.
+class WalkingList : public UIList {
+public:
+    WalkingList() : UIList(0, &RecordHook) {}
+    bool ForChildrenIn(PRect, const std::function<bool(UIElement*)>&) override { return false; }
+};
+
+TEST(ListLayoutTests, VisibleRowsIndexMatchesTheWalk)
+{
+    ListWindow fast(0, PRect(0, 0, 300, 200));
+    ListWindow slow(0, PRect(0, 0, 300, 200), new WalkingList());
+    for (ListWindow* w : {&fast, &slow}) {
+        w->list->SetSpacing(16, 16, 1);
+        UIListItem* parent = nullptr;
+        for (int32 i = 0; i < 300; i++) {
+            const PString name = PString::Format("row %d", i);
+            UIListItem* row = w->list->AddTextItem(name.String(), -1, i % 7 == 3 ? parent : nullptr);
+            if (i % 7 == 0)
+                parent = row;
+            if (i % 5 == 0)
+                row->Select();
+        }
+        w->list->SetItemExpanded(w->list->ItemAt(14), false);
+        w->list->MoveItem(w->list->ItemAt(40), 2, true);
+        w->list->SetDataPosition(PPoint(0, 517), true);
+    }
+    for (int32 step = 0; step < 3; step++) {
+        for (float y = -2; y < 204; y += 1.5f) {
+            for (float x : {0.0f, 5.0f, 150.0f, 299.0f}) {
+                UIElement* a = fast.window->FindElement(PPoint(x, y), false, true);
+                UIElement* b = slow.window->FindElement(PPoint(x, y), false, true);
+                const int32 ia = a == fast.list ? -2 : fast.list->IndexOf(static_cast<UIListItem*>(a));
+                const int32 ib = b == slow.list ? -2 : slow.list->IndexOf(static_cast<UIListItem*>(b));
+                ASSERT_EQ(ia, ib) << x << ", " << y << " step " << step;
+            }
+        }
+        fast.window->Invalidate(PRect(0, 0, 400, 300), 1);
+        slow.window->Invalidate(PRect(0, 0, 400, 300), 1);
+        fast.window->DrawPass();
+        slow.window->DrawPass();
+        PBitmap* pa = fast.window->Surface();
+        PBitmap* pb = slow.window->Surface();
+        ASSERT_EQ(pa->ByteSize(), pb->ByteSize());
+        EXPECT_EQ(memcmp(pa->pixels, pb->pixels, size_t(pa->ByteSize())), 0) << "step " << step;
+        for (ListWindow* w : {&fast, &slow}) {
+            w->list->SetDataPosition(PPoint(0, w->list->DataPosition().y + 333), true);
+            w->list->SetFilterText(step == 0 ? "1" : "");
+        }
+    }
+}
+
+} // namespace

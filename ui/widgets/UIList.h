@@ -1,0 +1,306 @@
+// UIList: the list and tree of rows: rows in display order (parents before children),
+// selection by kinds and groups, expansion, text and function filters, layout by the data
+// position with smooth scrolling, band selection, drag re-ordering, insert marks and drops.
+// Changes are told through the item hook and, as event bits, through the Publisher base.
+#pragma once
+
+#include <functional>
+#include <unordered_map>
+
+#include "core/PMutex.h"
+#include "core/Publisher.h"
+#include "core/TArray.h"
+#include "ui/ScrollAnimator.h"
+#include "ui/widgets/UIListItem.h"
+
+class PFont;
+class PMessage;
+
+// Option bits.
+enum : uint32 {
+    LIST_SINGLE_SELECTION = 0x1,
+    LIST_DESELECT_ON_EMPTY_CLICK = 0x2,
+    LIST_DRAGGABLE = 0x4,
+    LIST_DROPS = 0x8,
+    LIST_REORDER = 0x10,
+    LIST_DRAG_SELECTION = 0x20,
+    LIST_FILE_DROPS = 0x40,
+    LIST_HOOK_DESELECTIONS = 0x80,
+    LIST_CONTEXT_SELECTS = 0x200,
+    LIST_RIGHT_DOUBLE_IS_CONTEXT = 0x400,
+    LIST_DROP_INTO_PARENTS = 0x800,
+    LIST_REPORT_SHOWN_ROWS = 0x1000,
+    LIST_NO_SPACING = 0x2000,
+    LIST_WIDTH_FROM_FIRST = 0x4000,
+    LIST_HEIGHT_FROM_FIRST = 0x8000,
+    LIST_ODD_ROWS = 0x10000,
+    LIST_DROP_INTO_GROUPS = 0x20000,
+    LIST_AUTO_SCROLL = 0x40000,
+    LIST_SMOOTH_WHEEL = 0x80000,
+    LIST_BAND_SELECTION = 0x100000,
+};
+
+// Event bits published to subscribers.
+enum : uint32 {
+    LIST_EVENT_CHANGED = 1,
+    LIST_EVENT_SELECTED = 2,
+    LIST_EVENT_DESELECTED = 4,
+    LIST_EVENT_CONTEXT = 8,
+    LIST_EVENT_RECLICKED = 16,
+    LIST_EVENT_EXPANDED = 32,
+    LIST_EVENT_COLLAPSED = 64,
+    LIST_EVENT_EMPTY_CLICK = 128,
+    LIST_EVENT_EMPTY_OTHER_CLICK = 256,
+};
+
+// Runs on its window's threads with the window lock held; fItemLock (recursive) is held
+// only while NotifyItemChanged tells the hook and the subscribers.
+class UIList : public UIElement, public Publisher {
+public:
+    using ItemHook = void (*)(UIList* list, int32 event, int32 index);
+    using FilterFunction = std::function<bool(UIListItem*)>;
+    using DragImageHandler = std::function<void(UIList*, UIListItem*, PBitmap*, bool*, PPoint*,
+        PPoint)>;
+    using DragDataHandler = std::function<void(UIList*, UIListItem*, PMessage*)>;
+    using DropFunction = std::function<void(UIList*, PPoint, TList<UIListItem*>*, PMessage*)>;
+    using DropHandler = std::function<void(UIList*, PMessage*, UIListItem*)>;
+    using MoveFilter = std::function<bool(UIList*, UIListItem*, int32)>;
+    using ReorderHandler = std::function<void(TList<UIListItem*>*, int32)>;
+    using DragBuilder = std::function<bool(UIList*, TList<UIListItem*>*, PMessage*, PBitmap*,
+        bool*, PPoint*, PPoint)>;
+    using ClickStartFunction = std::function<int64(UIList*, UIListItem*)>;
+    using ClickCancelFunction = std::function<void(int64 token, int32 expanded)>;
+    using RowShownFunction = std::function<void(UIList*, int32)>;
+    using HorizontalScrollFunction = std::function<void(float)>;
+
+    UIList(uint32 options, ItemHook hook);
+    explicit UIList(uint32 options);
+    ~UIList() override;
+
+    // Element overrides.
+    void AttachedToWindow() override;
+    void DetachedFromWindow() override;
+    void FontSizeChanged() override;
+    void Draw(PBitmap& bitmap, PRect update) override;
+    void DrawAfterChildren(PBitmap& bitmap, PRect update) override;
+    void MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modifiers) override;
+    void MouseMoved(PPoint point, UITransitMode transit, PMessage* dragged) override;
+    void MouseWheel(PPoint point, float delta, uint32 modifiers) override;
+    void MouseWheelXY(PPoint point, float dx, float dy, uint32 modifiers) override;
+    void GlobalMouseMoved(PPoint point, PMessage* dragged) override;
+    void MessageDropped(PPoint point, PMessage* message) override;
+    bool Layout(float width, float height) override;
+    void CalculateLimits() override;
+    void Notify(uint32 code) override;
+    void SetDataPosition(PPoint point, bool clamp) override;
+    bool ForChildrenIn(PRect area, const std::function<bool(UIElement*)>& visit) override;
+
+    // Adding, removing, moving.
+    UIListItem* AddItem(UIListItem* row, int32 index = -1, UIListItem* parent = nullptr,
+        bool notAsChild = false);
+    UIListItem* AddElementItem(UIElement* element, int32 index = -1,
+        UIListItem* parent = nullptr);
+    UIListItem* AddTextItem(const char* text, int32 index = -1, UIListItem* parent = nullptr,
+        PFont* font = nullptr);
+    void RemoveItem(UIListItem* row, bool withChildren);
+    void RemoveItemWithData(void* data);
+    void DeleteAllItems();
+    void DetachAllItems(TList<UIListItem*>* into, bool release);
+    void TakeItemsFrom(UIList* other);
+    void PrepareForItems(int32 count, bool deleteAll);
+    void MoveItems(TList<UIListItem*>* rows, int32 target, bool withSubtrees);
+    int32 MoveItem(UIListItem* row, int32 target, bool withSubtree);
+    void SortItems(int (*compare)(const void*, const void*));
+
+    // Tree.
+    int32 ChildIndex(UIListItem* row, UIListItem* parent) const;
+    UIListItem* FirstChildOrLeaf(UIListItem* row, bool leaf) const;
+    int32 NextAtLevel(int32 index, int32 direction) const;
+
+    // Accessors.
+    uint32 Options() const { return fOptions; }
+    void SetOptions(uint32 options) { fOptions = options; }
+    void EnableLayout(bool enable);
+    bool IsLayoutEnabled() const { return fLayoutEnabled; }
+    void SetSpacing(float elementIndent, float levelIndent, float spacing);
+    void GetSpacing(float* elementIndent, float* levelIndent, float* spacing) const;
+    void SetItemHook(ItemHook hook) { fItemHook = hook; }
+    void ItemHookOut(ItemHook* out) const
+    {
+        if (out != nullptr)
+            *out = fItemHook;
+    }
+    void SetDragImageHandler(DragImageHandler h) { fDragImageHandler = std::move(h); }
+    void SetDragDataHandler(DragDataHandler h) { fDragDataHandler = std::move(h); }
+    void SetDropFunction(DropFunction f) { fDropFunction = std::move(f); }
+    void SetListDropHandler(DropHandler h) { fDropHandler = std::move(h); }
+    void SetMoveFilter(MoveFilter f) { fMoveFilter = std::move(f); }
+    void SetReorderHandler(ReorderHandler h) { fReorderHandler = std::move(h); }
+    void SetDragBuilder(DragBuilder b) { fDragBuilder = std::move(b); }
+    void SetClickFunctions(ClickStartFunction start, ClickCancelFunction cancel)
+    {
+        fClickStart = std::move(start);
+        fClickCancel = std::move(cancel);
+    }
+    void SetRowShownFunction(RowShownFunction f) { fRowShown = std::move(f); }
+    void SetHorizontalScrollFunction(HorizontalScrollFunction f) { fHorizontalScroll = std::move(f); }
+    void SetRowXOffset(float x) { fRowX = x; }
+    void SetRowWidth(float width) { fRowWidth = width; }
+    int32 InsertMarkIndex() const { return fInsertMark; }
+    bool InsertMarkAfter() const { return fInsertAfter; }
+    int32 LastInsertMarkIndex() const { return fLastInsertMark; }
+    int32 DropTargetIndex() const { return fDropTarget; }
+    bool BandActive() const { return fBandActive; }
+    int32 CountItems() const { return fRows.Count(); }
+    UIListItem* ItemAt(int32 index) const { return fRows.ItemAt(index); }
+    int32 IndexOf(UIListItem* row) const { return fRows.IndexOf(row); }
+    int32 IndexOfData(void* data) const;
+    UIListItem* NthShownItem(int32 n) const;
+    int32 IndexOfNthShown(int32 n) const;
+    uint32 InsertMarkColor() const;
+    std::pair<int32, int32> PendingChange() const { return {fPendingEvent, fPendingRow}; }
+
+    // Layout, geometry and scrolling.
+    int32 Relayout(bool force);
+    int32 IndexAtPoint(PPoint point, UIListItem* parent) const;
+    int32 IndexAtY(float y) const;
+    PRect ShownItemsBounds() const;
+    bool IsItemVisible(int32 index) const;
+    int32 FirstVisibleIndex() const;
+    int32 LastVisibleIndex() const;
+    int32 CenterRow(float* fraction) const;
+    void ScrollToItem(UIListItem* row, int32 mode);
+    void ScrollItemToTop(UIListItem* row) { ScrollToItem(row, 1); }
+    bool ScrollAnimationStep();
+    ScrollAnimator& Animator() { return fAnimator; }
+    // The parent value that makes IndexAtPoint take any row.
+    static UIListItem* AnyParent() { return reinterpret_cast<UIListItem*>(~uintptr_t(0)); }
+
+    // Expansion.
+    void SetItemExpanded(UIListItem* row, bool expanded);
+    void ExpandItemAt(int32 index);
+    void CollapseItemAt(int32 index);
+    void ExpandAll();
+    void CollapseAll();
+    void ExpandChildren(UIListItem* row, bool allLevels, int32 level);
+    void CollapseChildren(UIListItem* row, bool allLevels, int32 level);
+    void ToggleChildren(UIListItem* row);
+
+    // Selection.
+    void SelectItemAt(int32 index, bool notify);
+    void DeselectItemAt(int32 index);
+    void SelectRange(int32 a, int32 b, bool notify);
+    void DeselectRange(int32 a, int32 b, bool notify);
+    void SelectAll();
+    void DeselectAllExcept(int32 index);
+    void DeselectAll();
+    void HandleItemClick(UIListItem* row, bool toggle, bool notifyNow, bool allowStart,
+        bool keepOthers);
+    void ExtendSelectionTo(UIListItem* row, bool notifyNow);
+    void SendPendingChange();
+    void NotifyItemChanged(UIListItem* row);
+    int32 CountSelectedItems() const;
+    UIListItem* NthSelectedItem(int32 n) const;
+    int32 IndexOfNthSelected(int32 n) const;
+    TList<UIListItem*> GetSelectedItems() const;
+
+    // Filtering.
+    bool FilterItem(UIListItem* row);
+    void FilterAllItems();
+    void SetFilterText(const char* text);
+    const PString& FilterText() const { return fFilterText; }
+    void SetFilterFunction(FilterFunction function);
+
+    // Rows of the lists alive in the process, as a drop from an in-process drag names them:
+    // the pointers that are still rows of some list, in the given order.
+    static TList<UIListItem*> LiveRows(const TList<void*>& pointers);
+
+    // The publisher bit of an event number, 0 for none.
+    static uint32 EventBit(int32 event);
+
+private:
+    friend class UIListItem;
+
+    void init(uint32 options, bool withHook);
+    void sizeElement(UIListItem* row);
+    void report(int32 event, int32 index, bool now);
+    void tell(int32 event, int32 index);
+    void cancelClick(int32 expanded = -1);
+    void startClick(UIListItem* row, bool allowStart);
+    float layerOpacity();
+    void expandEveryRow();
+    void layoutIfEnabled();
+    void placeRows(float sx, float sy, bool full);
+    int32 blockSize(int32 index, bool withSubtree) const;
+    PRect rowFrame(const UIListItem* row) const;
+    void invalidateCache() { fCacheValid = false; }
+    void rebuildChildIndex();
+    void bandUpdate(PPoint p);
+    void rowPressed(UIListItem* row, PPoint point, uint32 buttons, int32 clicks,
+        uint32 modifiers);
+    void dragRows(UIListItem* row, PPoint point);
+    PRect insertMarkRect(int32 index, bool after) const;
+    int32 rowNear(PPoint point, UIListItem* parent) const;
+    int32 insertionIndex() const;
+    bool takeLock(bool* locked);
+    void releaseLock(bool locked);
+    std::function<bool(uint64)> animationFunction();
+
+    uint32 fOptions = 0;
+    bool fLayoutEnabled = true;
+    ItemHook fItemHook = nullptr;
+    TList<UIListItem*> fRows;
+    uint32 fBackground = 0;
+    PString fFilterText;
+    FilterFunction fFilterFunction;
+    float fDefaultWidth = 1, fDefaultHeight = 1;
+    float fElementIndent = 0;
+    float fLevelIndent = 0;
+    float fRowX = 0;
+    float fRowSpacing = 2;
+    float fRowWidth = -1;
+    float fLastHorizontalOffset = 0;
+    HorizontalScrollFunction fHorizontalScroll;
+    RowShownFunction fRowShown;
+    ScrollAnimator fAnimator;
+    PBitmap* fExpandedImage = nullptr;  // the icon provider's
+    PBitmap* fCollapsedImage = nullptr; // the icon provider's
+    int32 fInsertMark = -1;
+    int32 fLastInsertMark = -1;
+    bool fInsertAfter = false;
+    int32 fDropTarget = -1;
+    // Band selection.
+    bool fBandActive = false;
+    PPoint fBandStart, fBandEnd;
+    int32 fBandFirst = 0, fBandLast = 0;
+    bool fBandEmpty = true;
+    // Pending change and click start.
+    int32 fPendingEvent = 0, fPendingRow = 0;
+    ClickStartFunction fClickStart;
+    ClickCancelFunction fClickCancel;
+    int64 fClickToken = 0;
+    UIListItem* fClickedRow = nullptr; // not owned
+    PPoint fClickedCorner, fClickedPosition;
+    PMutex fItemLock;
+    uint32 fLastButton = 0;
+    PPoint fLastPoint;
+    DragImageHandler fDragImageHandler;
+    DragDataHandler fDragDataHandler;
+    DropFunction fDropFunction;
+    DropHandler fDropHandler;
+    MoveFilter fMoveFilter;
+    ReorderHandler fReorderHandler;
+    DragBuilder fDragBuilder;
+    UIWindowBase* fGlobalWindow = nullptr; // not owned
+    // Visible-rows cache: the shown rows as the last placement left them, with their
+    // child indices, so that hit tests and drawing visit only the rows in an area.
+    struct ShownRow {
+        UIElement* element;
+        float top, bottom, maxBottom;
+        int32 childIndex;
+    };
+    TArray<ShownRow> fShownRows;
+    std::unordered_map<UIElement*, int32> fChildIndex;
+    bool fCacheValid = false;
+    bool fChildIndexValid = false;
+};

@@ -1,0 +1,143 @@
+// UIListItem: one row of a UIList ("li"): either an element that draws itself or a record
+// wrapping another element, with its place in the tree, its selection and expanded state
+// and the text the list's filter reads.
+#pragma once
+
+#include <atomic>
+
+#include "core/DataItem.h"
+#include "core/PString.h"
+#include "core/TArray.h"
+#include "ui/UIElement.h"
+
+class UIList;
+
+// The default font's measures that lists and rows are built from; the built-in faces are
+// loaded on first need.
+struct ListFontMetrics {
+    float height = 0; // ascent + descent + leading
+    float ascent = 0, descent = 0, leading = 0;
+    float textHeight = 0;
+    float lineHeight = 0;
+};
+ListFontMetrics DefaultListFontMetrics();
+
+// Extra data an owner may hang on a row; the list never reads it.
+struct UIListItemExtra {
+    DataItem value;
+    TArray<std::pair<PString, DataItem>> named;
+};
+
+// Lives on its window's thread, like every element (the list's operations hold the window
+// lock).
+class UIListItem : public UIElement {
+public:
+    UIListItem(UIList* list, UIElement* element);
+    ~UIListItem() override;
+
+    void MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modifiers) override;
+    void MouseWheel(PPoint point, float delta, uint32 modifiers) override;
+    void MouseWheelXY(PPoint point, float dx, float dy, uint32 modifiers) override;
+
+    // Draws the expander triangle and the insert mark into the row strip r.
+    virtual void DrawExpander(PBitmap& bitmap, PRect r);
+    // The image a drag of this row shows; false leaves it to the list.
+    virtual bool GetDragImage(PBitmap* bitmap, bool* ownsPixels, PPoint* offset, PPoint point);
+    // Hatches the row while a drag would drop into it.
+    virtual void DrawDropTarget(PBitmap& bitmap);
+
+    // The row whose MouseDown runs, process-wide; cleared when that row is destroyed, so a
+    // handler that ran the owner's code can tell whether its row still exists.
+    static UIListItem* RowInMouseDown() { return sRowInMouseDown.load(); }
+
+    UIElement* Element() const { return fElement; }
+    // The element the list places: the wrapped one, or the row itself.
+    UIElement* PlacedElement() { return fElement != nullptr ? fElement : this; }
+    UIListItem* ParentItem() const { return fParentItem; }
+    UIList* List() const { return fList; }
+    int32 Depth() const { return fDepth; }
+    int32 ChildCount() const { return fChildCount; }
+    int32 GroupId() const { return fGroupId; }
+    void SetGroupId(int32 id) { fGroupId = id; }
+    bool IsSelected() const { return fSelected; }
+    bool IsExpanded() const { return fExpanded; }
+    void SetExpanded(bool expanded);
+    bool IsShown() const { return fShown; }
+    void SetShown(bool shown) { fShown = shown; }
+    bool IsSelectable() const { return fSelectable; }
+    void SetSelectable(bool selectable) { fSelectable = selectable; }
+    bool IsExpandable() const { return fExpandable; }
+    void SetExpandable(bool expandable) { fExpandable = expandable; }
+    bool IsKeptByOwner() const { return fKeptByOwner; }
+    void SetKeptByOwner(bool kept) { fKeptByOwner = kept; }
+    uint8 DragMode() const { return fDragMode; }
+    void SetDragMode(uint8 mode) { fDragMode = mode; }
+    uint8 SelectionKind() const { return fSelectionKind; }
+    void SetSelectionKind(uint8 kind) { fSelectionKind = kind; }
+    bool IsActive() const { return fActive; }
+    void SetActive(bool active);
+    bool IsOdd() const { return fOdd; }
+    void* Data() const { return fData; }
+    UIListItem* SetData(void* data)
+    {
+        fData = data;
+        return this;
+    }
+    const char* GroupPath() const { return fGroupPath; }
+    void SetGroupPath(char* path, bool owns);
+    void SetAccessory(UIElement* accessory, PPoint position);
+    UIElement* Accessory() const { return fAccessory; }
+    PPoint AccessoryPosition() const { return fAccessoryPosition; }
+    UIListItemExtra* Extra();
+    PRect* ExpanderRect(PRect* out) const;
+    float SetExpanderX(float x);
+    bool VisibleFrame(PRect* out) const;
+    // The text the list's text filter reads.
+    const PString& FilterText() const { return fText; }
+    void SetFilterText(const char* text) { fText.SetTo(text); }
+    // True when the filter text does not contain the text, ASCII letters without case.
+    bool LacksText(const char* text) const;
+    void Select();
+    void Deselect();
+
+    // Bindings the owner writes directly.
+    int32* boundExpandedFlag = nullptr;
+    uint32* boundExpandedMask = nullptr;
+    uint32* boundSelectedMask = nullptr;
+    uint32 expandedBit = 0;
+    uint32 selectedBit = 0;
+
+private:
+    friend class UIList;
+
+
+    void invalidateInList();
+
+    static std::atomic<UIListItem*> sRowInMouseDown;
+
+    UIElement* fAccessory = nullptr; // a child of the row
+    PPoint fAccessoryPosition;
+    UIElement* fElement = nullptr;     // owned by the list's tree when wrapped
+    UIListItem* fParentItem = nullptr; // not owned
+    UIList* fList = nullptr;           // not owned
+    int16 fDepth = 0;
+    int16 fChildCount = 0;
+    bool fSelected = false;
+    bool fActive = true;
+    bool fExpanded = true;
+    bool fShown = true;
+    bool fReported = false;
+    bool fKeptByOwner = false;
+    bool fSelectable = true;
+    uint8 fDragMode = 0;
+    uint8 fSelectionKind = 0;
+    bool fExpandable = false;
+    bool fOdd = false;
+    bool fOwnsGroupPath = false;
+    PString fText;
+    UIListItemExtra* fExtra = nullptr; // owned
+    void* fData = nullptr;             // not owned
+    char* fGroupPath = nullptr;        // owned when fOwnsGroupPath
+    PRect fExpanderRect;
+    int32 fGroupId = 0;
+};
