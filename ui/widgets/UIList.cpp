@@ -456,6 +456,7 @@ void UIList::SetSpacing(float elementIndent, float levelIndent, float spacing)
         fElementIndent = fLevelIndent = fRowSpacing = 0;
         UIElement::SetSpacing(0);
     }
+    invalidateCache();
     Relayout(false);
 }
 

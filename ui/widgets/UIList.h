@@ -119,7 +119,11 @@ public:
 
     // Accessors.
     uint32 Options() const { return fOptions; }
-    void SetOptions(uint32 options) { fOptions = options; }
+    void SetOptions(uint32 options)
+    {
+        fOptions = options;
+        invalidateCache();
+    }
     void EnableLayout(bool enable);
     bool IsLayoutEnabled() const { return fLayoutEnabled; }
     void SetSpacing(float elementIndent, float levelIndent, float spacing);
@@ -144,8 +148,16 @@ public:
     }
     void SetRowShownFunction(RowShownFunction f) { fRowShown = std::move(f); }
     void SetHorizontalScrollFunction(HorizontalScrollFunction f) { fHorizontalScroll = std::move(f); }
-    void SetRowXOffset(float x) { fRowX = x; }
-    void SetRowWidth(float width) { fRowWidth = width; }
+    void SetRowXOffset(float x)
+    {
+        fRowX = x;
+        invalidateCache();
+    }
+    void SetRowWidth(float width)
+    {
+        fRowWidth = width;
+        invalidateCache();
+    }
     int32 InsertMarkIndex() const { return fInsertMark; }
     bool InsertMarkAfter() const { return fInsertAfter; }
     int32 LastInsertMarkIndex() const { return fLastInsertMark; }
@@ -230,10 +242,15 @@ private:
     float layerOpacity();
     void expandEveryRow();
     void layoutIfEnabled();
-    void placeRows(float sx, float sy, bool full);
+    // Returns the height of the shown rows with a spacing after each.
+    float placeRows(float sx, float sy, bool full);
     int32 blockSize(int32 index, bool withSubtree) const;
     PRect rowFrame(const UIListItem* row) const;
-    void invalidateCache() { fCacheValid = false; }
+    void invalidateCache()
+    {
+        fCacheValid = false;
+        fPlacementDirty = true;
+    }
     void rebuildChildIndex();
     void bandUpdate(PPoint p);
     void rowPressed(UIListItem* row, PPoint point, uint32 buttons, int32 clicks,
@@ -303,4 +320,10 @@ private:
     std::unordered_map<UIElement*, int32> fChildIndex;
     bool fCacheValid = false;
     bool fChildIndexValid = false;
+    // What the last full placement saw; while rows, sizes and filtering stay as they were,
+    // a new data position only moves the rows (sizes, hide counts and odd flags hold).
+    bool fPlacementDirty = true;
+    PRect fPlacedFrame;
+    int32 fPlacedHideCount = -1;
+    float fPlacedHeight = 0;
 };

@@ -36,7 +36,7 @@ void UIList::layoutIfEnabled()
         Relayout(false);
 }
 
-void UIList::placeRows(float sx, float sy, bool full)
+float UIList::placeRows(float sx, float sy, bool full)
 {
     const PRect frame = fFrame;
     const float x = frame.left + fRowX - sx;
@@ -79,9 +79,7 @@ void UIList::placeRows(float sx, float sy, bool full)
             n++;
         }
     }
-    if (full) {
-        SetDataRect(PRect(0, 0, width, y - fRowSpacing + sy), 1, 1, true);
-    }
+    return y + sy;
 }
 
 int32 UIList::Relayout(bool force)
@@ -97,7 +95,18 @@ int32 UIList::Relayout(bool force)
         fLastHorizontalOffset = -sx;
         fHorizontalScroll(-sx);
     }
-    placeRows(sx, sy, true);
+    const bool moveOnly = !fPlacementDirty && fFrame == fPlacedFrame
+        && HideCount() == fPlacedHideCount;
+    const float height = placeRows(sx, sy, !moveOnly);
+    if (!moveOnly || height != fPlacedHeight) {
+        if (moveOnly)
+            placeRows(sx, sy, true);
+        const float width = fRowWidth < 0 ? fFrame.Width() : fRowWidth;
+        SetDataRect(PRect(0, 0, width, height - fRowSpacing), 1, 1, true);
+        fPlacedFrame = fFrame;
+        fPlacedHideCount = HideCount();
+        fPlacedHeight = height;
+    }
     ClampDataPosition();
     const PPoint clamped = DataPosition();
     if (clamped.x != position.x || clamped.y != position.y) {
@@ -105,7 +114,8 @@ int32 UIList::Relayout(bool force)
         sx = std::floor(clamped.x + 0.499f);
         placeRows(sx, sy, false);
     }
-    invalidateCache();
+    fCacheValid = false;
+    fPlacementDirty = false;
     Invalidate();
     releaseLock(locked);
     return 0;
@@ -149,6 +159,7 @@ void UIList::FontSizeChanged()
 {
     for (UIListItem* row : fRows)
         sizeElement(row);
+    invalidateCache();
     Relayout(true);
 }
 
