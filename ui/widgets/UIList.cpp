@@ -241,15 +241,17 @@ void UIList::RemoveItemWithData(void* data)
 void UIList::DeleteAllItems()
 {
     fClickedRow = nullptr;
+    // Rows that are elements go with the children; only wrapping rows are deleted here.
+    TList<UIListItem*> wrappers;
     for (UIListItem* row : fRows) {
         if (row->fKeptByOwner)
             ReleaseChild(row->PlacedElement());
+        else if (row->fElement != nullptr)
+            wrappers.Add(row);
     }
     RemoveAllChildren(false, true);
-    for (UIListItem* row : fRows) {
-        if (row->fElement != nullptr && !row->fKeptByOwner)
-            delete row;
-    }
+    for (UIListItem* row : wrappers)
+        delete row;
     fRows.MakeEmpty();
     invalidateCache();
 }
