@@ -203,6 +203,38 @@ TEST_F(FlyingText, ASingleLineStartsSelectedAndSeveralLinesDoNot)
     window->CloseFlyingTextControl();
 }
 
+TEST_F(FlyingText, CentredTextSitsInTheMiddleUntilItFillsTheLine)
+{
+    const PRect rect(20, 20, 220, 40);
+    window->RunFlyingTextControl(rect, "ab", nullptr, nullptr, false, nullptr, true, 1);
+    std::shared_ptr<UIFlyingTextControl> field = window->FlyingTextControl();
+    window->PressKey(kKeyEnd);
+    const float middle = (rect.left + rect.right) / 2;
+    EXPECT_GT(field->CaretRect().left, middle);
+    EXPECT_LT(field->CaretRect().left, middle + 20);
+    window->TypeText(std::string(100, 'w').c_str());
+    EXPECT_LE(field->CaretRect().right, rect.right);
+    EXPECT_GT(field->ScrollOffset().x, 0);
+    window->CloseFlyingTextControl();
+}
+
+// The field on its own, with the function-object form of the escape function.
+TEST_F(FlyingText, EscapeCallsTheEscapeHandler)
+{
+    std::vector<std::pair<bool, UIFlyingTextControl*>> escapes;
+    auto field = std::make_shared<UIFlyingTextControl>(PRect(0, 0, 100, 20), "text", 1, nullptr,
+        nullptr, nullptr);
+    field->GoNonBlocking(window, [&](bool accepted, UIFlyingTextControl* control) {
+        escapes.emplace_back(accepted, control);
+        return true;
+    });
+    EXPECT_TRUE(field->IsShown());
+    EXPECT_FALSE(field->KeyDown(kKeyEscape, 0) && field->IsShown());
+    ASSERT_EQ(escapes.size(), 1u);
+    EXPECT_EQ(escapes[0], std::make_pair(false, field.get()));
+    EXPECT_FALSE(field->IsShown());
+}
+
 TEST_F(FlyingText, ASecondFieldAcceptsTheFirstBeforeItShows)
 {
     open("first", 1);
@@ -224,7 +256,7 @@ TEST_F(FlyingText, PressesInsideMoveTheCaretAndOutsideAccept)
 {
     open("abcdef", 0, PRect(20, 20, 220, 40));
     int32 start, end, caret;
-    EXPECT_TRUE(window->FlyingTextMouseDown(PPoint(21, 25), 1, 0));
+    EXPECT_TRUE(window->FlyingTextMouseDown(PPoint(21, 25), 1, 1, 0));
     window->FlyingTextControl()->GetSelection(&start, &end, &caret);
     EXPECT_EQ(caret, 0);
     EXPECT_EQ(start, end);
@@ -232,10 +264,14 @@ TEST_F(FlyingText, PressesInsideMoveTheCaretAndOutsideAccept)
     window->FlyingTextControl()->GetSelection(&start, &end, &caret);
     EXPECT_EQ(end, 6);
     EXPECT_EQ(start, 0);
-    EXPECT_TRUE(window->FlyingTextMouseDown(PPoint(30, 25), 2, 0));
+    EXPECT_TRUE(window->FlyingTextMouseDown(PPoint(30, 25), 2, 1, 0)); // right: taken, no move
+    window->FlyingTextControl()->GetSelection(&start, &end, &caret);
+    EXPECT_EQ(end - start, 6);
+    EXPECT_TRUE(window->FlyingTextMouseDown(PPoint(21, 25), 1, 1, 0));
+    EXPECT_TRUE(window->FlyingTextMouseDown(PPoint(30, 25), 1, 2, 0));
     window->FlyingTextControl()->GetSelection(&start, &end, &caret);
     EXPECT_EQ(end - start, 6); // a double click selects the word
-    EXPECT_FALSE(window->FlyingTextMouseDown(PPoint(300, 200), 1, 0));
+    EXPECT_FALSE(window->FlyingTextMouseDown(PPoint(300, 200), 1, 1, 0));
     ASSERT_EQ(edits.finished.size(), 1u);
     EXPECT_EQ(edits.finished[0], std::make_pair(std::string("abcdef"), true));
 }
@@ -362,6 +398,32 @@ TEST_F(FlyingText, IsDrawnOverTheWindowUntilItEnds)
     window->PressKey(kKeyEscape);
     window->DrawPass();
     EXPECT_EQ(surface->PixelAt(PPoint(100, 30)), 0xff203040u);
+}
+
+// A selection across wrapped lines: the end of a wrapped line is where the next begins.
+TEST_F(FlyingText, ASelectionAcrossWrappedLinesIsDrawn)
+{
+    std::string text;
+    for (int32 i = 0; i < 30; ++i)
+        text += "word" + std::to_string(i) + " ";
+    const PRect rect(20, 20, 160, 90);
+    open(text.c_str(), FLYING_TEXT_WRAP | FLYING_TEXT_VERTICAL_BAR, rect);
+    window->PressKey(kKeyUp);
+    window->PressKey(kKeyUp, kShift);
+    window->DrawPass();
+    std::shared_ptr<UIFlyingTextControl> field = window->FlyingTextControl();
+    const uint32 selection = UIColorManager::Get()->GetColor(0xF10000) | 0xff000000;
+    const float lineHeight = field->CaretRect().Height();
+    // The whole line below the caret's is selected: most of its band is the selection colour.
+    const PRect band(rect.left + 2, field->CaretRect().bottom + 2, rect.left + 60,
+        field->CaretRect().bottom + lineHeight - 2);
+    int32 selected = 0;
+    for (int32 y = int32(band.top); y < int32(band.bottom); ++y) {
+        for (int32 x = int32(band.left); x < int32(band.right); ++x)
+            selected += window->Surface()->PixelAt(PPoint(float(x), float(y))) == selection ? 1 : 0;
+    }
+    EXPECT_GT(selected, int32(band.Width() * band.Height() / 3));
+    window->CloseFlyingTextControl();
 }
 
 } // namespace

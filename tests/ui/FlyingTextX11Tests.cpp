@@ -1,6 +1,6 @@
 // The flying text field in a real SDL window on a private Xvfb server: text typed with
-// xdotool reaches the field through SDL's key and text events, Enter delivers it to the
-// finish function, and a screenshot of the field is written for a person to look at
+// xdotool reaches the field through SDL's key and text events, a click places the caret,
+// Enter delivers the text to the finish function, and a screenshot of the field is written for a person to look at
 // (flying-text.xwd in the test's working folder).
 #include <gtest/gtest.h>
 
@@ -80,6 +80,13 @@ void typeIntoField(const XvfbServer& server, Outcome& outcome)
     EXPECT_EQ(server.Run({"xdotool", "type", "--delay", "30", "Hello, Plimo"}), 0);
     EXPECT_TRUE(waitUntil([&] { return window->FlyingText() == PString("Hello, Plimo"); }))
         << window->FlyingText().String();
+    // A click at the field's left end puts the caret before the text.
+    EXPECT_EQ(server.Run({"xdotool", "search", "--name", "^Flying text$", "mousemove", "--window",
+                  "%1", "21", "32", "click", "1"}),
+        0);
+    EXPECT_EQ(server.Run({"xdotool", "type", "--delay", "30", "> "}), 0);
+    EXPECT_TRUE(waitUntil([&] { return window->FlyingText() == PString("> Hello, Plimo"); }))
+        << window->FlyingText().String();
     Snooze(200000); // a frame or two for the screenshot
     EXPECT_EQ(server.Run({"xwd", "-root", "-silent", "-out", "flying-text.xwd"}), 0);
     EXPECT_EQ(server.Run({"xdotool", "key", "Return"}), 0);
@@ -96,7 +103,9 @@ TEST(FlyingTextOnX11, TypedTextAndEnterReachTheFinishFunction)
         GTEST_SKIP() << "Xvfb could not be started";
     ScopedEnv display("DISPLAY", server.Name());
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-    ScopedEnv renderer("SDL_RENDER_DRIVER", "software"); // no OpenGL driver to load
+    // Neither the renderer nor the window surface loads an OpenGL driver.
+    ScopedEnv renderer("SDL_RENDER_DRIVER", "software");
+    ScopedEnv framebuffer("SDL_FRAMEBUFFER_ACCELERATION", "0");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     RecordingMessageBoxes boxes;
     Outcome outcome;
@@ -118,11 +127,11 @@ TEST(FlyingTextOnX11, TypedTextAndEnterReachTheFinishFunction)
     SDL_Quit();
     std::lock_guard<std::mutex> lock(outcome.mutex);
     EXPECT_TRUE(outcome.finished.load());
-    EXPECT_EQ(outcome.text, "Hello, Plimo");
+    EXPECT_EQ(outcome.text, "> Hello, Plimo");
     EXPECT_TRUE(outcome.accepted);
     EXPECT_TRUE(outcome.onMainThread);
     // Each character reports its key and then its character.
-    EXPECT_GE(outcome.changes.load(), 2 * 12);
+    EXPECT_GE(outcome.changes.load(), 2 * 14);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -146,6 +146,8 @@ void UIWindowSDL::AllocateSurface(int32 width, int32 height)
             "Select a different render driver under Settings / User Interface.");
         return;
     }
+    // The main thread may already draw or update a window made on another thread.
+    PMutexLocker locker(WindowLock());
     PRect bounds(0, 0, float(surface->w), float(surface->h));
     fBitmap.SetTo(bounds, bounds, 4, static_cast<uint8*>(surface->pixels));
     if (fSurface != nullptr)
@@ -171,8 +173,12 @@ void* UIWindowSDL::NativeHandle()
 // Brings the bitmap up to date; false at once when another thread holds the window lock.
 bool UIWindowSDL::RedrawForPresent(PRect& drawn)
 {
-    if (fSurface == nullptr || !TryLockWindow())
+    if (!TryLockWindow())
         return false;
+    if (fSurface == nullptr) {
+        UnlockWindow();
+        return false;
+    }
     applyWindowChanges();
     if (HasPendingLayout())
         DoPendingLayout();
@@ -426,11 +432,10 @@ bool UIWindowSDL::inputForFlyingText(const SDL_Event& event)
         case SDL_TEXTINPUT:
             return FlyingTextInput(event.text.text);
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button != SDL_BUTTON_LEFT)
-                return false;
             return FlyingTextMouseDown(PPoint(float(int32(float(event.button.x) * scale)),
                                            float(int32(float(event.button.y) * scale))),
-                event.button.clicks, CurrentModifiers());
+                event.button.button == SDL_BUTTON_LEFT ? 1 : 0, event.button.clicks,
+                CurrentModifiers());
         case SDL_MOUSEMOTION:
             return FlyingTextMouseMoved(PPoint(float(int32(float(event.motion.x) * scale)),
                                             float(int32(float(event.motion.y) * scale))),

@@ -86,7 +86,7 @@ void UIFlyingTextControl::GoNonBlocking(UIWindowBase* window, EscapeHandler esca
 {
     if (escape)
         fEscapeHandler = std::move(escape);
-    fWindow = window;
+    fWindow.store(window);
     std::weak_ptr<UIFlyingTextControl> weak = weak_from_this();
     window->RunOnMainThread([weak] {
         if (std::shared_ptr<UIFlyingTextControl> control = weak.lock())
@@ -113,11 +113,12 @@ void UIFlyingTextControl::Create()
 
 void UIFlyingTextControl::Close(bool)
 {
-    if (fClosed.exchange(true) || fWindow == nullptr)
+    UIWindowBase* window = fWindow.load();
+    if (fClosed.exchange(true) || window == nullptr)
         return;
-    fWindow->SetCursor(0);
-    fWindow->SuppressHelp(false);
-    fWindow->Invalidate(fRect);
+    window->SetCursor(0);
+    window->SuppressHelp(false);
+    window->Invalidate(fRect);
 }
 
 PString UIFlyingTextControl::Text()
@@ -239,7 +240,8 @@ bool UIFlyingTextControl::editKey(int32 key, int32 modifiers)
     const int32 length = int32(fText.size());
     const int32 start = std::min(fCaret, fAnchor);
     const int32 end = std::max(fCaret, fAnchor);
-    TextEditingPort* port = fWindow != nullptr ? fWindow->TextEditing() : nullptr;
+    UIWindowBase* window = fWindow.load();
+    TextEditingPort* port = window != nullptr ? window->TextEditing() : nullptr;
     if (control) {
         if (key == 'A') {
             fAnchor = 0;
@@ -287,7 +289,7 @@ bool UIFlyingTextControl::editKey(int32 key, int32 modifiers)
         case kKeyEnd: {
             layout();
             const Line& line = fLines[size_t(lineOf(fCaret))];
-            moveCaret(key == kKeyHome ? line.start : line.end, shift);
+            moveCaret(key == kKeyHome ? line.start : lastCaretPosition(line), shift);
             return true;
         }
         case kKeyBackspace:
@@ -319,7 +321,8 @@ bool UIFlyingTextControl::editKey(int32 key, int32 modifiers)
 
 std::u16string UIFlyingTextControl::clipboardInsert()
 {
-    TextEditingPort* port = fWindow != nullptr ? fWindow->TextEditing() : nullptr;
+    UIWindowBase* window = fWindow.load();
+    TextEditingPort* port = window != nullptr ? window->TextEditing() : nullptr;
     return port != nullptr ? fieldText(port->ClipboardText(), !multiLine()) : std::u16string();
 }
 
@@ -403,11 +406,12 @@ void UIFlyingTextControl::afterEdit()
         keepCaretVisible();
         caret = caretRect();
     }
-    if (fWindow == nullptr)
+    UIWindowBase* window = fWindow.load();
+    if (window == nullptr)
         return;
-    if (TextEditingPort* port = fWindow->TextEditing())
+    if (TextEditingPort* port = window->TextEditing())
         port->SetTextInputRect(caret);
-    fWindow->Invalidate(fRect);
+    window->Invalidate(fRect);
 }
 
 void UIFlyingTextControl::callFinish()

@@ -89,7 +89,8 @@ public:
 private:
     struct Line {
         int32 start;
-        int32 end; // excludes a line break
+        int32 end;   // excludes a line break; a wrapped line's end starts the next line
+        float width; // x of its end
     };
 
     bool multiLine() const { return (fOptions & FLYING_TEXT_SINGLE_LINE) == 0; }
@@ -115,7 +116,10 @@ private:
     int32 positionAt(PPoint point);
     void keepCaretVisible();
     PRect caretRect();
-    void drawSpan(PBitmap& bitmap, int32 start, int32 end, float x, float y, uint32 color);
+    float xAt(const Line& line, int32 position) const;
+    int32 lastCaretPosition(const Line& line) const;
+    void drawSpan(PBitmap& bitmap, const Line& line, int32 start, int32 end, float x, float y,
+        uint32 color);
     void drawScrollBars(PBitmap& bitmap, const PRect& area);
     // Called without fMutex.
     void afterEdit();
@@ -131,7 +135,8 @@ private:
     EscapeFunction fEscape = nullptr;
     void* fEscapeArgument = nullptr; // not owned
     EscapeHandler fEscapeHandler;
-    UIWindowBase* fWindow = nullptr; // not owned
+    // Not owned; set by GoNonBlocking while another thread may already end the field.
+    std::atomic<UIWindowBase*> fWindow{nullptr};
     std::atomic<bool> fCreated{false};
     std::atomic<bool> fClosed{false};
 

@@ -98,7 +98,7 @@ void UIFlyingTextControl::layout()
         if (unit == '\n' && multiLine()) {
             fCharX[size_t(i)] = x;
             fTextWidth = std::max(fTextWidth, x);
-            fLines.push_back({lineStart, i});
+            fLines.push_back({lineStart, i, x});
             lineStart = i + 1;
             lastBreak = -1;
             x = 0;
@@ -108,8 +108,9 @@ void UIFlyingTextControl::layout()
         if (wrap && x + advance > width && i > lineStart && !isLowSurrogate(unit)) {
             // Break after the last space, or inside a word longer than the line.
             const int32 breakAt = lastBreak > lineStart ? lastBreak : i;
-            fTextWidth = std::max(fTextWidth, fCharX[size_t(breakAt)]);
-            fLines.push_back({lineStart, breakAt});
+            const float lineWidth = breakAt < i ? fCharX[size_t(breakAt)] : x;
+            fTextWidth = std::max(fTextWidth, lineWidth);
+            fLines.push_back({lineStart, breakAt, lineWidth});
             x = 0;
             for (int32 j = breakAt; j < i; ++j) {
                 fCharX[size_t(j)] = x;
@@ -125,7 +126,7 @@ void UIFlyingTextControl::layout()
     }
     fCharX[size_t(length)] = x;
     fTextWidth = std::max(fTextWidth, x);
-    fLines.push_back({lineStart, length});
+    fLines.push_back({lineStart, length, x});
 }
 
 int32 UIFlyingTextControl::lineOf(int32 position) const
@@ -151,6 +152,19 @@ float UIFlyingTextControl::linesTop() const
     return fRect.top + std::floor((fRect.Height() - fLineHeight) / 2);
 }
 
+float UIFlyingTextControl::xAt(const Line& line, int32 position) const
+{
+    return position >= line.end ? line.width : fCharX[size_t(position)];
+}
+
+// A wrapped line's end is the next line's start and shows there; the caret's last place on
+// the line itself is before the character that ends it (the space it wrapped after).
+int32 UIFlyingTextControl::lastCaretPosition(const Line& line) const
+{
+    const bool wrapped = line.end < int32(fText.size()) && fText[size_t(line.end)] != '\n';
+    return wrapped && line.end > line.start ? previousPosition(line.end) : line.end;
+}
+
 PPoint UIFlyingTextControl::pointOf(int32 position)
 {
     layout();
@@ -167,16 +181,16 @@ int32 UIFlyingTextControl::positionAt(PPoint point)
         0, int32(fLines.size()) - 1);
     const Line& range = fLines[size_t(line)];
     const float x = point.x - textArea().left - lineOffset(range) + fScrollX;
+    if (x >= range.width)
+        return lastCaretPosition(range);
     const auto first = fCharX.begin() + range.start;
-    const auto last = fCharX.begin() + range.end + 1;
+    const auto last = fCharX.begin() + range.end;
     int32 position = int32(std::lower_bound(first, last, x) - fCharX.begin());
-    if (position > range.end)
-        return range.end;
-    if (position > range.start && x - fCharX[size_t(position - 1)] < fCharX[size_t(position)] - x)
+    if (position > range.start && x - fCharX[size_t(position - 1)] < xAt(range, position) - x)
         --position;
     if (position < int32(fText.size()) && isLowSurrogate(fText[size_t(position)]))
         --position;
-    return position;
+    return std::min(position, lastCaretPosition(range));
 }
 
 void UIFlyingTextControl::keepCaretVisible()
@@ -263,16 +277,16 @@ void UIFlyingTextControl::Draw(PBitmap& bitmap, PRect update)
             const float x = area.left + lineOffset(line) - fScrollX;
             if (selectionStart < selectionEnd && selectionStart <= line.end
                 && selectionEnd > line.start) {
-                const float left = x + fCharX[size_t(std::max(selectionStart, line.start))];
-                float right = x + fCharX[size_t(std::min(selectionEnd, line.end))];
+                const float left = x + xAt(line, std::max(selectionStart, line.start));
+                float right = x + xAt(line, std::min(selectionEnd, line.end));
                 if (selectionEnd > line.end && line.end < int32(fText.size()))
                     right += std::floor(fLineHeight / 3); // the selected line break
                 PBitmap::FillRect(bitmap, PRect(left, y, right, y + fLineHeight), 0, selection);
             }
-            drawSpan(bitmap, line.start, std::min(selectionStart, line.end), x, y, textColor);
-            drawSpan(bitmap, std::max(selectionStart, line.start), std::min(selectionEnd, line.end),
-                x, y, selectedText);
-            drawSpan(bitmap, std::max(selectionEnd, line.start), line.end, x, y, textColor);
+            drawSpan(bitmap, line, line.start, std::min(selectionStart, line.end), x, y, textColor);
+            drawSpan(bitmap, line, std::max(selectionStart, line.start),
+                std::min(selectionEnd, line.end), x, y, selectedText);
+            drawSpan(bitmap, line, std::max(selectionEnd, line.start), line.end, x, y, textColor);
         }
         fonts->UnlockFaces();
     }
@@ -283,8 +297,8 @@ void UIFlyingTextControl::Draw(PBitmap& bitmap, PRect update)
 
 // Draws the characters [start, end) of one line whose origin is x, y; only those inside
 // the clip rectangle, so a line of a million characters costs what shows of it.
-void UIFlyingTextControl::drawSpan(PBitmap& bitmap, int32 start, int32 end, float x, float y,
-    uint32 color)
+void UIFlyingTextControl::drawSpan(PBitmap& bitmap, const Line& line, int32 start, int32 end,
+    float x, float y, uint32 color)
 {
     if (end <= start)
         return;
@@ -305,8 +319,8 @@ void UIFlyingTextControl::drawSpan(PBitmap& bitmap, int32 start, int32 end, floa
         std::u16string_view(fText).substr(size_t(visibleStart), size_t(visibleEnd - visibleStart)));
     const float left = x + fCharX[size_t(visibleStart)];
     FontManager::Get()->DrawText(utf8.c_str(), int32(utf8.size()), font(),
-        fCharX[size_t(visibleEnd)] - fCharX[size_t(visibleStart)] + fLineHeight, fLineHeight,
-        color, &bitmap, left, y);
+        xAt(line, visibleEnd) - fCharX[size_t(visibleStart)] + fLineHeight, fLineHeight, color,
+        &bitmap, left, y);
 }
 
 // Thin thumbs along the right and bottom edges show where the view lies in the text.

@@ -138,8 +138,9 @@ public:
     // window as usual; key code 0 stands for the modifier and lock keys).
     bool FlyingTextKeyDown(int32 key, int32 modifiers);
     bool FlyingTextInput(const char* text);
-    // A press outside the field ends the editing (accepted) and goes on to the window.
-    bool FlyingTextMouseDown(PPoint point, int32 clicks, int32 modifiers);
+    // A press outside the field ends the editing (accepted) and goes on to the window; the
+    // field takes every press on it (the left button places the caret and selects).
+    bool FlyingTextMouseDown(PPoint point, int32 buttons, int32 clicks, int32 modifiers);
     bool FlyingTextMouseMoved(PPoint point, int32 buttons);
     void FlyingTextFocusLost();
     // The clipboard and input method the field uses; none by default.

@@ -143,7 +143,8 @@ bool UIWindowBase::FlyingTextInput(const char* text)
     return true;
 }
 
-bool UIWindowBase::FlyingTextMouseDown(PPoint point, int32 clicks, int32 modifiers)
+bool UIWindowBase::FlyingTextMouseDown(PPoint point, int32 buttons, int32 clicks,
+    int32 modifiers)
 {
     std::shared_ptr<UIFlyingTextControl> control = FlyingTextControl();
     if (control == nullptr || !control->IsShown())
@@ -152,7 +153,8 @@ bool UIWindowBase::FlyingTextMouseDown(PPoint point, int32 clicks, int32 modifie
         FinishFlyingTextControl(1);
         return false;
     }
-    control->MouseDown(point, clicks, modifiers);
+    if ((buttons & 1) != 0)
+        control->MouseDown(point, clicks, modifiers);
     return true;
 }
 
