@@ -11,6 +11,7 @@
 
 #include "core/PMessage.h"
 #include "draw/FontManager.h"
+#include "tests/ui/WidgetTestSupport.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/KeyCodes.h"
 #include "ui/widgets/UITextControl.h"
@@ -24,7 +25,11 @@ struct FieldFixture {
     UIElement* root =
         new UIElement(PRect(0, 0, 400, 300), "root", 0, 1, 64000, 1, 64000, 1, 0);
 
-    FieldFixture() { window->SetRootElement(root, false, true, false); }
+    FieldFixture()
+    {
+        LoadTestFonts();
+        window->SetRootElement(root, false, true, false);
+    }
     ~FieldFixture() { delete window; }
 
     UITextControl* add(UITextControl* field, PRect frame = PRect(10, 10, 210, 30))
