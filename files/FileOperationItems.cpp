@@ -56,6 +56,7 @@ void FileOperationsHandler::recordItem(Work& work, const PString& source, const 
         record.device = identity.device;
         record.inode = identity.inode;
         record.birthTime = identity.birthTime;
+        record.contentStamp = identity.contentStamp;
     }
     addRecord(work, record);
 }
@@ -219,6 +220,7 @@ int32 FileOperationsHandler::trashItem(Work& work, const PString& source)
         record.device = identity.device;
         record.inode = identity.inode;
         record.birthTime = identity.birthTime;
+        record.contentStamp = identity.contentStamp;
     }
     addRecord(work, record);
     return 0;
@@ -293,6 +295,7 @@ int32 FileOperationsHandler::setFlags(Work& work, const PString& source)
         record.device = identity.device;
         record.inode = identity.inode;
         record.birthTime = identity.birthTime;
+        record.contentStamp = identity.contentStamp;
     }
     addRecord(work, record);
     return 0;

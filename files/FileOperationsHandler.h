@@ -43,6 +43,7 @@ public:
         uint64 device = 0;      // identity of item (of source for set flags)
         uint64 inode = 0;
         int64 birthTime = 0;
+        uint64 contentStamp = 0;
         uint32 oldMode = 0;     // set flags: the permission bits before
         PString trashFolder;    // trash: the entry the item became
         PString trashId;

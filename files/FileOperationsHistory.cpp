@@ -16,6 +16,7 @@ bool sameItem(const char* path, const FileOperationsHandler::OperationRecord& re
     recorded.device = record.device;
     recorded.inode = record.inode;
     recorded.birthTime = record.birthTime;
+    recorded.contentStamp = record.contentStamp;
     platform::FileIdentity identity;
     return platform::IdentifyPath(path, identity) == 0 && platform::SameIdentity(identity, recorded);
 }
@@ -230,6 +231,7 @@ status_t FileOperationsHandler::repeatRecord(OperationRecord& record, const Noti
         record.device = made->device;
         record.inode = made->inode;
         record.birthTime = made->birthTime;
+        record.contentStamp = made->contentStamp;
         record.oldMode = made->oldMode;
         record.trashFolder = made->trashFolder;
         record.trashId = made->trashId;

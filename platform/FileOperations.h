@@ -15,12 +15,17 @@ struct FileIdentity {
     uint64_t device = 0;
     uint64_t inode = 0;
     int64_t birthTime = 0;  // nanoseconds since 1970; 0 when the file system has none
+    // Size and modification time of anything but a folder, folded into one value (never 0):
+    // birth times tick as coarsely as the kernel clock, so a file deleted and made again at
+    // once can come back with the same inode and birth time, but rarely with the same size
+    // and time. 0 for folders, whose contents change under normal use.
+    uint64_t contentStamp = 0;
     uint32_t mode = 0;      // type and permission bits, as in st_mode
 };
 
 // 0 or -errno.
 int IdentifyPath(const char* path, FileIdentity& identity);
-// Same device and inode, and the same birth time where both have one.
+// Same device and inode, and the same birth time and content stamp where both have one.
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b);
 
 // True for "/" and for every folder on which a file system is mounted (its parent lies

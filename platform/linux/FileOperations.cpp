@@ -17,7 +17,7 @@ int IdentifyPath(const char* path, FileIdentity& identity)
     struct statx info;
     if (path == nullptr)
         return -EINVAL;
-    if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MODE | STATX_INO | STATX_BTIME, &info) != 0)
+    if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MODE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME, &info) != 0)
         return -errno;
     identity.device = uint64_t(makedev(info.stx_dev_major, info.stx_dev_minor));
     identity.inode = uint64_t(info.stx_ino);
@@ -25,13 +25,19 @@ int IdentifyPath(const char* path, FileIdentity& identity)
     identity.birthTime = (info.stx_mask & STATX_BTIME) != 0
         ? int64_t(info.stx_btime.tv_sec) * 1000000000 + int64_t(info.stx_btime.tv_nsec)
         : 0;
+    identity.contentStamp = 0;
+    if (!S_ISDIR(info.stx_mode)) {
+        const uint64_t modified = uint64_t(info.stx_mtime.tv_sec) * 1000000000 + info.stx_mtime.tv_nsec;
+        identity.contentStamp = ((info.stx_size * 0x9E3779B97F4A7C15ull) ^ modified) | 1;
+    }
     return 0;
 }
 
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b)
 {
     return a.device == b.device && a.inode == b.inode
-        && (a.birthTime == 0 || b.birthTime == 0 || a.birthTime == b.birthTime);
+        && (a.birthTime == 0 || b.birthTime == 0 || a.birthTime == b.birthTime)
+        && (a.contentStamp == 0 || b.contentStamp == 0 || a.contentStamp == b.contentStamp);
 }
 
 bool IsMountPoint(const char* path)
