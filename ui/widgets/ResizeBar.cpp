@@ -100,8 +100,6 @@ int32 ResizeBar::resizeCursor() const
 void ResizeBar::setCursor(int32 kind)
 {
     SetMouseCursor(kind, Window());
-    if (Window() != nullptr)
-        Window()->SetCursor(kind);
 }
 
 void ResizeBar::MouseMoved(PPoint, UITransitMode transit, PMessage*)
