@@ -1,8 +1,10 @@
 // The application looper, its settings file and its main-thread tasks.
 #include "ui/PApplication.h"
+
 #include "core/PThread.h"
 #include "core/Semaphore.h"
 #include "core/SettingsFile.h"
+#include "draw/FontManager.h"
 #include "platform/StandardFolders.h"
 #include "ui/FolderMerge.h"
 #include "ui/platform/MessageBox.h"
@@ -27,6 +29,10 @@ PApplication::PApplication(const char* signature, bool gui)
     fDocumentsFolder.SetTo(platform::DocumentsFolder().c_str());
     fPublicFolder.SetTo(platform::PublicFolder().c_str());
     fTempFolder.SetTo(platform::TempFolder().c_str());
+    // Fonts are ready before any element measures text.
+    FontManager* fonts = FontManager::Get();
+    fonts->LoadBuiltinFont();
+    fonts->RegisterFont("system", "Roboto");
     sApplication.store(this);
 }
 

@@ -9,6 +9,8 @@
 #include "core/PThread.h"
 #include "core/Semaphore.h"
 #include "core/SystemTime.h"
+#include "draw/FontManager.h"
+#include "draw/PFont.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/RecordingMessageBoxes.h"
 #include "ui/PApplication.h"
@@ -203,3 +205,15 @@ TEST_F(Application, StartsAndQuitsOnTheDummyDriver)
 }
 
 } // namespace
+
+// Elements measure text as soon as they exist, so the application object readies the
+// fonts: the built-in faces, with "system" naming Roboto.
+TEST_F(Application, FontsAreReadyOnceTheApplicationExists)
+{
+    PApplication application("application/x-vnd-app", false);
+    FontManager* fonts = FontManager::Get();
+    PFont* font = fonts->DefaultFont();
+    ASSERT_NE(font, nullptr);
+    font->Release();
+    EXPECT_GT(fonts->LineHeight(nullptr, nullptr), 12.0f);
+}
