@@ -29,6 +29,57 @@ uint32 derivedLineColor(uint32 fill)
     return (fill & 0xff000000) | (uint32(red) << 16) | (uint32(green) << 8) | blue;
 }
 
+// Follows the pressed left button with the cursor set, calling step with how far the
+// pointer moved in window units; at once too when stepAtOnce.
+void trackWindowDrag(UIWindowBase* window, PPoint point, int32 cursor, bool stepAtOnce,
+    const std::function<void(PPoint moved, PRect screen)>& step);
+
+void resizeWindow(UIWindowBase* window, PPoint point)
+{
+    trackWindowDrag(window, point, 3, true, [window](PPoint moved, PRect screen) {
+        int32 limits[4];
+        window->GetSizeLimits(&limits[0], &limits[1], &limits[2], &limits[3]);
+        const float width = std::clamp(moved.x + screen.Width(), float(limits[0]), float(limits[1]));
+        const float height = std::clamp(moved.y + screen.Height(), float(limits[2]), float(limits[3]));
+        window->ResizeTo(width, height, true);
+        window->Invalidate(window->Bounds(), 1);
+    });
+}
+
+void moveWindow(UIWindowBase* window, PPoint point)
+{
+    trackWindowDrag(window, point, 6, false,
+        [window](PPoint moved, PRect screen) { window->MoveTo(screen.LeftTop() + moved); });
+}
+
+void trackWindowDrag(UIWindowBase* window, PPoint point, int32 cursor, bool stepAtOnce,
+    const std::function<void(PPoint moved, PRect screen)>& step)
+{
+    const PRect screen = window->ScreenFrame();
+    const float scale = window->Scale();
+    const PPoint corner = screen.LeftTop().Scaled(scale);
+    const PPoint start = point + corner;
+    PPoint mouse;
+    int32 buttons = 0;
+    window->GetMouse(&mouse, &buttons);
+    mouse = mouse + corner;
+    window->TrackingDepthAdd(1);
+    window->SetCursor(cursor);
+    PPoint last = stepAtOnce ? PPoint(-1e9f, -1e9f) : mouse;
+    while ((buttons & 1) != 0) {
+        if (mouse != last) {
+            // The pointer is in device pixels; the window moves and sizes in its own units.
+            step(PPoint((mouse.x - start.x) / scale, (mouse.y - start.y) / scale), screen);
+            last = mouse;
+        }
+        Snooze(10000);
+        window->GetMouse(&mouse, &buttons);
+        mouse = mouse + corner;
+    }
+    window->SetCursor(0);
+    window->TrackingDepthAdd(-1);
+}
+
 } // namespace
 
 UIColorBox::UIColorBox(uint32 color, int32 fillMode)
@@ -117,61 +168,20 @@ void UIColorBox::MouseDown(PPoint point, uint32, int32, uint32)
             window->PlatformSmoothResize();
             return;
         }
-        resizeWindow(point);
+        resizeWindow(window, point);
     }
-    if (!fWindowHandle)
+    if (fWindowHandle)
+        DragWindowFromHandle(window, frame, point);
+}
+
+void DragWindowFromHandle(UIWindowBase* window, PRect frame, PPoint point)
+{
+    if (window == nullptr)
         return;
-    if (point.y > frame.bottom - 16 && point.x > frame.right - 16)
-        resizeWindow(point);
+    if (point.y <= frame.bottom - 16 || point.x <= frame.right - 16)
+        moveWindow(window, point);
+    else if (window->HasSmoothResize())
+        window->PlatformSmoothResize();
     else
-        moveWindow(point);
-}
-
-void UIColorBox::resizeWindow(PPoint point)
-{
-    UIWindowBase* window = Window();
-    trackWindowDrag(point, 3, true, [window](PPoint moved, PRect screen) {
-        int32 limits[4];
-        window->GetSizeLimits(&limits[0], &limits[1], &limits[2], &limits[3]);
-        const float width = std::clamp(moved.x + screen.Width(), float(limits[0]), float(limits[1]));
-        const float height = std::clamp(moved.y + screen.Height(), float(limits[2]), float(limits[3]));
-        window->ResizeTo(width, height, true);
-        window->Invalidate(window->Bounds(), 1);
-    });
-}
-
-void UIColorBox::moveWindow(PPoint point)
-{
-    UIWindowBase* window = Window();
-    trackWindowDrag(point, 6, false,
-        [window](PPoint moved, PRect screen) { window->MoveTo(screen.LeftTop() + moved); });
-}
-
-void UIColorBox::trackWindowDrag(PPoint point, int32 cursor, bool stepAtOnce,
-    const std::function<void(PPoint moved, PRect screen)>& step)
-{
-    UIWindowBase* window = Window();
-    const PRect screen = window->ScreenFrame();
-    const float scale = window->Scale();
-    const PPoint corner = screen.LeftTop().Scaled(scale);
-    const PPoint start = point + corner;
-    PPoint mouse;
-    int32 buttons = 0;
-    window->GetMouse(&mouse, &buttons);
-    mouse = mouse + corner;
-    window->TrackingDepthAdd(1);
-    window->SetCursor(cursor);
-    PPoint last = stepAtOnce ? PPoint(-1e9f, -1e9f) : mouse;
-    while ((buttons & 1) != 0) {
-        if (mouse != last) {
-            // The pointer is in device pixels; the window moves and sizes in its own units.
-            step(PPoint((mouse.x - start.x) / scale, (mouse.y - start.y) / scale), screen);
-            last = mouse;
-        }
-        Snooze(10000);
-        window->GetMouse(&mouse, &buttons);
-        mouse = mouse + corner;
-    }
-    window->SetCursor(0);
-    window->TrackingDepthAdd(-1);
+        resizeWindow(window, point);
 }

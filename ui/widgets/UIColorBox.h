@@ -28,15 +28,13 @@ public:
     bool fSizeGrip = false;
 
 private:
-    void resizeWindow(PPoint point);
-    void moveWindow(PPoint point);
-    // Follows the pressed left button with the cursor set, calling step with how far the
-    // pointer moved in window units; at once too when stepAtOnce.
-    void trackWindowDrag(PPoint point, int32 cursor, bool stepAtOnce,
-        const std::function<void(PPoint moved, PRect screen)>& step);
-
     int32 fFillMode;
     int32 fKind;
     uint32 fColor;
     uint32 fSecondColor = 0;
 };
+
+// The window drag of a handle element: a press in the 16-pixel square at the frame's
+// bottom-right corner resizes the window, any other press moves it, while the left
+// button stays down.
+void DragWindowFromHandle(UIWindowBase* window, PRect frame, PPoint point);

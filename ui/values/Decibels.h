@@ -1,0 +1,6 @@
+// Conversions between linear amplitude and decibels, for level meters and sliders.
+#pragma once
+
+// 20 x log10(amplitude) in single precision, never below floorDb; an amplitude whose
+// logarithm is no number (0, negative, NaN) gives the floor.
+float AmplitudeToDb(float amplitude, float floorDb);
