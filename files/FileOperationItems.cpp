@@ -37,6 +37,18 @@ int copyTree(platform::CopyObserver& work, uint64& bytesDone, uint64& copyBytes,
     return status;
 }
 
+// What the item at path is now, so that undo can tell it from whatever takes its place.
+void recordIdentityOf(FileOperationsHandler::OperationRecord& record, const char* path)
+{
+    platform::FileIdentity identity;
+    if (platform::IdentifyPath(path, identity) != 0)
+        return;
+    record.device = identity.device;
+    record.inode = identity.inode;
+    record.birthTime = identity.birthTime;
+    record.contentStamp = identity.contentStamp;
+}
+
 PString partialPathFor(const PString& destination)
 {
     return PString::Format("%s/.%s.plimo-partial", destination.ParentPath().String(), destination.LeafName().String());
@@ -51,13 +63,7 @@ void FileOperationsHandler::recordItem(Work& work, const PString& source, const 
     record.source = source;
     record.target = target;
     record.item = item;
-    platform::FileIdentity identity;
-    if (platform::IdentifyPath(item.String(), identity) == 0) {
-        record.device = identity.device;
-        record.inode = identity.inode;
-        record.birthTime = identity.birthTime;
-        record.contentStamp = identity.contentStamp;
-    }
+    recordIdentityOf(record, item.String());
     addRecord(work, record);
 }
 
@@ -215,13 +221,7 @@ int32 FileOperationsHandler::trashItem(Work& work, const PString& source)
     record.source = source;
     record.trashFolder = trashFolder;
     record.trashId = trashId;
-    platform::FileIdentity identity;
-    if (platform::IdentifyPath(PString::Format("%s/files/%s", trashFolder.String(), trashId.String()).String(), identity) == 0) {
-        record.device = identity.device;
-        record.inode = identity.inode;
-        record.birthTime = identity.birthTime;
-        record.contentStamp = identity.contentStamp;
-    }
+    recordIdentityOf(record, PString::Format("%s/files/%s", trashFolder.String(), trashId.String()).String());
     addRecord(work, record);
     return 0;
 }
@@ -290,13 +290,7 @@ int32 FileOperationsHandler::setFlags(Work& work, const PString& source)
     record.target = flags;
     record.item = source;
     record.oldMode = oldMode;
-    platform::FileIdentity identity;
-    if (platform::IdentifyPath(source.String(), identity) == 0) {
-        record.device = identity.device;
-        record.inode = identity.inode;
-        record.birthTime = identity.birthTime;
-        record.contentStamp = identity.contentStamp;
-    }
+    recordIdentityOf(record, source.String());
     addRecord(work, record);
     return 0;
 }
