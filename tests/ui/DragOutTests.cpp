@@ -14,6 +14,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/ui/RecordingMessageBoxes.h"
+#include "tests/ui/support/ApplicationScenario.h"
 #include "ui/PApplication.h"
 #include "ui/platform/InputState.h"
 #include "ui/platform/UIWindowSDL.h"
@@ -169,16 +170,6 @@ private:
     Seen fSeen;
 };
 
-bool waitUntil(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 500; i++) {
-        if (condition())
-            return true;
-        Snooze(10000);
-    }
-    return false;
-}
-
 // Takes dropped messages of one kind and records the hover transits of a drag.
 class DropElement : public UIElement {
 public:
@@ -223,19 +214,7 @@ protected:
 
     void RunScenario(std::function<void()> scenario)
     {
-        auto application = std::make_unique<PApplication>("application/x-vnd-app", true);
-        static std::function<void()> sScenario;
-        sScenario = std::move(scenario);
-        application->AddHandler('_RTR', [](void*, PMessage*) {
-            sScenario();
-            PApplication::Current()->Quit();
-            return true;
-        }, nullptr);
-        application->PostWhat('_RTR');
-        application->Run();
-        application->SaveSettings(true);
-        application.reset();
-        sScenario = nullptr;
+        ::RunOnApplicationThread((settingsFolder / "Settings").c_str(), std::move(scenario));
     }
 
     UIWindowSDL* OpenWindow(PRect frame, UIElement* content = nullptr)
@@ -255,7 +234,7 @@ protected:
     {
         SDLWindowPort* port = window;
         window->PostWhat('_QRQ');
-        waitUntil([port] { return !IsValidWindow(port); });
+        WaitUntil([port] { return !IsValidWindow(port); });
     }
 
     // Presses at (100, 100); once the drag holds the pointer, the hand moves it through
@@ -264,9 +243,9 @@ protected:
     {
         EXPECT_EQ(server.Run({"xdotool", "mousemove", "--sync", "100", "100"}), 0);
         EXPECT_EQ(server.Run({"xdotool", "mousedown", "1"}), 0);
-        EXPECT_TRUE(waitUntil([] { return (MouseButtons() & 1) != 0; }));
+        EXPECT_TRUE(WaitUntil([] { return (MouseButtons() & 1) != 0; }));
         return std::thread([this, xs] {
-            ASSERT_TRUE(waitUntil([] {
+            ASSERT_TRUE(WaitUntil([] {
                 UIDragSession* session = UIDragSession::Current();
                 return session != nullptr && session->Tracking();
             }));
@@ -282,6 +261,7 @@ protected:
     std::unique_ptr<ScopedEnv> display;
     ScopedEnv driver{"SDL_VIDEODRIVER", "x11"};
     RecordingMessageBoxes boxes;
+    testing_support::TempFolder settingsFolder;
 };
 
 TEST_F(DragUnderX11, FileDraggedOutOfAWindowReachesAnXdndTargetAsAFileUri)

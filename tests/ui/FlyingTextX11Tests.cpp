@@ -7,16 +7,15 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "core/SystemTime.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/ui/RecordingMessageBoxes.h"
+#include "tests/ui/support/ApplicationScenario.h"
 #include "ui/PApplication.h"
 #include "ui/platform/SDLMainLoop.h"
 #include "ui/platform/UIWindowSDL.h"
@@ -35,18 +34,6 @@ namespace {
 using testing_support::ScopedEnv;
 using testing_support::TempFolder;
 using testing_support::XvfbServer;
-
-template <typename Condition>
-bool waitUntil(Condition condition, int32 milliseconds = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 struct Outcome {
     std::mutex mutex;
@@ -67,7 +54,7 @@ void typeIntoField(const XvfbServer& server, Outcome& outcome)
     EXPECT_EQ(server.Run({"xdotool", "search", "--sync", "--name", "^Flying text$", "windowfocus",
                   "--sync"}),
         0);
-    EXPECT_TRUE(waitUntil([&] { return window->HasKeyboardFocus(); }));
+    EXPECT_TRUE(WaitUntil([&] { return window->HasKeyboardFocus(); }));
     window->RunFlyingTextControl(PRect(20, 20, 380, 44), "",
         [&outcome](PString text, bool accepted) {
             std::lock_guard<std::mutex> lock(outcome.mutex);
@@ -78,22 +65,22 @@ void typeIntoField(const XvfbServer& server, Outcome& outcome)
         },
         [&outcome](PString, char) { outcome.changes.fetch_add(1); }, false, nullptr, false, 1);
     EXPECT_EQ(server.Run({"xdotool", "type", "--delay", "30", "Hello, Plimo"}), 0);
-    EXPECT_TRUE(waitUntil([&] { return window->FlyingText() == PString("Hello, Plimo"); }))
+    EXPECT_TRUE(WaitUntil([&] { return window->FlyingText() == PString("Hello, Plimo"); }))
         << window->FlyingText().String();
     // A click at the field's left end puts the caret before the text.
     EXPECT_EQ(server.Run({"xdotool", "search", "--name", "^Flying text$", "mousemove", "--window",
                   "%1", "21", "32", "click", "1"}),
         0);
     EXPECT_EQ(server.Run({"xdotool", "type", "--delay", "30", "> "}), 0);
-    EXPECT_TRUE(waitUntil([&] { return window->FlyingText() == PString("> Hello, Plimo"); }))
+    EXPECT_TRUE(WaitUntil([&] { return window->FlyingText() == PString("> Hello, Plimo"); }))
         << window->FlyingText().String();
     Snooze(200000); // a frame or two for the screenshot
     EXPECT_EQ(server.Run({"xwd", "-root", "-silent", "-out", "flying-text.xwd"}), 0);
     EXPECT_EQ(server.Run({"xdotool", "key", "Return"}), 0);
-    EXPECT_TRUE(waitUntil([&] { return outcome.finished.load(); }));
+    EXPECT_TRUE(WaitUntil([&] { return outcome.finished.load(); }));
     SDLWindowPort* port = window;
     window->PostWhat('_QRQ');
-    EXPECT_TRUE(waitUntil([&] { return !IsValidWindow(port); }));
+    EXPECT_TRUE(WaitUntil([&] { return !IsValidWindow(port); }));
 }
 
 TEST(FlyingTextOnX11, TypedTextAndEnterReachTheFinishFunction)
@@ -111,18 +98,7 @@ TEST(FlyingTextOnX11, TypedTextAndEnterReachTheFinishFunction)
     Outcome outcome;
     TempFolder folder;
     {
-        auto application = std::make_unique<PApplication>("application/x-vnd-app", true);
-        application->LoadSettings((folder / "Settings").c_str(), true);
-        static std::function<void()> sScenario;
-        sScenario = [&] { typeIntoField(server, outcome); };
-        application->AddHandler('_RTR', [](void*, PMessage*) {
-            sScenario();
-            PApplication::Current()->Quit();
-            return true;
-        }, nullptr);
-        application->PostWhat('_RTR');
-        application->Run();
-        sScenario = nullptr;
+        RunOnApplicationThread((folder / "Settings").c_str(), [&] { typeIntoField(server, outcome); });
     }
     SDL_Quit();
     std::lock_guard<std::mutex> lock(outcome.mutex);

@@ -14,6 +14,7 @@
 #include "core/SystemTime.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/RecordingMessageBoxes.h"
+#include "tests/ui/support/ApplicationScenario.h"
 #include "ui/PApplication.h"
 #include "ui/platform/MenuProvider.h"
 #include "ui/platform/SDLMainLoop.h"
@@ -63,19 +64,7 @@ protected:
 
     void RunOnApplicationThread(std::function<void()> scenario)
     {
-        auto application = std::make_unique<PApplication>("application/x-vnd-app", true);
-        application->LoadSettings((settingsFolder / "Settings").c_str(), true);
-        static std::function<void()> sScenario;
-        sScenario = std::move(scenario);
-        application->AddHandler('_RTR', [](void*, PMessage*) {
-            sScenario();
-            PApplication::Current()->Quit();
-            return true;
-        }, nullptr);
-        application->PostWhat('_RTR');
-        application->Run();
-        application.reset();
-        sScenario = nullptr;
+        ::RunOnApplicationThread((settingsFolder / "Settings").c_str(), std::move(scenario));
     }
 
     RecordingMessageBoxes boxes;

@@ -5,10 +5,8 @@
 
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "core/SystemTime.h"
 #include "draw/FontManager.h"
@@ -16,6 +14,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/ui/RecordingMessageBoxes.h"
+#include "tests/ui/support/ApplicationScenario.h"
 #include "ui/PApplication.h"
 #include "ui/platform/UIWindowSDL.h"
 #include "ui/platform/WindowList.h"
@@ -70,18 +69,6 @@ public:
 private:
     uint32 fColor;
 };
-
-template <typename Condition>
-bool waitUntil(Condition condition, int32 milliseconds = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 struct Scene {
     UITabView* tabs = nullptr;
@@ -139,7 +126,7 @@ void showWidgets(const XvfbServer& server, Scene& scene)
     EXPECT_EQ(server.Run({"xwd", "-name", "Widgets", "-silent", "-out", "widgets.xwd"}), 0);
     SDLWindowPort* port = window;
     window->PostWhat('_QRQ');
-    EXPECT_TRUE(waitUntil([&] { return !IsValidWindow(port); }));
+    EXPECT_TRUE(WaitUntil([&] { return !IsValidWindow(port); }));
 }
 
 TEST(WidgetsOnX11, TabViewScrollGroupAndTextFieldAreDrawn)
@@ -155,18 +142,7 @@ TEST(WidgetsOnX11, TabViewScrollGroupAndTextFieldAreDrawn)
     TempFolder folder;
     Scene scene;
     {
-        auto application = std::make_unique<PApplication>("application/x-vnd-app", true);
-        application->LoadSettings((folder / "Settings").c_str(), true);
-        static std::function<void()> sScenario;
-        sScenario = [&] { showWidgets(server, scene); };
-        application->AddHandler('_RTR', [](void*, PMessage*) {
-            sScenario();
-            PApplication::Current()->Quit();
-            return true;
-        }, nullptr);
-        application->PostWhat('_RTR');
-        application->Run();
-        sScenario = nullptr;
+        RunOnApplicationThread((folder / "Settings").c_str(), [&] { showWidgets(server, scene); });
     }
     SDL_Quit();
     EXPECT_TRUE(boxes.Boxes().empty());
