@@ -1,6 +1,6 @@
 // A real SDL window on a private Xvfb server holding a tab view whose page has a text field
 // above a scroll group of 1,000 text rows, scrolled part of the way down; a screenshot is
-// written for a person to look at (widgets.xwd in the test's working folder).
+// written for a person to look at (widgets.png in the test's working folder).
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -11,23 +11,16 @@
 #include "core/SystemTime.h"
 #include "draw/FontManager.h"
 #include "draw/RichText.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/XvfbServer.h"
-#include "tests/ui/RecordingMessageBoxes.h"
 #include "tests/ui/support/ApplicationScenario.h"
+#include "tests/ui/support/X11Application.h"
 #include "ui/PApplication.h"
 #include "ui/platform/UIWindowSDL.h"
-#include "ui/platform/WindowList.h"
 #include "ui/widgets/UIScrollGroup.h"
 #include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UITabView.h"
 #include "ui/widgets/UITextControl.h"
 
 namespace {
-
-using testing_support::ScopedEnv;
-using testing_support::TempFolder;
-using testing_support::XvfbServer;
 
 // One line of text, as tall and wide as the text.
 class TextRow : public UIElement {
@@ -94,7 +87,7 @@ UIElement* buildPage(Scene& scene)
     return page;
 }
 
-void showWidgets(const XvfbServer& server, Scene& scene)
+void showWidgets(const X11Application& app, Scene& scene)
 {
     FontManager::Get()->LoadBuiltinFont();
     auto* window = new UIWindowSDL(PRect(20, 20, 500, 420), "widgets", "Widgets", 0, 0,
@@ -110,7 +103,7 @@ void showWidgets(const XvfbServer& server, Scene& scene)
     window->SetRootElement(root, false, true, false);
     window->UnlockWindow();
     window->Show();
-    EXPECT_EQ(server.Run({"xdotool", "search", "--sync", "--name", "^Widgets$"}), 0);
+    EXPECT_TRUE(app.WaitForWindow("Widgets"));
     Snooze(300000);
     window->LockWindow();
     scene.scroller->ScrollBar(true)->MouseWheelXY(PPoint(), 0, 4000, 0);
@@ -123,29 +116,18 @@ void showWidgets(const XvfbServer& server, Scene& scene)
         view.top - scene.scroller->Content()->DataPosition().y);
     EXPECT_GT(scene.scroller->Content()->DataPosition().y, 3000);
     window->UnlockWindow();
-    EXPECT_EQ(server.Run({"xwd", "-name", "Widgets", "-silent", "-out", "widgets.xwd"}), 0);
-    SDLWindowPort* port = window;
-    window->PostWhat('_QRQ');
-    EXPECT_TRUE(WaitUntil([&] { return !IsValidWindow(port); }));
+    EXPECT_TRUE(app.Screenshot("Widgets", "widgets"));
+    EXPECT_TRUE(CloseProgramWindow(window));
 }
 
 TEST(WidgetsOnX11, TabViewScrollGroupAndTextFieldAreDrawn)
 {
-    XvfbServer server;
-    if (server.Name().empty())
-        GTEST_SKIP() << "Xvfb could not be started";
-    ScopedEnv display("DISPLAY", server.Name());
-    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-    ScopedEnv renderer("SDL_RENDER_DRIVER", "software");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    RecordingMessageBoxes boxes;
-    TempFolder folder;
+    X11Application app;
+    if (!app.Started())
+        GTEST_SKIP() << "Xvfb or SDL's X11 driver could not be started";
     Scene scene;
-    {
-        RunOnApplicationThread((folder / "Settings").c_str(), [&] { showWidgets(server, scene); });
-    }
-    SDL_Quit();
-    EXPECT_TRUE(boxes.Boxes().empty());
+    app.Run([&] { showWidgets(app, scene); });
+    EXPECT_TRUE(app.Boxes().Boxes().empty());
 }
 
 } // namespace
