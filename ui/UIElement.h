@@ -192,6 +192,10 @@ public:
     UIWindowBase* Window() const { return fWindow; }
     UIElement* RootAncestor();
     int32 CountChildren() const { return fChildren ? fChildren->Count() : 0; }
+    // Raises the room the child list adds when it grows (an element with thousands of
+    // children asks for large steps); the step still grows by half after each growth.
+    void RaiseChildGrowthStep(int32 step);
+    int32 ChildGrowthStep() const;
     UIElement* ChildAt(int32 index) const;
     int32 IndexOfChild(UIElement* child) const;
     int32 CountFloatingChildren() const { return fFloating ? fFloating->Count() : 0; }

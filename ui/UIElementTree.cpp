@@ -189,6 +189,19 @@ UIElement* UIElement::AddChild(UIElement* child, int32 index)
     return this;
 }
 
+void UIElement::RaiseChildGrowthStep(int32 step)
+{
+    if (fChildren == nullptr)
+        fChildren = new TList<UIElement*>();
+    if (fChildren->GrowthStep() < step)
+        fChildren->SetGrowthStep(step);
+}
+
+int32 UIElement::ChildGrowthStep() const
+{
+    return fChildren != nullptr ? fChildren->GrowthStep() : TListBase::kFirstGrowthStep;
+}
+
 UIElement* UIElement::AddChildQuietly(UIElement* child, int32 index)
 {
     if (child == nullptr || child->fParent != nullptr)

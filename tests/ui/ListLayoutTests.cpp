@@ -222,3 +222,35 @@ TEST(ListLayoutTests, VisibleRowsIndexMatchesTheWalk)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ListLayoutTests, ChildrenGrowInLargeStepsAndADataUnitIsAPixel)
+{
+    ListWindow w(0);
+    w.list->SetSpacing(-1, -1, 2);
+    w.list->EnableLayout(false);
+    w.addRows({20});
+    EXPECT_GE(w.list->ChildGrowthStep(), 4096);
+    // The step keeps growing by half once the first 4096 are used: filling stays linear.
+    for (int32 i = 0; i < 4200; i++)
+        w.list->AddItem(new BoxRow("r"));
+    EXPECT_GT(w.list->ChildGrowthStep(), 4096);
+    w.list->EnableLayout(true);
+    PRect data;
+    float scaleX = 0, scaleY = 0;
+    w.list->DataRect(&data, &scaleX, &scaleY);
+    EXPECT_EQ(scaleX, 1);
+    EXPECT_EQ(scaleY, 1);
+    EXPECT_EQ(data.Height(), 4201 * 22 - 2);
+    w.list->SetDataPosition(PPoint(0, 45), true);
+    EXPECT_EQ(w.list->ItemAt(2)->Frame().top, 44 - 45);
+    EXPECT_EQ(w.list->IndexAtPoint(PPoint(5, 0), UIList::AnyParent()), 2);
+
+    ListWindow taker(0);
+    taker.list->TakeItemsFrom(w.list);
+    EXPECT_EQ(taker.list->CountItems(), 4201);
+    EXPECT_GE(taker.list->ChildGrowthStep(), 4096);
+}
+
+} // namespace

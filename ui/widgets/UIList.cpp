@@ -15,6 +15,9 @@
 
 namespace {
 
+// Lists hold thousands of rows: their rows and their children grow in large steps.
+constexpr int32 kRowsGrowthStep = 4096;
+
 // Every list alive, so a drop can check that the rows it names still exist.
 std::mutex sListsMutex;
 std::unordered_set<UIList*>& liveLists()
@@ -55,7 +58,7 @@ void UIList::init(uint32 options, bool withHook)
 {
     fOptions = options;
     fGroupKind = 5;
-    fRows.SetGrowthStep(4096);
+    fRows.SetGrowthStep(kRowsGrowthStep);
     const ListFontMetrics metrics = DefaultListFontMetrics();
     const float h = metrics.height;
     fElementIndent = h;
@@ -173,6 +176,7 @@ UIListItem* UIList::AddItem(UIListItem* row, int32 index, UIListItem* parent, bo
     sizeElement(row);
     if (!notAsChild) {
         UIElement* element = row->PlacedElement();
+        RaiseChildGrowthStep(kRowsGrowthStep);
         if (fLayoutEnabled)
             AddChild(element);
         else
@@ -275,6 +279,7 @@ void UIList::TakeItemsFrom(UIList* other)
     fRows = std::move(other->fRows);
     other->ReleaseAllChildren();
     other->invalidateCache();
+    RaiseChildGrowthStep(kRowsGrowthStep);
     for (UIListItem* row : fRows) {
         row->fList = this;
         if (fLayoutEnabled)
