@@ -27,6 +27,7 @@ struct ProcessorState {
     std::function<bool(Job&)> jobFunction;
     std::vector<Job> jobs;
     std::atomic<uint8> busy{0};
+    std::atomic<uint32> worker{0}; // the worker's thread id while it runs
     std::atomic<int32> references{1};
 };
 
@@ -77,13 +78,18 @@ public:
         fState->jobSemaphore.Release(1);
     }
 
-    // Waits for a running job at most the period, in 50 ms steps.
+    // Waits for a running job at most the period, in 50 ms steps; never from inside a job
+    // (a job may end its owner), whose worker then leaves after the job returns.
     void Stop()
     {
         State* state = fState;
         fState = nullptr;
         if (state->stop.exchange(1) == 0) {
             state->jobSemaphore.Release(1);
+            if (state->worker.load() == CurrentThreadId()) {
+                ReleaseState(state);
+                return;
+            }
             int64 polls = fPeriod / 50000;
             while (state->busy.load() != 0 && polls-- > 0)
                 Snooze(50000);
@@ -126,6 +132,7 @@ private:
     {
         State* state = static_cast<State*>(argument);
         SetThreadName(state->name.IsEmpty() ? "processorthread" : state->name.String());
+        state->worker.store(CurrentThreadId());
         while (state->stop.load() == 0) {
             state->jobLock.Lock();
             if (state->jobs.empty()) {

@@ -123,4 +123,23 @@ TEST(ProcessorThread, StopGivesUpOnAHungJobAfterThePeriod)
     release->Release(1);
 }
 
+// A job may end its owner (a press that closes its window): Stop from inside the job
+// returns at once, and the worker leaves when the job returns.
+TEST(ProcessorThread, StopFromInsideAJobDoesNotWaitForIt)
+{
+    auto* thread = new ProcessorThread<Job>(nullptr, 2000000, false, true);
+    auto stopped = std::make_shared<Semaphore>();
+    auto waited = std::make_shared<std::chrono::steady_clock::duration>();
+    thread->SharedState()->jobFunction = [thread, stopped, waited](Job&) {
+        auto before = std::chrono::steady_clock::now();
+        delete thread;
+        *waited = std::chrono::steady_clock::now() - before;
+        stopped->Release(1);
+        return true;
+    };
+    thread->AddJob(Job{1});
+    stopped->Acquire();
+    EXPECT_LT(*waited, std::chrono::milliseconds(500));
+}
+
 } // namespace

@@ -13,20 +13,6 @@ std::atomic<int32> sMouseY{0};
 std::atomic<int32> sButtons{0};
 std::atomic<int32> sModifiers{0};
 
-int32 buttonBit(uint8 button)
-{
-    switch (button) {
-        case SDL_BUTTON_LEFT:
-            return 1;
-        case SDL_BUTTON_RIGHT:
-            return 2;
-        case SDL_BUTTON_MIDDLE:
-            return 4;
-        default:
-            return 0;
-    }
-}
-
 void takeGlobalMouse()
 {
     int x = 0;
@@ -45,12 +31,19 @@ void UpdateInputState(const SDL_Event& event)
             takeGlobalMouse();
             break;
         case SDL_MOUSEBUTTONDOWN:
-            sButtons.fetch_or(buttonBit(event.button.button));
+            // A made-up press (PostMouseDown) comes released: no button is held for it.
+            if (event.button.state == SDL_PRESSED)
+                sButtons.fetch_or(MouseButtonBit(event.button.button));
             takeGlobalMouse();
             break;
         case SDL_MOUSEBUTTONUP:
-            sButtons.fetch_and(~buttonBit(event.button.button));
+            sButtons.fetch_and(~MouseButtonBit(event.button.button));
             takeGlobalMouse();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_ENTER
+                || event.window.event == SDL_WINDOWEVENT_LEAVE)
+                takeGlobalMouse();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -69,6 +62,30 @@ PPoint MousePosition()
 int32 MouseButtons()
 {
     return sButtons.load();
+}
+
+int32 MouseButtonBit(uint8 sdlButton)
+{
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 1;
+        case SDL_BUTTON_RIGHT:
+            return 2;
+        case SDL_BUTTON_MIDDLE:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+int32 MouseButtonBits(uint32 sdlButtonState)
+{
+    int32 bits = 0;
+    for (uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) {
+        if ((sdlButtonState & SDL_BUTTON(button)) != 0)
+            bits |= MouseButtonBit(button);
+    }
+    return bits;
 }
 
 int32 CurrentModifiers()

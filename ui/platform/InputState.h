@@ -17,6 +17,10 @@ void UpdateInputState(const SDL_Event& event);
 PPoint MousePosition();
 int32 MouseButtons();
 int32 CurrentModifiers();
+// SDL's mouse button, and its button state mask, as 1 left, 2 right, 4 middle (other
+// buttons give 0).
+int32 MouseButtonBit(uint8 sdlButton);
+int32 MouseButtonBits(uint32 sdlButtonState);
 // SDL's modifier state as the bits above.
 int32 ModifierBits(uint32 sdlModifiers);
 // The first character of UTF-8 text as a UTF-16 unit (0 when empty).

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "ui/window/UIWindowBase.h"
 
 class PApplication;
+template <typename Job>
+class ProcessorThread;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -21,12 +24,17 @@ struct SDL_Window;
 
 // Threads: the SDL objects are the main thread's. fFunctionMutex guards fFunctions;
 // fStateMutex guards the title and the stored target frame. The surface and bitmap change
-// under the window lock. fMouse and fButtons are the main thread's mirror of SDL's mouse.
+// under the window lock. Presses and releases run on the mouse job thread, which
+// fMouseJobsMutex guards until Quit stops it; motion and the wheel are the main thread's.
 class UIWindowSDL : public UIWindowBase, public SDLWindowPort {
 public:
     UIWindowSDL(PRect frame, const char* name, const char* title, int32 kind, int32 flags,
         void* host, PApplication* application);
     ~UIWindowSDL() override;
+
+    // Stops the mouse job thread (a press being handled may take up to two seconds)
+    // before the window closes.
+    void Quit() override;
 
     // SDLWindowPort (main thread).
     uint32 SDLWindowID() override;
@@ -73,7 +81,9 @@ public:
     UIMenuItem* TrackPopupMenu(PPoint point, UIPopUp* menu) override;
     void ShowShellContextMenu(PPoint point, std::vector<std::string> paths) override;
     void SetCursor(int32 kind) override;
-    void PostMouseDown(PPoint) override {}
+    // A left press at the point, through SDL's queue as a real press comes.
+    void PostMouseDown(PPoint point) override;
+    uint32 ModifierKeysNow() override;
     void* NativeHandle() override;
     void* HostHandle() override { return fHost; }
     bool HasSmoothResize() override { return true; }
@@ -85,7 +95,21 @@ public:
 
     SDL_Window* Window() const { return fWindow; }
 
+protected:
+    void queueMouseRecord(const UIMouseButtonRecord& record) override;
+
 private:
+    // Motion or wheel waiting on the main thread for the window lock.
+    struct PendingPointer {
+        enum Kind { kMotion, kWheel, kWheelXY } kind;
+        int32 x;
+        int32 y;
+        int32 buttons;
+        int32 modifiers;
+        float dx;
+        float dy;
+    };
+
     int32 createSDLWindow(PRect frame, const char* title);
     void destroySDLWindow();
     void handleUserEvent(int32 code, void* data1, void* data2);
@@ -93,6 +117,13 @@ private:
     void handleCursorRequest(int32 code, void* data1);
     void applyWindowChanges();
     void handleKey(const SDL_Event& event);
+    void handleMouse(const SDL_Event& event);
+    void handleWheel(const SDL_Event& event);
+    void pointerCrossed();
+    void queuePointer(const PendingPointer& pointer);
+    void deliverPendingPointer();
+    void stopMouseJobs();
+    PPoint windowPoint(int32 x, int32 y) const;
     bool inputForFlyingText(const SDL_Event& event);
     void flushPendingKey();
     void postPendingKey();
@@ -133,6 +164,13 @@ private:
     int32 fPendingKey = 0;
     int32 fPendingModifiers = 0;
     uint32 fPendingStamp = 0;
+    // Main thread: the mouse routing never makes it wait for the window lock; what came
+    // while another thread held it is delivered at the next event or draw pass.
+    std::vector<PendingPointer> fPendingPointer;
+    // Two-axis once a wheel turned both ways at once; it never changes back.
+    bool fTwoAxisWheel = false;
+    std::mutex fMouseJobsMutex;
+    std::unique_ptr<ProcessorThread<UIMouseButtonRecord>> fMouseJobs;
 };
 
 // Allocates a window without host; the application layer creates its windows through it.
