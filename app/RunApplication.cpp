@@ -9,6 +9,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/StandardFolders.h"
 #include "ui/PApplication.h"
+#include "ui/platform/DrawnMenus.h"
 #include "ui/platform/UIWindowSDL.h"
 #include "ui/platform/WindowList.h"
 
@@ -98,6 +99,7 @@ int RunApplication(PApplication& application)
     application.AddHandler('_RTR', openMainWindow, nullptr);
     application.AddHandler('_WQT', quitWhenWindowCloses, nullptr);
     InstallFileOperationBoxes();
+    InstallDrawnMenus();
     application.AddHandler('QWIT', closeWindowsOnQuitRequest, nullptr);
     application.Run();
     DeleteFileOperationsHandler();

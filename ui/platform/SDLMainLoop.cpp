@@ -5,6 +5,7 @@
 #include "core/PThread.h"
 #include "core/Semaphore.h"
 #include "ui/PApplication.h"
+#include "ui/platform/DrawnMenus.h"
 #include "ui/platform/SDLDrag.h"
 #include "ui/platform/SysWMEvent.h"
 #include "ui/platform/WindowList.h"
@@ -134,7 +135,7 @@ void CallOnMainThread(const std::function<void()>& function)
 
 void SDLEventRouter(const SDL_Event& event)
 {
-    if (DragSessionTakesEvent(event))
+    if (DragSessionTakesEvent(event) || DrawnMenuTakesEvent(event))
         return;
     if (event.type == SDL_SYSWMEVENT) {
         if (SDLWindowPort* window = FindWindowByNativeHandle(SysWMEventWindow(event)))

@@ -1,0 +1,74 @@
+// The modal run of a drawn pop-up menu, apart from any window system: the open levels
+// (the menu and the sub-menus opened from it) with their screen places and highlighted
+// rows, driven by the pointer and the keys until an item is chosen or the menu dismissed.
+#pragma once
+#include <memory>
+#include <vector>
+#include "draw/PRect.h"
+#include "ui/platform/MenuLayout.h"
+
+class UIMenuItem;
+class UIPopUp;
+
+// Told when levels open, close or need painting again (the tracker's own thread).
+class MenuTrackerView {
+public:
+    virtual ~MenuTrackerView() = default;
+    virtual void LevelOpened(int32 level) = 0;
+    virtual void LevelClosed(int32 level) = 0;
+    virtual void LevelChanged(int32 level) = 0;
+};
+
+// Main thread only; the menu must not change while the tracker runs.
+class MenuTracker {
+public:
+    enum class Outcome { kOpen, kChosen, kDismissed };
+
+    struct Level {
+        UIPopUp* menu; // not owned
+        MenuLayout layout;
+        PPoint origin; // screen position of the level's top-left corner
+        int32 highlighted = -1;
+    };
+
+    // screen: where levels must stay (the display holding the point).
+    MenuTracker(UIPopUp* menu, PPoint screenPoint, PRect screen, MenuTrackerView* view);
+    // Opens the first level (tells the view).
+    void Start();
+
+    // Screen points. A release chooses only after the pointer moved or a button went down
+    // since the menu opened, so the release of the press that opened it chooses nothing.
+    Outcome PointerMoved(PPoint point);
+    Outcome ButtonDown(PPoint point);
+    Outcome ButtonUp(PPoint point);
+    // Framework key codes (ui/KeyCodes.h).
+    Outcome KeyDown(int32 key);
+    Outcome Dismiss();
+
+    UIMenuItem* Chosen() const { return fChosen; }
+    Outcome State() const { return fState; }
+    int32 CountLevels() const { return int32(fLevels.size()); }
+    const Level& LevelAt(int32 index) const { return *fLevels[size_t(index)]; }
+    PRect LevelFrame(int32 index) const;
+
+private:
+    // The deepest level under the point and its row there (-1 between rows).
+    int32 levelAt(PPoint point, int32* row) const;
+    void hover(int32 level, int32 row);
+    void setHighlight(int32 level, int32 row);
+    void closeLevelsAbove(int32 level);
+    void openSubmenu(int32 level, bool highlightFirst);
+    int32 keyLevel() const;
+    int32 nextSelectable(const Level& level, int32 from, int32 step) const;
+    Outcome choose(int32 level, int32 row);
+    PPoint placeLevel(const MenuLayout& layout, PPoint wanted, float alternativeX) const;
+
+    std::vector<std::unique_ptr<Level>> fLevels;
+    PRect fScreen;
+    PPoint fStartPoint;
+    MenuTrackerView* fView; // not owned
+    bool fPointerSeen = false;
+    bool fArmed = false;
+    UIMenuItem* fChosen = nullptr; // not owned
+    Outcome fState = Outcome::kOpen;
+};
