@@ -1,32 +1,23 @@
 // Drawn pop-up menus in a real SDL window on a private Xvfb server: the menu opens in its
 // own pop-up window while its caller waits, a click on an item returns it, and the keys
 // typed into the parent window move through the menu and its sub-menu. A screenshot is
-// written for a person to look at (menus.xwd in the test's working folder).
+// written for a person to look at (menus.png in the test's working folder).
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "core/SystemTime.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/XvfbServer.h"
-#include "tests/ui/RecordingMessageBoxes.h"
 #include "tests/ui/support/ApplicationScenario.h"
+#include "tests/ui/support/X11Application.h"
 #include "ui/PApplication.h"
 #include "ui/platform/DrawnMenus.h"
 #include "ui/platform/MenuProvider.h"
 #include "ui/platform/UIWindowSDL.h"
-#include "ui/platform/WindowList.h"
 #include "ui/widgets/UIPopUp.h"
 
 namespace {
-
-using testing_support::ScopedEnv;
-using testing_support::TempFolder;
-using testing_support::XvfbServer;
-
 // Opens the menu from a thread of its own, as a window's mouse thread would, and keeps
 // what it returned.
 class WaitingCaller {
@@ -53,12 +44,12 @@ std::string number(float value)
     return std::to_string(int32(value));
 }
 
-void useMenus(const XvfbServer& server)
+void useMenus(const X11Application& app)
 {
     auto* window = new UIWindowSDL(PRect(40, 40, 440, 300), "menus", "Menus", 0, 0, nullptr,
         PApplication::Current());
     window->Show();
-    ASSERT_EQ(server.Run({"xdotool", "search", "--sync", "--name", "^Menus$", "windowfocus",
+    ASSERT_EQ(app.Command({"xdotool", "search", "--sync", "--name", "^Menus$", "windowfocus",
                   "--sync"}),
         0);
     ASSERT_TRUE(WaitUntil([&] { return window->HasKeyboardFocus(); }));
@@ -75,18 +66,20 @@ void useMenus(const XvfbServer& server)
 
     {
         WaitingCaller caller(menu, window, point);
-        EXPECT_EQ(server.Run({"xdotool", "search", "--sync", "--name", "^menu$"}), 0);
+        EXPECT_EQ(app.Command({"xdotool", "search", "--sync", "--name", "^menu$"}), 0);
         // Pointing at "Recent" opens its sub-menu; the screenshot shows both.
         const PRect recentFrame = menu.ItemAt(4)->ScreenFrame();
-        EXPECT_EQ(server.Run({"xdotool", "mousemove", number(origin.x + 40),
+        EXPECT_EQ(app.Command({"xdotool", "mousemove", number(origin.x + 40),
                       number(origin.y + 1 + (recentFrame.top + recentFrame.bottom) / 2)}),
             0);
         Snooze(300000);
-        EXPECT_EQ(server.Run({"xwd", "-root", "-silent", "-out", "menus.xwd"}), 0);
+        // The whole screen: the menu windows lie outside the program window.
+        EXPECT_EQ(app.Command({"xwd", "-root", "-silent", "-out", "menus.xwd"}), 0);
+        EXPECT_EQ(app.Command({"convert", "menus.xwd", "-crop", "500x300+0+0", "menus.png"}), 0);
         EXPECT_FALSE(caller.Done());
         // A click on "Save & close" returns it.
         const PRect save = menu.ItemAt(1)->ScreenFrame();
-        EXPECT_EQ(server.Run({"xdotool", "mousemove", number(origin.x + 40),
+        EXPECT_EQ(app.Command({"xdotool", "mousemove", number(origin.x + 40),
                       number(origin.y + 1 + (save.top + save.bottom) / 2), "click", "1"}),
             0);
         EXPECT_TRUE(WaitUntil([&] { return caller.Done(); }));
@@ -96,8 +89,8 @@ void useMenus(const XvfbServer& server)
         // Down three times passes the separator and the disabled item; Right enters the
         // sub-menu, Down and Return choose its second item.
         WaitingCaller caller(menu, window, PPoint(200, 30));
-        EXPECT_EQ(server.Run({"xdotool", "search", "--sync", "--name", "^menu$"}), 0);
-        EXPECT_EQ(server.Run({"xdotool", "key", "--delay", "40", "Down", "Down", "Down",
+        EXPECT_EQ(app.Command({"xdotool", "search", "--sync", "--name", "^menu$"}), 0);
+        EXPECT_EQ(app.Command({"xdotool", "key", "--delay", "40", "Down", "Down", "Down",
                       "Right", "Down", "Return"}),
             0);
         EXPECT_TRUE(WaitUntil([&] { return caller.Done(); }));
@@ -106,35 +99,26 @@ void useMenus(const XvfbServer& server)
     {
         // Escape leaves the sub-menu first, then the menu: nothing is chosen.
         WaitingCaller caller(menu, window, PPoint(200, 30));
-        EXPECT_EQ(server.Run({"xdotool", "search", "--sync", "--name", "^menu$"}), 0);
-        EXPECT_EQ(server.Run({"xdotool", "key", "--delay", "40", "Up", "Right", "Escape"}), 0);
+        EXPECT_EQ(app.Command({"xdotool", "search", "--sync", "--name", "^menu$"}), 0);
+        EXPECT_EQ(app.Command({"xdotool", "key", "--delay", "40", "Up", "Right", "Escape"}), 0);
         Snooze(200000);
         EXPECT_FALSE(caller.Done());
-        EXPECT_EQ(server.Run({"xdotool", "key", "Escape"}), 0);
+        EXPECT_EQ(app.Command({"xdotool", "key", "Escape"}), 0);
         EXPECT_TRUE(WaitUntil([&] { return caller.Done(); }));
         EXPECT_EQ(caller.Chosen(), nullptr);
     }
-    SDLWindowPort* port = window;
-    window->PostWhat('_QRQ');
-    EXPECT_TRUE(WaitUntil([&] { return !IsValidWindow(port); }));
+    EXPECT_TRUE(CloseProgramWindow(window));
 }
 
 TEST(MenusOnX11, ClickAndKeysChooseFromTheDrawnMenu)
 {
-    XvfbServer server;
-    if (server.Name().empty())
-        GTEST_SKIP() << "Xvfb could not be started";
-    ScopedEnv display("DISPLAY", server.Name());
-    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-    ScopedEnv renderer("SDL_RENDER_DRIVER", "software");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    RecordingMessageBoxes boxes;
-    TempFolder folder;
+    X11Application app;
+    if (!app.Started())
+        GTEST_SKIP() << "Xvfb or SDL's X11 driver could not be started";
     InstallDrawnMenus();
-    RunOnApplicationThread((folder / "Settings").c_str(), [&] { useMenus(server); });
+    app.Run([&] { useMenus(app); });
     SetMenuProvider(nullptr);
-    SDL_Quit();
-    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(app.Boxes().Boxes().empty());
 }
 
 } // namespace
