@@ -43,8 +43,9 @@ TEST(FilePanel, ModeChoosesTheDialog)
     for (const Case& c : cases) {
         FileDialogKind kind = FileDialogKind::Open;
         EXPECT_EQ(UIFilePanel::DialogKindOfMode(c.mode, &kind), c.shown) << c.mode;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(kind, c.kind) << c.mode;
+        }
     }
 }
 
