@@ -16,6 +16,10 @@
 class PFont;
 class PMessage;
 
+// The triangles of expandable rows ('lstv' expanded, 'lst>' collapsed) at the size, in
+// "List collapse triangle" brightened; the icon cache keeps them (never delete them).
+void LoadExpanderIcons(PBitmap** expanded, PBitmap** collapsed, int32 size);
+
 // Option bits.
 enum : uint32 {
     LIST_SINGLE_SELECTION = 0x1,
