@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Semaphore.h"
 #include "core/SystemTime.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/window/UIDragSession.h"
@@ -261,7 +262,7 @@ TEST(DragTests, DeliveredDropsAndTheFallback)
     PMessage message('_DRP');
     message.AddString("file", "/home/me/kick.wav");
     // Taken by the element that accepts '_DRP': nothing is posted.
-    EXPECT_TRUE(DeliverDrop(window, PPoint(10, 10), &message, DROP_COPY));
+    EXPECT_EQ(DeliverDrop(window, PPoint(10, 10), &message, DROP_COPY), DropDelivery::kTaken);
     EXPECT_FALSE(window->HasPendingMessage('_DRP'));
     {
         std::lock_guard<std::mutex> lock(files->mutex);
@@ -271,7 +272,7 @@ TEST(DragTests, DeliveredDropsAndTheFallback)
         EXPECT_STREQ(files->drops[0].GetString("file"), "/home/me/kick.wav");
     }
     // Delivered again elsewhere: the point and effect are replaced, not added.
-    EXPECT_TRUE(DeliverDrop(window, PPoint(200, 200), &message, DROP_MOVE));
+    EXPECT_EQ(DeliverDrop(window, PPoint(200, 200), &message, DROP_MOVE), DropDelivery::kTaken);
     EXPECT_TRUE(window->HasPendingMessage('_DRP'));
     EXPECT_EQ(message.CountName("drop_point"), 1);
     EXPECT_EQ(message.CountName("drop_effect"), 1);
@@ -286,11 +287,47 @@ TEST(DragTests, DeliveredDropsAndTheFallback)
     window->PlatformShow();
     window->AddLayer(new UIElement(PRect(0, 0, 150, 150), "panel", 0, 150, 150, 150, 150, 0, 0),
         PPoint(0, 0), 1, 0, 0, false);
-    EXPECT_FALSE(DeliverDrop(window, PPoint(20, 20), &message, DROP_COPY));
+    EXPECT_EQ(DeliverDrop(window, PPoint(20, 20), &message, DROP_COPY), DropDelivery::kRefused);
     EXPECT_FALSE(window->HasPendingMessage('_DRP'));
-    EXPECT_TRUE(DeliverDrop(window, PPoint(300, 250), &message, DROP_COPY));
+    EXPECT_EQ(DeliverDrop(window, PPoint(300, 250), &message, DROP_COPY), DropDelivery::kTaken);
     EXPECT_TRUE(window->HasPendingMessage('_DRP'));
     delete window;
+}
+
+// The main thread never waits for a window lock: a drop on a window that another thread
+// holds is not delivered there and then, and the session tries again until it is free.
+TEST(DragTests, DropOnABusyWindowWaitsForItsLock)
+{
+    TwoWindows w(true);
+    w.a->ScriptMouse({{PPoint(50, 50), 1}, {PPoint(60, 60), 1}, {PPoint(250, 40), 1},
+        {PPoint(250, 40), 0}});
+    std::thread press([&] { w.a->QueueMouseButton(50, 50, 0, 1, 1); });
+    UIDragSession* session = TwoWindows::waitForSession();
+    ASSERT_NE(session, nullptr);
+    session->Poll(); // over A's target
+    Semaphore locked, unlock;
+    std::thread holder([&] {
+        w.a->LockWindow();
+        locked.Release(1);
+        unlock.Acquire();
+        w.a->UnlockWindow();
+    });
+    locked.Acquire();
+    session->Poll(); // the release: the drop waits
+    session->Poll();
+    EXPECT_EQ(UIDragSession::Current(), session);
+    {
+        std::lock_guard<std::mutex> lock(w.targetA->mutex);
+        EXPECT_TRUE(w.targetA->drops.empty());
+    }
+    unlock.Release(1);
+    holder.join();
+    session->Poll();
+    press.join();
+    EXPECT_EQ(w.source->effect.load(), DROP_MOVE);
+    std::lock_guard<std::mutex> lock(w.targetA->mutex);
+    ASSERT_EQ(w.targetA->drops.size(), 1u);
+    EXPECT_EQ(w.targetA->drops[0].GetPoint("drop_point"), PPoint(250, 40));
 }
 
 } // namespace

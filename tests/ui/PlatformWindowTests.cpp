@@ -184,22 +184,37 @@ TEST_F(PlatformWindow, DroppedFilesReachTheElementUnderThePointer)
             window->UnlockWindow();
         }
         window->Run();
-        uint32 windowId = window->SDLWindowID();
-        SDL_Event event{};
-        event.drop.windowID = windowId;
-        event.type = SDL_DROPBEGIN;
-        SDL_PushEvent(&event);
-        for (const char* path : {"/home/me/kick.wav", "/home/me/My Loops"}) {
-            event.type = SDL_DROPFILE;
-            event.drop.file = SDL_strdup(path);
+        const uint32 windowId = window->SDLWindowID();
+        auto pushDrop = [windowId] {
+            SDL_Event event{};
+            event.drop.windowID = windowId;
+            event.type = SDL_DROPBEGIN;
             SDL_PushEvent(&event);
-        }
-        event.type = SDL_DROPCOMPLETE;
-        event.drop.file = nullptr;
-        SDL_PushEvent(&event);
+            for (const char* path : {"/home/me/kick.wav", "/home/me/My Loops"}) {
+                event.type = SDL_DROPFILE;
+                event.drop.file = SDL_strdup(path);
+                SDL_PushEvent(&event);
+            }
+            event.type = SDL_DROPCOMPLETE;
+            event.drop.file = nullptr;
+            SDL_PushEvent(&event);
+        };
+        pushDrop();
         ASSERT_TRUE(arrives(took));
         EXPECT_EQ(files, (std::vector<std::string>{"/home/me/kick.wav", "/home/me/My Loops"}));
         // Taken by the element: nothing reaches the window's looper.
+        EXPECT_FALSE(dropped.arrived.TryAcquire());
+
+        // The main thread does not wait for a window that another thread holds: the drop
+        // reaches the element once the lock is free.
+        files.clear();
+        window->LockWindow();
+        pushDrop();
+        Snooze(100000);
+        EXPECT_TRUE(files.empty());
+        window->UnlockWindow();
+        ASSERT_TRUE(arrives(took));
+        EXPECT_EQ(files, (std::vector<std::string>{"/home/me/kick.wav", "/home/me/My Loops"}));
         EXPECT_FALSE(dropped.arrived.TryAcquire());
     });
 }

@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "tests/ui/MouseRecorder.h"
 #include "tests/ui/RecordingMessageBoxes.h"
 #include "ui/platform/InputState.h"
+#include "ui/window/UIDragSession.h"
 
 namespace {
 
@@ -286,6 +288,44 @@ TEST_F(SDLMouse, PressThatClosesItsOwnWindow)
         pushButton(window->SDLWindowID(), true, 50, 50, SDL_BUTTON_LEFT);
         EXPECT_TRUE(WaitUntil([&] { return !IsValidWindow(port); }));
         EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500));
+    });
+}
+
+// A press that drags rows out of its window while the window closes: the drag ends as
+// cancelled, the press returns, and only then does the window go (nothing is left using
+// it).
+TEST_F(SDLMouse, DragWhoseSourceWindowClosesEndsCleanly)
+{
+    Run([] {
+        TwoBoxes other(PRect(500, 0, 900, 200), "Other");
+        auto effect = std::make_shared<std::atomic<int32>>(-1);
+        UIWindowSDL* source = nullptr;
+        SDLWindowPort* port = nullptr;
+        {
+            TwoBoxes scene(PRect(0, 0, 400, 200), "Source");
+            source = scene.window;
+            port = source;
+            scene.left->onPress = [source, effect] {
+                PMessage rows('UIli');
+                rows.AddInt32("old_index", 1);
+                PBitmap image(PRect(0, 0, 8, 8), 4);
+                effect->store(source->StartFileDrag(&rows, &image, PPoint(1, 1), &image, nullptr));
+            };
+            pushButton(source->SDLWindowID(), true, 50, 50, SDL_BUTTON_LEFT);
+            ASSERT_TRUE(WaitUntil([] {
+                UIDragSession* session = UIDragSession::Current();
+                return session != nullptr && session->Tracking();
+            }));
+            const auto before = std::chrono::steady_clock::now();
+            source->PostWhat('_QRQ');
+            EXPECT_TRUE(WaitUntil([port] { return !IsValidWindow(port); }));
+            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500));
+        }
+        EXPECT_EQ(effect->load(), DROP_NONE);
+        EXPECT_EQ(UIDragSession::Current(), nullptr);
+        // The button goes up over the window that stays.
+        pushButton(other.window->SDLWindowID(), false, 10, 10, SDL_BUTTON_LEFT);
+        EXPECT_TRUE(WaitUntil([] { return MouseButtons() == 0; }));
     });
 }
 

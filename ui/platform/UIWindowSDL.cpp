@@ -8,6 +8,7 @@
 #include "ui/platform/NativeWindow.h"
 #include "ui/platform/SDLMainLoop.h"
 #include "ui/widgets/UIColorBox.h"
+#include "ui/window/UIDragSession.h"
 
 namespace {
 
@@ -128,6 +129,9 @@ void UIWindowSDL::destroySDLWindow()
 
 void UIWindowSDL::Quit()
 {
+    // A drag that started here runs inside a press on the job thread: it ends first, so
+    // that the press returns before the job thread is waited for.
+    RunOnMainThread([this] { UIDragSession::CancelFrom(this); });
     stopMouseJobs();
     UIWindowBase::Quit();
 }

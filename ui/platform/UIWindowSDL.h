@@ -32,8 +32,8 @@ public:
         void* host, PApplication* application);
     ~UIWindowSDL() override;
 
-    // Stops the mouse job thread (a press being handled may take up to two seconds)
-    // before the window closes.
+    // Cancels a drag that started here and stops the mouse job thread (a press being
+    // handled may take up to two seconds) before the window closes.
     void Quit() override;
 
     // SDLWindowPort (main thread).

@@ -23,6 +23,8 @@ namespace {
 
 // How long a drop on another program may take before the drag counts as refused.
 constexpr int64 kFinishTimeout = 5000000;
+// How soon a drop on a window busy on another thread is tried again.
+constexpr int64 kRetryDelay = 10000;
 
 enum CursorSlot { kMainCursor, kCopyCursor, kLinkCursor };
 
@@ -131,6 +133,17 @@ public:
             }, nullptr, SystemTime() + kFinishTimeout);
         }
         return true;
+    }
+
+    void RetryLater() override
+    {
+        if (PApplication* application = PApplication::Current()) {
+            const int64 generation = fGeneration;
+            application->TaskQueue()->AddTask(nullptr, nullptr, nullptr, [generation] {
+                if (sActive != nullptr && sActive->fGeneration == generation)
+                    sActive->fSession->RetryDrop();
+            }, nullptr, SystemTime() + kRetryDelay);
+        }
     }
 
     // With more effects each effect has its cursor; otherwise the main cursor shows

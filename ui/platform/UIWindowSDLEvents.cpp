@@ -161,7 +161,14 @@ void UIWindowSDL::deliverDrop()
     for (const std::string& file : fDroppedFiles)
         message.AddString("file", file.c_str());
     fDroppedFiles.clear();
-    DeliverDrop(this, PPoint(std::floor(point.x), std::floor(point.y)), &message, DROP_COPY);
+    const PPoint at(std::floor(point.x), std::floor(point.y));
+    // The main thread does not wait for a window busy on another thread: its looper
+    // delivers the drop once the lock is free.
+    if (DeliverDrop(this, at, &message, DROP_COPY) == DropDelivery::kBusy) {
+        PostLambda([this, at, message]() mutable {
+            DeliverDropWaiting(this, at, &message, DROP_COPY);
+        });
+    }
 }
 
 void UIWindowSDL::flushPendingKey()

@@ -2,7 +2,9 @@
 #include "ui/window/UIDragSession.h"
 
 #include <cmath>
+#include <functional>
 
+#include "core/SystemTime.h"
 #include "ui/window/UIWindowBase.h"
 
 namespace {
@@ -10,6 +12,19 @@ namespace {
 std::atomic<UIDragSession*> sCurrent{nullptr};
 
 enum : int32 { kShift = 1, kControl = 2 };
+
+// How long a drop may wait for its window's lock before it is refused.
+constexpr int64 kBusyDropTimeout = 2000000;
+
+// Hover feedback on the main thread, which never waits for a window lock: a window busy
+// on another thread shows it at the next move.
+void whenLockIsFree(UIWindowBase* window, const std::function<void()>& step)
+{
+    if (!window->TryLockWindow())
+        return;
+    step();
+    window->UnlockWindow();
+}
 
 // Elements and hit tests work in whole pixels.
 PPoint wholePixels(PPoint point)
@@ -28,14 +43,19 @@ int32 DropEffectFor(bool moreEffects, int32 modifiers)
     return DROP_MOVE;
 }
 
-bool DeliverDrop(UIWindowBase* window, PPoint point, PMessage* message, int32 effect)
+namespace {
+
+void markDrop(PMessage* message, PPoint point, int32 effect)
 {
     if (message->ReplacePoint("drop_point", point) != P_OK)
         message->AddPoint("drop_point", point);
     if (message->ReplaceInt32("drop_effect", effect) != P_OK)
         message->AddInt32("drop_effect", effect);
-    if (!window->LockWindow())
-        return false;
+}
+
+// The caller holds the window lock; this releases it before posting.
+bool deliverAndUnlock(UIWindowBase* window, PPoint point, PMessage* message)
+{
     bool blocked = false;
     UIElement* target = window->FindDropTarget(point, message->what, &blocked);
     if (target != nullptr)
@@ -44,6 +64,23 @@ bool DeliverDrop(UIWindowBase* window, PPoint point, PMessage* message, int32 ef
     if (target != nullptr)
         return true;
     return !blocked && window->PostMessage(*message) == P_OK;
+}
+
+} // namespace
+
+DropDelivery DeliverDrop(UIWindowBase* window, PPoint point, PMessage* message, int32 effect)
+{
+    markDrop(message, point, effect);
+    if (!window->TryLockWindow())
+        return window->IsOpen() ? DropDelivery::kBusy : DropDelivery::kRefused;
+    return deliverAndUnlock(window, point, message) ? DropDelivery::kTaken
+                                                    : DropDelivery::kRefused;
+}
+
+bool DeliverDropWaiting(UIWindowBase* window, PPoint point, PMessage* message, int32 effect)
+{
+    markDrop(message, point, effect);
+    return window->LockWindow() && deliverAndUnlock(window, point, message);
 }
 
 UIDragSession::UIDragSession(UIWindowBase* source, const PMessage& message, bool moreEffects,
@@ -63,6 +100,19 @@ UIDragSession* UIDragSession::Current()
     return sCurrent.load();
 }
 
+// Only the main thread ends a session, and the waiting thread frees it only after that:
+// a session still published here is alive.
+void UIDragSession::CancelFrom(UIWindowBase* source)
+{
+    UIDragSession* session = sCurrent.load();
+    if (session == nullptr || session->fSource != source)
+        return;
+    if (session->fBegun.load())
+        session->Cancel();
+    else
+        session->fCancelled = true;
+}
+
 int32 UIDragSession::Run()
 {
     UIDragSession* none = nullptr;
@@ -77,6 +127,10 @@ int32 UIDragSession::Run()
 void UIDragSession::begin()
 {
     fBegun.store(true);
+    if (fCancelled) {
+        end(DROP_NONE);
+        return;
+    }
     if (!fPlatform->Begin(this) && !fEnded.load())
         end(DROP_NONE);
 }
@@ -97,10 +151,12 @@ void UIDragSession::setEffect(int32 effect)
 
 void UIDragSession::leaveTarget()
 {
-    if (fTarget != nullptr && fPlatform->IsLive(fTarget))
-        fTarget->MouseMoved(-1, -1, 0, nullptr);
-    else if (fOutside)
+    if (fTarget != nullptr && fPlatform->IsLive(fTarget)) {
+        UIWindowBase* target = fTarget;
+        whenLockIsFree(target, [target] { target->MouseMoved(-1, -1, 0, nullptr); });
+    } else if (fOutside) {
         fPlatform->LeaveOutside();
+    }
     fTarget = nullptr;
     fOutside = false;
 }
@@ -123,7 +179,9 @@ void UIDragSession::PointerMoved(PPoint screen, int32 modifiers)
     fTarget = window;
     setEffect(effectOver(window, modifiers));
     const PPoint local = wholePixels(window->ConvertFromScreen(screen));
-    window->MouseMoved(int32(local.x), int32(local.y), 1, &fMessage);
+    whenLockIsFree(window, [this, window, local] {
+        window->MouseMoved(int32(local.x), int32(local.y), 1, &fMessage);
+    });
 }
 
 void UIDragSession::ModifiersChanged(int32 modifiers)
@@ -137,8 +195,10 @@ void UIDragSession::ModifiersChanged(int32 modifiers)
         return;
     }
     setEffect(effectOver(fTarget, modifiers));
-    if (fPlatform->IsLive(fTarget))
-        fTarget->RefreshHover(&fMessage);
+    if (fPlatform->IsLive(fTarget)) {
+        UIWindowBase* target = fTarget;
+        whenLockIsFree(target, [this, target] { target->RefreshHover(&fMessage); });
+    }
 }
 
 void UIDragSession::PointerReleased(PPoint screen, int32 modifiers)
@@ -147,11 +207,12 @@ void UIDragSession::PointerReleased(PPoint screen, int32 modifiers)
         return;
     PointerMoved(screen, modifiers);
     if (fTarget != nullptr) {
-        const int32 effect = effectOver(fTarget, modifiers);
-        PMessage dropped(fMessage);
-        const PPoint local = wholePixels(fTarget->ConvertFromScreen(screen));
-        const bool taken = DeliverDrop(fTarget, local, &dropped, effect);
-        end(taken ? effect : DROP_NONE);
+        fDropping = true;
+        fDropWaiting = true;
+        fDropEffect = effectOver(fTarget, modifiers);
+        fDropPoint = wholePixels(fTarget->ConvertFromScreen(screen));
+        fDropSince = SystemTime();
+        RetryDrop();
         return;
     }
     if (fOutside && fPlatform->DropOutside(fEffect)) {
@@ -177,8 +238,37 @@ void UIDragSession::Finish(int32 effect)
         end(effect);
 }
 
+void UIDragSession::RetryDrop()
+{
+    if (!fDropWaiting || fEnded.load())
+        return;
+    if (!fPlatform->IsLive(fTarget)) {
+        end(DROP_NONE);
+        return;
+    }
+    PMessage dropped(fMessage);
+    switch (DeliverDrop(fTarget, fDropPoint, &dropped, fDropEffect)) {
+        case DropDelivery::kTaken:
+            end(fDropEffect);
+            return;
+        case DropDelivery::kRefused:
+            end(DROP_NONE);
+            return;
+        case DropDelivery::kBusy:
+            break;
+    }
+    if (SystemTime() - fDropSince > kBusyDropTimeout)
+        end(DROP_NONE);
+    else
+        fPlatform->RetryLater();
+}
+
 void UIDragSession::Poll()
 {
+    if (fDropWaiting) {
+        RetryDrop();
+        return;
+    }
     PPoint local;
     int32 buttons = 0;
     fSource->GetMouse(&local, &buttons);
@@ -194,6 +284,7 @@ void UIDragSession::Poll()
 // the session after the release.
 void UIDragSession::end(int32 result)
 {
+    fDropWaiting = false;
     fEnded.store(true);
     fResult = result;
     fPlatform->End();

@@ -22,11 +22,17 @@ enum : int32 { DROP_NONE = 0, DROP_COPY = 1, DROP_MOVE = 2, DROP_LINK = 4 };
 // '_KYD': 1 Shift, 2 Ctrl.
 int32 DropEffectFor(bool moreEffects, int32 modifiers);
 
+// How a drop went: an element or the window got it; nothing took it (a layer covers the
+// point); or another thread held the window lock and nothing was delivered.
+enum class DropDelivery { kTaken, kRefused, kBusy };
+
 // Adds "drop_point" and "drop_effect" and gives the message to the element at the point
 // that takes its kind (MessageDropped, under the window lock); posts a copy to the window
-// when no element takes it and no layer covers the point. Main thread; the caller holds
-// no window lock. True when an element or the window got it.
-bool DeliverDrop(UIWindowBase* window, PPoint point, PMessage* message, int32 effect);
+// when no element takes it and no layer covers the point. Main thread, which never waits
+// for a window lock: kBusy when another thread holds it.
+DropDelivery DeliverDrop(UIWindowBase* window, PPoint point, PMessage* message, int32 effect);
+// The same on any other thread, waiting for the window lock; true when delivered.
+bool DeliverDropWaiting(UIWindowBase* window, PPoint point, PMessage* message, int32 effect);
 
 // What a platform adds to a drag: which of the program's windows lies under a point, the
 // targets of other programs and the drag cursors. All calls on the main thread.
@@ -46,6 +52,9 @@ public:
     // session with Finish once the other program answered.
     virtual bool DropOutside(int32) { return false; }
     virtual void ShowCursor(int32) {}
+    // The drop waits for the target window's lock: have the session's RetryDrop called on
+    // the main thread a little later. Without it the owner's Poll retries.
+    virtual void RetryLater() {}
     // The session is over; called once, before the waiting thread wakes.
     virtual void End() {}
 };
@@ -67,6 +76,9 @@ public:
 
     // The running session, or null.
     static UIDragSession* Current();
+    // Main thread: ends the running drag, as cancelled, when it started in the window
+    // (which is closing); one not yet begun ends as it begins.
+    static void CancelFrom(UIWindowBase* source);
 
     // Main thread.
     void PointerMoved(PPoint screen, int32 modifiers);
@@ -75,8 +87,12 @@ public:
     void Cancel();
     // Ends a drop that went to another program with the effect it reported.
     void Finish(int32 effect);
+    // Tries again to hand a drop to a window whose lock was busy; the drop is refused when
+    // the window stays busy for two seconds or closed.
+    void RetryDrop();
     // Reads the source window's mouse (position, buttons) and keys and feeds the session:
-    // a move while a button is held, else the release. For platforms without events.
+    // a move while a button is held, else the release; retries a waiting drop. For
+    // platforms without events.
     void Poll();
 
     UIWindowBase* Source() const { return fSource; }
@@ -105,6 +121,12 @@ private:
     int32 fModifiers = 0;
     int32 fEffect = -1;
     bool fDropping = false;
+    bool fCancelled = false;
+    // A drop that waits for its window's lock.
+    bool fDropWaiting = false;
+    PPoint fDropPoint;
+    int32 fDropEffect = DROP_NONE;
+    int64 fDropSince = 0;
     int32 fResult = DROP_NONE;
     std::atomic<bool> fBegun{false};
     std::atomic<bool> fEnded{false};
