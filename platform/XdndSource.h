@@ -4,6 +4,7 @@
 // the connection the program's windows use, fed with that connection's raw events.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,18 @@ public:
     unsigned long OwnerWindow() const { return fWindow; }
 
 private:
+    // A list too large for one request, handed over piece by piece: the requestor deletes
+    // the property to ask for the next one, and an empty piece ends it.
+    struct Transfer {
+        unsigned long requestor;
+        unsigned long property;
+        size_t offset;
+    };
+
     void sendClientMessage(unsigned long type, long l1, long l2, long l3, long l4);
     void sendPosition();
     void serveSelection(const void* request);
+    bool sendNextPiece(const void* propertyEvent);
     unsigned long atom(const char* name);
 
     void* fDisplay; // not owned
@@ -78,6 +88,10 @@ private:
     bool fAccepted = false;
     bool fDropPending = false;
     bool fDropSent = false;
+    // The most bytes one property write carries (the server's request limit); a larger
+    // list goes in pieces of this size.
+    size_t fPieceSize;
+    std::vector<Transfer> fTransfers;
 };
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
+
 #include "platform/TrashInfo.h"
 
 namespace platform {
@@ -35,6 +37,14 @@ int xdndVersion(Display* display, Window window, Atom aware)
     return version;
 }
 
+// What one ChangeProperty request may carry: the server's limit (in 4-byte units) less
+// the request's own fields.
+size_t requestLimit(Display* display)
+{
+    const long units = display != nullptr ? XMaxRequestSize(display) : 65535;
+    return size_t(units) * 4 - 100;
+}
+
 int modifierBits(unsigned int state)
 {
     return ((state & ShiftMask) != 0 ? 1 : 0) | ((state & ControlMask) != 0 ? 2 : 0);
@@ -54,7 +64,8 @@ std::string FileUriList(const std::vector<std::string>& paths)
 }
 
 XdndSource::XdndSource(void* display, unsigned long grabWindow, std::string uriList)
-    : fDisplay(display), fGrabWindow(grabWindow), fUriList(std::move(uriList))
+    : fDisplay(display), fGrabWindow(grabWindow), fUriList(std::move(uriList)),
+      fPieceSize(requestLimit(displayOf(display)))
 {
 }
 
@@ -234,6 +245,14 @@ void XdndSource::serveSelection(const void* request)
         XChangeProperty(display, asked.requestor, property, XA_ATOM, 32, PropModeReplace,
             reinterpret_cast<const unsigned char*>(offered), 2);
         reply.xselection.property = property;
+    } else if (asked.target == uriList && fUriList.size() > fPieceSize) {
+        // The requestor's deletions of the property arrive as PropertyNotify events.
+        XSelectInput(display, asked.requestor, PropertyChangeMask);
+        const long size = long(fUriList.size());
+        XChangeProperty(display, asked.requestor, property, atom("INCR"), 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(&size), 1);
+        fTransfers.push_back(Transfer{asked.requestor, property, 0});
+        reply.xselection.property = property;
     } else if (asked.target == uriList) {
         XChangeProperty(display, asked.requestor, property, uriList, 8, PropModeReplace,
             reinterpret_cast<const unsigned char*>(fUriList.data()), int(fUriList.size()));
@@ -241,6 +260,32 @@ void XdndSource::serveSelection(const void* request)
     }
     XSendEvent(display, asked.requestor, False, NoEventMask, &reply);
     XFlush(display);
+}
+
+bool XdndSource::sendNextPiece(const void* propertyEvent)
+{
+    const XPropertyEvent& changed = *static_cast<const XPropertyEvent*>(propertyEvent);
+    if (changed.state != PropertyDelete)
+        return false;
+    for (size_t i = 0; i < fTransfers.size(); i++) {
+        Transfer& transfer = fTransfers[i];
+        if (transfer.requestor != changed.window || transfer.property != changed.atom)
+            continue;
+        Display* display = displayOf(fDisplay);
+        const size_t length = std::min(fPieceSize, fUriList.size() - transfer.offset);
+        XChangeProperty(display, transfer.requestor, transfer.property, atom("text/uri-list"),
+            8, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(fUriList.data() + transfer.offset),
+            int(length));
+        transfer.offset += length;
+        if (length == 0) {
+            XSelectInput(display, transfer.requestor, NoEventMask);
+            fTransfers.erase(fTransfers.begin() + long(i));
+        }
+        XFlush(display);
+        return true;
+    }
+    return false;
 }
 
 XdndSource::Event XdndSource::HandleEvent(const void* xevent, Pointer* pointer)
@@ -265,6 +310,8 @@ XdndSource::Event XdndSource::HandleEvent(const void* xevent, Pointer* pointer)
                 return Event::kOther;
             serveSelection(&event.xselectionrequest);
             return Event::kHandled;
+        case PropertyNotify:
+            return sendNextPiece(&event.xproperty) ? Event::kHandled : Event::kOther;
         case ClientMessage:
             break;
         default:

@@ -69,6 +69,7 @@ public:
         int leaves = 0;
         std::string askedAction;
         std::string uriList;
+        int pieces = 0; // pieces of a list too large for one request
         bool dropped = false;
     };
     // Waits up to five seconds for the drop to be read.
@@ -136,22 +137,58 @@ private:
         }
     }
 
+    // Reads and deletes the property; its type comes back in type.
+    std::string takeProperty(Atom property, Atom* type)
+    {
+        std::string text;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        *type = None;
+        if (XGetWindowProperty(fDisplay, fWindow, property, 0, 1 << 22, True, AnyPropertyType,
+                type, &format, &count, &after, &data)
+                == Success
+            && data != nullptr)
+            text.assign(reinterpret_cast<char*>(data), count * size_t(format / 8));
+        if (data != nullptr)
+            XFree(data);
+        return text;
+    }
+
+    // A value too large for one request comes in pieces: each deletion asks for the next,
+    // an empty piece ends it.
+    std::string takeInPieces(Atom property)
+    {
+        std::string text;
+        const int64 giveUp = SystemTime() + 5000000;
+        while (SystemTime() < giveUp) {
+            XEvent event;
+            if (!XCheckTypedWindowEvent(fDisplay, fWindow, PropertyNotify, &event)) {
+                Snooze(1000);
+                continue;
+            }
+            if (event.xproperty.atom != property || event.xproperty.state != PropertyNewValue)
+                continue;
+            Atom type = None;
+            const std::string piece = takeProperty(property, &type);
+            if (piece.empty())
+                return text;
+            text += piece;
+            std::lock_guard<std::mutex> lock(fMutex);
+            fSeen.pieces++;
+        }
+        return std::string();
+    }
+
     void readSelection(const XSelectionEvent& notify)
     {
         std::string text;
         if (notify.property != None) {
             Atom type = None;
-            int format = 0;
-            unsigned long count = 0;
-            unsigned long after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(fDisplay, fWindow, notify.property, 0, 65536, True,
-                    AnyPropertyType, &type, &format, &count, &after, &data)
-                    == Success
-                && data != nullptr)
-                text.assign(reinterpret_cast<char*>(data), count);
-            if (data != nullptr)
-                XFree(data);
+            text = takeProperty(notify.property, &type);
+            if (type == atom("INCR"))
+                text = takeInPieces(notify.property);
         }
         reply(fSource, "XdndFinished", text.empty() ? 0 : 1, long(atom("XdndActionCopy")), 0, 0);
         std::lock_guard<std::mutex> lock(fMutex);
@@ -257,6 +294,22 @@ protected:
         });
     }
 
+    // Drags the files (copy only) out of a window at the left edge to x = 620, y = 120,
+    // where the tests put an XDND target; the drag's effect.
+    int32 DragOutToTheRight(PMessage& files)
+    {
+        int32 effect = -1;
+        RunScenario([&] {
+            UIWindowSDL* window = OpenWindow(PRect(0, 0, 320, 200));
+            std::thread hand = PressAndMove({"200", "400", "600", "620"});
+            PBitmap image(PRect(0, 0, 32, 32), 4);
+            effect = window->StartFileDrag(&files, &image, PPoint(4, 4), nullptr, nullptr);
+            hand.join();
+            Close(window);
+        });
+        return effect;
+    }
+
     XvfbServer server;
     std::unique_ptr<ScopedEnv> display;
     ScopedEnv driver{"SDL_VIDEODRIVER", "x11"};
@@ -268,18 +321,10 @@ TEST_F(DragUnderX11, FileDraggedOutOfAWindowReachesAnXdndTargetAsAFileUri)
 {
     XdndTarget target(server.Name(), 500, 0, 300, 300);
     ASSERT_TRUE(target.Ready());
-    int32 effect = -1;
-    RunScenario([&] {
-        UIWindowSDL* window = OpenWindow(PRect(0, 0, 320, 200));
-        std::thread hand = PressAndMove({"200", "400", "600", "620"});
-        PMessage files('_DRP');
-        files.AddString("file", "/home/me/My Loops/kick #1.wav");
-        files.AddString("file", "/home/me/snare.wav");
-        PBitmap image(PRect(0, 0, 32, 32), 4);
-        effect = window->StartFileDrag(&files, &image, PPoint(4, 4), nullptr, nullptr);
-        hand.join();
-        Close(window);
-    });
+    PMessage files('_DRP');
+    files.AddString("file", "/home/me/My Loops/kick #1.wav");
+    files.AddString("file", "/home/me/snare.wav");
+    const int32 effect = DragOutToTheRight(files);
     const XdndTarget::Seen seen = target.WaitForDrop();
     EXPECT_TRUE(seen.dropped);
     EXPECT_EQ(seen.uriList,
@@ -289,6 +334,30 @@ TEST_F(DragUnderX11, FileDraggedOutOfAWindowReachesAnXdndTargetAsAFileUri)
     EXPECT_EQ(seen.leaves, 0);
     // Without a copy image the drag only copies.
     EXPECT_EQ(seen.askedAction, "XdndActionCopy");
+    EXPECT_EQ(effect, DROP_COPY);
+}
+
+// A list longer than the server takes in one request goes to the other program in pieces
+// (the INCR transfer), whole and in order.
+TEST_F(DragUnderX11, LongFileListReachesAnXdndTargetInPieces)
+{
+    XdndTarget target(server.Name(), 500, 0, 300, 300);
+    ASSERT_TRUE(target.Ready());
+    PMessage files('_DRP');
+    std::string expected;
+    const std::string folder = "/home/me/Samples/" + std::string(160, 'x');
+    for (int i = 0; i < 3000; i++) {
+        const std::string path = folder + "/loop-" + std::to_string(i) + ".wav";
+        files.AddString("file", path.c_str());
+        expected += "file://" + path + "\r\n";
+    }
+    ASSERT_GT(expected.size(), 400000u);
+    const int32 effect = DragOutToTheRight(files);
+    const XdndTarget::Seen seen = target.WaitForDrop();
+    EXPECT_TRUE(seen.dropped);
+    EXPECT_GE(seen.pieces, 2);
+    EXPECT_EQ(seen.uriList.size(), expected.size());
+    EXPECT_TRUE(seen.uriList == expected);
     EXPECT_EQ(effect, DROP_COPY);
 }
 
