@@ -9,6 +9,7 @@
 #include "draw/FontManager.h"
 #include "draw/RichText.h"
 #include "draw/UIColorManager.h"
+#include "ui/widgets/RecentItems.h"
 #include "ui/window/UIWindowBase.h"
 
 struct UITextControl::Link {
@@ -313,6 +314,8 @@ void UITextControl::Draw(PBitmap& bitmap, PRect)
         fOptions &= ~uint32(TEXTFIELD_EDIT_WHEN_DRAWN);
         MouseDown(fTextBox.LeftTop(), 1, 1, 0);
     }
+    if (fRecentItems != nullptr)
+        drawRecentArrow(bitmap);
 }
 
 void UITextControl::MouseDown(PPoint point, uint32, int32, uint32)
@@ -321,6 +324,10 @@ void UITextControl::MouseDown(PPoint point, uint32, int32, uint32)
     if (window == nullptr || !fTextBox.Contains(point)
         || (fOptions & TEXTFIELD_READ_ONLY) != 0)
         return;
+    if (inRecentArrow(point)) {
+        openRecentMenu();
+        return;
+    }
     fEditing = true;
     InvalidateRect(fTextBox.InsetByCopy(-2, -2));
     const PRect editorRect = fTextBox.InsetByCopy(1, 1);
@@ -355,6 +362,8 @@ void UITextControl::editingEnded(int32 generation, const PString& text, bool acc
     if (accepted) {
         fValue = text;
         fText->SetText(RichText::Escape(text.String()));
+        if (fRecentItems != nullptr && !text.IsEmpty())
+            fRecentItems->Add(text.String());
     }
     if (generation == fGeneration) {
         fEditorOpen = false;

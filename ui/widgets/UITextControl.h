@@ -3,12 +3,15 @@
 // and every key go to the field's handlers or, without one, to its window as a message.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 #include "ui/UIElement.h"
 
+class Context;
 class PMessage;
+class RecentItemsHandler;
 class RichText;
 class UIFlyingTextControl;
 
@@ -26,6 +29,7 @@ enum : uint32 {
 class UITextControl : public UIElement {
 public:
     using Handler = std::function<void(UITextControl*)>;
+    using RecentHandler = std::function<void(RecentItemsHandler*)>;
 
     UITextControl(float width, const char* label, float labelWidth, uint32 options,
         const PMessage* message);
@@ -49,6 +53,11 @@ public:
     void SetChangeHandler(Handler handler) { fOnChange = std::move(handler); }
     void SetTypingHandler(Handler handler) { fOnTyping = std::move(handler); }
     void SetTabHandler(Handler handler) { fOnTab = std::move(handler); }
+    // Attaches the recent entries of that name below the Context (made there when none
+    // exists yet): an arrow at the right end of the box opens them, and every text that
+    // editing ends with joins them. chosen runs after an entry was taken from the menu.
+    void SetRecentItems(const char* name, Context* context, RecentHandler chosen);
+    RecentItemsHandler* RecentItems() const { return fRecentItems; }
     void NotifyChanged();
     void NotifyTyping();
     void UpdateTextBox();
@@ -73,11 +82,17 @@ private:
     void editingEnded(int32 generation, const PString& text, bool accepted);
     void keyTyped(char key);
     void postMessage(bool enterPressed);
+    bool inRecentArrow(PPoint point) const;
+    void openRecentMenu();
+    void drawRecentArrow(PBitmap& bitmap);
     bool ownsOpenEditor();
     // Closes the window's editor when it is this field's, without an end.
     void closeOwnEditor();
 
     std::shared_ptr<Link> fLink;
+    RecentItemsHandler* fRecentItems = nullptr; // not owned: belongs to its Context
+    std::atomic<bool> fRecentMenuOpen{false};
+    RecentHandler fOnRecentChosen;
     float fLabelWidth = -1;
     RichText* fLabel = nullptr; // owned
     PRect fTextBox;
