@@ -38,6 +38,7 @@ std::atomic<UIWindowBase*> gWindowBeingDestroyed{nullptr};
 UIWindowBase::~UIWindowBase()
 {
     gWindowBeingDestroyed.store(this);
+    quitFeedbackLooper();
     stopAnimationThread();
     joinAnimationThread();
     delete fAnimThread;
@@ -133,6 +134,7 @@ void UIWindowBase::Quit()
     fWindowLock.SetBoundThread(CurrentThreadId());
     if (fWindowLock.Lock())
         fWindowLock.Unlock();
+    quitFeedbackLooper();
     joinAnimationThread();
     PLooper::Quit();
 }

@@ -29,6 +29,8 @@ class TextEditingPort;
 class UIFlyingTextControl;
 class UIMenuItem;
 class UIPopUp;
+class UILabel;
+class UIProgressBar;
 
 // One press or release queued to the window's mouse job thread; clicks -1 marks a
 // release.
@@ -313,6 +315,34 @@ public:
     virtual std::unique_ptr<UIDragPlatform> CreateDragPlatform(const PMessage& message,
         PBitmap* mainImage, PPoint hotSpot, PBitmap* copyImage, PBitmap* linkImage);
 
+    // Feedback entries: status lines, some with a progress value, that work on any thread
+    // adds, updates and removes. Each change that reaches the list calls the feedback
+    // handler on the window's "FB Looper" (made on first use), which may show the entries
+    // in a panel from BuildFeedbackPanel; it must lock the window before touching elements.
+    struct FeedbackEntry {
+        PString text;
+        float progress = 0; // 0 to 1; -1 once the entry has no more progress
+        bool shown = false; // the panel is built only when some entry is shown
+        bool secondFlag = false;
+        bool hasProgress = false;
+        UILabel* label = nullptr;             // not owned; set when a panel is built
+        UIProgressBar* progressBar = nullptr; // not owned; set when a panel is built
+    };
+    FeedbackEntry* AddFeedbackEntry(const char* text, bool hasProgress, bool secondFlag,
+        bool shown);
+    // A text replaces the line; a negative progress ends the entry's progress for good.
+    void UpdateFeedbackEntry(FeedbackEntry* entry, const char* text, float progress);
+    // Removes the entry and every entry added after it; null removes all.
+    void RemoveFeedbackEntry(FeedbackEntry* entry);
+    void SetFeedbackHandler(std::function<void(UIWindowBase*)> handler);
+    // The panel showing the entries, owned by the caller; null when no entry is shown.
+    UIElement* BuildFeedbackPanel();
+    // The same with wider margins, laid out at its preferred size.
+    UIElement* BuildFeedbackPanelSized();
+    int32 CountFeedbackEntries();
+    bool HasFeedbackEntry(const FeedbackEntry* entry);
+    bool HasFeedbackLooper();
+
     // Mouse elements.
     UIElement* MouseDownElement() const { return fMouseDownElement; }
     UIElement* HoverElement() const { return fHoverElement; }
@@ -389,6 +419,10 @@ private:
     void keepRootOnDisplay();
     void drawLayers(PRect updateRect, PBitmap* bitmap);
     void drawFlyingText(PRect updateRect, PBitmap* bitmap);
+    void notifyFeedback();
+    UIElement* buildFeedbackPanel(float radius, float margin);
+    // Quits the feedback looper before the window's parts that a handler may use are gone.
+    void quitFeedbackLooper();
 
     Context* fContext = nullptr; // not owned
     int32 fWindowFlags;
@@ -449,6 +483,12 @@ private:
     std::atomic<bool> fAnimStop{false};
     Semaphore fAnimSemaphore;
     bool fRunsAnimThread = true;
+    // Feedback entries: fFeedbackLock (not recursive; taken after the window lock, never
+    // before it) guards the entries, the handler and the looper pointer.
+    std::mutex fFeedbackLock;
+    std::vector<std::unique_ptr<FeedbackEntry>> fFeedbackEntries; // in the order of adding
+    std::function<void(UIWindowBase*)> fFeedbackHandler;
+    PLooper* fFeedbackLooper = nullptr; // owned: quit, which deletes it, with the window
 };
 
 // The window whose destructor runs or ran last; a MouseDown that deleted its own window
