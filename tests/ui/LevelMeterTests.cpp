@@ -27,13 +27,14 @@ constexpr int32 kSegments = 49;
 constexpr int32 kBarHeight = 18;
 
 struct MeterWindow {
+    // Before the meter, which takes its font when it is made.
+    FontManager* fonts = LoadTestFonts();
     TestWindow* window = new TestWindow(PRect(0, 0, 300, 100));
     UIColorBox* root = new UIColorBox(kUnderneath, 0);
     UILevelMeter* meter = new UILevelMeter(0, 0);
 
     MeterWindow()
     {
-        LoadTestFonts();
         window->SetRootElement(root, false, true, false);
         root->SetFrame(PRect(0, 0, 300, 100));
         root->AddChildQuietly(meter);
