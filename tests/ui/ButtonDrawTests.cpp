@@ -3,6 +3,7 @@
 // and the spin arrows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -318,6 +319,147 @@ TEST(ButtonDrawTests, ValueFieldSpinArrowsShowTheHighlightedOne)
     // Up rows narrow upwards, down rows downwards.
     EXPECT_NE(w.at(x0, middle - 3), w.at(x0 + 1, middle - 3));
     EXPECT_NE(w.at(x0, middle + 2), w.at(x0 + 1, middle + 2));
+}
+
+TEST(ButtonDrawTests, RoundHighlightShowsNoFaceAtRestAndTheHoverColourUnderTheMouse)
+{
+    DrawWindow w;
+    const PRect frame(20, 20, 60, 60);
+    UIButton* button = w.add(new UIButton('play', false, "Play"), frame);
+    // The highlight paints a face again, transparent at rest.
+    EXPECT_EQ(button->Kind(), BUTTON_KIND_ICON);
+    EXPECT_NE(button->Flags() & BUTTON_ROUND_HIGHLIGHT, 0u);
+    button->Draw(w.bitmap, frame);
+    // The icon is centred; the middle of the left edge keeps the background at rest.
+    EXPECT_EQ(w.at(21, 40), kBackground);
+
+    w.window->SetMouse(PPoint(40, 40), 0);
+    button->MouseMoved(PPoint(40, 40), UI_ENTERED, nullptr);
+    button->Draw(w.bitmap, frame);
+    EXPECT_TRUE(near(w.at(21, 40), rgb(resolve(0xA30000))));
+    // The patch is rounded: the very corner stays clear.
+    EXPECT_EQ(w.at(20, 20), kBackground);
+
+    // With the mouse already gone (the left transit not yet seen), no patch is drawn.
+    PBitmap::FillRect(w.bitmap, PRect(0, 0, 400, 300), 0, kBackground);
+    w.window->SetMouse(PPoint(200, 200), 0);
+    button->Draw(w.bitmap, frame);
+    EXPECT_EQ(w.at(21, 40), kBackground);
+}
+
+TEST(ButtonDrawTests, AToggleShowsItsCaptionWhileOn)
+{
+    DrawWindow w;
+    const PRect frame(20, 20, 160, 44);
+    UIButton* button = w.add(new UIButton("Record", int32('RECD')), frame);
+    button->SetFlags(BUTTON_TOGGLE);
+    button->SetCaption("Recording");
+    button->Draw(w.bitmap, frame);
+    EXPECT_STREQ(button->LabelLayout()->Text(), "Record");
+    button->SetValue(1);
+    button->Draw(w.bitmap, frame);
+    EXPECT_STREQ(button->LabelLayout()->Text(), "Recording");
+    EXPECT_EQ(button->LabelWidth(), measure("Recording").width);
+    button->SetValue(0);
+    button->Draw(w.bitmap, frame);
+    EXPECT_STREQ(button->LabelLayout()->Text(), "Record");
+}
+
+TEST(ButtonDrawTests, ALabelWiderThanTheFaceIsShortenedUntilItFitsAgain)
+{
+    DrawWindow w;
+    const char* label = "A rather long name of a sample folder";
+    const float full = measure(label).width;
+    PRect frame(20, 20, 20 + std::floor(full / 2), 44);
+    UIButton* button = w.add(new UIButton(label, int32('LONG')), frame);
+    button->Draw(w.bitmap, frame);
+    EXPECT_TRUE(button->IsLabelShortened());
+    EXPECT_STRNE(button->LabelLayout()->Text(), label);
+    EXPECT_STREQ(button->Label(), label);
+    int32 width = 0;
+    button->LabelLayout()->Size(&width, nullptr);
+    EXPECT_LE(float(width), frame.Width());
+
+    frame.right = frame.left + full + 40;
+    button->SetFrame(frame);
+    button->Draw(w.bitmap, frame);
+    EXPECT_FALSE(button->IsLabelShortened());
+    EXPECT_STREQ(button->LabelLayout()->Text(), label);
+}
+
+TEST(ButtonDrawTests, SideTextIsRightAlignedAtHalfTheLabelsOpacity)
+{
+    DrawWindow w;
+    const PRect frame(20, 20, 220, 44);
+    UIButton* button = w.add(new UIButton("Samples", int32('SIDE')), frame);
+    button->SetFaceColor(0xFF000000);
+    button->SetSideText("1024");
+    button->ResetPreferredSize();
+    button->SetFrame(frame);
+    button->Draw(w.bitmap, frame);
+    // The side text's ink ends 4 pixels (plus the glyph's own bearing) from the right.
+    const PRect right(frame.right - 60, frame.top, frame.right, frame.bottom);
+    PRect ink(0, 0, -1, -1);
+    uint32 brightest = 0;
+    for (int32 y = int32(right.top) + 2; y < int32(right.bottom) - 2; y++) {
+        for (int32 x = int32(right.left); x < int32(right.right) - 2; x++) {
+            const uint32 p = w.bitmap.GetPixel(x, y);
+            const uint32 level = std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
+            if (level > 0x30) {
+                ink = ink.IsValid() ? ink.Union(PRect(float(x), float(y), float(x + 1),
+                                                    float(y + 1)))
+                                    : PRect(float(x), float(y), float(x + 1), float(y + 1));
+                brightest = std::max(brightest, level);
+            }
+        }
+    }
+    ASSERT_TRUE(ink.IsValid());
+    EXPECT_LE(ink.right, frame.right - 4);
+    EXPECT_GE(ink.right, frame.right - 8);
+    // Half the text colour's brightness over black.
+    const uint32 text = resolve(0xB20000);
+    const uint32 full = std::max({(text >> 16) & 0xFF, (text >> 8) & 0xFF, text & 0xFF});
+    EXPECT_NEAR(double(brightest), double(full) / 2, 24);
+}
+
+TEST(ButtonDrawTests, AnIconBesideTheLabelLeavesTheWholeLabelInTheFace)
+{
+    for (const int32 kind : {BUTTON_KIND_ICON_BEFORE_LABEL, BUTTON_KIND_ICON_AFTER_LABEL}) {
+        SCOPED_TRACE(kind);
+        DrawWindow w;
+        PBitmap::FillRect(w.bitmap, PRect(0, 0, 400, 300), 0, 0xFF000000);
+        auto* icon = new PBitmap(PRect(0, 0, 16, 16), 4);
+        PBitmap::FillRect(*icon, PRect(0, 0, 16, 16), 0, 0xFFFF0000);
+        auto* button = new UIButton("Settings", int32('SETT'));
+        button->SetKind(kind);
+        // A flat black face without edge, so only the icon and the label show.
+        button->SetFaceColor(0xFF000000);
+        button->SetEdge(0xFF000000, 0, 0);
+        button->SetShading(0, 0);
+        button->SetBitmaps(icon, true, nullptr, false, nullptr, false);
+        button->ResetPreferredSize();
+        float width, height;
+        button->GetPreferredSize(&width, &height);
+        EXPECT_GE(width, measure("Settings").width + 16 + 6);
+        const PRect frame(20, 20, 20 + width, 20 + height);
+        w.add(button, frame);
+        button->Draw(w.bitmap, frame);
+        const PRect red = InkBounds(w.bitmap, [](uint32 p) { return near(p, 0xFF0000); });
+        const PRect text = InkBounds(w.bitmap, [](uint32 p) {
+            return ((p >> 8) & 0xFF) > 0x60 && ((p >> 16) & 0xFF) == ((p >> 8) & 0xFF);
+        });
+        ASSERT_TRUE(red.IsValid());
+        ASSERT_TRUE(text.IsValid());
+        EXPECT_GE(red.left, frame.left);
+        EXPECT_LE(red.right, frame.right);
+        if (kind == BUTTON_KIND_ICON_BEFORE_LABEL)
+            EXPECT_LE(red.right, text.left);
+        else
+            EXPECT_LE(text.right, red.left);
+        // Nothing of the label reaches the edges, where the face would cut it.
+        EXPECT_GT(text.left, frame.left + 1);
+        EXPECT_LT(text.right, frame.right - 1);
+    }
 }
 
 } // namespace

@@ -112,6 +112,8 @@ void UIButton::ResetPreferredSize()
     float w = 0;
     float h2 = 0;
     const int32 kind7 = fKind & 0x7F;
+    // Icon and the gap beside it, for the kinds with an icon next to the label.
+    const float iconWidth = (fNormalBitmap != nullptr ? float(fNormalBitmap->Width()) : 0) + 6;
     if (fKind == BUTTON_KIND_CHECK_BOX || fKind == BUTTON_KIND_RADIO) {
         fLabelX = std::floor(1.5f * h);
         fLabelY = metrics.baseline;
@@ -140,9 +142,9 @@ void UIButton::ResetPreferredSize()
         w = fNormalBitmap != nullptr ? float(fNormalBitmap->Width()) : 1;
         h2 = fNormalBitmap != nullptr ? float(fNormalBitmap->Height()) : 1;
     } else if (kind7 == 53) {
-        const float iconWidth = (fNormalBitmap != nullptr ? float(fNormalBitmap->Width()) : 0)
-            + 6;
-        fLabelX = iconWidth;
+        // The label is centred together with the icon before it when drawn; an x of the
+        // icon's width here would push the label past the face by half the icon.
+        fLabelX = -1;
         fLabelY = -1;
         w = (tw > 0 ? tw + iconWidth : fFaceWidth + fFaceLeft) + 1;
         h2 = std::max(-1 + th + 3, line);
@@ -162,6 +164,9 @@ void UIButton::ResetPreferredSize()
             w = tw;
             h2 = th;
         }
+        // An icon after the label needs its room too, or the label is cut.
+        if (kind7 == 54)
+            w += iconWidth;
     }
     if (fPaddingVOverride >= 0)
         fPaddingV = fPaddingVOverride;
