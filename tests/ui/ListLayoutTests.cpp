@@ -8,6 +8,7 @@
 
 #include "draw/ColorBlend.h"
 #include "draw/RichText.h"
+#include "core/PMessage.h"
 #include "draw/UIColorManager.h"
 #include "tests/ui/ListTestSupport.h"
 #include "ui/widgets/UITextListItem.h"
@@ -168,6 +169,35 @@ TEST(ListLayoutTests, TextRowColoursAndIndent)
     EXPECT_FALSE(inkedBefore);
     EXPECT_TRUE(inked);
     EXPECT_STREQ(static_cast<UITextListItem*>(top)->Text(), "[[]top]");
+}
+
+// A text row is found by the brackets it shows, and a row a drag would drop into is framed
+// by the green stipple under its text.
+TEST(ListLayoutTests, TextRowFilterAndDropTarget)
+{
+    ListWindow w(LIST_DROP_INTO_PARENTS, PRect(0, 0, 300, 200));
+    UIListItem* draft = w.list->AddTextItem(RichText::Escape("[draft] tom").String());
+    UIListItem* kit = w.list->AddTextItem("Kit");
+    w.list->AddTextItem("Kick", -1, kit);
+    w.list->SetFilterText("[DRAFT] t");
+    EXPECT_TRUE(draft->IsShown());
+    EXPECT_FALSE(kit->IsShown());
+    w.list->SetFilterText("");
+
+    w.window->DrawPass();
+    PBitmap* surface = w.window->Surface();
+    const PRect row = kit->Frame();
+    const uint32 before = surface->PixelAt(PPoint(row.right - 3, row.top + 2));
+    PMessage dragged('UIli');
+    w.window->LockWindow();
+    w.list->MouseMoved(PPoint(row.left + 5, row.top + 2), UI_INSIDE, &dragged);
+    w.window->UnlockWindow();
+    ASSERT_EQ(w.list->DropTargetIndex(), w.list->IndexOf(kit));
+    w.window->DrawPass();
+    bool stippled = false;
+    for (float x = row.right - 20; x < row.right - 1; x++)
+        stippled |= surface->PixelAt(PPoint(x, row.top + 2)) != before;
+    EXPECT_TRUE(stippled);
 }
 
 // A list that always walks every child, the reference for the visible-rows index.

@@ -8,6 +8,7 @@
 #include "draw/PFont.h"
 #include "draw/RichText.h"
 #include "draw/UIColorManager.h"
+#include "ui/widgets/ListRowGeometry.h"
 #include "ui/widgets/UIList.h"
 
 namespace {
@@ -24,7 +25,7 @@ UITextListItem::UITextListItem(const char* text, PFont* font)
 {
     SetFlags(Flags() | UI_WILL_DRAW | UI_SHOW_HELP_TEXT | UI_ADJUST_MINIMUM_WIDTH
         | UI_ADJUST_MINIMUM_HEIGHT);
-    SetFilterText(text);
+    SetFilterText(ListRowFilterText(text).String());
 }
 
 UITextListItem::UITextListItem(PString text, PFont* font)
@@ -106,6 +107,7 @@ void UITextListItem::Draw(PBitmap& bitmap, PRect)
     if (!selected && IsOdd())
         background = BlendColors(background, 0x20808080);
     PBitmap::FillRect(bitmap, strip, 0, background);
+    DrawDropTarget(bitmap);
     fText->SetColor(colors->GetColor(selected ? fSelectedTextColor : fTextColor));
     const float x = indent();
     const PPoint p = frame.LeftTop();
