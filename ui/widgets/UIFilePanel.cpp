@@ -212,7 +212,7 @@ status_t UIFilePanel::Go(UIWindowBase* window)
     const status_t status = looper->PostWhat(kStartDialog);
     if (status != P_OK) {
         finishRun();
-        looper->PostWhat(kQuitRequest);
+        looper->Quit();
     }
     return status;
 }
