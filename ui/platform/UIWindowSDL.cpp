@@ -2,6 +2,7 @@
 // main thread, its surface, its mouse job thread and its quit.
 #include "ui/platform/UIWindowSDL.h"
 #include <SDL2/SDL.h>
+#include "core/PClock.h"
 #include "draw/UIColorManager.h"
 #include "ui/ProcessorThread.h"
 #include "ui/platform/MessageBox.h"
@@ -36,6 +37,7 @@ UIWindowSDL::UIWindowSDL(PRect frame, const char* name, const char* title, int32
     AllowUpdates(false, false);
     SetRootElement(new UIColorBox(0xFF000000, 0), false, true, false);
     AllowUpdates(true, false);
+    StartHelpTimer(SystemClock());
     SetPlatformFrame(frame);
     Update();
 }
@@ -43,6 +45,8 @@ UIWindowSDL::UIWindowSDL(PRect frame, const char* name, const char* title, int32
 UIWindowSDL::~UIWindowSDL()
 {
     stopMouseJobs();
+    // Its callback reaches this object's platform operations.
+    StopHelpTimer();
     if (fWindow != nullptr)
         CallOnMainThread([this] { destroySDLWindow(); });
     fBitmap.SetTo(PRect(), PRect(), 4, nullptr);

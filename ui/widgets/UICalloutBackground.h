@@ -19,6 +19,7 @@ public:
     // side: 0 left, 1 top, 2 right, 3 bottom; position 0 to 1 along the side's free part;
     // size is the arrow's height and half its base.
     void SetArrow(int32 side, float position, float size);
+    int32 ArrowSide() const { return fArrowSide; }
     // The arrow's tip relative to the frame's top-left corner.
     PPoint ArrowTip() const;
     // Keep the tip on the same spot after the layer moved by dx (top and bottom arrows)

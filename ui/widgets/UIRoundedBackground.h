@@ -16,6 +16,9 @@ public:
     void Draw(PBitmap& bitmap, PRect update) override;
     void MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modifiers) override;
 
+    uint32 Color() const { return fColor; }
+    // The fill (the first colour of a gradient); the caller invalidates.
+    void SetColor(uint32 color) { fColor = color; }
     // A press posts this code to the window; 0 takes the element out of mouse presses.
     void SetClickMessage(uint32 what);
 

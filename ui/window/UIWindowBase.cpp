@@ -39,6 +39,8 @@ UIWindowBase::~UIWindowBase()
 {
     gWindowBeingDestroyed.store(this);
     quitFeedbackLooper();
+    StopHelpTimer();
+    delete fHelpBubble;
     stopAnimationThread();
     joinAnimationThread();
     delete fAnimThread;
@@ -117,6 +119,7 @@ void UIWindowBase::Quit()
 {
     if (fQuitHook)
         fQuitHook(this);
+    StopHelpTimer();
     FinishFlyingTextControl(0);
     {
         PMutexLocker locker(fWindowLock);

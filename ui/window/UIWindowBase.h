@@ -21,10 +21,15 @@
 #include "ui/window/UIAnimation.h"
 #include "ui/window/UILayer.h"
 
+class HelpBubble;
+class PClock;
 class PFont;
 class PThread;
 class PTimer;
+class UICalloutBackground;
 class UIDragPlatform;
+class UILabel;
+class UIRoundedBackground;
 class TextEditingPort;
 class UIFlyingTextControl;
 class UIMenuItem;
@@ -232,6 +237,61 @@ public:
     int32 IndexOfLayer(layer_id id) const;
     uint32 LayerOption() const { return fLayerOption; }
     void SetLayerOption(uint32 option);
+
+    // Message bubbles (side: where the arrow sits, 0 left, 1 top, 2 right, 3 bottom) and
+    // centred notifications. Callable from any thread that does not hold another window's
+    // lock. Texts are markup: outside text goes through RichText::Escape first.
+    layer_id OpenMessageLayer(PPoint at, int32 side, const PString& text, UIElement* element,
+        uint32 color, PFont* font);
+    // Kinds: 0 done (check icon), 1 warning (red), 2 plain, 3 AI (green).
+    layer_id ShowMessage(PPoint at, int32 side, const PString& text, int32 kind,
+        bool autoClose, int64 duration = 0);
+    void SetMessageLayerText(layer_id id, const char* text);
+    layer_id ShowErrorMessage(const char* text);
+    layer_id ShowErrorMessage(const PString& text);
+    layer_id ShowInfoMessage(const char* text, const char* secondText, bool autoClose);
+    layer_id ShowInfoMessage(const PString& text);
+    // For callers holding the window of an element that may have been detached: nothing
+    // (0) for a null window.
+    static layer_id ShowErrorMessage(UIWindowBase* window, const char* text);
+    static layer_id ShowInfoMessage(UIWindowBase* window, const char* text);
+    layer_id ShowNotification(uint32 fillColor, int32 cornerRadius, int32 margin,
+        const char* text, float textSize, uint32 textColor, const char* secondText,
+        float secondSize, uint32 secondColor, bool autoClose);
+    void SetNotificationText(layer_id id, const char* text);
+    void SetNotificationSubtext(layer_id id, const char* text);
+    void FadeOutNotification(layer_id id);
+
+    // Help text. The help timer's thread only asks the main thread to look for help; the
+    // lookup and ShowHelp run there, hiding on the thread of the mouse event; each takes
+    // the window lock.
+    // Mode: 0 no display, 1 into the label, 2 as a bubble beside the pointer.
+    void SetHelpMode(int32 mode, void* parameter, UILabel* label);
+    void* HelpModeParameter() const { return fHelpParameter; }
+    int32 HelpMode() const { return fHelpMode; }
+    bool IsHelpShown() const { return fHelpShown; }
+    UIElement* HelpShownFor() const { return fHelpShownFor; }
+    void ShowHelp(const char* text, PPoint point, UIElement* helpElement);
+    // flag true closes an open bubble at once, false fades it out.
+    void HideHelp(int32 flag);
+    // Nests: false holds the help back (hiding what is shown), true undoes one false.
+    void HoldHelpBubble(bool allow);
+    UIElement* FindHelpElement(PPoint point);
+    void HitTestHelpElement(PPoint point, UIElement* tree, int32 depth, int32* bestDepth,
+        UIElement** best);
+    // stopped: a layer holding the point or a modal layer ended the walk.
+    UIElement* FindHelpElementInLayers(PPoint point, bool* stopped);
+    UIElement* FindHelpElementInLayer(int32 index, PPoint point, bool* inside);
+    // The platform window starts the timer when it is made and stops it before its own
+    // destruction (Quit stops it too); the timer sleeps on the clock given.
+    void StartHelpTimer(PClock& clock);
+    void StopHelpTimer();
+    // Main thread: shows the help of the element under the mouse.
+    void LookUpHelp();
+    // Mouse routing's part: motion may hide the help and restarts the timer; a press or
+    // the wheel hides it.
+    void HelpFollowsMotion(PPoint point);
+    void HelpFollowsPress();
 
     // Animations, run on the window's "anim" thread under the window lock.
     UIAnimationEntry* ScheduleTask(int64 duration, std::function<bool(uint64)> function);
@@ -466,6 +526,18 @@ private:
     std::atomic<bool> fInMouseDown{false};
     std::atomic<int32> fTrackingDepth{0};
     std::atomic<bool> fSuppressHelp{false};
+    // Help state: guarded by the window lock, except fHelpTimerDelay, which the timer
+    // thread keeps, and fHelpTimer itself, which only its owner's start and stop change.
+    PTimer* fHelpTimer = nullptr; // owned
+    int32 fHelpMode = 0;
+    void* fHelpParameter = nullptr; // not owned, never used by the window
+    UILabel* fHelpLabel = nullptr;  // not owned
+    bool fHelpShown = false;
+    HelpBubble* fHelpBubble = nullptr; // owned
+    PPoint fHelpPoint;
+    int32 fHelpHold = 0;
+    UIElement* fHelpShownFor = nullptr; // not owned
+    std::atomic<int64> fHelpTimerDelay{0};
     std::atomic<int32> fCursorKind{0};
     std::mutex fKeyboardHookMutex; // guards fKeyboardHookFunction
     std::function<void(UIWindowBase*, bool)> fKeyboardHookFunction;

@@ -49,7 +49,7 @@ void UIWindowBase::HandleMouseButton(const UIMouseButtonRecord& record)
     if (std::fabs(point.x - fLastPressPoint.x) > 5 || std::fabs(point.y - fLastPressPoint.y) > 5)
         clicks = 1;
     fLastPressPoint = point;
-    fSuppressHelp.store(false);
+    HelpFollowsPress();
     for (UIElement* element : TList<UIElement*>(fGlobalMouseDown)) {
         if (element->IsEnabled())
             element->GlobalMouseDown();
@@ -83,6 +83,7 @@ void UIWindowBase::MouseMoved(int32 x, int32 y, int32, PMessage* message)
     if (fHoverElement != nullptr && !IsInRootTree(fHoverElement)
         && !IsInAnyLayer(fHoverElement))
         fHoverElement = nullptr;
+    HelpFollowsMotion(point);
     const PRect bounds = Bounds();
     if (!bounds.Contains(point) && fMouseDownElement != nullptr) {
         UIElement* pressed = fMouseDownElement;
@@ -117,6 +118,7 @@ void UIWindowBase::MouseMoved(int32 x, int32 y, int32, PMessage* message)
 void UIWindowBase::MouseWheel(int32 x, int32 y, int32 modifiers, float delta)
 {
     const PPoint point{float(x), float(y)};
+    HideHelp(0);
     UIElement* element = FindElement(point, false, false);
     if (element != nullptr && element->IsEnabled())
         element->DispatchMouseWheel(point, delta, uint32(modifiers) | (ModifierKeysNow() & 4));
@@ -125,6 +127,7 @@ void UIWindowBase::MouseWheel(int32 x, int32 y, int32 modifiers, float delta)
 void UIWindowBase::MouseWheelXY(int32 x, int32 y, int32 modifiers, float dx, float dy)
 {
     const PPoint point{float(x), float(y)};
+    HideHelp(0);
     UIElement* element = FindElement(point, false, false);
     if (element != nullptr && element->IsEnabled())
         element->DispatchMouseWheelXY(point, dx, dy,
@@ -169,8 +172,11 @@ void UIWindowBase::ClearHoverElement(UIElement* element)
 {
     if (element != nullptr && element != fHoverElement && !element->IsAncestorOf(fHoverElement))
         return;
-    if (fHoverElement != nullptr)
-        fHoverElement->DispatchMouseMoved(PPoint(0, 0), UI_EXITED, nullptr);
+    if (fHoverElement == nullptr)
+        return;
+    fHoverElement->DispatchMouseMoved(PPoint(0, 0), UI_EXITED, nullptr);
+    if ((fHoverElement->Flags() & UI_SHOW_HELP_TEXT) != 0)
+        HideHelp(0);
 }
 
 void UIWindowBase::ForgetMouseElements()

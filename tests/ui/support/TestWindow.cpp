@@ -60,6 +60,7 @@ void TestWindow::Tick()
 
 TestWindow::~TestWindow()
 {
+    StopHelpTimer();
     std::lock_guard<std::mutex> lock(sWindowsMutex);
     std::erase(sWindows, this);
 }

@@ -1,6 +1,8 @@
 // TestWindow: a UIWindowBase over a memory bitmap with a scripted mouse, a manual clock, a
 // scripted keyboard and clipboard, so element behaviour is tested without a display. Create
 // it with new: Quit deletes it (or delete it when it never ran).
+// Unlike the platform window, a fresh test window has no root element (RootElement() is
+// null): give it one with SetRootElement before adding children.
 #pragma once
 
 #include <deque>
