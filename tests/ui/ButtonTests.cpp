@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/PMessage.h"
+#include "core/SystemTime.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "tests/ui/support/TestWindow.h"
@@ -415,6 +416,36 @@ TEST(ButtonTests, HideClearsTheHover)
     EXPECT_TRUE(button->IsHovered());
     button->Hide();
     EXPECT_FALSE(button->IsHovered());
+}
+
+TEST(ButtonTests, DragHoverCallsTheHandlerOnceAfterTheDelayAndNeverForAGoneButton)
+{
+    ButtonWindow w;
+    PMessage dragged('UIli');
+    std::atomic<int32> hovered{0};
+    UIButton* folder = w.add(new UIButton("Folder", int32(kWhat)));
+    folder->SetDragHoverHandler(1000, [&hovered](UIButton*) { hovered++; });
+    folder->MouseMoved(kInside, UI_ENTERED, &dragged);
+    EXPECT_TRUE(WaitUntil([&hovered]() { return hovered.load() == 1; }));
+
+    // Left before the delay, or removed from the window before it: no call.
+    std::atomic<int32> late{0};
+    const auto count = [&late](UIButton*) { late++; };
+    UIButton* left = w.add(new UIButton("Left", int32(kWhat)), PRect(20, 60, 120, 84));
+    left->SetDragHoverHandler(200000, count);
+    left->MouseMoved(PPoint(60, 70), UI_ENTERED, &dragged);
+    left->MouseMoved(PPoint(60, 100), UI_EXITED, &dragged);
+    UIButton* removed = w.add(new UIButton("Removed", int32(kWhat)), PRect(20, 100, 120, 124));
+    removed->SetDragHoverHandler(200000, count);
+    removed->MouseMoved(PPoint(60, 110), UI_ENTERED, &dragged);
+    w.root->RemoveChild(removed, false);
+    // A hover without a drag starts no timer.
+    UIButton* plain = w.add(new UIButton("Plain", int32(kWhat)), PRect(20, 140, 120, 164));
+    plain->SetDragHoverHandler(1000, count);
+    plain->MouseMoved(PPoint(60, 150), UI_ENTERED, nullptr);
+    Snooze(700000);
+    EXPECT_EQ(late.load(), 0);
+    EXPECT_EQ(hovered.load(), 1);
 }
 
 } // namespace

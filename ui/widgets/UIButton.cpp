@@ -138,8 +138,17 @@ UIButton::~UIButton()
 
 void UIButton::removeDragHoverTimer()
 {
-    if (fDragHoverTimer.IsValid() && Window() != nullptr)
-        Window()->Timer()->RemoveTimer(fDragHoverTimer);
+    UIWindowBase* window = Window();
+    if (fDragHoverTarget != nullptr) {
+        // Removing a timer is only queued: a call already due must find no button.
+        const bool locked = window != nullptr && window->LockWindow();
+        fDragHoverTarget->button = nullptr;
+        if (locked)
+            window->UnlockWindow();
+        fDragHoverTarget.reset();
+    }
+    if (fDragHoverTimer.IsValid() && window != nullptr)
+        window->Timer()->RemoveTimer(fDragHoverTimer);
     fDragHoverTimer = PTimerHandle();
 }
 

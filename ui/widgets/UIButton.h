@@ -81,7 +81,7 @@ using UIButtonDragStartHandler = std::function<void(UIButton*, PPoint)>;
 // mouse job thread, MouseMoved and drawing on the main thread, all with the window lock
 // available; setters run on the window's thread or under its lock. SetLabel and SetText
 // take the window lock themselves. The drag-hover handler runs on the window's timer
-// thread and must post or lock before it touches the interface.
+// thread with the window lock held.
 //
 // Note the two flag words: Flags and SetFlags here are the button's option word; the
 // element's UI_ flags are UIElement::Flags and UIElement::SetFlags.
@@ -281,6 +281,12 @@ protected:
     UIButtonHandler fDragHoverHandler;
     int64 fDragHoverDelay = 0, fDragHoverPeriod = 0;
     PTimerHandle fDragHoverTimer;
+    // Shared with the pending timer's callback, which may still run after the timer was
+    // removed; its button is read and cleared only under the window lock.
+    struct DragHoverTarget {
+        UIButton* button = nullptr; // not owned
+    };
+    std::shared_ptr<DragHoverTarget> fDragHoverTarget;
     UIButtonDragStartHandler fDragStartHandler;
 
 private:

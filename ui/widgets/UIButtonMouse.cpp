@@ -2,6 +2,7 @@
 // handler, click function or posted message, the radio-group update and the drag-hover
 // timer.
 #include <atomic>
+#include <memory>
 
 #include "core/PTimer.h"
 #include "ui/widgets/UIButton.h"
@@ -226,10 +227,20 @@ void UIButton::MouseMoved(PPoint, UITransitMode transit, PMessage* dragged)
         if (dragged != nullptr && fDragHoverDelay > 0 && fDragHoverHandler
             && window != nullptr) {
             removeDragHoverTimer();
+            fDragHoverTarget = std::make_shared<DragHoverTarget>();
+            fDragHoverTarget->button = this;
             fDragHoverTimer = window->Timer()->AddTimer(
-                [this](int32) {
-                    fDragHoverHandler(this);
-                    return fDragHoverPeriod > 0;
+                [target = fDragHoverTarget, window](int32) {
+                    if (!window->LockWindow())
+                        return false;
+                    UIButton* button = target->button;
+                    bool again = false;
+                    if (button != nullptr && button->fDragHoverHandler) {
+                        again = button->fDragHoverPeriod > 0;
+                        button->fDragHoverHandler(button);
+                    }
+                    window->UnlockWindow();
+                    return again;
                 },
                 kDragHoverTimerId, fDragHoverDelay, fDragHoverPeriod, 0, false);
         }
