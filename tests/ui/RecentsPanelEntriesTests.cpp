@@ -9,30 +9,10 @@
 
 #include "core/PMessage.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui/RecentEntriesMessage.h"
 #include "ui/window/RecentsPanelEntries.h"
 
 namespace {
-
-struct Entry {
-    const char* info;
-    int64 date;
-    const char* info2;
-    const char* path;
-};
-
-// Missing fields (null) are left out; later entries then take the lower index of that
-// field, as a message filled in index order would have it.
-PMessage entriesMessage(const std::vector<Entry>& entries)
-{
-    PMessage message('RcNt');
-    for (const Entry& entry : entries) {
-        message.AddString("info", entry.info);
-        message.AddInt64("date", entry.date);
-        message.AddString("info2", entry.info2 != nullptr ? entry.info2 : "");
-        message.AddString("path", entry.path != nullptr ? entry.path : "");
-    }
-    return message;
-}
 
 std::vector<std::string> infos(const std::vector<std::unique_ptr<recent_item>>& items)
 {
@@ -56,12 +36,12 @@ private:
 
 TEST(RecentsPanelEntriesTests, NewestFirstCutToTheMaximum)
 {
-    const PMessage message = entriesMessage({
-        {"Drums", 300, nullptr, "/music/drums"},
-        {"Pads", 500, nullptr, "/music/pads"},
-        {"Bass", 100, nullptr, "/music/bass"},
-        {"Vox", 400, nullptr, "/music/vox"},
-        {"Keys", 200, nullptr, "/music/keys"},
+    const PMessage message = RecentEntriesMessage({
+        {"Drums", 300, "", "", "/music/drums"},
+        {"Pads", 500, "", "", "/music/pads"},
+        {"Bass", 100, "", "", "/music/bass"},
+        {"Vox", 400, "", "", "/music/vox"},
+        {"Keys", 200, "", "", "/music/keys"},
     });
     struct Case {
         int32 maxCount;
@@ -87,7 +67,7 @@ TEST(RecentsPanelEntriesTests, DatesCompareUnsigned)
 {
     // A date with the top bit set is a very large unsigned value: the newest.
     const PMessage message =
-        entriesMessage({{"Old", 10, nullptr, nullptr}, {"Far", int64(-5), nullptr, nullptr}});
+        RecentEntriesMessage({{"Old", 10, "", "", ""}, {"Far", int64(-5), "", "", ""}});
     EXPECT_EQ(infos(ReadRecentItems(message, 5)), (std::vector<std::string>{"Far", "Old"}));
 }
 
