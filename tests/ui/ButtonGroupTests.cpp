@@ -105,6 +105,26 @@ TEST(ButtonGroupTests, GroupKindDecidesEveryButtonsBehaviourAndLook)
     }
 }
 
+TEST(ButtonGroupTests, SmallButtonsAreOneLineHighInTheSmallFont)
+{
+    FontManager* fonts = LoadTestFonts();
+    UIButtonGroup plain(0, false, false, 0, 2, 400, false, false);
+    UIButtonGroup small(UIButtonGroup::SMALL_BUTTONS, false, false, 0, 2, 400, false, false);
+    UIButton* normal = addButtons(plain, {"Loop"})[0];
+    UIButton* reduced = addButtons(small, {"Loop"})[0];
+    plain.CalculateLimits();
+    small.CalculateLimits();
+    EXPECT_EQ(preferredHeight(reduced), fonts->LineHeight(nullptr, nullptr));
+    EXPECT_EQ(preferredHeight(&small), fonts->LineHeight(nullptr, nullptr));
+    PFont* smallFont = fonts->SmallFont();
+    EXPECT_EQ(reduced->LabelLayout()->Font(), smallFont);
+    EXPECT_NE(normal->LabelLayout()->Font(), smallFont);
+    smallFont->Release();
+    // Measured again, the group does not stack the small font's references or rules.
+    small.CalculateLimits();
+    EXPECT_EQ(preferredHeight(reduced), fonts->LineHeight(nullptr, nullptr));
+}
+
 TEST(ButtonGroupTests, OptionsChooseTheRowsAndTheLeastWidth)
 {
     LoadTestFonts();
