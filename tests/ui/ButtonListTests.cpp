@@ -239,6 +239,29 @@ struct Selections {
     }
 };
 
+TEST(ButtonListTests, MessagesOfRemovedButtonsOrListsChangeNothing)
+{
+    ListScene scene(false);
+    scene.list->AddEntry("C", nullptr);
+    scene.list->AddEntry("Am", nullptr);
+    scene.settle();
+    PMessage fromAm(*scene.list->EntryButton(1)->Message());
+    fromAm.ReplaceBool("mousedown", true);
+    scene.list->SetEntry(0, "Dm", nullptr);
+    scene.list->RemoveAll();
+    UIButtonList::HandleButtonMessage(scene.list, &fromAm);
+    EXPECT_EQ(scene.list->SelectedIndex(), -1);
+
+    scene.list->AddEntry("G", nullptr);
+    scene.settle();
+    PMessage fromG(*scene.list->EntryButton(0)->Message());
+    fromG.ReplaceBool("mousedown", true);
+    void* gone = scene.list;
+    scene.root->RemoveChild(scene.list, true);
+    scene.list = nullptr;
+    EXPECT_TRUE(UIButtonList::HandleButtonMessage(gone, &fromG));
+}
+
 bool recordSelection(void* record, PMessage* message)
 {
     void* data = nullptr;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <unordered_set>
 
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIMenuItem.h"
@@ -12,6 +14,20 @@
 #include "ui/window/UIWindowGuards.h"
 
 namespace {
+
+// Every list alive: a button's message may be dispatched after its list was deleted.
+std::mutex sListsMutex;
+std::unordered_set<const UIButtonList*>& liveLists()
+{
+    static std::unordered_set<const UIButtonList*> lists;
+    return lists;
+}
+
+bool isLive(const UIButtonList* list)
+{
+    std::lock_guard<std::mutex> lock(sListsMutex);
+    return liveLists().count(list) != 0;
+}
 
 constexpr uint32 kOnFaceGreen = 0xFF328728;
 constexpr float kInsertSize = 16;
@@ -40,13 +56,21 @@ UIButtonList::UIButtonList(bool hasInsertButtons, bool perEntrySelection, int32 
       fHasInsertButtons(hasInsertButtons), fPerEntrySelection(perEntrySelection)
 {
     SetGroupType(kGroupKind);
+    {
+        std::lock_guard<std::mutex> lock(sListsMutex);
+        liveLists().insert(this);
+    }
     if (fHasInsertButtons) {
         fTrailingInsertButton = makeInsertButton(PRect(0, 0, kInsertSize, kInsertSize));
         setIndexMark(fTrailingInsertButton, 0);
     }
 }
 
-UIButtonList::~UIButtonList() = default;
+UIButtonList::~UIButtonList()
+{
+    std::lock_guard<std::mutex> lock(sListsMutex);
+    liveLists().erase(this);
+}
 
 void UIButtonList::Draw(PBitmap&, PRect)
 {
@@ -392,6 +416,8 @@ void UIButtonList::insertPressed(int32 index)
 bool UIButtonList::HandleButtonMessage(void* target, PMessage* message)
 {
     auto* list = static_cast<UIButtonList*>(target);
+    if (!isLive(list))
+        return true;
     void* pointer = nullptr;
     message->FindPointer("button", &pointer);
     auto* button = static_cast<UIButton*>(pointer);
