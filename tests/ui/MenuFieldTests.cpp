@@ -11,6 +11,7 @@
 #include "core/PMessage.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "tests/ui/support/ApplicationScenario.h"
+#include "tests/ui/MenuTestSupport.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/widgets/MenuFace.h"
 #include "ui/widgets/UIMenuField.h"
@@ -18,40 +19,8 @@
 
 namespace {
 
-// Chooses by a function instead of opening a menu, and keeps where the menu would open.
-class ChoosingWindow : public TestWindow {
-public:
-    ChoosingWindow() : TestWindow(PRect(0, 0, 400, 300)) {}
-    std::function<UIMenuItem*(UIPopUp*)> chooser;
-    int32 menus = 0;
-    PPoint menuPoint;
-    UIMenuItem* TrackPopupMenu(PPoint point, UIPopUp* menu) override
-    {
-        menus++;
-        menuPoint = point;
-        return chooser ? chooser(menu) : nullptr;
-    }
-};
-
-struct Fixture {
-    ChoosingWindow* window = new ChoosingWindow();
-    UIElement* root = new UIElement(PRect(0, 0, 400, 300), "root", 0, 400, 400, 300, 300, 1, 0);
-
-    Fixture()
-    {
-        LoadTestFonts();
-        window->SetRootElement(root, false, true, false);
-    }
-    ~Fixture() { delete window; }
-
-    UIMenuField* add(UIMenuField* field, float top = 40)
-    {
-        root->AddChild(field);
-        field->MoveTo(PPoint(10, top), false);
-        field->ResizeTo(260, 24, false);
-        window->DrawPass();
-        return field;
-    }
+struct Fixture : MenuWindowFixture {
+    UIMenuField* add(UIMenuField* field, float top = 40) { return place(field, top, 260); }
     // Presses the middle of the face, choosing the item at index (-1: nothing).
     void choose(UIMenuField* field, int32 index)
     {

@@ -9,25 +9,12 @@
 #include "core/PMessage.h"
 #include "core/SettingsFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui/MenuTestSupport.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/widgets/RecentItems.h"
 #include "ui/widgets/UIPopUp.h"
 
 namespace {
-
-// Chooses by a function instead of opening a menu, and keeps the labels it was shown.
-class ChoosingWindow : public TestWindow {
-public:
-    std::function<UIMenuItem*(UIPopUp*)> chooser;
-    std::vector<std::string> shown;
-    UIMenuItem* TrackPopupMenu(PPoint, UIPopUp* menu) override
-    {
-        shown.clear();
-        for (int32 i = 0; i < menu->CountItems(); i++)
-            shown.push_back(menu->ItemAt(i)->Label());
-        return chooser ? chooser(menu) : nullptr;
-    }
-};
 
 std::vector<std::string> texts(const std::vector<PString>& entries)
 {

@@ -11,6 +11,7 @@
 #include "core/PMessage.h"
 #include "draw/FontManager.h"
 #include "tests/ui/WidgetTestSupport.h"
+#include "tests/ui/MenuTestSupport.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/KeyCodes.h"
 #include "ui/widgets/RecentItems.h"
@@ -21,21 +22,6 @@ namespace {
 
 constexpr uint32 kFramedLine = 0xC3;
 constexpr uint32 kReadOnly = 0x8C3;
-
-// Chooses by a function instead of opening a menu.
-class ChoosingWindow : public TestWindow {
-public:
-    ChoosingWindow() : TestWindow(PRect(0, 0, 400, 300)) {}
-    std::function<UIMenuItem*(UIPopUp*)> chooser;
-    int32 menus = 0;
-    PPoint menuPoint;
-    UIMenuItem* TrackPopupMenu(PPoint point, UIPopUp* menu) override
-    {
-        menus++;
-        menuPoint = point;
-        return chooser ? chooser(menu) : nullptr;
-    }
-};
 
 struct Fixture {
     ChoosingWindow* window = new ChoosingWindow();
