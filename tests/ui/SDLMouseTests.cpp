@@ -112,6 +112,42 @@ TEST_F(SDLMouse, MotionEntersMovesInsideAndLeavesElementsOnTheMainThread)
     });
 }
 
+// Shift, Ctrl or Alt going down or up posts no key message; the element under the pointer
+// is told again that the pointer is inside, so it can show what the keys change.
+TEST_F(SDLMouse, ModifierKeysRefreshTheHoverAndPostNoKey)
+{
+    Run([] {
+        TwoBoxes scene(PRect(0, 0, 400, 200), "Mouse");
+        const uint32 id = scene.window->SDLWindowID();
+        static std::atomic<int32> keys{0};
+        keys.store(0);
+        scene.window->AddHandler('_KYD', [](void*, PMessage*) {
+            keys.fetch_add(1);
+            return true;
+        }, nullptr);
+        MouseEvent event;
+        pushMotion(id, 50, 50);
+        ASSERT_TRUE(scene.left->Next(&event));
+        EXPECT_EQ(event.transit, UI_ENTERED);
+        for (SDL_Keycode key : {SDLK_LSHIFT, SDLK_RCTRL, SDLK_LALT}) {
+            for (uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                SDL_Event press = {};
+                press.type = type;
+                press.key.windowID = id;
+                press.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+                press.key.keysym.sym = key;
+                pushEvent(press);
+                ASSERT_TRUE(scene.left->Next(&event));
+                EXPECT_EQ(event.kind, "moved");
+                EXPECT_EQ(event.transit, UI_INSIDE);
+                EXPECT_EQ(event.point, PPoint(50, 50));
+            }
+        }
+        Snooze(50000); // a key message would have come by now
+        EXPECT_EQ(keys.load(), 0);
+    });
+}
+
 TEST_F(SDLMouse, PressesAndReleasesRunOnTheMouseJobThreadInOrder)
 {
     Run([] {

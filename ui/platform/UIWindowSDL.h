@@ -120,6 +120,7 @@ private:
     void handleMouse(const SDL_Event& event);
     void handleWheel(const SDL_Event& event);
     void pointerCrossed();
+    void modifierKeyChanged();
     void queuePointer(const PendingPointer& pointer);
     void deliverPendingPointer();
     void stopMouseJobs();

@@ -9,6 +9,26 @@
 #include "ui/platform/UIWindowSDL.h"
 #include "ui/window/UIDragSession.h"
 
+namespace {
+
+// Shift, Ctrl and Alt post no key message; they change what a drop or a hover would do.
+bool isModifierKey(int32 key)
+{
+    switch (key) {
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+} // namespace
+
 void UIWindowSDL::OnSDLEvent(const SDL_Event& event)
 {
     UpdateInputState(event);
@@ -29,6 +49,12 @@ void UIWindowSDL::OnSDLEvent(const SDL_Event& event)
             handleMouse(event);
             break;
         case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (isModifierKey(event.key.keysym.sym))
+                modifierKeyChanged();
+            else if (event.type == SDL_KEYDOWN)
+                handleKey(event);
+            break;
         case SDL_TEXTINPUT:
             handleKey(event);
             break;

@@ -77,6 +77,16 @@ void UIWindowSDL::pointerCrossed()
     queuePointer({PendingPointer::kMotion, int32(point.x), int32(point.y), buttons, 0, 0, 0});
 }
 
+// The pointer counts as moved where it is, so that hover follows the new modifier keys
+// (a window busy on another thread catches up at the next move).
+void UIWindowSDL::modifierKeyChanged()
+{
+    if (!TryLockWindow())
+        return;
+    RefreshHover();
+    UnlockWindow();
+}
+
 void UIWindowSDL::queuePointer(const PendingPointer& pointer)
 {
     // Only the last of several waiting moves matters.
