@@ -376,13 +376,16 @@ TEST_F(DragUnderX11, DragIntoAnotherWindowOfTheProgram)
         PBitmap image(PRect(0, 0, 32, 32), 4);
         effect = source->StartFileDrag(&rows, &image, PPoint(4, 4), &image, nullptr);
         hand.join();
-        std::lock_guard<std::mutex> lock(target->mutex);
-        ASSERT_EQ(target->drops.size(), 1u);
-        EXPECT_EQ(target->drops[0].GetInt32("drop_effect"), DROP_COPY);
-        EXPECT_EQ(target->drops[0].GetInt32("old_index"), 2);
-        EXPECT_EQ(target->drops[0].GetPoint("drop_point"), PPoint(60, 120));
-        ASSERT_FALSE(target->draggedTransits.empty());
-        EXPECT_EQ(target->draggedTransits[0], UI_ENTERED);
+        // The target goes with its window: it is looked at (under its lock) before.
+        [target] {
+            std::lock_guard<std::mutex> lock(target->mutex);
+            ASSERT_EQ(target->drops.size(), 1u);
+            EXPECT_EQ(target->drops[0].GetInt32("drop_effect"), DROP_COPY);
+            EXPECT_EQ(target->drops[0].GetInt32("old_index"), 2);
+            EXPECT_EQ(target->drops[0].GetPoint("drop_point"), PPoint(60, 120));
+            ASSERT_FALSE(target->draggedTransits.empty());
+            EXPECT_EQ(target->draggedTransits[0], UI_ENTERED);
+        }();
         Close(other);
         Close(source);
     });

@@ -128,9 +128,11 @@ TEST(ProcessorThread, StopGivesUpOnAHungJobAfterThePeriod)
 TEST(ProcessorThread, StopFromInsideAJobDoesNotWaitForIt)
 {
     auto* thread = new ProcessorThread<Job>(nullptr, 2000000, false, true);
+    auto queued = std::make_shared<Semaphore>();
     auto stopped = std::make_shared<Semaphore>();
     auto waited = std::make_shared<std::chrono::steady_clock::duration>();
-    thread->SharedState()->jobFunction = [thread, stopped, waited](Job&) {
+    thread->SharedState()->jobFunction = [thread, queued, stopped, waited](Job&) {
+        queued->Acquire(); // AddJob has returned: the owner may go
         auto before = std::chrono::steady_clock::now();
         delete thread;
         *waited = std::chrono::steady_clock::now() - before;
@@ -138,6 +140,7 @@ TEST(ProcessorThread, StopFromInsideAJobDoesNotWaitForIt)
         return true;
     };
     thread->AddJob(Job{1});
+    queued->Release(1);
     stopped->Acquire();
     EXPECT_LT(*waited, std::chrono::milliseconds(500));
 }

@@ -207,7 +207,7 @@ void UIDragSession::PointerReleased(PPoint screen, int32 modifiers)
         return;
     PointerMoved(screen, modifiers);
     if (fTarget != nullptr) {
-        fDropping = true;
+        fDropping.store(true);
         fDropWaiting = true;
         fDropEffect = effectOver(fTarget, modifiers);
         fDropPoint = wholePixels(fTarget->ConvertFromScreen(screen));
@@ -216,7 +216,7 @@ void UIDragSession::PointerReleased(PPoint screen, int32 modifiers)
         return;
     }
     if (fOutside && fPlatform->DropOutside(fEffect)) {
-        fDropping = true;
+        fDropping.store(true);
         return;
     }
     leaveTarget();
@@ -227,7 +227,7 @@ void UIDragSession::Cancel()
 {
     if (fEnded.load())
         return;
-    if (!fDropping)
+    if (!fDropping.load())
         leaveTarget();
     end(DROP_NONE);
 }

@@ -101,7 +101,7 @@ public:
     int32 Effect() const { return fEffect; }
     bool Ended() const { return fEnded.load(); }
     // Whether the pointer and keys reach the session: begun and not yet dropped.
-    bool Tracking() const { return fBegun.load() && !fEnded.load() && !fDropping; }
+    bool Tracking() const { return fBegun.load() && !fEnded.load() && !fDropping.load(); }
 
 private:
     void begin();
@@ -120,7 +120,6 @@ private:
     PPoint fLastPoint = PPoint(-100000, -100000);
     int32 fModifiers = 0;
     int32 fEffect = -1;
-    bool fDropping = false;
     bool fCancelled = false;
     // A drop that waits for its window's lock.
     bool fDropWaiting = false;
@@ -129,6 +128,7 @@ private:
     int64 fDropSince = 0;
     int32 fResult = DROP_NONE;
     std::atomic<bool> fBegun{false};
+    std::atomic<bool> fDropping{false}; // written by the main thread, read by any
     std::atomic<bool> fEnded{false};
     // Shared so that the main thread's release outlives a session deleted at once.
     std::shared_ptr<Semaphore> fDone = std::make_shared<Semaphore>();

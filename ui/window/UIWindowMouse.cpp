@@ -21,25 +21,33 @@ void UIWindowBase::queueMouseRecord(const UIMouseButtonRecord& record)
     HandleMouseButton(record);
 }
 
+// Runs on the mouse job thread while motion runs on the main thread: the mouse-down
+// element and the receiver lists are read and changed under the window lock, the element
+// calls are made without it.
 void UIWindowBase::HandleMouseButton(const UIMouseButtonRecord& record)
 {
     const PPoint point{float(record.x), float(record.y)};
+    auto receivers = [this](const TList<UIElement*>& list) {
+        TList<UIElement*> copy;
+        if (LockWindow()) {
+            copy = list;
+            UnlockWindow();
+        }
+        return copy;
+    };
     if (record.clicks < 1) {
-        for (UIElement* element : TList<UIElement*>(fGlobalMouseUp)) {
+        for (UIElement* element : receivers(fGlobalMouseUp)) {
             if (element->IsEnabled())
                 element->GlobalMouseUp();
         }
-        UIElement* pressed = fMouseDownElement;
-        if (pressed != nullptr) {
-            if (!LockWindow()) {
+        UIElement* pressed = nullptr;
+        if (LockWindow()) {
+            pressed = fMouseDownElement;
+            if (pressed != nullptr && !IsInRootTree(pressed) && !IsInAnyLayer(pressed))
                 pressed = nullptr;
-            } else {
-                if (!IsInRootTree(pressed) && !IsInAnyLayer(pressed))
-                    pressed = nullptr;
-                UnlockWindow();
-            }
+            fMouseDownElement = nullptr;
+            UnlockWindow();
         }
-        fMouseDownElement = nullptr;
         if (pressed != nullptr)
             pressed->DispatchMouseUp(point);
         return;
@@ -50,7 +58,7 @@ void UIWindowBase::HandleMouseButton(const UIMouseButtonRecord& record)
         clicks = 1;
     fLastPressPoint = point;
     HelpFollowsPress();
-    for (UIElement* element : TList<UIElement*>(fGlobalMouseDown)) {
+    for (UIElement* element : receivers(fGlobalMouseDown)) {
         if (element->IsEnabled())
             element->GlobalMouseDown();
     }
@@ -61,13 +69,20 @@ void UIWindowBase::HandleMouseButton(const UIMouseButtonRecord& record)
     fInMouseDown.store(true);
     UIElement* element = FindElement(point, false, true);
     if (element != nullptr && element->IsEnabled()) {
-        fMouseDownElement = element;
+        if (LockWindow()) {
+            fMouseDownElement = element;
+            UnlockWindow();
+        }
         gWindowBeingDestroyed.store(nullptr);
         element->DispatchMouseDown(point, uint32(record.button), clicks, uint32(modifiers));
         if (gWindowBeingDestroyed.load() == this)
             return;
-        if (!HasElement(element) && fMouseDownElement == element)
-            fMouseDownElement = nullptr;
+        if (LockWindow()) {
+            if (fMouseDownElement == element && !IsInRootTree(element)
+                && !IsInAnyLayer(element))
+                fMouseDownElement = nullptr;
+            UnlockWindow();
+        }
     }
     fInMouseDown.store(false);
 }
