@@ -462,4 +462,51 @@ TEST(ButtonDrawTests, AnIconBesideTheLabelLeavesTheWholeLabelInTheFace)
     }
 }
 
+TEST(ButtonDrawTests, LabelledCheckBoxPutsItsBoxAfterTheCaption)
+{
+    const float line = lineHeight();
+    const float h = fontHeight();
+    const TextSize caption = measure("Auto play:");
+    UIButton box(0.0f, "Auto play", int32('AUTO'), nullptr);
+    float x, y, faceWidth, faceHeight;
+    box.GetMenuAnchor(&x, &y, &faceWidth, &faceHeight);
+    EXPECT_EQ(x, caption.width + 10);
+    EXPECT_EQ(faceWidth, std::floor(h + 2));
+    float width, height;
+    box.GetPreferredSize(&width, &height);
+    EXPECT_EQ(width, caption.width + 1 + std::floor(1.5f * h) + 1);
+    EXPECT_GE(height, line);
+
+    // A wider caption column moves the box to its end.
+    UIButton aligned(200.0f, "Auto play", int32('AUTO'), nullptr);
+    aligned.GetMenuAnchor(&x, nullptr, nullptr, nullptr);
+    EXPECT_EQ(x, 200);
+    aligned.GetPreferredSize(&width, nullptr);
+    EXPECT_EQ(width, 200 + std::floor(1.5f * h));
+}
+
+TEST(ButtonDrawTests, CheckBoxShowsItsTickInTheOnFaceColourOnlyWhileOn)
+{
+    DrawWindow w;
+    const uint32 onFace = rgb(resolve(0xC00000));
+    const auto ticked = [&](PRect frame) {
+        int32 count = 0;
+        for (float y = frame.top; y < frame.bottom; y++) {
+            for (float x = frame.left; x < frame.right; x++)
+                count += near(w.at(x, y), onFace) ? 1 : 0;
+        }
+        return count;
+    };
+    UIButton* box = w.add(new UIButton("Loop", int32('LOOP'), nullptr, false),
+        PRect(20, 20, 120, 44));
+    float x, y, faceWidth, faceHeight;
+    box->GetMenuAnchor(&x, &y, &faceWidth, &faceHeight);
+    const PRect face(20 + x, 20 + y, 20 + x + faceWidth, 20 + y + faceHeight);
+    box->Draw(w.bitmap, box->Frame());
+    EXPECT_EQ(ticked(face), 0);
+    box->SetValue(1);
+    box->Draw(w.bitmap, box->Frame());
+    EXPECT_GT(ticked(face), int32(faceWidth));
+}
+
 } // namespace
