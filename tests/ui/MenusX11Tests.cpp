@@ -1,9 +1,11 @@
 // Drawn pop-up menus in a real SDL window on a private Xvfb server: the menu opens in its
 // own pop-up window while its caller waits, a click on an item returns it, and the keys
-// typed into the parent window move through the menu and its sub-menu. A screenshot is
-// written for a person to look at (menus.png in the test's working folder).
+// typed into the parent window move through the menu and its sub-menu; a pop-up button
+// clicked in a window opens its menu and takes the item clicked. Screenshots are written
+// for a person to look at (menus.png and popup-button.png in the test's working folder).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -15,7 +17,10 @@
 #include "ui/platform/DrawnMenus.h"
 #include "ui/platform/MenuProvider.h"
 #include "ui/platform/UIWindowSDL.h"
+#include "ui/widgets/MenuFace.h"
+#include "ui/widgets/UIMenuField.h"
 #include "ui/widgets/UIPopUp.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 // Opens the menu from a thread of its own, as a window's mouse thread would, and keeps
@@ -110,13 +115,76 @@ void useMenus(const X11Application& app)
     EXPECT_TRUE(CloseProgramWindow(window));
 }
 
-TEST(MenusOnX11, ClickAndKeysChooseFromTheDrawnMenu)
+// A pop-up button in a window: a click on its face opens the menu with the marked item
+// over the face, a click on another item chooses it and the label follows.
+void usePopUpButton(const X11Application& app)
+{
+    auto* window = new UIWindowSDL(PRect(40, 40, 400, 200), "button", "Pop-up button", 0, 0,
+        nullptr, PApplication::Current());
+    auto* root = new UIElement(2, "root", 1, 1);
+    UIPopUp* menu = new UIPopUp();
+    menu->AddItems("44.1 kHz|48 kHz|96 kHz");
+    menu->ItemAt(1)->SetMarked(true);
+    std::atomic<UIMenuItem*> chosen{nullptr};
+    auto* field = new UIMenuField("Sample rate:", "", 0, menu, 0x3,
+        [&chosen](UIMenuField*, UIMenuItem* item) { chosen.store(item); });
+    root->AddChild(field);
+    // Room above the button for the menu's first item.
+    root->SetMargins(10, 60, 10, 10);
+    window->LockWindow();
+    window->SetRootElement(root, false, true, false);
+    window->UnlockWindow();
+    window->Show();
+    ASSERT_TRUE(app.WaitForWindow("Pop-up button"));
+    Snooze(300000);
+    PRect face;
+    {
+        UIWindowLocker locker(window, false);
+        face = MenuFaceRect(*field);
+    }
+    ASSERT_GT(face.Width(), 20);
+    const PPoint faceCentre = window->ConvertToScreen(
+        PPoint((face.left + face.right) / 2, (face.top + face.bottom) / 2));
+    EXPECT_EQ(app.Command({"xdotool", "mousemove", number(faceCentre.x), number(faceCentre.y),
+                  "click", "1"}),
+        0);
+    EXPECT_EQ(app.Command({"xdotool", "search", "--sync", "--name", "^menu$"}), 0);
+    Snooze(300000);
+    EXPECT_EQ(app.Command({"xwd", "-root", "-silent", "-out", "popup-button.xwd"}), 0);
+    EXPECT_EQ(app.Command({"convert", "popup-button.xwd", "-crop", "460x260+0+0",
+                  "popup-button.png"}),
+        0);
+    // The marked "48 kHz" lies over the face; "96 kHz" one row below it.
+    const PRect row = menu->ItemAt(2)->ScreenFrame();
+    const PRect marked = menu->ItemAt(1)->ScreenFrame();
+    const float menuTop = std::max(face.top - marked.top, 1.0f);
+    EXPECT_EQ(menuTop, face.top - 20);
+    const PPoint item = window->ConvertToScreen(PPoint(face.left + 30,
+        menuTop + 1 + (row.top + row.bottom) / 2));
+    EXPECT_EQ(app.Command({"xdotool", "mousemove", number(item.x), number(item.y), "click",
+                  "1"}),
+        0);
+    EXPECT_TRUE(WaitUntil([&] { return chosen.load() != nullptr; }));
+    EXPECT_EQ(chosen.load(), menu->ItemAt(2));
+    {
+        UIWindowLocker locker(window, false);
+        EXPECT_STREQ(field->Label(), "96 kHz");
+        EXPECT_TRUE(menu->ItemAt(2)->IsMarked());
+        EXPECT_FALSE(menu->ItemAt(1)->IsMarked());
+    }
+    EXPECT_TRUE(CloseProgramWindow(window));
+}
+
+TEST(MenusOnX11, ClicksAndKeysChooseFromDrawnMenusAndPopUpButtons)
 {
     X11Application app;
     if (!app.Started())
         GTEST_SKIP() << "Xvfb or SDL's X11 driver could not be started";
     InstallDrawnMenus();
-    app.Run([&] { useMenus(app); });
+    app.Run([&] {
+        useMenus(app);
+        usePopUpButton(app);
+    });
     SetMenuProvider(nullptr);
     EXPECT_TRUE(app.Boxes().Boxes().empty());
 }

@@ -12,6 +12,8 @@
 #include "tests/ui/MenuTestSupport.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/widgets/RecentItems.h"
+#include "ui/widgets/RecentItemsMenu.h"
+#include "ui/widgets/MenuFace.h"
 #include "ui/widgets/UIPopUp.h"
 
 namespace {
@@ -125,4 +127,23 @@ TEST(RecentItems, GoAnswersTheChosenEntryOrClearsTheList)
     EXPECT_EQ(window->shown,
         (std::vector<std::string>{"Recent entries:", "-", "Clear recent entries"}));
     delete window;
+}
+
+TEST(RecentItems, TheMenuButtonListsTheEntriesEachTimeItOpens)
+{
+    MenuWindowFixture f;
+    PMessage state;
+    Context settings(&state, "settings", false, 0);
+    auto* button = f.place(new RecentItemsMenu("enterpath", &settings), 40, 24);
+    EXPECT_EQ(button->LayoutRuleCode(0), UI_SET_PREFW | UI_TO_PREFH);
+    EXPECT_EQ(button->LayoutRuleCode(1), UI_SET_MAXW | UI_TO_PREFH);
+    button->Handler()->Add("/loops");
+    const PRect face = MenuFaceRect(*button);
+    button->MouseDown(PPoint(face.left + 2, face.top + 2), 1, 1, 0);
+    EXPECT_EQ(f.window->shown, (std::vector<std::string>{"Recent entries:", "/loops"}));
+    button->Handler()->Add("/one shots");
+    button->MouseDown(PPoint(face.left + 2, face.top + 2), 1, 1, 0);
+    EXPECT_EQ(f.window->shown,
+        (std::vector<std::string>{"Recent entries:", "/one shots", "/loops"}));
+    settings.ReleaseChildren();
 }
