@@ -29,15 +29,16 @@ UIWindowSDL::UIWindowSDL(PRect frame, const char* name, const char* title, int32
     };
     WindowUserEventType();
     CallOnMainThread([this, frame, title] { createSDLWindow(frame, title); });
-    // The main loop may draw the listed window already: the surface changes under its lock.
+    // The main loop may draw the listed window already, and route the mouse to it (which
+    // restarts the help timer): the surface and the timer come under the window lock.
     if (LockWindow()) {
         AllocateSurface(int32(frame.Width()), int32(frame.Height()));
+        StartHelpTimer(SystemClock());
         UnlockWindow();
     }
     AllowUpdates(false, false);
     SetRootElement(new UIColorBox(0xFF000000, 0), false, true, false);
     AllowUpdates(true, false);
-    StartHelpTimer(SystemClock());
     SetPlatformFrame(frame);
     Update();
 }
