@@ -50,12 +50,11 @@ UILevelMeter::UILevelMeter(float preferredWidth, float preferredHeight)
       fStoredPreferredWidth(preferredWidth), fStoredPreferredHeight(preferredHeight)
 {
     fFont = meterFont();
-    fLeftText = new RichText("L", fFont, 0xff000000);
-    fRightText = new RichText("R", fFont, 0xff000000);
-    fDecibelText = new RichText("dB", fFont, 0xff000000);
-    fScaleTexts = new RichText*[kScaleLabels];
+    fLeftText = std::make_unique<RichText>("L", fFont, 0xff000000);
+    fRightText = std::make_unique<RichText>("R", fFont, 0xff000000);
+    fDecibelText = std::make_unique<RichText>("dB", fFont, 0xff000000);
     for (int32 i = 0; i < kScaleLabels; i++)
-        fScaleTexts[i] = new RichText(kScaleTexts[i], fFont, 0xff000000);
+        fScaleTexts[i] = std::make_unique<RichText>(kScaleTexts[i], fFont, 0xff000000);
     int32 width = 0, height = 0;
     fLeftText->Measure(&width, &height);
     fLabelWidth = float(width);
@@ -64,12 +63,6 @@ UILevelMeter::UILevelMeter(float preferredWidth, float preferredHeight)
 
 UILevelMeter::~UILevelMeter()
 {
-    delete fLeftText;
-    delete fRightText;
-    delete fDecibelText;
-    for (int32 i = 0; i < kScaleLabels; i++)
-        delete fScaleTexts[i];
-    delete[] fScaleTexts;
     if (fFont != nullptr)
         fFont->Release();
 }

@@ -3,10 +3,12 @@
 // redraw lets the levels fall back, so a meter fed at a steady rate decays between peaks.
 #pragma once
 
+#include <memory>
+
+#include "draw/RichText.h"
 #include "ui/UIElement.h"
 
 class PFont;
-class RichText;
 
 // Belongs to its window's threads: Draw runs on the main thread under the window lock, and
 // AddPeaks (which shares the four amplitudes with Draw) is called with that lock held too.
@@ -44,10 +46,10 @@ private:
     uint32 fBackgroundColor = 0xff000000;
     uint32 fBarColor = 0xff00b200;
     uint32 fPeakColor = 0x8032ff00;
-    RichText* fLeftText = nullptr;       // owned
-    RichText* fRightText = nullptr;      // owned
-    RichText* fDecibelText = nullptr;    // owned
-    RichText** fScaleTexts = nullptr;    // owned array of kScaleLabels owned texts
+    std::unique_ptr<RichText> fLeftText;
+    std::unique_ptr<RichText> fRightText;
+    std::unique_ptr<RichText> fDecibelText;
+    std::unique_ptr<RichText> fScaleTexts[kScaleLabels];
     float fLabelWidth = 0;
     float fLabelHeight = 0;
     float fStoredPreferredWidth;
