@@ -44,6 +44,7 @@ public:
     uint32 MenuFlags() const { return fMenuFlags; }
     // Lays the button out again.
     void SetLabel(const char* text);
+    using UIButton::SetLabel;
     void SetSelectionHandler(SelectionHandler handler) { fSelectionHandler = std::move(handler); }
     // Rebuilds the label from the menu's marks or leading items, as the flags say.
     void UpdateLabel();

@@ -131,6 +131,7 @@ private:
     void stepWithArrows(PPoint point, PRect face);
     void typeValue();
     void openEntryMenu(PRect face);
+    void rebuildEntryMenu();
     void openPlainMenu(PRect face);
     PPoint menuPoint(PRect face, UIMenuItem* shown) const;
 

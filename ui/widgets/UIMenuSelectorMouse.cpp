@@ -11,6 +11,7 @@
 #include "ui/widgets/UIPopUp.h"
 #include "ui/window/UIFlyingTextControl.h"
 #include "ui/window/UIWindowBase.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -113,13 +114,14 @@ void UIMenuSelector::stepWithArrows(PPoint point, PRect face)
     const int32 oldCurrent = fCurrent;
     const bool lower = point.y >= face.top + std::floor(face.Height() * 0.5f);
     auto step = [&] {
-        window->LockWindow();
-        SetSpinHighlight(lower ? 2 : 1);
-        if (lower)
-            Decrement();
-        else
-            Increment();
-        window->UnlockWindow();
+        {
+            UIWindowLocker locker(window, false);
+            SetSpinHighlight(lower ? 2 : 1);
+            if (lower)
+                Decrement();
+            else
+                Increment();
+        }
         Invalidate(true);
     };
     step();
@@ -138,12 +140,14 @@ void UIMenuSelector::stepWithArrows(PPoint point, PRect face)
         step();
         polls = steps == 1 ? 20 : std::max(polls - 1, 5);
     }
-    window->LockWindow();
-    SetSpinHighlight(0);
-    const bool changed = fKind == kInteger ? fIntValue != oldInt
-        : fKind == kFloat                  ? fFloatValue != oldFloat
-                                           : fCurrent != oldCurrent;
-    window->UnlockWindow();
+    bool changed = false;
+    {
+        UIWindowLocker locker(window, false);
+        SetSpinHighlight(0);
+        changed = fKind == kInteger ? fIntValue != oldInt
+            : fKind == kFloat       ? fFloatValue != oldFloat
+                                    : fCurrent != oldCurrent;
+    }
     if (changed)
         notify(0, 0);
     if (window->HasElement(this))
@@ -176,16 +180,15 @@ void UIMenuSelector::typeValue()
     window->AfterTextEditing();
     if (!typed->done.load() || !typed->accepted || typed->text.IsEmpty())
         return;
-    window->LockWindow();
-    if (!window->HasElement(this)) {
-        window->UnlockWindow();
-        return;
+    {
+        UIWindowLocker locker(window, false);
+        if (!window->HasElement(this))
+            return;
+        if (fKind == kInteger)
+            SetIntValue(int32(std::strtol(typed->text.String(), nullptr, 0)));
+        else if (fKind == kFloat)
+            SetFloatValue(std::strtof(typed->text.String(), nullptr));
     }
-    if (fKind == kInteger)
-        SetIntValue(int32(std::strtol(typed->text.String(), nullptr, 0)));
-    else if (fKind == kFloat)
-        SetFloatValue(std::strtof(typed->text.String(), nullptr));
-    window->UnlockWindow();
     notify(0, 0);
     if (window->HasElement(this))
         Invalidate();
@@ -194,7 +197,34 @@ void UIMenuSelector::typeValue()
 void UIMenuSelector::openEntryMenu(PRect face)
 {
     UIWindowBase* window = Window();
-    window->LockWindow();
+    PPoint point;
+    {
+        UIWindowLocker locker(window, false);
+        rebuildEntryMenu();
+        point = menuPoint(face, fMenu->ItemAt(fCurrent));
+    }
+    UIMenuItem* chosen = fMenu->Go(point, window, this);
+    window->SuppressHelp(false);
+    if (chosen == nullptr)
+        return;
+    {
+        UIWindowLocker locker(window, false);
+        const int32 index = fMenu->IndexOf(chosen);
+        if (!window->HasElement(this) || index < 0 || index >= CountEntries())
+            return;
+        fCurrent = index;
+        labelFromEntry();
+        if (fKind == kInteger)
+            fIntValue = fEntries[size_t(index)].intValue;
+        else if (fKind == kFloat)
+            fFloatValue = fEntries[size_t(index)].floatValue;
+    }
+    notify(0, kCallbackDelay);
+}
+
+// A new menu from the entries when they changed, else only the mark moved.
+void UIMenuSelector::rebuildEntryMenu()
+{
     if (fMenuDirty) {
         fMenu = std::make_unique<UIPopUp>();
         for (int32 i = 0; i < CountEntries(); i++) {
@@ -214,56 +244,37 @@ void UIMenuSelector::openEntryMenu(PRect face)
         fMenu->UnmarkAll();
         UIMenuItem::SetMarked(fMenu->ItemAt(fCurrent), true);
     }
-    const PPoint point = menuPoint(face, fMenu->ItemAt(fCurrent));
-    window->UnlockWindow();
-    UIMenuItem* chosen = fMenu->Go(point, window, this);
-    window->SuppressHelp(false);
-    if (chosen == nullptr)
-        return;
-    window->LockWindow();
-    const int32 index = fMenu->IndexOf(chosen);
-    if (!window->HasElement(this) || index < 0 || index >= CountEntries()) {
-        window->UnlockWindow();
-        return;
-    }
-    fCurrent = index;
-    labelFromEntry();
-    if (fKind == kInteger)
-        fIntValue = fEntries[size_t(index)].intValue;
-    else if (fKind == kFloat)
-        fFloatValue = fEntries[size_t(index)].floatValue;
-    window->UnlockWindow();
-    notify(0, kCallbackDelay);
 }
 
 void UIMenuSelector::openPlainMenu(PRect face)
 {
     UIWindowBase* window = Window();
-    window->LockWindow();
-    if (!fLabelsPrepared) {
-        for (int32 i = 0; i < fMenu->CountItems(); i++) {
-            UIMenuItem* item = fMenu->ItemAt(i);
-            if (!item->IsSeparator())
-                item->SetLabel(withCaption(fCaption, item->Label()).String());
+    PPoint point;
+    {
+        UIWindowLocker locker(window, false);
+        if (!fLabelsPrepared) {
+            for (int32 i = 0; i < fMenu->CountItems(); i++) {
+                UIMenuItem* item = fMenu->ItemAt(i);
+                if (!item->IsSeparator())
+                    item->SetLabel(withCaption(fCaption, item->Label()).String());
+            }
+            fLabelsPrepared = true;
         }
-        fLabelsPrepared = true;
+        point = menuPoint(face, fMenu->FindMarked());
     }
-    const PPoint point = menuPoint(face, fMenu->FindMarked());
-    window->UnlockWindow();
     UIMenuItem* chosen = fMenu->Go(point, window, this);
     window->SuppressHelp(false);
     if (chosen == nullptr)
         return;
-    window->LockWindow();
-    if (!window->HasElement(this)) {
-        window->UnlockWindow();
-        return;
+    {
+        UIWindowLocker locker(window, false);
+        if (!window->HasElement(this))
+            return;
+        fMenu->UnmarkAll();
+        chosen->SetMarked(true);
+        fIndex = fMenu->IndexOf(chosen);
+        setLabelText(withCaption(fValueCaption, withoutCaption(chosen->Label()).String()));
     }
-    fMenu->UnmarkAll();
-    chosen->SetMarked(true);
-    fIndex = fMenu->IndexOf(chosen);
-    setLabelText(withCaption(fValueCaption, withoutCaption(chosen->Label()).String()));
-    window->UnlockWindow();
     if (fChangeHandler)
         fChangeHandler(this);
     if (chosen->Message() != nullptr && fCallback == nullptr) {
