@@ -246,6 +246,10 @@ public:
     bool HasAncestorWithFlags(uint32 mask) const;
     void SetAcceptedDropKind(int32 slot, uint32 kind);
     bool AcceptsDropKind(uint32 kind) const;
+    uint32 AcceptedDropKind(int32 slot) const
+    {
+        return slot >= 0 && slot < 4 ? fDropKinds[slot] : 0;
+    }
     PRect HitLimit() const { return fHitLimit; }
     void SetHitLimit(PRect limit) { fHitLimit = limit; }
 

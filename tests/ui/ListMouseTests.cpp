@@ -3,12 +3,7 @@
 // mark and drop, drops that name rows, and auto-scroll near the edges.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <thread>
-
-#include "core/SystemTime.h"
 #include "tests/ui/ListTestSupport.h"
-#include "ui/window/UIDragSession.h"
 
 namespace {
 
@@ -171,39 +166,6 @@ TEST(ListMouseTests, BandSelection)
     }
 }
 
-UIDragSession* waitForSession()
-{
-    for (int i = 0; i < 2000; i++) {
-        UIDragSession* session = UIDragSession::Current();
-        if (session != nullptr && session->Tracking())
-            return session;
-        Snooze(1000);
-    }
-    return nullptr;
-}
-
-// Presses at the first point on a thread of its own and feeds the drag session one step
-// per move, as the main thread would; calls check after each step.
-void dragWithin(ListWindow& w, PPoint from, std::vector<std::pair<PPoint, int32>> steps,
-    const std::function<void(size_t)>& check)
-{
-    std::vector<std::pair<PPoint, int32>> script = {
-        {from, 1}, {PPoint(from.x, from.y + 10), 1}, {PPoint(from.x, from.y + 10), 1}};
-    script.insert(script.end(), steps.begin(), steps.end());
-    w.window->ScriptMouse(script);
-    std::thread press([&] {
-        w.window->HandleMouseButton(
-            UIMouseButtonRecord{int32(from.x), int32(from.y), 1, 1, 0});
-    });
-    for (size_t i = 0; i < steps.size(); i++) {
-        UIDragSession* session = waitForSession();
-        ASSERT_NE(session, nullptr);
-        session->Poll();
-        check(i);
-    }
-    press.join();
-}
-
 TEST(ListMouseTests, DragKeepsTheSelectionAndReorders)
 {
     SixRows w(LIST_DRAGGABLE | LIST_DROPS | LIST_REORDER | LIST_DRAG_SELECTION);
@@ -214,7 +176,7 @@ TEST(ListMouseTests, DragKeepsTheSelectionAndReorders)
         reordered = *rows;
         reorderTarget = target;
     });
-    dragWithin(w, SixRows::onRow(1), {{PPoint(50, 48), 1}, {PPoint(50, 80), 1}, {PPoint(50, 80), 0}},
+    DragWithin(w.window, SixRows::onRow(1), {{PPoint(50, 48), 1}, {PPoint(50, 80), 1}, {PPoint(50, 80), 0}},
         [&](size_t step) {
             if (step == 0) {
                 // Over the upper half of row 2: before it.

@@ -1,6 +1,13 @@
 // Helpers of the list tests.
 #include "tests/ui/ListTestSupport.h"
 
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/support/ApplicationScenario.h"
+#include "ui/window/UIDragSession.h"
+
 ListEvents& CurrentListEvents()
 {
     static ListEvents events;
@@ -55,4 +62,28 @@ void ListWindow::click(PPoint point, uint32 modifiers, int32 clicks, int32 butto
     window->HandleMouseButton(UIMouseButtonRecord{int32(point.x), int32(point.y), clicks,
         button, int32(modifiers)});
     window->HandleMouseButton(UIMouseButtonRecord{int32(point.x), int32(point.y), -1, 0, 0});
+}
+
+void DragWithin(TestWindow* window, PPoint from, std::vector<std::pair<PPoint, int32>> steps,
+    const std::function<void(size_t step)>& check)
+{
+    std::vector<std::pair<PPoint, int32>> script = {
+        {from, 1}, {PPoint(from.x, from.y + 10), 1}, {PPoint(from.x, from.y + 10), 1}};
+    script.insert(script.end(), steps.begin(), steps.end());
+    window->ScriptMouse(script);
+    std::thread press([&] {
+        window->HandleMouseButton(UIMouseButtonRecord{int32(from.x), int32(from.y), 1, 1, 0});
+    });
+    for (size_t i = 0; i < steps.size(); i++) {
+        const bool tracking = WaitUntil([] {
+            UIDragSession* session = UIDragSession::Current();
+            return session != nullptr && session->Tracking();
+        });
+        EXPECT_TRUE(tracking) << "no drag at step " << i;
+        if (!tracking)
+            break;
+        UIDragSession::Current()->Poll();
+        check(i);
+    }
+    press.join();
 }

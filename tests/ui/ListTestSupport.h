@@ -2,6 +2,7 @@
 // recorder of the item hook's calls and the published event bits.
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -51,3 +52,9 @@ struct ListWindow {
     // A press (and release) of the left button at the point, on this thread.
     void click(PPoint point, uint32 modifiers = 0, int32 clicks = 1, int32 button = 1);
 };
+
+// Presses the left button at from on a thread of its own, moves 10 pixels down so that the
+// drag starts, then feeds the drag session one scripted step (position, buttons) per poll,
+// as the main thread would; check runs after each step.
+void DragWithin(TestWindow* window, PPoint from, std::vector<std::pair<PPoint, int32>> steps,
+    const std::function<void(size_t step)>& check);

@@ -11,6 +11,7 @@
 #include "core/Publisher.h"
 #include "core/TArray.h"
 #include "ui/ScrollAnimator.h"
+#include "ui/widgets/UIListDragHover.h"
 #include "ui/widgets/UIListItem.h"
 
 class PFont;
@@ -72,6 +73,11 @@ public:
     using ReorderHandler = std::function<void(TList<UIListItem*>*, int32)>;
     using DragBuilder = std::function<bool(UIList*, TList<UIListItem*>*, PMessage*, PBitmap*,
         bool*, PPoint*, PPoint)>;
+    // Also sets the copy and link images of the drag (each starts null; the list deletes
+    // them after the drag, their pixels too when owns pixels is set); false cancels it.
+    using DragBuilderWithImages = std::function<bool(UIList*, TList<UIListItem*>*, PMessage*,
+        PBitmap*, PBitmap** copyImage, PBitmap** linkImage, bool* ownsPixels, PPoint* offset,
+        PPoint)>;
     using ClickStartFunction = std::function<int64(UIList*, UIListItem*)>;
     using ClickCancelFunction = std::function<void(int64 token, int32 expanded)>;
     using RowShownFunction = std::function<void(UIList*, int32)>;
@@ -145,6 +151,11 @@ public:
     void SetMoveFilter(MoveFilter f) { fMoveFilter = std::move(f); }
     void SetReorderHandler(ReorderHandler h) { fReorderHandler = std::move(h); }
     void SetDragBuilder(DragBuilder b) { fDragBuilder = std::move(b); }
+    void SetDragBuilderWithImages(DragBuilderWithImages b) { fDragBuilderWithImages = std::move(b); }
+    // A drag resting this long on a row toggles its expansion once.
+    void SetDragHoverDelay(int64 microseconds);
+    // The row a drag hovers over in a list with a drag hover delay; null when none.
+    UIListItem* HoveredItem() const;
     void SetClickFunctions(ClickStartFunction start, ClickCancelFunction cancel)
     {
         fClickStart = std::move(start);
@@ -236,6 +247,7 @@ public:
 
 private:
     friend class UIListItem;
+    friend class ListDragHover;
 
     void init(uint32 options, bool withHook);
     void sizeElement(UIListItem* row);
@@ -260,6 +272,12 @@ private:
     void rowPressed(UIListItem* row, PPoint point, uint32 buttons, int32 clicks,
         uint32 modifiers);
     void dragRows(UIListItem* row, PPoint point);
+    bool buildDrag(UIListItem* row, PPoint point, PMessage* message, PBitmap* image,
+        PBitmap** copyImage, PBitmap** linkImage, bool* ownsPixels, PPoint* offset);
+    void drawRowInto(UIListItem* row, PBitmap* image);
+    UIListItem* underParent(PMessage* dragged) const;
+    void followDragHover(UIListItem* row);
+    void dragHoverFired(uint64 generation);
     PRect insertMarkRect(int32 index, bool after) const;
     int32 rowNear(PPoint point, UIListItem* parent) const;
     int32 insertionIndex() const;
@@ -312,6 +330,8 @@ private:
     MoveFilter fMoveFilter;
     ReorderHandler fReorderHandler;
     DragBuilder fDragBuilder;
+    DragBuilderWithImages fDragBuilderWithImages;
+    ListDragHover fDragHover;
     UIWindowBase* fGlobalWindow = nullptr; // not owned
     // Visible-rows cache: the shown rows as the last placement left them, with their
     // child indices, so that hit tests and drawing visit only the rows in an area.

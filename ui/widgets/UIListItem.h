@@ -45,6 +45,8 @@ public:
     virtual bool GetDragImage(PBitmap* bitmap, bool* ownsPixels, PPoint* offset, PPoint point);
     // Hatches the row while a drag would drop into it.
     virtual void DrawDropTarget(PBitmap& bitmap);
+    // Frames the row with dots while a drag hovers over it (lists with a drag hover delay).
+    virtual void DrawHover(PBitmap& bitmap);
 
     // The row whose MouseDown runs, process-wide; cleared when that row is destroyed, so a
     // handler that ran the owner's code can tell whether its row still exists.

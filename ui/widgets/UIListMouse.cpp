@@ -1,35 +1,13 @@
-// UIList: presses on rows and on the empty area (band selection), dragging rows out, the
-// insert mark and drop target while a drag moves over the list, auto-scroll near its edges
-// and drops (re-ordering, the owner's drop function).
+// UIList: presses on rows and on the empty area (band selection), the drag hover, insert
+// mark and drop target while a drag moves over the list, and auto-scroll near its edges.
 #include <algorithm>
 
 #include "core/PMessage.h"
+#include "ui/widgets/OptionalWindowLock.h"
 #include "ui/widgets/UIList.h"
-#include "ui/window/UIDragSession.h"
 #include "ui/window/UIWindowBase.h"
 
 namespace {
-
-// Holds the window lock for a scope unless the window has none to give (closed, or bound
-// to the quitting thread); the work then goes on without it.
-class OptionalWindowLock {
-public:
-    explicit OptionalWindowLock(UIWindowBase* window)
-        : fWindow(window), fLocked(window != nullptr && window->LockWindow())
-    {
-    }
-    ~OptionalWindowLock()
-    {
-        if (fLocked)
-            fWindow->UnlockWindow();
-    }
-    OptionalWindowLock(const OptionalWindowLock&) = delete;
-    OptionalWindowLock& operator=(const OptionalWindowLock&) = delete;
-
-private:
-    UIWindowBase* fWindow;
-    bool fLocked;
-};
 
 bool rowStillPressed(UIListItem* row)
 {
@@ -49,6 +27,7 @@ void UIList::AttachedToWindow()
 
 void UIList::DetachedFromWindow()
 {
+    fDragHover.Stop();
     UIElement::DetachedFromWindow();
 }
 
@@ -224,69 +203,6 @@ void UIList::rowPressed(UIListItem* row, PPoint point, uint32 buttons, int32 cli
     sendPending();
 }
 
-void UIList::dragRows(UIListItem* row, PPoint point)
-{
-    UIWindowBase* window = Window();
-    PMessage* message = new PMessage('UIli');
-    PBitmap* image = nullptr;
-    PPoint offset;
-    bool ownsPixels = false;
-    {
-        OptionalWindowLock lock(window);
-        Invalidate();
-        const PRect rowRect(fFrame.left, rowFrame(row).top, fFrame.right, rowFrame(row).bottom);
-        image = new PBitmap(PRect(0, 0, rowRect.Width(), rowRect.Height()), 4, nullptr);
-        offset = PPoint(point.x - rowFrame(row).left, point.y - rowFrame(row).top);
-        TList<UIListItem*> dragged;
-        if ((fOptions & LIST_DRAG_SELECTION) != 0)
-            dragged = GetSelectedItems();
-        else
-            dragged.Add(row);
-        if (fDragBuilder) {
-            if (!fDragBuilder(this, &dragged, message, image, &ownsPixels, &offset, point)) {
-                delete message;
-                delete image;
-                return;
-            }
-        } else {
-            for (UIListItem* item : dragged) {
-                message->AddPointer("itemptr", item);
-                if (fDragDataHandler)
-                    fDragDataHandler(this, item, message);
-            }
-            if ((row->fDragMode & 3) == 2)
-                message->AddPointer("under_parent", row->fParentItem);
-            message->AddInt32("old_index", IndexOf(row));
-            if (fDragImageHandler)
-                fDragImageHandler(this, row, image, &ownsPixels, &offset, point);
-            else
-                row->GetDragImage(image, &ownsPixels, &offset, point);
-        }
-        if (image->pixels == nullptr) {
-            image->Allocate(PRect(0, 0, rowRect.Width(), rowRect.Height()), 4);
-            ownsPixels = true;
-            image->clip = image->Bounds();
-            PBitmap::FillRect(*image, image->Bounds(), 0, 0xFFFFFFFF);
-            // Draws the row into the image as if the row strip started at the origin.
-            UIElement* placed = row->PlacedElement();
-            const PRect savedRow = placed->Frame();
-            const PRect savedList = fFrame;
-            placed->SetFrame(PRect(savedRow.left - rowRect.left, savedRow.top - rowRect.top,
-                savedRow.right - rowRect.left, savedRow.bottom - rowRect.top));
-            fFrame = PRect(savedList.left - rowRect.left, savedList.top - rowRect.top,
-                savedList.right - rowRect.left, savedList.bottom - rowRect.top);
-            placed->Draw(*image, image->Bounds());
-            placed->SetFrame(savedRow);
-            fFrame = savedList;
-        }
-    }
-    image->ownsPixels = ownsPixels;
-    window->StartFileDrag(message, image->pixels != nullptr ? image : nullptr, offset, nullptr,
-        nullptr);
-    delete message;
-    delete image;
-}
-
 PRect UIList::insertMarkRect(int32 index, bool after) const
 {
     UIListItem* row = ItemAt(index);
@@ -314,6 +230,9 @@ void UIList::MouseMoved(PPoint point, UITransitMode transit, PMessage* dragged)
 {
     OptionalWindowLock lock(Window());
     const bool inside = transit == UI_INSIDE || transit == UI_ENTERED;
+    // Without a drag message (the drag left the window or ended) nothing is hovered.
+    if (fDragHover.Enabled())
+        followDragHover(dragged != nullptr && inside ? ItemAt(rowNear(point, AnyParent())) : nullptr);
     if ((fOptions & (LIST_DROP_INTO_PARENTS | LIST_DROP_INTO_GROUPS)) != 0) {
         int32 target = -1;
         if (dragged != nullptr && inside) {
@@ -344,10 +263,7 @@ void UIList::MouseMoved(PPoint point, UITransitMode transit, PMessage* dragged)
         if ((fOptions & reorder) != reorder
             && ((fOptions & LIST_DROP_INTO_GROUPS) != 0 || (fOptions & LIST_DROPS) == 0))
             return;
-        UIListItem* parent = AnyParent();
-        if (dragged->CountName("under_parent") > 0)
-            parent = static_cast<UIListItem*>(dragged->GetPointer("under_parent"));
-        int32 d = IndexAtPoint(point, parent);
+        int32 d = IndexAtPoint(point, underParent(dragged));
         if (d < 0)
             d = rowNear(point, AnyParent());
         if (d < 0)
@@ -391,59 +307,3 @@ void UIList::GlobalMouseMoved(PPoint point, PMessage* dragged)
         fAnimator.Start(0, window, animationFunction());
 }
 
-int32 UIList::insertionIndex() const
-{
-    const int32 k = fLastInsertMark + (fInsertAfter ? 1 : 0);
-    return IndexOfNthShown(k);
-}
-
-void UIList::MessageDropped(PPoint point, PMessage* message)
-{
-    if (IsHiddenOrDetached())
-        return;
-    if (fDropHandler && AcceptsDropKind(message->what)) {
-        fDropHandler(this, message, ItemAt(IndexAtPoint(point, AnyParent())));
-        fDropTarget = -1;
-        Invalidate();
-        return;
-    }
-    if (AcceptsDropKind(message->what) && HasDropHandler()) {
-        UIElement::MessageDropped(point, message);
-        fDropTarget = -1;
-        Invalidate();
-        return;
-    }
-    const bool files = message->what == '_DRP'
-        && (fOptions & (LIST_DROPS | LIST_FILE_DROPS)) == (LIST_DROPS | LIST_FILE_DROPS);
-    PPoint dropPoint;
-    if ((message->what != 'UIli' && !files) || message->FindPoint("drop_point", &dropPoint) != P_OK
-        || !fFrame.Contains(dropPoint))
-        return;
-    // Row pointers mean something only when this process started the drag, and only while
-    // they are still rows of a list.
-    TList<void*> pointers;
-    if (UIDragSession::Current() != nullptr) {
-        void* pointer = nullptr;
-        for (int32 i = 0; message->FindPointer("itemptr", &pointer, i) == P_OK; i++)
-            pointers.Add(pointer);
-    }
-    TList<UIListItem*> rows = LiveRows(pointers);
-    if (rows.Count() == 0 && message->what != '_DRP')
-        return;
-    if (message->what == 'UIli' && rows.ItemAt(0)->fList == this) {
-        if (fLastInsertMark >= 0) {
-            const int32 target = insertionIndex();
-            MoveItems(&rows, target, true);
-            fInsertMark = -1;
-            if (fReorderHandler)
-                fReorderHandler(&rows, target);
-        }
-        return;
-    }
-    if (fInsertMark < 0)
-        fInsertMark = fLastInsertMark;
-    if (fDropFunction)
-        fDropFunction(this, dropPoint, &rows, message);
-    fInsertMark = -1;
-    Invalidate();
-}

@@ -108,6 +108,7 @@ void UITextListItem::Draw(PBitmap& bitmap, PRect)
         background = BlendColors(background, 0x20808080);
     PBitmap::FillRect(bitmap, strip, 0, background);
     DrawDropTarget(bitmap);
+    DrawHover(bitmap);
     fText->SetColor(colors->GetColor(selected ? fSelectedTextColor : fTextColor));
     const float x = indent();
     const PPoint p = frame.LeftTop();

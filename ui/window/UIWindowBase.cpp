@@ -317,8 +317,19 @@ void UIWindowBase::CallKeyboardHookFunction(bool on)
 PTimer* UIWindowBase::Timer()
 {
     if (fTimer == nullptr)
-        fTimer = new PTimer(true, 256000);
+        fTimer = new PTimer(true, 256000, timerClock());
     return fTimer;
+}
+
+PClock& UIWindowBase::timerClock()
+{
+    return SystemClock();
+}
+
+void UIWindowBase::deleteTimer()
+{
+    delete fTimer;
+    fTimer = nullptr;
 }
 
 const char* UIWindowBase::MessageName(PMessage* message)

@@ -25,6 +25,7 @@ class HelpBubble;
 class PClock;
 class PFont;
 class PThread;
+class PClock;
 class PTimer;
 class UICalloutBackground;
 class UIDragPlatform;
@@ -446,6 +447,10 @@ protected:
     void removeLayerAnimations(layer_id id);
     // Off: queued entries run only when the owner calls RunAnimations (tests tick by hand).
     void setRunsAnimThread(bool runs) { fRunsAnimThread = runs; }
+    // The clock the timer service (Timer) runs on. A window that gives one of its own
+    // deletes the service (deleteTimer) before that clock goes.
+    virtual PClock& timerClock();
+    void deleteTimer();
 
     TList<UILayerRecord*> fLayers; // owned records, bottom first
     uint32 fLayerOption = 0;

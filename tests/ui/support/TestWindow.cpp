@@ -61,6 +61,7 @@ void TestWindow::Tick()
 TestWindow::~TestWindow()
 {
     StopHelpTimer();
+    deleteTimer();
     std::lock_guard<std::mutex> lock(sWindowsMutex);
     std::erase(sWindows, this);
 }

@@ -108,6 +108,10 @@ public:
     void RunOnMainThread(std::function<void()> function) override;
     void SetModalFor(UIWindowBase*) override {}
 
+protected:
+    // The window's timer service runs on the manual clock too.
+    PClock& timerClock() override { return fClock; }
+
 private:
     class ScriptedTextEditing : public TextEditingPort {
     public:
