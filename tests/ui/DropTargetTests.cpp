@@ -13,6 +13,12 @@ namespace {
 constexpr uint32 kAccepted = 'AAAA';
 constexpr uint32 kAlsoAccepted = 'BBBB';
 
+// The captions measure with the widget tests' fonts, loaded before any field is made.
+class DropTargetTests : public ::testing::Test {
+protected:
+    void SetUp() override { LoadTestFonts(); }
+};
+
 // A drop field at the given frame in a 400 x 300 test window, drawn with literal colours.
 struct DropWindow {
     TestWindow* window = new TestWindow(PRect(0, 0, 400, 300));
@@ -20,7 +26,6 @@ struct DropWindow {
 
     DropWindow(UIDropTarget* made, PRect frame) : target(made)
     {
-        LoadTestFonts();
         auto* root = new UIElement(PRect(0, 0, 400, 300), "root", 0, 0, 64000, 0, 64000, 1, 0);
         window->SetRootElement(root, false, true, false);
         root->AddChildQuietly(target);
@@ -40,7 +45,7 @@ struct DropWindow {
     }
 };
 
-TEST(DropTargetTests, KindsTakeTheFirstEmptySlots)
+TEST_F(DropTargetTests, KindsTakeTheFirstEmptySlots)
 {
     UIDropTarget target("Drop here", kAccepted, 0, 0, kAlsoAccepted);
     const uint32 expected[4] = {kAccepted, kAlsoAccepted, 0, 0};
@@ -51,7 +56,7 @@ TEST(DropTargetTests, KindsTakeTheFirstEmptySlots)
     EXPECT_EQ(target.Flags() & 0x4A, 0x4Au);
 }
 
-TEST(DropTargetTests, DotsFollowTheDraggedKind)
+TEST_F(DropTargetTests, DotsFollowTheDraggedKind)
 {
     DropWindow w(new UIDropTarget("x", kAccepted, 0, 0, kAlsoAccepted), PRect(100, 100, 200, 140));
     // The pattern's first dot lies at the inner rectangle's top-left pixel.
@@ -80,7 +85,7 @@ TEST(DropTargetTests, DotsFollowTheDraggedKind)
     }
 }
 
-TEST(DropTargetTests, WideCaptionIsClippedToTheInnerRectangle)
+TEST_F(DropTargetTests, WideCaptionIsClippedToTheInnerRectangle)
 {
     DropWindow w(new UIDropTarget("A caption much wider than its field", kAccepted),
         PRect(100, 100, 140, 130));
@@ -104,7 +109,7 @@ TEST(DropTargetTests, WideCaptionIsClippedToTheInnerRectangle)
     EXPECT_NE(surface.GetPixel(140, 115), 0xff202020u);
 }
 
-TEST(DropTargetTests, IconFormSwitchesAndTellsItsHandlers)
+TEST_F(DropTargetTests, IconFormSwitchesAndTellsItsHandlers)
 {
     std::vector<std::string> calls;
     auto* target = new UIDropTarget(kAccepted);
@@ -117,6 +122,8 @@ TEST(DropTargetTests, IconFormSwitchesAndTellsItsHandlers)
         EXPECT_TRUE(target->IsIconForm());
         w.target->MouseDown(PPoint(15, 15), 1, 1, 0);
         EXPECT_EQ(target->State(), 1);
+        // A click also shows the help text.
+        EXPECT_TRUE(w.window->IsHelpShown());
         w.target->MouseDown(PPoint(15, 15), 1, 1, 0);
         EXPECT_EQ(target->State(), 0);
         target->SetState(1);
@@ -132,7 +139,7 @@ TEST(DropTargetTests, IconFormSwitchesAndTellsItsHandlers)
     EXPECT_EQ(text.State(), 0);
 }
 
-TEST(DropTargetTests, DropResetsTheDotsAndReachesTheHandler)
+TEST_F(DropTargetTests, DropResetsTheDotsAndReachesTheHandler)
 {
     DropWindow w(new UIDropTarget("x", kAccepted), PRect(100, 100, 200, 140));
     std::vector<uint32> dropped;

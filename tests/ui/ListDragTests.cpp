@@ -34,6 +34,7 @@ struct HoverRows : ListWindow {
         list->SetItemExpanded(p, false);
         list->SetItemExpanded(r, false);
         list->SetDragHoverDelay(1000000);
+        window->UseManualClockForTimers();
     }
     void over(UIListItem* row, UITransitMode transit = UI_INSIDE)
     {

@@ -75,6 +75,7 @@ void UICaptionListItem::Draw(PBitmap& bitmap, PRect)
     if (!selected && IsOdd())
         background = BlendColors(background, 0x20808080);
     PBitmap::FillRect(bitmap, strip, 0, background);
+    DrawHover(bitmap);
     DrawDropTarget(bitmap);
     fText->SetColor(colors->GetColor(selected ? fSelectedTextColor : fTextColor));
     const PPoint p = Frame().LeftTop();

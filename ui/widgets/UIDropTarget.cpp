@@ -10,6 +10,7 @@
 #include "draw/IconProvider.h"
 #include "draw/RichText.h"
 #include "ui/widgets/RoundedCorners.h"
+#include "ui/window/UIWindowBase.h"
 
 namespace {
 
@@ -150,6 +151,9 @@ void UIDropTarget::MouseDown(PPoint point, uint32, int32, uint32)
         Invalidate();
     }
     HelpTextAt(point);
+    const char* help = HelpText();
+    if (Window() != nullptr && (help != nullptr || HelpElement() != nullptr))
+        Window()->ShowHelp(help, point, HelpElement());
     ClearHelpElement();
 }
 

@@ -58,6 +58,11 @@ void TestWindow::Tick()
     UnlockWindow();
 }
 
+PClock& TestWindow::timerClock()
+{
+    return fManualTimers ? static_cast<PClock&>(fClock) : UIWindowBase::timerClock();
+}
+
 TestWindow::~TestWindow()
 {
     StopHelpTimer();

@@ -37,6 +37,9 @@ public:
     // The animation clock; the "anim" thread stays off unless asked for, and Tick runs the
     // queued animations once at the clock's time.
     ManualClock& Clock() { return fClock; }
+    // The window's timer service (Timer) runs on the manual clock too; call it before the
+    // service is first used.
+    void UseManualClockForTimers() { fManualTimers = true; }
     void UseAnimThread(bool use) { setRunsAnimThread(use); }
     void Tick();
     int64 Now() override { return fClock.Now(); }
@@ -109,8 +112,7 @@ public:
     void SetModalFor(UIWindowBase*) override {}
 
 protected:
-    // The window's timer service runs on the manual clock too.
-    PClock& timerClock() override { return fClock; }
+    PClock& timerClock() override;
 
 private:
     class ScriptedTextEditing : public TextEditingPort {
@@ -143,4 +145,5 @@ private:
     int32 fCloseCalls = 0;
     std::atomic<bool> fShown{false};
     std::atomic<uint32> fModifiers{0};
+    bool fManualTimers = false;
 };
