@@ -6,8 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "tests/ui/WidgetTestSupport.h"
-#include "tests/ui/support/TestWindow.h"
+#include "tests/ui/LayerWindow.h"
 #include "ui/layers/FeedbackBubble.h"
 #include "ui/layers/Notifications.h"
 #include "ui/widgets/UICalloutBackground.h"
@@ -16,35 +15,13 @@
 
 namespace {
 
-struct BubbleWindow {
-    TestWindow* window = new TestWindow(PRect(0, 0, 400, 300));
-
-    BubbleWindow()
-    {
-        LoadTestFonts();
-        window->SetRootElement(new UIElement(PRect(0, 0, 400, 300), "root", UI_WILL_DRAW, 0,
-                                   64000, 0, 64000, 1, 0),
-            false, true, false);
-        window->PlatformShow();
-    }
-    ~BubbleWindow() { delete window; }
-
+struct BubbleWindow : LayerWindow {
     // Moves the fake clock to the time, counted from the start, and runs the animations.
     void at(int64 microseconds)
     {
         window->Clock().Advance(microseconds - elapsed);
         elapsed = microseconds;
         window->Tick();
-    }
-    float opacity(layer_id id)
-    {
-        float value = -1;
-        window->GetLayerInfo(id, nullptr, &value, nullptr, nullptr);
-        return value;
-    }
-    UIElement* element(layer_id id)
-    {
-        return window->GetLayerInfo(id, nullptr, nullptr, nullptr, nullptr);
     }
     UILabel* firstLabel(layer_id id)
     {

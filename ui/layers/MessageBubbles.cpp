@@ -54,7 +54,8 @@ layer_id UIWindowBase::OpenMessageLayer(PPoint at, int32 side, const PString& te
     UIElement* holder = background;
     if (side == 0 || side == 2) {
         background->SetGroupType(1);
-        holder = background->AddChild(new UIElement(2, nullptr, 1, 0));
+        holder = new UIElement(2, nullptr, 1, 0);
+        background->AddChild(holder);
     }
     if (element != nullptr) {
         holder->AddChild(element);

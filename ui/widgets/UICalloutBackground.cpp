@@ -113,7 +113,9 @@ void UICalloutBackground::Draw(PBitmap& bitmap, PRect)
             RoundedEdge{float(fBorderWidth), ResolveColorValue(fBorderColor), false, 0, 0});
     else if (fBorderKind == 2)
         DrawRoundedEdge(bitmap, b, r, RoundedEdge{1, 0, true, 0xa0ffffff, 0xa0000000});
-    drawArrow(bitmap, color, b);
+    // A panel without a side has no arrow: nothing may cut into its edge.
+    if (fArrowSize > 0)
+        drawArrow(bitmap, color, b);
     float minW, maxW, minH, maxH;
     GetSizeLimits(&minW, &maxW, &minH, &maxH, nullptr, nullptr);
     if (fSizeGrip && (minW != maxW || minH != maxH))

@@ -48,6 +48,26 @@ struct UIMouseButtonRecord {
     int32 modifiers;
 };
 
+// Where a standard panel sits beside its anchor rectangle, and so on which of its own sides
+// its arrow points back: right of the anchor (arrow on the panel's left), below, left,
+// above; SIDE_NONE centres the panel on the anchor without an arrow. Adding
+// SIDE_ARROW_CENTRED puts the arrow in the middle of its side instead of at its start.
+enum UISide : int32 {
+    SIDE_NONE = -1,
+    SIDE_RIGHT = 0,
+    SIDE_BELOW = 1,
+    SIDE_LEFT = 2,
+    SIDE_ABOVE = 3,
+    SIDE_ARROW_CENTRED = 0x10,
+};
+
+// The button row of a modal panel.
+enum ModalButtons : int32 {
+    MODAL_NO_BUTTONS = 0,
+    MODAL_OK = 1,
+    MODAL_CANCEL = 2,
+};
+
 // Process-wide help delay in milliseconds (2048 at start); kinds 0, 1, 2 give 128, 512,
 // 1024.
 void SetHelpDelay(int32 kind);
@@ -238,6 +258,38 @@ public:
     int32 IndexOfLayer(layer_id id) const;
     uint32 LayerOption() const { return fLayerOption; }
     void SetLayerOption(uint32 option);
+    // Standard panels over the window. Each builds its tree around the caller's content,
+    // adds it as a layer that owns it from then on and returns the layer's id (0 when the
+    // window refused the layer). The OK function runs when the OK button is pressed, before
+    // the panel closes. Minimum sizes of 0 or less are ignored; the out pointers, when
+    // given, get the panel's size after every resize by its grip.
+    layer_id OpenStandardModalLayer(PRect anchor, int32 side, UIElement* content,
+        const char* title, int32 buttons, uint32 borderColor, std::function<void()> onOK,
+        bool closeOnOutsideClick = false, bool tightTitle = false, bool keepBelow = false,
+        bool resizable = false, float minWidth = 0, float minHeight = 0,
+        float* widthOut = nullptr, float* heightOut = nullptr);
+    layer_id OpenStandardLayer(PRect anchor, int32 side, UIElement* content, bool resizable,
+        float minWidth, float minHeight, float* widthOut, float* heightOut, const char* title,
+        bool closeOnOutsideClick, bool tightTitle, bool keepBelow);
+    // Centred over the window, which is dimmed behind it; border colour 1 shows the content
+    // itself without a background.
+    layer_id OpenStandardModalLayer2(UIElement* content, const char* title, int32 buttons,
+        uint32 borderColor, std::function<void()> onOK, bool closeOnOutsideClick = false,
+        bool tightTitle = false, bool keepBelow = false, bool resizable = false,
+        float minWidth = 0, float minHeight = 0, float* widthOut = nullptr,
+        float* heightOut = nullptr);
+    // A one-line text field; however the panel closes, onText gets the field's text.
+    layer_id OpenStandardModalTextEditingLayer2(const char* title, const char* text,
+        float width, PRect anchor, int32 side, std::function<void(PString text)> onText);
+    layer_id OpenStandardMovableLayer(PPoint at, UIElement* content, const char* title,
+        bool closeButton, bool sizeGrip, uint32 color1, uint32 color2, int32 cornerRadius,
+        uint32 borderColor, int32 borderWidth);
+    // The titled panel body of movable panels, not yet in any layer or window.
+    static UIRoundedBackground* PrepareBackgroundWithTitle(bool closeQuitsWindow,
+        UIElement* content, const char* title, bool closeButton, bool sizeGrip,
+        bool dragsWindow, uint32 color1, uint32 color2, int32 cornerRadius,
+        uint32 borderColor, int32 borderWidth);
+
 
     // Message bubbles (side: where the arrow sits, 0 left, 1 top, 2 right, 3 bottom) and
     // centred notifications. Callable from any thread that does not hold another window's
