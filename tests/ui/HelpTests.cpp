@@ -20,6 +20,19 @@ UIElement* box(PRect frame, const char* help = nullptr)
     return element;
 }
 
+// An element that reports its destruction.
+class DestructionProbe : public UIElement {
+public:
+    explicit DestructionProbe(bool* destroyed)
+        : UIElement(PRect(0, 0, 20, 10), nullptr, 0, 20, 20, 10, 10, 0, 0), fDestroyed(destroyed)
+    {
+    }
+    ~DestructionProbe() override { *fDestroyed = true; }
+
+private:
+    bool* fDestroyed;
+};
+
 struct HelpWindow {
     TestWindow* window = new TestWindow(PRect(0, 0, 400, 300));
     UIElement* root = box(PRect(0, 0, 400, 300));
@@ -233,6 +246,44 @@ TEST(HelpTests, HelpElementFromTheHandlerIsShownAndForgotten)
     UIElement* bubble = f.window->GetLayerInfo(f.bubble(), nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->ChildAt(0), shown);
+}
+
+// A help element handed over for showing is freed when nothing shows it: in label mode, while
+// help is held back, when a bubble is already open, or when the bubble shows a text instead.
+TEST(HelpTests, HelpElementNoBubbleShowsIsFreed)
+{
+    struct Case {
+        const char* name;
+        int32 mode;
+        const char* text;
+        bool held;
+        bool bubbleOpen;
+        bool shownInBubble;
+    };
+    const Case cases[] = {
+        {"bubble shows the element", 2, nullptr, false, false, true},
+        {"bubble shows the text", 2, "Text wins", false, false, false},
+        {"label mode", 1, nullptr, false, false, false},
+        {"held back", 2, nullptr, true, false, false},
+        {"bubble already open", 2, nullptr, false, true, false},
+    };
+    for (const Case& c : cases) {
+        HelpWindow f;
+        f.window->SetHelpMode(c.mode, nullptr, nullptr);
+        if (c.held)
+            f.window->HoldHelpBubble(false);
+        if (c.bubbleOpen)
+            f.window->ShowHelp("Already open", PPoint(10, 10), nullptr);
+        bool freed = false;
+        auto* element = new DestructionProbe(&freed);
+        f.window->ShowHelp(c.text, PPoint(50, 40), element);
+        EXPECT_EQ(freed, !c.shownInBubble) << c.name;
+        if (c.shownInBubble) {
+            UIElement* bubble = f.window->GetLayerInfo(f.bubble(), nullptr, nullptr, nullptr, nullptr);
+            ASSERT_NE(bubble, nullptr) << c.name;
+            EXPECT_EQ(bubble->ChildAt(0), element) << c.name;
+        }
+    }
 }
 
 TEST(HelpTests, SearchTakesTheDeepestElementAndStopsAtModalLayers)

@@ -34,6 +34,7 @@ HelpBubble::HelpBubble(UIWindowBase* window, PPoint at, const char* text, UIElem
         fBackground->AddChild(new UILabel(text, nullptr, colors->GetColor(kHelpText), true));
         const float margin = UIScale(0.8f);
         fBackground->SetMargins(margin, margin, margin, margin);
+        delete element; // the text is shown instead
     } else if (element != nullptr) {
         fBackground->AddChild(element);
     }

@@ -11,8 +11,8 @@ class UIWindowBase;
 // Made and deleted by the window's help handling under the window lock.
 class HelpBubble {
 public:
-    // With a text the element is ignored; without one the element is shown and owned by the
-    // bubble's layer from then on.
+    // Takes the element: with a text the text is shown and the element freed; without one
+    // the element is shown and owned by the bubble's layer from then on.
     HelpBubble(UIWindowBase* window, PPoint at, const char* text, UIElement* element);
     // At once, or by fading out; the layer and its tree go either way.
     void Close(bool atOnce);

@@ -77,16 +77,25 @@ void UIWindowBase::LookUpHelp()
 
 void UIWindowBase::ShowHelp(const char* text, PPoint point, UIElement* helpElement)
 {
-    if (!LockWindow())
+    // The help element is handed over with the call: what no bubble adopts is freed here,
+    // since its element has already forgotten it.
+    if (!LockWindow()) {
+        delete helpElement;
         return;
+    }
+    bool adopted = false;
     if (fHelpHold >= 0) {
         fHelpPoint = point;
         if (fHelpMode == 1 && fHelpLabel != nullptr)
             fHelpLabel->SetText(text != nullptr ? text : "", true);
-        if (fHelpMode == 2 && fHelpBubble == nullptr)
+        if (fHelpMode == 2 && fHelpBubble == nullptr) {
             fHelpBubble = new HelpBubble(this, point + PPoint(16, 16), text, helpElement);
+            adopted = true;
+        }
         fHelpShown = true;
     }
+    if (!adopted)
+        delete helpElement;
     UnlockWindow();
 }
 
