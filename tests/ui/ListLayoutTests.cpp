@@ -251,6 +251,44 @@ TEST(ListLayoutTests, VisibleRowsIndexMatchesTheWalk)
     }
 }
 
+// A scroll places only the rows in view; every position query still answers what a full
+// placement at the same data position answers.
+TEST(ListLayoutTests, ScrollingPlacesRowsInViewAndQueriesStayExact)
+{
+    ListWindow w(0, PRect(0, 0, 300, 200));
+    w.list->SetSpacing(16, 16, 1);
+    for (int32 i = 0; i < 400; i++)
+        w.list->AddItem(new BoxRow("r", float(12 + i % 9)));
+    auto answers = [&]() {
+        std::vector<float> out;
+        for (float y = -30; y < 230; y += 7) {
+            out.push_back(float(w.list->IndexAtY(y)));
+            out.push_back(float(w.list->IndexAtPoint(PPoint(40, y), UIList::AnyParent())));
+        }
+        float fraction = 0;
+        out.push_back(float(w.list->CenterRow(&fraction)));
+        out.push_back(fraction);
+        out.push_back(float(w.list->FirstVisibleIndex()));
+        out.push_back(float(w.list->LastVisibleIndex()));
+        const PRect bounds = w.list->ShownItemsBounds();
+        out.insert(out.end(), {bounds.left, bounds.top, bounds.right, bounds.bottom});
+        for (int32 i = 0; i < w.list->CountItems(); i++)
+            out.push_back(w.list->IsItemVisible(i) ? 1 : 0);
+        return out;
+    };
+    for (float y : {0.0f, 1234.0f, 1240.0f, 300.0f, 5000.0f, 2999.5f, 7.0f}) {
+        w.list->SetDataPosition(PPoint(0, y), true);
+        const std::vector<float> scrolled = answers();
+        std::vector<PRect> inView;
+        for (int32 i = w.list->FirstVisibleIndex(); i <= w.list->LastVisibleIndex(); i++)
+            inView.push_back(w.list->ItemAt(i)->Frame());
+        w.list->Relayout(true);
+        EXPECT_EQ(scrolled, answers()) << "at " << y;
+        for (int32 i = w.list->FirstVisibleIndex(), k = 0; i <= w.list->LastVisibleIndex(); i++, k++)
+            EXPECT_EQ(inView[size_t(k)], w.list->ItemAt(i)->Frame()) << "row " << i << " at " << y;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -261,12 +261,22 @@ private:
     // Returns the height of the shown rows with a spacing after each.
     float placeRows(float sx, float sy, bool full);
     int32 blockSize(int32 index, bool withSubtree) const;
+    // Where the row is for the current data position, also when a scroll left it where it
+    // was last placed.
     PRect rowFrame(const UIListItem* row) const;
     void invalidateCache()
     {
+        settleRows();
         fCacheValid = false;
         fPlacementDirty = true;
     }
+    bool ensureShownRows();
+    void placeRow(UIListItem* row);
+    void settleRows();
+    // Places only the rows in view for a new data position; false when the rows must all
+    // be placed again.
+    bool scrollRows();
+    void reportRowsInView(float sx, float sy);
     void rebuildChildIndex();
     void bandUpdate(PPoint p);
     void rowPressed(UIListItem* row, PPoint point, uint32 buttons, int32 clicks,
@@ -335,10 +345,14 @@ private:
     UIWindowBase* fGlobalWindow = nullptr; // not owned
     // Visible-rows cache: the shown rows as the last placement left them, with their
     // child indices, so that hit tests and drawing visit only the rows in an area.
+    // Tops and bottoms are in data coordinates (window y - list top + data position y), so
+    // scrolling leaves the index valid.
     struct ShownRow {
+        UIListItem* row;
         UIElement* element;
         float top, bottom, maxBottom;
         int32 childIndex;
+        int32 index; // in the rows
     };
     TArray<ShownRow> fShownRows;
     std::unordered_map<UIElement*, int32> fChildIndex;
@@ -350,4 +364,10 @@ private:
     PRect fPlacedFrame;
     int32 fPlacedHideCount = -1;
     float fPlacedHeight = 0;
+    // A scroll moves only the rows in view: the others keep the frame of the placement in
+    // fPlacementGeneration (process-wide numbers) for the data position in their
+    // fPlacedOffset, until they come into view or settleRows places them.
+    PPoint fScrollOffset;
+    uint64 fPlacementGeneration = 0;
+    bool fRowsUnsettled = false;
 };

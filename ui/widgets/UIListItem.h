@@ -142,4 +142,7 @@ private:
     char* fGroupPath = nullptr;        // owned when fOwnsGroupPath
     PRect fExpanderRect;
     int32 fGroupId = 0;
+    // The placement that last moved the row and the data position it was placed for.
+    uint64 fPlacedGeneration = 0;
+    PPoint fPlacedOffset;
 };

@@ -2,6 +2,7 @@
 // scrolling rows into view, wheel and smooth scrolling, drawing the list's own parts, and
 // the index of shown rows that lets hit tests and drawing visit only the rows in an area.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "draw/ColorBlend.h"
@@ -25,9 +26,42 @@ void UIList::releaseLock(bool locked)
         Window()->UnlockWindow();
 }
 
+namespace {
+
+// Placements are numbered process-wide, so that a row taken over from another list never
+// passes for one placed here.
+std::atomic<uint64> sNextPlacement{1};
+
+} // namespace
+
 PRect UIList::rowFrame(const UIListItem* row) const
 {
-    return row->fElement != nullptr ? row->fElement->Frame() : row->Frame();
+    PRect frame = row->fElement != nullptr ? row->fElement->Frame() : row->Frame();
+    if (fRowsUnsettled && row->fShown && row->fPlacedGeneration == fPlacementGeneration)
+        frame.OffsetBy(row->fPlacedOffset.x - fScrollOffset.x, row->fPlacedOffset.y - fScrollOffset.y);
+    return frame;
+}
+
+void UIList::placeRow(UIListItem* row)
+{
+    if (row->fPlacedGeneration != fPlacementGeneration || row->fPlacedOffset == fScrollOffset)
+        return;
+    UIElement* element = row->PlacedElement();
+    const PRect frame = element->Frame();
+    element->MoveTo(PPoint(frame.left + row->fPlacedOffset.x - fScrollOffset.x,
+        frame.top + row->fPlacedOffset.y - fScrollOffset.y), false);
+    row->fPlacedOffset = fScrollOffset;
+}
+
+void UIList::settleRows()
+{
+    if (!fRowsUnsettled)
+        return;
+    for (UIListItem* row : fRows) {
+        if (row->fShown)
+            placeRow(row);
+    }
+    fRowsUnsettled = false;
 }
 
 void UIList::layoutIfEnabled()
@@ -43,6 +77,9 @@ float UIList::placeRows(float sx, float sy, bool full)
     float y = -sy;
     int32 n = 0;
     const float width = fRowWidth < 0 ? frame.Width() : fRowWidth;
+    fPlacementGeneration = sNextPlacement.fetch_add(1);
+    fScrollOffset = PPoint(sx, sy);
+    fRowsUnsettled = false;
     for (int32 i = 0; i < fRows.Count(); i++) {
         UIListItem* row = fRows.ItemAt(i);
         UIElement* element = row->PlacedElement();
@@ -51,6 +88,8 @@ float UIList::placeRows(float sx, float sy, bool full)
                 element->SetHideCount(HideCount() + 1);
             continue;
         }
+        row->fPlacedGeneration = fPlacementGeneration;
+        row->fPlacedOffset = fScrollOffset;
         if (row->fElement != nullptr) {
             const float indent = fElementIndent + float(row->fDepth) * fLevelIndent;
             element->MoveTo(PPoint(x + indent, frame.top + y), false);
@@ -166,8 +205,69 @@ void UIList::FontSizeChanged()
 void UIList::SetDataPosition(PPoint point, bool clamp)
 {
     UIElement::SetDataPosition(point, clamp);
-    if (fLayoutEnabled)
+    if (fLayoutEnabled && !scrollRows())
         Relayout(false);
+}
+
+// The rows keep their sizes, hide counts and order while only the data position changes:
+// the rows in view are moved and the rest follow when they come into view, so a scroll
+// step costs the same for a hundred rows as for a hundred thousand. Positions read through
+// rowFrame and the children met by ForChildrenIn are those a full placement gives.
+bool UIList::scrollRows()
+{
+    if (fPlacementDirty || fFrame != fPlacedFrame || HideCount() != fPlacedHideCount)
+        return false;
+    bool locked = false;
+    takeLock(&locked);
+    if (!ensureShownRows()) {
+        releaseLock(locked);
+        return false;
+    }
+    const PPoint position = DataPosition();
+    float sy = std::floor(position.y + 0.499f);
+    float sx = std::floor(position.x + 0.499f);
+    if (fHorizontalScroll && -sx != fLastHorizontalOffset) {
+        fLastHorizontalOffset = -sx;
+        fHorizontalScroll(-sx);
+    }
+    reportRowsInView(sx, sy);
+    ClampDataPosition();
+    const PPoint clamped = DataPosition();
+    if (clamped.x != position.x || clamped.y != position.y) {
+        sy = std::floor(clamped.y + 0.499f);
+        sx = std::floor(clamped.x + 0.499f);
+        reportRowsInView(sx, sy);
+    }
+    if (fScrollOffset != PPoint(sx, sy)) {
+        fScrollOffset = PPoint(sx, sy);
+        fRowsUnsettled = true;
+    }
+    // Placing the rows in view goes through the index; a list that walks its children
+    // instead gets every row placed.
+    if (!ForChildrenIn(fFrame, [](UIElement*) { return true; }))
+        settleRows();
+    Invalidate();
+    releaseLock(locked);
+    return true;
+}
+
+void UIList::reportRowsInView(float sx, float sy)
+{
+    if ((fOptions & LIST_REPORT_SHOWN_ROWS) == 0)
+        return;
+    const float top = sy, bottom = sy + fFrame.Height();
+    const ShownRow* first = std::partition_point(fShownRows.begin(), fShownRows.end(),
+        [&](const ShownRow& r) { return r.maxBottom < top; });
+    for (const ShownRow* r = first; r < fShownRows.end() && r->top <= bottom; r++) {
+        UIListItem* row = r->row;
+        PRect placed = rowFrame(row);
+        placed.OffsetBy(fScrollOffset.x - sx, fScrollOffset.y - sy);
+        if (row->fReported || !placed.Intersection(fFrame).IsNonEmpty())
+            continue;
+        row->fReported = true;
+        if (fRowShown)
+            fRowShown(this, r->index);
+    }
 }
 
 int32 UIList::IndexAtPoint(PPoint point, UIListItem* parent) const
@@ -402,53 +502,70 @@ void UIList::rebuildChildIndex()
     fChildIndexValid = true;
 }
 
+bool UIList::ensureShownRows()
+{
+    if (fCacheValid)
+        return true;
+    // Every child must be a shown or hidden row's element for the index to cover it.
+    if (!fChildIndexValid || int32(fChildIndex.size()) != CountChildren())
+        rebuildChildIndex();
+    fShownRows.SetCount(0);
+    float maxBottom = -1e30f;
+    int32 rowElements = 0;
+    float lastTop = -1e30f;
+    for (int32 i = 0; i < fRows.Count(); i++) {
+        UIListItem* row = fRows.ItemAt(i);
+        UIElement* element = row->PlacedElement();
+        auto found = fChildIndex.find(element);
+        if (found == fChildIndex.end() || ChildAt(found->second) != element)
+            return false;
+        rowElements++;
+        if (!row->fShown) {
+            // A filtered row that was never hidden still takes part in the generic walk.
+            if (!element->IsHidden())
+                return false;
+            continue;
+        }
+        const PRect frame = rowFrame(row);
+        const float top = frame.top - fFrame.top + fScrollOffset.y;
+        const float bottom = frame.bottom - fFrame.top + fScrollOffset.y;
+        if (top < lastTop)
+            return false;
+        lastTop = top;
+        maxBottom = std::max(maxBottom, bottom);
+        fShownRows.Add(ShownRow{row, element, top, bottom, maxBottom, found->second, i});
+    }
+    if (rowElements != CountChildren())
+        return false;
+    fCacheValid = true;
+    return true;
+}
+
 bool UIList::ForChildrenIn(PRect area, const std::function<bool(UIElement*)>& visit)
 {
-    if (!fCacheValid) {
-        // Every child must be a shown or hidden row's element for the index to cover it.
-        if (!fChildIndexValid || int32(fChildIndex.size()) != CountChildren())
-            rebuildChildIndex();
-        fShownRows.SetCount(0);
-        float maxBottom = -1e30f;
-        int32 rowElements = 0;
-        float lastTop = -1e30f;
-        for (UIListItem* row : fRows) {
-            UIElement* element = row->PlacedElement();
-            auto found = fChildIndex.find(element);
-            if (found == fChildIndex.end() || ChildAt(found->second) != element)
-                return false;
-            rowElements++;
-            if (!row->fShown) {
-                // A filtered row that was never hidden still takes part in the generic walk.
-                if (!element->IsHidden())
-                    return false;
-                continue;
-            }
-            const PRect frame = element->Frame();
-            if (frame.top < lastTop)
-                return false;
-            lastTop = frame.top;
-            maxBottom = std::max(maxBottom, frame.bottom);
-            fShownRows.Add(ShownRow{element, frame.top, frame.bottom, maxBottom, found->second});
-        }
-        if (rowElements != CountChildren())
-            return false;
-        fCacheValid = true;
+    if (!ensureShownRows()) {
+        // The generic walk reads the frames themselves.
+        settleRows();
+        return false;
     }
+    const float top = area.top - fFrame.top + fScrollOffset.y;
+    const float bottom = area.bottom - fFrame.top + fScrollOffset.y;
     const ShownRow* begin = fShownRows.begin();
     const ShownRow* end = fShownRows.end();
     const ShownRow* first = std::partition_point(begin, end,
-        [&](const ShownRow& r) { return r.maxBottom < area.top; });
+        [&](const ShownRow& r) { return r.maxBottom < top; });
     const ShownRow* last = std::partition_point(first, end,
-        [&](const ShownRow& r) { return r.top <= area.bottom; });
+        [&](const ShownRow& r) { return r.top <= bottom; });
     TArray<const ShownRow*> candidates;
     for (const ShownRow* r = first; r < last; r++) {
+        placeRow(r->row);
         const PRect frame = r->element->Frame();
-        if (frame.top != r->top || frame.bottom != r->bottom) {
+        if (frame.top - fFrame.top + fScrollOffset.y != r->top
+            || frame.bottom - fFrame.top + fScrollOffset.y != r->bottom) {
             fCacheValid = false;
             return ForChildrenIn(area, visit);
         }
-        if (r->bottom >= area.top)
+        if (r->bottom >= top)
             candidates.Add(r);
     }
     std::sort(candidates.begin(), candidates.end(),

@@ -402,6 +402,8 @@ TList<UIListItem*> UIList::GetSelectedItems() const
 
 bool UIList::FilterItem(UIListItem* row)
 {
+    // A row hidden now keeps the frame it has: it must be where the placement put it.
+    settleRows();
     for (UIListItem* ancestor = row->fParentItem; ancestor != nullptr;
          ancestor = ancestor->fParentItem) {
         if (!ancestor->fExpanded) {
