@@ -124,6 +124,38 @@ TEST(AnimationTests, ClosingALayerDropsItsAnimations)
     EXPECT_EQ(f.window->CountAnimations(), 0);
 }
 
+TEST(AnimationTests, IdleStartRecordFormsAndRemovingALayersAnimations)
+{
+    AnimationFixture f;
+    const auto step = [](void*, int64) { return true; };
+    UIAnimationEntry* running = nullptr;
+    UIAnimationEntry* first = f.window->AddAnimationIfIdle(step, 0, nullptr, &running);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(running, nullptr);
+    EXPECT_EQ(f.window->FirstAnimation(), first);
+    // Something is queued: nothing starts, and the caller learns what runs.
+    EXPECT_EQ(f.window->AddAnimationIfIdle(step, 0, nullptr, &running), nullptr);
+    EXPECT_EQ(running, first);
+    EXPECT_EQ(f.window->CountAnimations(), 1);
+
+    const layer_id id = f.addPanel();
+    UILayerRecord* record = f.window->FindLayer(id);
+    f.window->AnimateLayer(id, 100000, true, 1, 0, false, false, PRect(), PRect(), false,
+        false, false);
+    EXPECT_TRUE(f.window->IsLayerAnimating(record));
+    float opacity = 0;
+    EXPECT_EQ(f.window->LayerInfoOf(record, nullptr, &opacity, nullptr, nullptr),
+        f.window->GetLayerInfo(id, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_FLOAT_EQ(opacity, 1);
+    f.window->SetLayerRecordFlags(record, LAYER_MODAL);
+    EXPECT_EQ(f.window->LayerFlags(id), LAYER_MODAL);
+    // The layer's fade goes; the open-ended task stays.
+    f.window->RemoveLayerAnimations(record);
+    EXPECT_EQ(f.window->CountAnimations(), 1);
+    EXPECT_EQ(f.window->FirstAnimation(), first);
+    EXPECT_EQ(f.window->LayerInfoOf(nullptr, nullptr, nullptr, nullptr, nullptr), nullptr);
+}
+
 TEST(AnimationTests, QuitWakesAndJoinsASleepingAnimThread)
 {
     auto* window = new TestWindow();

@@ -181,6 +181,27 @@ UIAnimationEntry* UIWindowBase::StartAnimation(UIAnimationEntry::Callback callba
     return AddAnimation(callback, Now(), duration, data);
 }
 
+UIAnimationEntry* UIWindowBase::AddAnimationIfIdle(UIAnimationEntry::Callback callback,
+    int64 duration, void* data, UIAnimationEntry** running)
+{
+    // The lock is recursive: the check and the queueing are one step for other threads.
+    PMutexLocker locker(fAnimationLock);
+    if (!locker.IsLocked())
+        return nullptr;
+    if (!fAnimations.empty()) {
+        if (running != nullptr)
+            *running = fAnimations.front().get();
+        return nullptr;
+    }
+    return StartAnimation(callback, duration, data);
+}
+
+UIAnimationEntry* UIWindowBase::FirstAnimation()
+{
+    PMutexLocker locker(fAnimationLock);
+    return fAnimations.empty() ? nullptr : fAnimations.front().get();
+}
+
 bool UIWindowBase::IsAnimationQueued(const UIAnimationEntry* entry)
 {
     PMutexLocker locker(fAnimationLock);
@@ -192,6 +213,12 @@ int32 UIWindowBase::CountAnimations()
 {
     PMutexLocker locker(fAnimationLock);
     return int32(fAnimations.size());
+}
+
+void UIWindowBase::RemoveLayerAnimations(const UILayerRecord* record)
+{
+    if (record != nullptr)
+        removeLayerAnimations(record->id);
 }
 
 void UIWindowBase::removeLayerAnimations(layer_id id)

@@ -235,6 +235,8 @@ public:
     void InvalidateLayerArea(UILayerRecord* record, PRect rect);
     UIElement* GetLayerInfo(layer_id id, PPoint* position, float* opacity, PBitmap** bitmap,
         bool* modal);
+    UIElement* LayerInfoOf(UILayerRecord* record, PPoint* position, float* opacity,
+        PBitmap** bitmap, bool* modal);
     bool IsLayerRecord(const UILayerRecord* record) const;
     bool HasLayer(layer_id id) const { return FindLayer(id) != nullptr; }
     layer_id TopLayerId();
@@ -242,6 +244,8 @@ public:
     layer_id LayerIdContaining(const UIElement* element) const;
     int32 LayerFlags(layer_id id) const;
     void SetLayerFlags(layer_id id, int32 flags);
+    void SetLayerRecordFlags(UILayerRecord* record, int32 flags);
+    bool IsLayerAnimating(const UILayerRecord* record) const { return record->animating; }
     bool IsLayerHidden(layer_id id) const;
     bool IsLayerActive(const UILayerRecord* record) const;
     void SetLayerCallback(layer_id id, std::function<void(layer_id)> callback);
@@ -355,6 +359,13 @@ public:
         int64 duration, void* data);
     UIAnimationEntry* StartAnimation(UIAnimationEntry::Callback callback, int64 duration,
         void* data);
+    // Starts the animation now only when nothing is queued; otherwise null, with the first
+    // queued entry through running.
+    UIAnimationEntry* AddAnimationIfIdle(UIAnimationEntry::Callback callback, int64 duration,
+        void* data, UIAnimationEntry** running);
+    UIAnimationEntry* FirstAnimation();
+    // Removes and frees the queued animations of the layer.
+    void RemoveLayerAnimations(const UILayerRecord* record);
     bool IsAnimationQueued(const UIAnimationEntry* entry);
     int32 CountAnimations();
     void AnimateLayer(layer_id id, int64 duration, bool animateOpacity, float fromOpacity,

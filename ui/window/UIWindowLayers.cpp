@@ -257,7 +257,12 @@ void UIWindowBase::InvalidateLayerArea(UILayerRecord* record, PRect rect)
 UIElement* UIWindowBase::GetLayerInfo(layer_id id, PPoint* position, float* opacity,
     PBitmap** bitmap, bool* modal)
 {
-    UILayerRecord* record = FindLayer(id);
+    return LayerInfoOf(FindLayer(id), position, opacity, bitmap, modal);
+}
+
+UIElement* UIWindowBase::LayerInfoOf(UILayerRecord* record, PPoint* position, float* opacity,
+    PBitmap** bitmap, bool* modal)
+{
     if (record == nullptr)
         return nullptr;
     if (position != nullptr)
@@ -319,7 +324,12 @@ int32 UIWindowBase::LayerFlags(layer_id id) const
 
 void UIWindowBase::SetLayerFlags(layer_id id, int32 flags)
 {
-    if (UILayerRecord* record = FindLayer(id))
+    SetLayerRecordFlags(FindLayer(id), flags);
+}
+
+void UIWindowBase::SetLayerRecordFlags(UILayerRecord* record, int32 flags)
+{
+    if (record != nullptr)
         record->flags = flags;
 }
 
