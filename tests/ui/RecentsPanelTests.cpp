@@ -146,3 +146,33 @@ TEST(RecentsPanelTests, WithoutEntriesThePanelSaysNone)
     ASSERT_NE(none, nullptr);
     EXPECT_STREQ(none->Text(), "None");
 }
+
+TEST(RecentsPanelTests, OpensRightOfTheAnchorAndClosesOnAChoice)
+{
+    testing_support::ScopedEnv zone{"TZ", "UTC0"};
+    tzset();
+    LoadTestFonts();
+    auto window = std::make_unique<TestWindow>(PRect(0, 0, 500, 400));
+    window->SetRootElement(
+        new UIElement(PRect(0, 0, 500, 400), "root", 0, 0, 64000, 0, 64000, 1, 0), false, true,
+        false);
+    PMessage entries = RecentEntriesMessage({{"Drums", 300, "", "", "/music/drums"}});
+    std::vector<std::string> opened;
+    const PRect anchor(10, 100, 60, 120);
+    window->OpenRecentsPanel(nullptr, anchor, &entries, 5, "Recent",
+        [&opened](const char* path) { opened.push_back(path); }, nullptr);
+    ASSERT_EQ(window->CountLayers(), 1);
+    UIElement* panel = window->LayerAt(0)->element;
+    EXPECT_GE(panel->Frame().left, anchor.right);
+    EXPECT_LE(panel->Frame().top, 110);
+    EXPECT_GE(panel->Frame().bottom, 110);
+    UIElement* found = panel->FindIf([](UIElement* element) {
+        auto* button = dynamic_cast<UIButton*>(element);
+        return button != nullptr && std::string(button->Label()) == "Drums";
+    });
+    ASSERT_NE(found, nullptr);
+    static_cast<UIButton*>(found)->Invoke();
+    EXPECT_EQ(opened, (std::vector<std::string>{"/music/drums"}));
+    EXPECT_EQ(window->CountLayers(), 0);
+    tzset();
+}

@@ -1,4 +1,5 @@
-// Building the recents panel's rows and the functions their buttons run.
+// The recents panel: building its rows, the functions their buttons run, and opening it
+// beside its anchor.
 #include "ui/window/RecentsPanel.h"
 
 #include <cmath>
@@ -135,4 +136,15 @@ UIElement* BuildRecentsPanel(UIWindowBase* window, const PMessage& entries, int3
     if (items.empty())
         panel->AddChildQuietly(new UILabel("None", nullptr, kLabelColor, true));
     return panel;
+}
+
+void UIWindowBase::OpenRecentsPanel(Context*, PRect anchor, PMessage* entries,
+    int32 maxCount, const char* heading, std::function<void(const char* path)> onOpen,
+    std::function<void(const char* path)> onRemove)
+{
+    const PMessage noEntries;
+    UIElement* content = BuildRecentsPanel(this, entries != nullptr ? *entries : noEntries,
+        maxCount, heading, std::move(onOpen), std::move(onRemove));
+    OpenStandardModalLayer(PRect(anchor.RightCenter()), SIDE_RIGHT, content, nullptr,
+        MODAL_NO_BUTTONS, 0, nullptr, true, false, false, false, -1, -1, nullptr, nullptr);
 }

@@ -439,6 +439,14 @@ public:
     virtual std::unique_ptr<UIDragPlatform> CreateDragPlatform(const PMessage& message,
         PBitmap* mainImage, PPoint hotSpot, PBitmap* copyImage, PBitmap* linkImage);
 
+    // A panel right of the anchor listing recent entries (the message's "info", "date",
+    // "info2", "info3" and "path" values), newest first and at most maxCount. Choosing one
+    // calls onOpen with its path and closes the panel; with onRemove each row has a remove
+    // button that calls it with the path and takes the row out. The context is not used.
+    void OpenRecentsPanel(Context* context, PRect anchor, PMessage* entries, int32 maxCount,
+        const char* heading, std::function<void(const char* path)> onOpen,
+        std::function<void(const char* path)> onRemove);
+
     // Feedback entries: status lines, some with a progress value, that work on any thread
     // adds, updates and removes. Each change that reaches the list calls the feedback
     // handler on the window's "FB Looper" (made on first use), which may show the entries
