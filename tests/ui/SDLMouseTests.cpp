@@ -365,4 +365,33 @@ TEST_F(SDLMouse, DragWhoseSourceWindowClosesEndsCleanly)
     });
 }
 
+// A window that closes while a press holds the mouse in a modal loop: the loop ends as if
+// the button were let go, so the press returns and the window goes at once.
+TEST_F(SDLMouse, ModalMouseLoopEndsWhenItsWindowCloses)
+{
+    Run([] {
+        TwoBoxes other(PRect(500, 0, 900, 200), "Other");
+        auto ended = std::make_shared<std::atomic<bool>>(false);
+        auto tracking = std::make_shared<std::atomic<bool>>(false);
+        {
+            TwoBoxes scene(PRect(0, 0, 400, 200), "Tracking");
+            UIWindowSDL* window = scene.window;
+            SDLWindowPort* port = window;
+            scene.left->onPress = [window, ended, tracking] {
+                window->TrackMouseMoves([tracking](PPoint) { tracking->store(true); }, false);
+                ended->store(true);
+            };
+            pushButton(window->SDLWindowID(), true, 50, 50, SDL_BUTTON_LEFT);
+            ASSERT_TRUE(WaitUntil([tracking] { return tracking->load(); }));
+            const auto before = std::chrono::steady_clock::now();
+            window->PostWhat('_QRQ');
+            EXPECT_TRUE(WaitUntil([port] { return !IsValidWindow(port); }));
+            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500));
+        }
+        EXPECT_TRUE(ended->load());
+        pushButton(other.window->SDLWindowID(), false, 10, 10, SDL_BUTTON_LEFT);
+        EXPECT_TRUE(WaitUntil([] { return MouseButtons() == 0; }));
+    });
+}
+
 } // namespace

@@ -134,9 +134,11 @@ void UIWindowSDL::destroySDLWindow()
 
 void UIWindowSDL::Quit()
 {
-    // A drag that started here runs inside a press on the job thread: it ends first, so
-    // that the press returns before the job thread is waited for.
+    // A drag or a modal mouse loop that started here runs inside a press on the job
+    // thread: they end first, so that the press returns before the job thread is waited
+    // for.
     RunOnMainThread([this] { UIDragSession::CancelFrom(this); });
+    EndModalMouseLoops();
     stopMouseJobs();
     UIWindowBase::Quit();
 }

@@ -416,6 +416,9 @@ public:
     int32 TrackingDepth() const { return fTrackingDepth.load(); }
     // While above zero, motion is not routed (a drag loop owns the mouse).
     void TrackingDepthAdd(int32 delta) { fTrackingDepth.fetch_add(delta); }
+    // The window is closing: the modal mouse loops end at their next look at the mouse, as
+    // if the buttons were let go, so that the press running them returns.
+    void EndModalMouseLoops() { fEndMouseLoops.store(true); }
     // For a tab view (group kind 6): whether the point falls on a shown pixel of its
     // layers. The tab view installs it.
     using LayeredHitTestFunction = bool (*)(UIElement* element, PPoint point);
@@ -540,6 +543,8 @@ private:
         bool forMouseMoved, bool forMouseDown, uint32 dropCode);
     UIElement* findElementInLayers(PPoint point, bool forMouseMoved, bool forMouseDown,
         int32* hitLayer, int32* topModal);
+    // GetMouse for the modal loops: no button is held once the loops must end.
+    void pollMouse(PPoint* position, int32* buttons);
     bool closeTransientChain(UILayerRecord* modal);
     bool applyLayerRules(UILayerRecord*& hit, UILayerRecord* modal, UIElement* element,
         bool forMouseDown);
@@ -601,6 +606,7 @@ private:
     std::shared_ptr<PMutex> fMouseButtonLock = std::make_shared<PMutex>();
     std::atomic<bool> fInMouseDown{false};
     std::atomic<int32> fTrackingDepth{0};
+    std::atomic<bool> fEndMouseLoops{false};
     std::atomic<bool> fSuppressHelp{false};
     // Help state: guarded by the window lock, except fHelpTimerDelay, which the timer
     // thread keeps, and fHelpTimer itself, which only its owner's start and stop change.

@@ -13,17 +13,24 @@ bool leftSquare(PPoint position, PPoint start, float half)
 
 } // namespace
 
+void UIWindowBase::pollMouse(PPoint* position, int32* buttons)
+{
+    GetMouse(position, buttons);
+    if (fEndMouseLoops.load())
+        *buttons = 0;
+}
+
 bool UIWindowBase::WaitForDragStart()
 {
     PPoint start;
     int32 buttons = 0;
-    GetMouse(&start, &buttons);
+    pollMouse(&start, &buttons);
     const int64 began = SystemTime();
     while (buttons != 0) {
         if (SystemTime() - began > DragDelay())
             return true;
         PPoint position;
-        GetMouse(&position, &buttons);
+        pollMouse(&position, &buttons);
         if (buttons == 0)
             break;
         if (leftSquare(position, start, 5))
@@ -37,10 +44,10 @@ bool UIWindowBase::WaitForLongPress()
 {
     PPoint start;
     int32 buttons = 0;
-    GetMouse(&start, &buttons);
+    pollMouse(&start, &buttons);
     for (int32 poll = 0; poll < 150; poll++) {
         PPoint position;
-        GetMouse(&position, &buttons);
+        pollMouse(&position, &buttons);
         if (buttons == 0 || position != start)
             return false;
         Snooze(4000);
@@ -54,14 +61,14 @@ void UIWindowBase::TrackMouse(std::function<int32(PPoint)> function)
     fSuppressHelp.store(true);
     PPoint position;
     int32 buttons = 0;
-    GetMouse(&position, &buttons);
+    pollMouse(&position, &buttons);
     while (buttons != 0) {
         const int32 wait = function(position);
         for (int32 step = 0; step < wait / 10000 && buttons != 0; step++) {
             Snooze(10000);
-            GetMouse(&position, &buttons);
+            pollMouse(&position, &buttons);
         }
-        GetMouse(&position, &buttons);
+        pollMouse(&position, &buttons);
     }
     fTrackingDepth.fetch_sub(1);
 }
@@ -72,14 +79,14 @@ void UIWindowBase::TrackMouseMoves(std::function<void(PPoint)> function, bool on
     fSuppressHelp.store(true);
     PPoint position;
     int32 buttons = 0;
-    GetMouse(&position, &buttons);
+    pollMouse(&position, &buttons);
     PPoint last = position;
     while (buttons != 0) {
         if (position != last || !onlyWhenMoved)
             function(position);
         last = position;
         Snooze(20000);
-        GetMouse(&position, &buttons);
+        pollMouse(&position, &buttons);
     }
     fSuppressHelp.store(false);
     fTrackingDepth.fetch_sub(1);
@@ -91,14 +98,14 @@ PPoint UIWindowBase::WaitForClick()
     fSuppressHelp.store(true);
     PPoint position;
     int32 buttons = 0;
-    GetMouse(&position, &buttons);
+    pollMouse(&position, &buttons);
     while (buttons != 0) {
         Snooze(50000);
-        GetMouse(&position, &buttons);
+        pollMouse(&position, &buttons);
     }
-    while (buttons == 0 && IsOpen()) {
+    while (buttons == 0 && IsOpen() && !fEndMouseLoops.load()) {
         Snooze(50000);
-        GetMouse(&position, &buttons);
+        pollMouse(&position, &buttons);
     }
     fTrackingDepth.fetch_sub(1);
     return position;
