@@ -24,7 +24,9 @@ function(plimo_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES
-    PROPERTIES ENVIRONMENT "PLIMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "PLIMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    # A test that hangs fails on its own instead of holding up the whole run.
+    TIMEOUT 300)
 endfunction()
 
 # plimo_fuzz(name SOURCE file [DEPS libs...]): a fuzz target with its seed corpus in
@@ -36,6 +38,7 @@ function(plimo_fuzz name)
   add_executable(${name}_replay ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
   target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})
   add_test(NAME fuzz_corpus.${name} COMMAND ${name}_replay ${corpus})
+  set_tests_properties(fuzz_corpus.${name} PROPERTIES TIMEOUT 300)
   if(PLIMO_FUZZ)
     add_executable(${name}_fuzzer ${ARG_SOURCE})
     target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)

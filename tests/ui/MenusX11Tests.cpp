@@ -44,6 +44,22 @@ private:
     std::thread fThread;
 };
 
+// Waits until the caller has its answer and the menu's windows are gone (the next menu's
+// windows bear the same name). A menu still open, say after a click that missed on a busy
+// machine, is dismissed with Escape, so the caller's thread ends and the test fails
+// instead of hanging.
+bool menuFinished(const X11Application& app, const WaitingCaller& caller)
+{
+    const bool answered = WaitUntil([&] { return caller.Done(); });
+    if (!answered) {
+        app.Command({"xdotool", "key", "Escape", "Escape"});
+        WaitUntil([&] { return caller.Done(); });
+    }
+    const bool closed = WaitUntil(
+        [&] { return app.Command({"xdotool", "search", "--name", "^menu$"}) != 0; });
+    return answered && closed;
+}
+
 std::string number(float value)
 {
     return std::to_string(int32(value));
@@ -87,7 +103,7 @@ void useMenus(const X11Application& app)
         EXPECT_EQ(app.Command({"xdotool", "mousemove", number(origin.x + 40),
                       number(origin.y + 1 + (save.top + save.bottom) / 2), "click", "1"}),
             0);
-        EXPECT_TRUE(WaitUntil([&] { return caller.Done(); }));
+        EXPECT_TRUE(menuFinished(app, caller));
         EXPECT_EQ(caller.Chosen(), menu.ItemAt(1));
     }
     {
@@ -98,7 +114,7 @@ void useMenus(const X11Application& app)
         EXPECT_EQ(app.Command({"xdotool", "key", "--delay", "40", "Down", "Down", "Down",
                       "Right", "Down", "Return"}),
             0);
-        EXPECT_TRUE(WaitUntil([&] { return caller.Done(); }));
+        EXPECT_TRUE(menuFinished(app, caller));
         EXPECT_EQ(caller.Chosen(), recent->ItemAt(1));
     }
     {
@@ -109,7 +125,7 @@ void useMenus(const X11Application& app)
         Snooze(200000);
         EXPECT_FALSE(caller.Done());
         EXPECT_EQ(app.Command({"xdotool", "key", "Escape"}), 0);
-        EXPECT_TRUE(WaitUntil([&] { return caller.Done(); }));
+        EXPECT_TRUE(menuFinished(app, caller));
         EXPECT_EQ(caller.Chosen(), nullptr);
     }
     EXPECT_TRUE(CloseProgramWindow(window));
@@ -164,7 +180,10 @@ void usePopUpButton(const X11Application& app)
     EXPECT_EQ(app.Command({"xdotool", "mousemove", number(item.x), number(item.y), "click",
                   "1"}),
         0);
-    EXPECT_TRUE(WaitUntil([&] { return chosen.load() != nullptr; }));
+    if (!WaitUntil([&] { return chosen.load() != nullptr; })) {
+        ADD_FAILURE() << "the click on an item chose nothing";
+        app.Command({"xdotool", "key", "Escape"});
+    }
     EXPECT_EQ(chosen.load(), menu->ItemAt(2));
     {
         UIWindowLocker locker(window, false);
