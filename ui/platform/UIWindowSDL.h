@@ -57,6 +57,7 @@ public:
     void SetTitle(const char* title) override;
     void Raise() override;
     void SetAlwaysOnTop(bool onTop) override;
+    void SetTransparency(float opacity) override;
     void PlatformShow() override;
     void PlatformActivate() override;
     void PlatformHide() override;

@@ -176,6 +176,15 @@ void UIWindowSDL::SetAlwaysOnTop(bool onTop)
     });
 }
 
+void UIWindowSDL::SetTransparency(float opacity)
+{
+    // SDL clamps the opacity to 0..1; without a compositor the window stays opaque.
+    RunOnMainThread([this, opacity] {
+        if (fWindow != nullptr)
+            SDL_SetWindowOpacity(fWindow, opacity);
+    });
+}
+
 void UIWindowSDL::PlatformShow()
 {
     pushRequest(kRequestShow);

@@ -103,6 +103,8 @@ public:
     virtual void SetTitle(const char* title) = 0;
     virtual void Raise() = 0;
     virtual void SetAlwaysOnTop(bool onTop) = 0;
+    // The whole window's opacity, 0 (invisible) to 1 (opaque).
+    virtual void SetTransparency(float opacity) = 0;
     virtual void PlatformShow() = 0;
     virtual void PlatformActivate() = 0;
     virtual void PlatformHide() = 0;

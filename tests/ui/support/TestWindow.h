@@ -83,6 +83,7 @@ public:
     void SetTitle(const char* title) override;
     void Raise() override {}
     void SetAlwaysOnTop(bool) override {}
+    void SetTransparency(float) override {}
     void PlatformShow() override { fShown = true; }
     void PlatformActivate() override {}
     void PlatformHide() override { fShown = false; }
