@@ -4,9 +4,11 @@
 
 #include <cstring>
 
+#include "draw/ColorBlend.h"
 #include "draw/FontManager.h"
 #include "draw/MarkupTags.h"
 #include "draw/PFont.h"
+#include "draw/UIColorManager.h"
 #include "ui/widgets/UIList.h"
 
 ListRowClip::ListRowClip(PBitmap& bitmap, const UIListItem* row)
@@ -30,6 +32,13 @@ PRect ListRowStrip(const UIListItem* row)
     if (list == nullptr)
         return frame;
     return PRect(list->Frame().left, frame.top, list->Frame().right, frame.bottom);
+}
+
+uint32 ListRowBackground(const UIListItem* row, uint32 normal, uint32 selected)
+{
+    const bool isSelected = row->IsSelected();
+    const uint32 background = UIColorManager::Get()->GetColor(isSelected ? selected : normal);
+    return !isSelected && row->IsOdd() ? BlendColors(background, 0x20808080) : background;
 }
 
 float ListRowIndent(const UIListItem* row)

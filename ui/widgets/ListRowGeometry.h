@@ -31,6 +31,9 @@ private:
 // From the list's left edge to its right edge over the row's height; the row's own frame
 // when it is in no list.
 PRect ListRowStrip(const UIListItem* row);
+// The colour (or colour token, resolved) of the row's background: the selected one when
+// selected, else the normal one, shaded on odd rows.
+uint32 ListRowBackground(const UIListItem* row, uint32 normal, uint32 selected);
 // Depth x level indent + element indent of the row's list; 0 outside a list.
 float ListRowIndent(const UIListItem* row);
 // Ascent + descent + leading of the font (the default font when null).

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/ColorBlend.h"
 #include "draw/RichText.h"
 #include "draw/UIColorManager.h"
 #include "ui/widgets/ListRowGeometry.h"
@@ -71,10 +70,8 @@ void UICaptionListItem::Draw(PBitmap& bitmap, PRect)
     PlaceListRowAccessory(this, strip.left + x, strip.top);
     UIColorManager* colors = UIColorManager::Get();
     const bool selected = IsSelected();
-    uint32 background = colors->GetColor(selected ? fSelectedBackgroundColor : fBackgroundColor);
-    if (!selected && IsOdd())
-        background = BlendColors(background, 0x20808080);
-    PBitmap::FillRect(bitmap, strip, 0, background);
+    PBitmap::FillRect(bitmap, strip, 0,
+        ListRowBackground(this, fBackgroundColor, fSelectedBackgroundColor));
     DrawHover(bitmap);
     DrawDropTarget(bitmap);
     fText->SetColor(colors->GetColor(selected ? fSelectedTextColor : fTextColor));

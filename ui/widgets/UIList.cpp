@@ -38,7 +38,7 @@ void LoadExpanderIcons(PBitmap** expanded, PBitmap** collapsed, int32 size)
 UIList::UIList(uint32 options, ItemHook hook)
     : UIElement(PRect(0, 0, 1, 1), nullptr,
           UI_REQUIRES_MOUSE_DOWN_EVENTS | UI_WILL_DRAW | UI_RESTRICT_CHILDREN_CLIPPING_RECT
-              | UI_DRAW_AFTER_CHILDREN | ((options & 0x808) != 0 ? UI_REQUIRES_MOUSE_MOVED_EVENTS : 0),
+              | UI_DRAW_AFTER_CHILDREN | ((options & 0x808) != 0 ? uint32(UI_REQUIRES_MOUSE_MOVED_EVENTS) : 0u),
           1, 64000, 1, 64000, 0, 0),
       fItemHook(hook)
 {
@@ -48,7 +48,7 @@ UIList::UIList(uint32 options, ItemHook hook)
 UIList::UIList(uint32 options)
     : UIElement(PRect(0, 0, 1, 1), nullptr,
           UI_REQUIRES_MOUSE_DOWN_EVENTS | UI_WILL_DRAW | UI_RESTRICT_CHILDREN_CLIPPING_RECT
-              | UI_DRAW_AFTER_CHILDREN | ((options & LIST_DROPS) != 0 ? UI_REQUIRES_MOUSE_MOVED_EVENTS : 0),
+              | UI_DRAW_AFTER_CHILDREN | ((options & LIST_DROPS) != 0 ? uint32(UI_REQUIRES_MOUSE_MOVED_EVENTS) : 0u),
           1, 64000, 1, 64000, 0, 0)
 {
     init(options, false);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/ColorBlend.h"
 #include "draw/PFont.h"
 #include "draw/RichText.h"
 #include "draw/UIColorManager.h"
@@ -42,15 +41,6 @@ UITextListItem::~UITextListItem()
 const char* UITextListItem::Text() const
 {
     return fText->Text();
-}
-
-float UITextListItem::indent() const
-{
-    if (List() == nullptr)
-        return 0;
-    float first = 0, perLevel = 0;
-    List()->GetSpacing(&first, &perLevel, nullptr);
-    return float(Depth()) * perLevel + first;
 }
 
 void UITextListItem::ResetPreferredSize()
@@ -92,25 +82,19 @@ void UITextListItem::ResetPreferredSize()
 
 void UITextListItem::Draw(PBitmap& bitmap, PRect)
 {
-    UIList* list = List();
-    const PRect frame = Frame();
-    const PRect strip = list != nullptr
-        ? PRect(list->Frame().left, frame.top, list->Frame().right, frame.bottom) : frame;
-    PRect visible;
-    if (!VisibleFrame(&visible))
+    const ListRowClip clip(bitmap, this);
+    if (clip.IsEmpty())
         return;
-    const PRect savedClip = bitmap.clip;
-    bitmap.clip = savedClip.Intersection(visible);
+    const PRect frame = Frame();
+    const PRect strip = ListRowStrip(this);
     UIColorManager* colors = UIColorManager::Get();
     const bool selected = IsSelected();
-    uint32 background = colors->GetColor(selected ? fSelectedBackgroundColor : fBackgroundColor);
-    if (!selected && IsOdd())
-        background = BlendColors(background, 0x20808080);
-    PBitmap::FillRect(bitmap, strip, 0, background);
+    PBitmap::FillRect(bitmap, strip, 0,
+        ListRowBackground(this, fBackgroundColor, fSelectedBackgroundColor));
     DrawDropTarget(bitmap);
     DrawHover(bitmap);
     fText->SetColor(colors->GetColor(selected ? fSelectedTextColor : fTextColor));
-    const float x = indent();
+    const float x = ListRowIndent(this);
     const PPoint p = frame.LeftTop();
     if (fDetailText == nullptr) {
         fText->Draw(&bitmap, PPoint(p.x + x, p.y + fTextY));
@@ -125,14 +109,13 @@ void UITextListItem::Draw(PBitmap& bitmap, PRect)
         }
     }
     DrawExpander(bitmap, strip);
-    bitmap.clip = savedClip;
 }
 
 void UITextListItem::HelpTextAt(PPoint)
 {
     const float right = List() != nullptr ? List()->Frame().right : Frame().right;
     const float left = List() != nullptr ? List()->Frame().left : Frame().left;
-    if (left + indent() + float(fText->Width()) > right)
+    if (left + ListRowIndent(this) + float(fText->Width()) > right)
         SetHelpText(fText->Text());
     else
         SetHelpText(static_cast<const char*>(nullptr));

@@ -30,7 +30,6 @@ public:
 
 private:
     void resizeToText(bool byPreferredSize);
-    float indent() const;
 
     RichText* fText; // owned
     uint32 fTextColor = 0xF90000;
