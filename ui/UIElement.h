@@ -70,6 +70,16 @@ enum : int16 {
 // Transit codes of MouseMoved.
 enum UITransitMode : int32 { UI_INSIDE = 1, UI_ENTERED = 2, UI_EXITED = 3 };
 
+// Hover state that follows the pointer: set on entering, cleared on leaving. True when the
+// transit entered or left (the element redraws then).
+inline bool FollowHover(bool& hovered, UITransitMode transit)
+{
+    if (transit == UI_INSIDE)
+        return false;
+    hovered = transit == UI_ENTERED;
+    return true;
+}
+
 class UIElement;
 
 // Draws the triangle of dots of a resizable panel's grip, its right angle 3 pixels inside

@@ -311,11 +311,6 @@ void UILabel::MouseDown(PPoint, uint32 buttons, int32 clicks, uint32)
 
 void UILabel::MouseMoved(PPoint, UITransitMode transit, PMessage*)
 {
-    if (transit == UI_ENTERED)
-        fHovered = true;
-    else if (transit == UI_EXITED)
-        fHovered = false;
-    else
-        return;
-    Invalidate();
+    if (FollowHover(fHovered, transit))
+        Invalidate();
 }

@@ -189,13 +189,8 @@ void UILinkLabel::Draw(PBitmap& bitmap, PRect)
 
 void UILinkLabel::MouseMoved(PPoint, UITransitMode transit, PMessage*)
 {
-    if (transit == UI_ENTERED)
-        fHovered = true;
-    else if (transit == UI_EXITED)
-        fHovered = false;
-    else
-        return;
-    Invalidate();
+    if (FollowHover(fHovered, transit))
+        Invalidate();
 }
 
 void UILinkLabel::MouseDown(PPoint, uint32 buttons, int32 clicks, uint32 modifiers)
