@@ -12,7 +12,7 @@
 #include "core/PArchivable.h"
 #include "core/PString.h"
 #include "core/Types.h"
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 class PBuffer;
 class PLooper;

@@ -10,7 +10,7 @@
 #include "core/PArchivable.h"
 #include "core/PBuffer.h"
 #include "core/PString.h"
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "core/PMessage.h"
 #include "core/PString.h"
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 namespace {
 

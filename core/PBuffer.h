@@ -6,7 +6,7 @@
 
 #include "core/Types.h"
 // Only the inline value parts of the rectangle are used here.
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 class PString;
 

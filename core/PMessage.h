@@ -9,7 +9,7 @@
 #include "core/Types.h"
 // Only the inline value parts of the geometry types are used here, so the core library
 // does not link the drawing library.
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 class Context;
 class PBuffer;

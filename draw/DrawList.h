@@ -13,8 +13,8 @@
 #pragma once
 
 #include "core/Types.h"
-#include "draw/PPoint.h"
-#include "draw/PRect.h"
+#include "core/PPoint.h"
+#include "core/PRect.h"
 
 class PBitmap;
 class PFont;

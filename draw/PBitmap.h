@@ -14,7 +14,7 @@
 
 #include "core/Types.h"
 #include "draw/ColorOKLab.h"
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 class PBitmap {
 public:

@@ -11,7 +11,7 @@
 #include "core/PString.h"
 #include "core/TArray.h"
 #include "core/Types.h"
-#include "draw/PPoint.h"
+#include "core/PPoint.h"
 
 class PBitmap;
 class PFont;

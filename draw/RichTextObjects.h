@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "draw/MarkupTags.h"
-#include "draw/PPoint.h"
-#include "draw/PRect.h"
+#include "core/PPoint.h"
+#include "core/PRect.h"
 
 class PBitmap;
 class UIElement;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "draw/PBitmap.h"
-#include "draw/PPoint.h"
+#include "core/PPoint.h"
 
 namespace {
 

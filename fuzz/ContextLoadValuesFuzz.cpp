@@ -10,7 +10,7 @@
 #include "core/DataItem.h"
 #include "core/PMessage.h"
 #include "core/PString.h"
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 namespace {
 

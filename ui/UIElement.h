@@ -8,8 +8,8 @@
 #include "core/PString.h"
 #include "core/TList.h"
 #include "draw/PBitmap.h"
-#include "draw/PPoint.h"
-#include "draw/PRect.h"
+#include "core/PPoint.h"
+#include "core/PRect.h"
 
 class Context;
 class PMessage;

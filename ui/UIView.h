@@ -7,7 +7,7 @@
 
 #include "core/TList.h"
 #include "draw/PBitmap.h"
-#include "draw/PRect.h"
+#include "core/PRect.h"
 #include "ui/UIElement.h"
 
 class UIWindowBase;

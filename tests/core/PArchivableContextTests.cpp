@@ -10,7 +10,7 @@
 #include "core/DataItem.h"
 #include "core/PBuffer.h"
 #include "core/PMessage.h"
-#include "draw/PRect.h"
+#include "core/PRect.h"
 #include "tests/core/ContextTestSupport.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/PBuffer.h"
 #include "core/PMessage.h"
 #include "core/PString.h"
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 namespace {
 

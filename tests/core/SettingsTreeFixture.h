@@ -9,7 +9,7 @@
 
 #include "core/Context.h"
 #include "core/PString.h"
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 class BrowserPrefs : public Context {
 public:

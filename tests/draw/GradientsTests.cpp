@@ -5,7 +5,7 @@
 
 #include "draw/PBitmap.h"
 #include "tests/draw/BitmapFixtures.h"
-#include "tests/draw/RectExpectations.h"
+#include "tests/core/RectExpectations.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/draw/RectExpectations.h"
+#include "tests/core/RectExpectations.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // instance a value shown next to the pointer while something is dragged.
 #pragma once
 
-#include "draw/PPoint.h"
+#include "core/PPoint.h"
 #include "ui/window/UILayer.h"
 
 class PFont;

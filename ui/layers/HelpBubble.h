@@ -2,7 +2,7 @@
 // small rounded layer beside the pointer that fades in and out.
 #pragma once
 
-#include "draw/PPoint.h"
+#include "core/PPoint.h"
 #include "ui/window/UILayer.h"
 
 class UIRoundedBackground;

@@ -1,6 +1,6 @@
 // The display a window is on, and the scale of new windows.
 #pragma once
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 class UIWindowBase;
 

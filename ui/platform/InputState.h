@@ -3,7 +3,7 @@
 // and the '_KYD' message a key press becomes.
 #pragma once
 #include "core/Types.h"
-#include "draw/PPoint.h"
+#include "core/PPoint.h"
 
 union SDL_Event;
 class PLooper;

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 #include "core/PString.h"
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 class PBitmap;
 class UIMenuItem;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "core/Semaphore.h"
-#include "draw/PPoint.h"
+#include "core/PPoint.h"
 
 class UIMenuItem;
 class UIPopUp;

@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 #include <vector>
-#include "draw/PRect.h"
+#include "core/PRect.h"
 #include "ui/platform/MenuLayout.h"
 
 class UIMenuItem;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/PString.h"
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 class PBitmap;
 class PFont;

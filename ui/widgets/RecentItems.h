@@ -5,7 +5,7 @@
 #include <vector>
 #include "core/Context.h"
 #include "core/PString.h"
-#include "draw/PPoint.h"
+#include "core/PPoint.h"
 
 class PMessage;
 class UIElement;

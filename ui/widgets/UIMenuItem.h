@@ -6,7 +6,7 @@
 #include "core/DataItem.h"
 #include "core/PString.h"
 #include "core/Types.h"
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 class PMessage;
 class UIPopUp;

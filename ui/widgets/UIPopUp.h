@@ -4,7 +4,7 @@
 #include <functional>
 #include "core/TArray.h"
 #include "core/TList.h"
-#include "draw/PPoint.h"
+#include "core/PPoint.h"
 #include "ui/widgets/UIMenuItem.h"
 
 class UIElement;

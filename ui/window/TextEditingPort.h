@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 // Main thread only (SDL's text input and clipboard calls belong to it).
 class TextEditingPort {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "draw/PRect.h"
+#include "core/PRect.h"
 #include "ui/window/UILayer.h"
 
 struct UILayerAnimation {

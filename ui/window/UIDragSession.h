@@ -9,7 +9,7 @@
 
 #include "core/PMessage.h"
 #include "core/Semaphore.h"
-#include "draw/PPoint.h"
+#include "core/PPoint.h"
 
 class UIWindowBase;
 class UIDragSession;

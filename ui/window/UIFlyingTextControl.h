@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/PString.h"
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 class PBitmap;
 class PFont;

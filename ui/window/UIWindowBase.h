@@ -15,7 +15,7 @@
 #include "core/PMutex.h"
 #include "core/TList.h"
 #include "draw/PBitmap.h"
-#include "draw/PRect.h"
+#include "core/PRect.h"
 #include "ui/UIElement.h"
 #include "core/Semaphore.h"
 #include "ui/window/UIAnimation.h"

@@ -1,5 +1,5 @@
 // PRect measures, reshaping and set operations.
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Clipping segments to a closed rectangle: axis-parallel, inside, entering, crossing,
 // missing.
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // PRect: the empty value, half-open containment, overlap rules, rounding of halves and
 // the reshaping operations layout relies on.
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/draw/RectExpectations.h"
+#include "tests/core/RectExpectations.h"
 
 namespace {
 

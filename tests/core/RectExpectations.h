@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 inline void expectEdges(const PRect& r, float left, float top, float right, float bottom)
 {

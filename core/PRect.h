@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/Types.h"
-#include "draw/PPoint.h"
+#include "core/PPoint.h"
 
 class PRect {
 public:

@@ -1,5 +1,5 @@
 // PPoint arithmetic, rounding conventions and distances to segments.
-#include "draw/PPoint.h"
+#include "core/PPoint.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // PPoint arithmetic and the point-to-segment distance shared by hit tests.
-#include "draw/PPoint.h"
+#include "core/PPoint.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // Clipping a segment to a rectangle closed on all sides, in floating point, before it is
 // stepped in fixed point.
-#include "draw/PRect.h"
+#include "core/PRect.h"
 
 #include <algorithm>
 #include <cmath>
