@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -42,6 +43,10 @@ TEST(ValueFormat, Placeholders)
         {"%3d|%-4d|", 7.0f, 8.0f, "  7|8   |"},
         {"%x", 255.0f, 0, "ff"},
         {"%d", 1e20f, 0, "2147483647"},
+        {"%lld", 1e10f, 0, "10000000000"},           // 64-bit conversions get 64 bits
+        {"%u", 3e9f, 0, "3000000000"},               // unsigned conversions reach 2^32 - 1
+        {"%u", 5e9f, 0, "4294967295"},
+        {"%d", NAN, 0, "0"},
         {"%.1f Hz", 440.0f, 0, "440.0 Hz"},
         {"%g and %g", 1.5f, 2.5f, "1.5 and 2.5"},
         {"plain", 1.0f, 2.0f, "plain"},
@@ -78,6 +83,108 @@ TEST(ValueFormat, ParseValue)
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(ParseValue(PString(c.format), c.text), c.value) << c.format << " " << c.text;
     EXPECT_FLOAT_EQ(ParseValue(PString("%d"), nullptr), 0.0f);
+}
+
+TEST(ValueFormat, IntegersKeepEveryDigit)
+{
+    struct Case {
+        const char* format;
+        int64 first;
+        int64 second;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"%d", 16777217, 0, "16777217"}, // one past 2^24: a float would show 16777216
+        {"%lld", 9007199254740993LL, 0, "9007199254740993"},
+        {"%lld", INT64_MIN, 0, "-9223372036854775808"},
+        {"%u", 4294967295LL, 0, "4294967295"},
+        {"%u", -1, 0, "4294967295"},
+        {"%d", 5000000000LL, 0, "2147483647"},     // saturates at 32 bits
+        {"%d", -5000000000LL, 0, "-2147483648"},
+        {"%02d:%02d", 5, 7, "05:07"},
+        {"%x", 255, 0, "ff"},
+        {"%.Af", 1234, 0, "1234"},
+        {"%.Af", 12, 0, "12.00"},
+        {"%.1f Hz", 440, 0, "440.0 Hz"},
+        {"%.0p %%", 3, 0, "300 %"},
+        {"%lld", INT64_MAX, 0, "9223372036854775807"},
+        {"%.0p", INT64_MAX / 10, 0, "9223372036854775808"}, // saturates, then "%.0f" of a double
+        {"%d %s %d", 1, 2, "1 %s 2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(FormatInt64Value(PString(c.format), c.first, c.second).String(), c.expected) << c.format;
+}
+
+TEST(ValueFormat, DoublesKeepTheirPrecision)
+{
+    struct Case {
+        const char* format;
+        double first;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"%.5f", 0.1, "0.10000"},
+        {"%.10f", 0.1, "0.1000000000"}, // a float would show 0.1000000015
+        {"%.3p", 0.25, "25.000"},
+        {"%.Af", 123.456, "123.5"},
+        {"%d", 2.9, "2"},
+        {"%lld", 1e20, "9223372036854775807"},
+        {"%lld", -1e20, "-9223372036854775808"},
+        {"%d", NAN, "0"},
+        {"%lld", 9007199254740992.0, "9007199254740992"},
+        {"%g", INFINITY, "inf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(FormatDoubleValue(PString(c.format), c.first).String(), c.expected) << c.format;
+}
+
+TEST(ValueFormat, TypedTextInItsOwnType)
+{
+    struct Case {
+        const char* format;
+        const char* text;
+        int64 integer;
+        double real;
+    };
+    const Case cases[] = {
+        {"%d", "250", 250, 250},
+        {"%d", "-5", -5, -5},
+        {"%d", "abc", 0, 0},
+        {"%d", "", 0, 0},
+        {"%d", "2.9", 2, 2.9},
+        {"%d", "-2.9", -2, -2.9},
+        {"%d", "0x10", 16, 16},
+        {"%lld", "9007199254740993", 9007199254740993LL, 9007199254740992.0},
+        {"%lld", "99999999999999999999", INT64_MAX, 1e20},
+        {"%d", "1e20", INT64_MAX, 1e20},
+        {"%d", "-1e20", INT64_MIN, -1e20},
+        {"%d", "inf", INT64_MAX, INFINITY},
+        {"%d", "-inf", INT64_MIN, -INFINITY},
+        {"%d", "nan", 0, NAN},
+        {"%d Pixels", "120 Pixels", 120, 120},
+        {"%.3p", "50", 0, 0.5},     // a fraction, truncated for integers
+        {"%.0p", "250", 2, 2.5},
+        {"%.1p", "25.6", 0, 0.256},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseInt64Value(PString(c.format), c.text), c.integer) << c.format << " " << c.text;
+        const double real = ParseDoubleValue(PString(c.format), c.text);
+        if (std::isnan(c.real))
+            EXPECT_TRUE(std::isnan(real)) << c.text;
+        else
+            EXPECT_DOUBLE_EQ(real, c.real) << c.format << " " << c.text;
+    }
+    EXPECT_EQ(ParseInt64Value(PString("%d"), nullptr), 0);
+    EXPECT_EQ(ParseDoubleValue(PString("%d"), nullptr), 0.0);
+}
+
+TEST(ValueFormat, FormatNumbersTakesEachConversionsOwnType)
+{
+    const FormatNumber numbers[] = {FormatNumber::Integer(7), FormatNumber::Real(2.5)};
+    EXPECT_STREQ(FormatNumbers("%03d|%.1f|%d", numbers, 2).String(), "007|2.5|%d");
+    EXPECT_STREQ(FormatNumbers("%.2f|%d", numbers, 2).String(), "7.00|2");
+    EXPECT_STREQ(FormatNumbers("%n%s%c%d", numbers, 1).String(), "%n%s%c7");
+    EXPECT_STREQ(FormatNumbers(nullptr, numbers, 2).String(), "");
 }
 
 } // namespace
