@@ -165,6 +165,10 @@ const IconTemplate kIconTemplatesControls[] = {
     {'star', ICON_FILL3(ICON_BOX24)
         "<path d=\"M12 2.8 14.47 9.2 21.32 9.57 15.99 13.9 17.76 20.53 12 16.8 6.24 20.53 "
         "8.01 13.9 2.68 9.57 9.53 9.2z\"/>" ICON_END, 3},
+    // Limit marks of the second slider: two dots at an end, one dot beside them.
+    {'2DOT', ICON_FILL0(ICON_BOX24)
+        "<circle cx=\"7\" cy=\"12\" r=\"3\"/><circle cx=\"17\" cy=\"12\" r=\"3\"/>" ICON_END, 0},
+    {'1dot', ICON_FILL0(ICON_BOX24) "<circle cx=\"12\" cy=\"12\" r=\"3\"/>" ICON_END, 0},
 };
 const int32 kIconTemplatesControlsCount =
     int32(sizeof(kIconTemplatesControls) / sizeof(kIconTemplatesControls[0]));

@@ -10,3 +10,10 @@ float AmplitudeToDb(float amplitude, float floorDb)
         return floorDb;
     return db;
 }
+
+float DbToAmplitude(float levelDb, float floorDb)
+{
+    if (!(levelDb > floorDb))
+        return 0;
+    return std::pow(10.0f, levelDb * 0.05f);
+}
