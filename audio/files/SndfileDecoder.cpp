@@ -1,0 +1,87 @@
+// WAV, AIFF and FLAC decoding through libsndfile. libsndfile also reads MP3, Ogg and many
+// other containers; each kind accepts only its own, so that a file goes to the decoder the
+// picking rule means.
+#include <sndfile.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "audio/files/AudioDecoderBackends.h"
+#include "audio/files/SampleConversion.h"
+
+namespace {
+
+bool acceptsContainer(AudioDecoderKind kind, int format)
+{
+    const int container = format & SF_FORMAT_TYPEMASK;
+    if (kind == kAudioDecoderFLAC)
+        return container == SF_FORMAT_FLAC;
+    return container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX || container == SF_FORMAT_RF64 ||
+        container == SF_FORMAT_W64 || container == SF_FORMAT_AIFF;
+}
+
+class SndfileDecoder : public AudioDecoder {
+public:
+    SndfileDecoder(AudioDecoderKind kind, SNDFILE* file, const SF_INFO& info) : AudioDecoder(kind), fFile(file)
+    {
+        fChannels = info.channels;
+        fFrames = info.frames;
+        fSampleRate = info.samplerate;
+        const int encoding = info.format & SF_FORMAT_SUBMASK;
+        fFloatData = encoding == SF_FORMAT_FLOAT || encoding == SF_FORMAT_DOUBLE;
+    }
+    ~SndfileDecoder() override { sf_close(fFile); }
+
+    bool Seek(int64 frame) override { return frame >= 0 && sf_seek(fFile, frame, SEEK_SET) == frame; }
+
+    int64 Read16(int16* frames, int64 count) override
+    {
+        if (frames == nullptr || count <= 0)
+            return 0;
+        if (fFloatData)
+            return readFloat16(frames, count);
+        const sf_count_t read = sf_readf_short(fFile, frames, count);
+        return read > 0 ? read : 0;
+    }
+
+private:
+    // libsndfile's own float-to-short reads either scale by 1 or (with
+    // SFC_SET_SCALE_FLOAT_INT_READ) to the file's peak; a sample of 1.0 is 32768 here, as the
+    // float buffer scales 16-bit samples back by 1/32768, rounded and saturated.
+    int64 readFloat16(int16* frames, int64 count)
+    {
+        float block[4096];
+        const int64 framesPerBlock = std::max<int64>(1, int64(std::size(block)) / fChannels);
+        if (fChannels > int32(std::size(block)))
+            return 0;
+        int64 total = 0;
+        while (total < count) {
+            const sf_count_t read = sf_readf_float(fFile, block, std::min(framesPerBlock, count - total));
+            if (read <= 0)
+                break;
+            int16* out = frames + total * fChannels;
+            for (int64 i = 0; i < read * fChannels; ++i)
+                out[i] = FloatToInt16(block[i]);
+            total += read;
+        }
+        return total;
+    }
+
+    SNDFILE* fFile; // owned
+    bool fFloatData = false;
+};
+
+} // namespace
+
+std::unique_ptr<AudioDecoder> OpenSndfileDecoder(AudioDecoderKind kind, const char* path)
+{
+    SF_INFO info = {};
+    SNDFILE* file = sf_open(path, SFM_READ, &info);
+    if (file == nullptr)
+        return nullptr;
+    if (!acceptsContainer(kind, info.format) || info.channels <= 0 || info.samplerate <= 0 || info.frames < 0) {
+        sf_close(file);
+        return nullptr;
+    }
+    return std::make_unique<SndfileDecoder>(kind, file, info);
+}
