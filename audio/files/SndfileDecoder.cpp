@@ -4,12 +4,31 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "audio/files/AudioDecoderBackends.h"
 #include "audio/files/SampleConversion.h"
+#include "core/FileFunctions.h"
 
 namespace {
+
+// libsndfile detects every format it knows from the content, Ogg and MPEG among them, and
+// leaks inside libvorbis on some corrupt Ogg headers: it only sees files whose first bytes
+// are its kind's own container (RIFF, RF64, Wave64 "riff" or IFF for WAV and AIFF; FLAC).
+bool hasContainerHeader(AudioDecoderKind kind, const char* path)
+{
+    char head[4] = {};
+    if (ReadFileHead(path, head, sizeof head) != int64(sizeof head))
+        return false;
+    if (kind == kAudioDecoderFLAC)
+        return std::memcmp(head, "fLaC", 4) == 0;
+    for (const char* magic : {"RIFF", "RF64", "riff", "FORM"}) {
+        if (std::memcmp(head, magic, 4) == 0)
+            return true;
+    }
+    return false;
+}
 
 bool acceptsContainer(AudioDecoderKind kind, int format)
 {
@@ -75,6 +94,8 @@ private:
 
 std::unique_ptr<AudioDecoder> OpenSndfileDecoder(AudioDecoderKind kind, const char* path)
 {
+    if (!hasContainerHeader(kind, path))
+        return nullptr;
     SF_INFO info = {};
     SNDFILE* file = sf_open(path, SFM_READ, &info);
     if (file == nullptr)
