@@ -107,6 +107,19 @@ void DataItem::releaseValue()
     std::memset(fValue, 0, sizeof(fValue));
 }
 
+int32 DataItem::ScalarWidth() const
+{
+    switch (fType & ~kBound) {
+    case kByte: return 1;
+    case kShort: return 2;
+    case kLong:
+    case kULong: return 4;
+    case kLongLong:
+    case kULongLong: return 8;
+    default: return 0;
+    }
+}
+
 void* DataItem::valueAddress() const
 {
     if (IsBound())
@@ -190,6 +203,8 @@ void DataItem::GetBuffer(PBuffer& buffer) const
     buffer = std::move(fresh);
 }
 
+void DataItem::SetInt8(int8 value) { if (writeValue(value)) NotifyChanged(); }
+void DataItem::SetInt16(int16 value) { if (writeValue(value)) NotifyChanged(); }
 void DataItem::SetInt32(int32 value) { if (writeValue(value)) NotifyChanged(); }
 void DataItem::SetUInt32(uint32 value) { if (writeValue(value)) NotifyChanged(); }
 void DataItem::SetInt64(int64 value) { if (writeValue(value)) NotifyChanged(); }

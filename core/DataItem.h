@@ -74,6 +74,8 @@ public:
     ~DataItem();
 
     uint32 Type() const { return fType; }
+    // The width in bytes of an integer item's value (1, 2, 4 or 8); 0 for other types.
+    int32 ScalarWidth() const;
     int32 Size() const { return fSize; }
     bool IsBound() const { return (fType & kBound) != 0; }
 
@@ -111,7 +113,10 @@ public:
     // A 'STRU' block replaces the buffer's content; other types leave it alone.
     void GetBuffer(PBuffer& buffer) const;
 
-    // Each notifies only when the stored value changed.
+    // Each notifies only when the stored value changed. Each writes its own width: a caller
+    // with an item narrower than that (a bound byte) uses the setter of the item's width.
+    void SetInt8(int8 value);
+    void SetInt16(int16 value);
     void SetInt32(int32 value);
     void SetUInt32(uint32 value);
     void SetInt64(int64 value);

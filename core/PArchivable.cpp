@@ -79,9 +79,11 @@ PArchivable::~PArchivable()
             std::free(*block);
             *block = nullptr;
         } else if (entry->kind == PArchivableEntry::kAdoptedObject) {
+            // Cleared before the delete: the variable may live in the object itself.
             auto** object = static_cast<PArchivable**>(entry->variable);
-            delete *object;
+            PArchivable* adopted = *object;
             *object = nullptr;
+            delete adopted;
         } else if (isDataItemEntry(*entry)) {
             delete entry->item;
         }

@@ -186,6 +186,10 @@ public:
     // Appends the four elements in order; returns the parent.
     static UIElement* AddChildren4(UIElement* parent, UIElement* first, UIElement* second,
         UIElement* third, UIElement* fourth);
+    // Appends the six elements in order (a null one is refused, the others still added);
+    // returns the parent.
+    static UIElement* AddChildren6(UIElement* parent, UIElement* first, UIElement* second,
+        UIElement* third, UIElement* fourth, UIElement* fifth, UIElement* sixth);
     int32 RemoveChild(UIElement* child, bool relayout);
     int32 DetachChild(UIElement* child, bool relayout);
     int32 ReplaceChild(UIElement* oldChild, UIElement* newChild, bool relayout);
@@ -371,6 +375,8 @@ public:
     // replace the clock that feeds it.
     using WheelClock = int64 (*)();
     static void SetWheelClock(WheelClock clock);
+    // The wheel clock's time in milliseconds.
+    static int64 WheelClockNow();
 
 protected:
     // The record that data-position operations use: the parent's under

@@ -297,6 +297,11 @@ UIElement* UIElement::Scrollbar(bool vertical) const
     return vertical ? fData->verticalScrollbar : fData->horizontalScrollbar;
 }
 
+int64 UIElement::WheelClockNow()
+{
+    return sWheelClock.load()();
+}
+
 void UIElement::MouseWheelXY(PPoint point, float dx, float dy, uint32 modifiers)
 {
     UIElement* holder = this;
