@@ -249,6 +249,7 @@ TEST(ID3v2Reader, MimeTypeAndFrameKinds)
         EXPECT_EQ(ID3v2FrameKind(ids[i]), kinds[i]) << ids[i];
 }
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // The process's data size (what RLIMIT_DATA limits), from /proc.
 int64 dataSizeNow()
 {
@@ -256,6 +257,8 @@ int64 dataSizeNow()
     const size_t at = status.find("VmData:");
     return at == std::string::npos ? 0 : std::atoll(status.c_str() + at + 7) * 1024;
 }
+
+#endif
 
 TEST(ID3v2Reader, AHugeDeclaredSizeAllocatesOnlyWhatTheFileHolds)
 {
