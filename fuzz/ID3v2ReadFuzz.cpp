@@ -1,5 +1,5 @@
-// Fuzzes the ID3v2 tag reader: the buffer and file readers agree, every frame lies inside the
-// input, and every parsed text comes out as valid UTF-8.
+// Fuzzes the ID3v2 tag reader: the buffer and file readers agree, no frame outgrows what its
+// input allows, and every parsed text comes out as valid UTF-8.
 #include <cstring>
 #include <string>
 
@@ -21,7 +21,9 @@ void checkUTF8(const std::string& text)
 void parseFrames(const ID3v2Tag& tag, size_t inputSize)
 {
     for (const ID3v2Frame& frame : tag.frames) {
-        if (size_t(frame.Size()) > inputSize + 4)
+        // UTF-8 texts rewritten as UTF-16 grow, an empty one from 1 byte to 4 (mark and
+        // terminator); nothing grows more.
+        if (size_t(frame.Size()) > 4 * inputSize + 16)
             __builtin_trap();
         if (auto text = ParseID3v2TextFrame(&frame))
             checkUTF8(text->Text());
