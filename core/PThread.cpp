@@ -25,8 +25,10 @@ uint32 CurrentThreadId()
     return platform::CurrentThreadId();
 }
 
-void SetThreadName(const char*)
+void SetThreadName(const char* name)
 {
+    if (name)
+        platform::SetCurrentThreadName(name);
 }
 
 namespace {

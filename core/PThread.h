@@ -16,7 +16,8 @@ struct ThreadRecord;
 int32 PriorityToSystem(int32 priority);
 
 uint32 CurrentThreadId();
-// Threads call it with their name as their first action; names are documentation only.
+// Threads call it with their name as their first action. The name is for people (debuggers,
+// top -H): the system may cut it, and nothing in the program reads it back.
 void SetThreadName(const char* name);
 
 class PThread {

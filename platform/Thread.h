@@ -34,6 +34,11 @@ int SetThreadPriority(uint32_t threadId, int systemPriority);
 uint32_t CurrentThreadId();
 uint32_t CurrentProcessId();
 
+// Names the calling thread for debuggers, top -H and /proc/<pid>/task/<tid>/comm. Linux keeps
+// 15 bytes: a longer name is cut there, back to the start of a UTF-8 character it would split.
+// 0 or the errno.
+int SetCurrentThreadName(const char* name);
+
 void SleepMilliseconds(int64_t milliseconds);
 void YieldThread();
 

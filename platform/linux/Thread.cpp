@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -162,6 +163,21 @@ uint32_t CurrentThreadId()
 uint32_t CurrentProcessId()
 {
     return uint32_t(getpid());
+}
+
+int SetCurrentThreadName(const char* name)
+{
+    constexpr size_t kMaxNameBytes = 15;
+    char cut[kMaxNameBytes + 1] = {};
+    size_t length = strnlen(name, kMaxNameBytes + 1);
+    if (length > kMaxNameBytes) {
+        length = kMaxNameBytes;
+        // A continuation byte (10xxxxxx) after the cut means the cut splits a character.
+        while (length > 0 && (uint8_t(name[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    memcpy(cut, name, length);
+    return pthread_setname_np(pthread_self(), cut);
 }
 
 void SleepMilliseconds(int64_t milliseconds)

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,34 @@ TEST(PThread, DeletingARunningThreadLetsItFinish)
     delete thread;
     proceed.Release(1);
     finished.Acquire();
+}
+
+TEST(PThread, SetThreadNameShowsTheNameCutToWhatTheSystemKeeps)
+{
+    // The kernel keeps 15 bytes; a cut never splits a UTF-8 character ("\xE2\x82\xAC" is one).
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"anim", "anim"},
+        {"processorthread", "processorthread"},
+        {"folder_size_reader_for_info", "folder_size_rea"},
+        {"abcdefghijkl\xE2\x82\xAC", "abcdefghijkl\xE2\x82\xAC"},
+        {"abcdefghijklm\xE2\x82\xAC", "abcdefghijklm"},
+        {"abcdefghijklmn\xE2\x82\xAC", "abcdefghijklmn"},
+        {"abcdefghijklmn\xC3\xBC", "abcdefghijklmn"},
+        {"\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC",
+            "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        PThread thread([&] {
+            SetThreadName(c.name);
+            shown = SystemThreadName(CurrentThreadId());
+        });
+        ASSERT_EQ(thread.WaitForExit(nullptr), P_OK);
+        EXPECT_EQ(shown, c.shown) << c.name;
+    }
 }
 
 } // namespace
