@@ -1,11 +1,14 @@
 // Small helpers the builders of panels, bubbles and notifications share: holding a font
-// reference while a label takes its own, and sizing a detached tree to its preferred size.
+// reference while a label takes its own, sizing a detached tree to its preferred size, and
+// the background of the standard panels.
 #pragma once
 
 #include <memory>
 
 #include "draw/PFont.h"
 #include "ui/UIElement.h"
+
+class UICalloutBackground;
 
 struct FontReleaser {
     void operator()(PFont* font) const
@@ -28,3 +31,10 @@ inline PPoint SizeToPreferred(UIElement* element, bool invalidate = false)
     element->Layout(width, height);
     return PPoint(width, height);
 }
+
+// The rounded arrow panel of the standard layers, not yet in any layer: a vertical group
+// filled with the colour value, with the modal pop-up tokens' corner rounding and edge
+// width, a solid edge in borderColor (0: the modal pop-up edge token) and, when resizable,
+// a size grip.
+UICalloutBackground* MakeStandardPanelBackground(uint32 fillColor, uint32 borderColor,
+    bool resizable);

@@ -44,15 +44,7 @@ struct PanelOptions {
 
 UICalloutBackground* panelBackground(uint32 borderColor, bool resizable)
 {
-    UIColorManager* colors = UIColorManager::Get();
-    auto* background = new UICalloutBackground(kWindowBackground, 0);
-    background->fRadius = int32(colors->GetColor(kCornerRounding));
-    background->fBorderColor = borderColor != 0 ? borderColor : kEdgeColor;
-    background->fBorderWidth = int32(colors->GetColor(kEdgeWidth));
-    background->fBorderKind = 1;
-    background->SetGroupType(2);
-    background->fSizeGrip = resizable;
-    return background;
+    return MakeStandardPanelBackground(kWindowBackground, borderColor, resizable);
 }
 
 // The title above the content, and the button row below it.
@@ -135,6 +127,20 @@ PPoint arrowTip(UICalloutBackground* panel, int32 side)
 }
 
 } // namespace
+
+UICalloutBackground* MakeStandardPanelBackground(uint32 fillColor, uint32 borderColor,
+    bool resizable)
+{
+    UIColorManager* colors = UIColorManager::Get();
+    auto* background = new UICalloutBackground(fillColor, 0);
+    background->fRadius = int32(colors->GetColor(kCornerRounding));
+    background->fBorderColor = borderColor != 0 ? borderColor : kEdgeColor;
+    background->fBorderWidth = int32(colors->GetColor(kEdgeWidth));
+    background->fBorderKind = 1;
+    background->SetGroupType(2);
+    background->fSizeGrip = resizable;
+    return background;
+}
 
 layer_id UIWindowBase::OpenStandardModalLayer(PRect anchor, int32 side, UIElement* content,
     const char* title, int32 buttons, uint32 borderColor, std::function<void()> onOK,
