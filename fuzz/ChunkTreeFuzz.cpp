@@ -1,6 +1,8 @@
 // Fuzzes reading the chunk tree of RIFF and IFF files: whatever the bytes, the tree stays in
-// file order, within the file, and within the depth and count limits.
+// file order, within the file, where the file has its chunks, and within the depth and count
+// limits.
 #include <cstdint>
+#include <cstring>
 
 #include "FuzzFile.h"
 #include "audio/files/AIFFFile.h"
@@ -8,7 +10,9 @@
 
 namespace {
 
-void checkTree(const ChunkTree& tree, size_t fileSize)
+// Every node lies within the file, and a loaded chunk's data are the bytes at its offset: the
+// tree describes the file it was read from.
+void checkTree(const ChunkTree& tree, const uint8_t* bytes, size_t fileSize)
 {
     if (tree.CountChunks() > ChunkTree::kMaxChunks + 1)
         __builtin_trap();
@@ -16,9 +20,9 @@ void checkTree(const ChunkTree& tree, size_t fileSize)
         const AudioFileChunk* chunk = tree.ChunkAt(i);
         if (chunk->parent == nullptr || chunk->depth != chunk->parent->depth + 1 || chunk->depth > ChunkTree::kMaxDepth)
             __builtin_trap();
-        if (chunk->data != nullptr && chunk->offset + int64(chunk->size) > int64(fileSize))
+        if (chunk->offset < 8 || chunk->offset + int64(chunk->size) > int64(fileSize))
             __builtin_trap();
-        if (tree.LayoutMatchesFile() && chunk->offset > int64(fileSize) + 12)
+        if (chunk->data != nullptr && std::memcmp(chunk->data, bytes + chunk->offset, chunk->size) != 0)
             __builtin_trap();
     }
 }
@@ -30,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& path = FuzzInputFile(data, size);
     {
         WAVFile wav(path.c_str(), 0);
-        checkTree(wav.Chunks(), size);
+        checkTree(wav.Chunks(), data, size);
     }
     {
         AIFFFile aiff(path.c_str(), 0);
-        checkTree(aiff.Chunks(), size);
+        checkTree(aiff.Chunks(), data, size);
     }
     return 0;
 }

@@ -47,6 +47,14 @@ bool ChunkTree::IsContainer(uint32 id) const
     return false;
 }
 
+// Only a node read or made as a container (with its type after the size, as it is written back)
+// takes the size of its contents. A nested "FORM" or "RIFF" is read as plain data and keeps
+// the size it was read with, so the chunks after it stay where the file has them.
+bool ChunkTree::isLaidOutAsContainer(const AudioFileChunk& chunk) const
+{
+    return chunk.formType != 0 && IsContainer(chunk.id);
+}
+
 uint32 ChunkTree::kindOf(uint32 id) const
 {
     for (size_t i = 0; i < fFormat.kindIds.size(); ++i) {
@@ -160,7 +168,7 @@ int64 ChunkTree::layoutContainer(int32& index)
             child->headerDirty = true;
             child->offset = running;
         }
-        if (IsContainer(child->id)) {
+        if (isLaidOutAsContainer(*child)) {
             const int64 contents = layoutContainer(index);
             if (child->size != uint32(contents + 4)) {
                 child->headerDirty = true;
@@ -234,6 +242,11 @@ AudioFileChunk* ChunkTree::ReadChunkTree(int32 handle, int64 fileSize)
         if (fChunks.ItemAt(i)->offset != readOffsets[size_t(i)])
             fLayoutMatchesFile = false;
     }
+    // Such a file is only read (its headers are never rewritten), and read where its chunks are.
+    if (!fLayoutMatchesFile) {
+        for (int32 i = 1; i < fChunks.Count(); ++i)
+            fChunks.ItemAt(i)->offset = readOffsets[size_t(i)];
+    }
     fHandle = -1;
     return form;
 }
@@ -274,9 +287,20 @@ bool ChunkTree::readChunk(AudioFileChunk* parent, bool load)
     uint32 id, size;
     if (!readHeader(id, size))
         return false;
-    if (id == kListId && parent->depth + 1 < kMaxDepth) {
+    // A list too small for its type, or with none, cannot be written back as a list: it is
+    // kept as plain data, as are lists nested too deep.
+    uint8 type[4];
+    if (id == kListId && parent->depth + 1 < kMaxDepth && size >= 4 && readAt(fPosition, type, 4) && ReadU32Raw(type) != 0) {
         fPosition = headerPosition;
-        return readListChunk(parent, load) != nullptr;
+        const int64 end = headerPosition + 8 + int64(size) + (size & 1);
+        if (readListChunk(parent, load) == nullptr)
+            return false;
+        // Bytes at the end of a list that hold no whole chunk are skipped, not read as the
+        // next chunk's header; the layout then tells that the file holds bytes it does not
+        // describe.
+        if (end <= fFileSize && end > fPosition)
+            fPosition = end;
+        return true;
     }
     const int64 start = fPosition;
     int64 padded = int64(size) + (size & 1);

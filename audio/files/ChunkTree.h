@@ -81,6 +81,7 @@ private:
     bool readHeader(uint32& id, uint32& size);
     bool readAt(int64 position, void* buffer, int64 n) const;
     int64 layoutContainer(int32& index);
+    bool isLaidOutAsContainer(const AudioFileChunk& chunk) const;
     uint32 kindOf(uint32 id) const;
     bool alwaysLoaded(uint32 id) const;
     uint32 sizeFromFile(const uint8* bytes) const;

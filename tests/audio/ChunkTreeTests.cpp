@@ -136,6 +136,76 @@ TEST_F(ChunkTreeTest, TextChunkGoesAfterTheSoundData)
     EXPECT_EQ(tree.ChunkAt(1)->size, 4u + 26 + 20 + 14);
 }
 
+// Where the tree places each chunk is where the file has it: a loaded chunk's data are the
+// bytes at its offset, and nothing lies past the end of the file.
+void expectTreeDescribesFile(const ChunkTree& tree, const Bytes& bytes, const char* name)
+{
+    for (int32 i = 1; i < tree.CountChunks(); ++i) {
+        const AudioFileChunk* chunk = tree.ChunkAt(i);
+        ASSERT_LE(chunk->offset + int64(chunk->size), int64(bytes.size())) << name << ", chunk " << i;
+        if (chunk->data != nullptr) {
+            EXPECT_EQ(Bytes(chunk->data, chunk->data + chunk->size), Bytes(bytes.begin() + chunk->offset, bytes.begin() + chunk->offset + chunk->size))
+                << name << ", chunk " << i;
+        }
+    }
+}
+
+// Chunks with a container's id that are read as plain data (a nested form, a list too small
+// for its type) keep their size in the layout; stray bytes at a list's end are skipped.
+TEST_F(ChunkTreeTest, PlainChunksWithContainerIdsKeepTheirPlace)
+{
+    const Bytes samples = {0x12, 0x34, 0x56, 0x78};
+    const Bytes comm = Chunk("COMM", AiffCommon(1, 2, 16, Rate44100()), true);
+    const Bytes sound = Chunk("SSND", Join({Filled(8, 0), samples}), true);
+    const Bytes fmt = Chunk("fmt ", WavFormat(1, 1, 8000, 16), false);
+    const Bytes data = Chunk("data", samples, false);
+    struct Case {
+        const char* name;
+        bool aiff;
+        Bytes bytes;
+        bool layoutMatches;
+    };
+    const Case cases[] = {
+        {"AIFF with a nested FORM of odd size", true, Aiff("AIFF", {Chunk("FORM", Filled(1, 'A'), true), comm, sound}), true},
+        {"AIFF with a nested FORM holding a form type", true, Aiff("AIFF", {Container("FORM", "AIFF", Filled(4, 1), true), comm, sound}), true},
+        {"WAV with a nested RIFF of odd size", false, Wav({fmt, Chunk("RIFF", Filled(5, 'R'), false), data}), true},
+        {"WAV with a list too small for its type", false, Wav({fmt, Chunk("LIST", Filled(2, 'L'), false), data}), true},
+        {"WAV with a list of type 0", false, Wav({fmt, Chunk("LIST", Filled(12, 0), false), data}), true},
+        {"WAV with stray bytes at a list's end", false,
+            Wav({fmt, Container("LIST", "adtl", Join({Chunk("labl", Text("cue1"), false), Filled(4, 'x')}), false), data}), false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write(c.bytes);
+        std::vector<int16> frames(4, 0);
+        int32 count = 4;
+        if (c.aiff) {
+            AIFFFile file(path.c_str(), 0);
+            ASSERT_EQ(file.Status(), kAudioFileOK) << c.name;
+            expectTreeDescribesFile(file.Chunks(), c.bytes, c.name);
+            EXPECT_EQ(file.Chunks().LayoutMatchesFile(), c.layoutMatches) << c.name;
+            ASSERT_EQ(file.ReadFrames16(frames.data(), &count), 0) << c.name;
+            EXPECT_EQ(count, 2) << c.name;
+            EXPECT_EQ(frames[0], 0x1234) << c.name;
+            EXPECT_EQ(frames[1], 0x5678) << c.name;
+        } else {
+            WAVFile file(path.c_str(), 0);
+            ASSERT_EQ(file.Status(), kAudioFileOK) << c.name;
+            expectTreeDescribesFile(file.Chunks(), c.bytes, c.name);
+            EXPECT_EQ(file.Chunks().LayoutMatchesFile(), c.layoutMatches) << c.name;
+            ASSERT_EQ(file.ReadFrames(frames.data(), &count), 0) << c.name;
+            EXPECT_EQ(count, 2) << c.name;
+            EXPECT_EQ(frames[0], 0x3412) << c.name;
+            EXPECT_EQ(frames[1], 0x7856) << c.name;
+        }
+    }
+    // The smallest file that showed it: a COMM of size 0 after a nested FORM of size 1.
+    const Bytes smallest = Join({Text("FORM"), BE32(22), Text("AIFF"), Chunk("FORM", Filled(1, 0), true), Chunk("COMM", {}, true)});
+    ASSERT_EQ(smallest.size(), 30u);
+    AIFFFile file(write(smallest).c_str(), 0);
+    expectTreeDescribesFile(file.Chunks(), smallest, "30 bytes");
+    EXPECT_TRUE(file.Chunks().LayoutMatchesFile());
+}
+
 Bytes nestedLists(int depth)
 {
     Bytes inner = Chunk("data", Filled(4, 0), false);
