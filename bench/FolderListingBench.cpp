@@ -1,11 +1,18 @@
 // Listing a folder of 100,000 entries with full information beside
 // `find DIR -maxdepth 1 -printf '%s %T@ %m\n'`, and sizing a tree of 100,000 files beside
-// `du -s`. The fixtures are made in a temporary folder first and removed at the end.
+// `du -s`. Each pair runs in one process, alternating (the order swaps every round), on
+// fixtures made and synced to disk before any timing, after one untimed round of both. The
+// counter "ratio" is the median of the rounds' ratios (ours / the tool's); "ours_ms" and
+// "tool_ms" are the medians of each side. The fixtures are removed at the end.
+// Run: build/release/bench/folder_listing_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -20,6 +27,7 @@ namespace {
 constexpr int kEntryCount = 100000;
 constexpr int kTreeFolders = 200;
 constexpr int kFilesPerFolder = 500;
+constexpr int kRounds = 21;
 
 struct Fixture {
     std::string root;
@@ -47,6 +55,8 @@ struct Fixture {
                 writeFile(fd, "take " + std::to_string(i) + ".wav", block.substr(0, size_t((i * 7) % 3000)));
             close(fd);
         }
+        // Written back before timing, so that neither side pays for the other's dirty pages.
+        sync();
     }
     ~Fixture()
     {
@@ -90,64 +100,90 @@ bool runTool(std::vector<std::string> arguments)
     return ok;
 }
 
-void BM_ReadFolderFullInformation(benchmark::State& state)
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Seconds one call took, or a negative value when it failed.
+double timed(const std::function<bool()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = work();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return ok ? took.count() : -1.0;
+}
+
+// Alternates ours and the tool round by round; the benchmark's own time is ours.
+void runBeside(benchmark::State& state, const std::function<bool()>& ours, const std::function<bool()>& tool)
+{
+    if (!ours() || !tool()) {
+        state.SkipWithError("the untimed first round failed");
+        return;
+    }
+    std::vector<double> oursTimes, toolTimes, ratios;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        double oursTime, toolTime;
+        if (oursFirst) {
+            oursTime = timed(ours);
+            toolTime = timed(tool);
+        } else {
+            toolTime = timed(tool);
+            oursTime = timed(ours);
+        }
+        oursFirst = !oursFirst;
+        if (oursTime < 0 || toolTime < 0) {
+            state.SkipWithError("a round failed");
+            return;
+        }
+        state.SetIterationTime(oursTime);
+        oursTimes.push_back(oursTime);
+        toolTimes.push_back(toolTime);
+        ratios.push_back(oursTime / toolTime);
+    }
+    state.counters["ours_ms"] = median(oursTimes) * 1000.0;
+    state.counters["tool_ms"] = median(toolTimes) * 1000.0;
+    state.counters["ratio"] = median(ratios);
+}
+
+void BM_ReadFolderBesideFind(benchmark::State& state)
 {
     const PString folder(fixture().flat);
     const bool typeNames = state.range(0) != 0;
-    for (auto _ : state) {
+    auto listing = [&] {
         TArray<FileInfo> entries;
-        entries.Reserve(kEntryCount);
-        if (ReadFolderNative(folder, entries, nullptr, typeNames) != 0 || entries.Count() != kEntryCount) {
-            state.SkipWithError("listing failed");
-            break;
-        }
+        if (ReadFolderNative(folder, entries, nullptr, typeNames) != 0 || entries.Count() != kEntryCount)
+            return false;
         benchmark::DoNotOptimize(entries.Items());
-    }
+        return true;
+    };
+    auto find = [] { return runTool({"find", fixture().flat, "-maxdepth", "1", "-printf", "%s %T@ %m\n"}); };
+    runBeside(state, listing, find);
     state.SetItemsProcessed(int64_t(state.iterations()) * kEntryCount);
 }
 
-void BM_FindMaxDepth1(benchmark::State& state)
-{
-    for (auto _ : state) {
-        if (!runTool({"find", fixture().flat, "-maxdepth", "1", "-printf", "%s %T@ %m\n"})) {
-            state.SkipWithError("find failed");
-            break;
-        }
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kEntryCount);
-}
-
-void BM_ComputeFolderSize(benchmark::State& state)
+void BM_ComputeFolderSizeBesideDu(benchmark::State& state)
 {
     const PString folder(fixture().tree);
-    for (auto _ : state) {
+    auto sizing = [&] {
         uint64 size = 0, onDisk = 0, files = 0, folders = 0;
         if (ComputeFolderSize(folder, size, onDisk, files, folders, nullptr) != P_OK
-            || files != uint64(kTreeFolders) * kFilesPerFolder) {
-            state.SkipWithError("sizing failed");
-            break;
-        }
+            || files != uint64(kTreeFolders) * kFilesPerFolder)
+            return false;
         benchmark::DoNotOptimize(size);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kTreeFolders * kFilesPerFolder);
-}
-
-void BM_DuSummary(benchmark::State& state)
-{
-    for (auto _ : state) {
-        if (!runTool({"du", "-s", fixture().tree})) {
-            state.SkipWithError("du failed");
-            break;
-        }
-    }
+        return true;
+    };
+    auto du = [] { return runTool({"du", "-s", fixture().tree}); };
+    runBeside(state, sizing, du);
     state.SetItemsProcessed(int64_t(state.iterations()) * kTreeFolders * kFilesPerFolder);
 }
 
 } // namespace
 
-BENCHMARK(BM_ReadFolderFullInformation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FindMaxDepth1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ComputeFolderSize)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DuSummary)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 1 also asks each file's type name.
+BENCHMARK(BM_ReadFolderBesideFind)->Arg(0)->Arg(1)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeFolderSizeBesideDu)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 // TArray: an array of values in 32-byte aligned storage with an explicit count, capacity
-// and growth step. Every slot up to the capacity holds a constructed value (zero for plain
-// types), so items past the count read as empty values.
+// and growth step. Growing leaves the capacity past the items untouched (no constructor runs
+// there and no page of it is written), so a large listing costs only what it holds; storage
+// asked for as such (SetSize, SetCapacity, the sized constructor) holds empty values, and so
+// does every slot that SetCount brings into use.
 // Not locked: an array shared between threads is guarded by its owner's lock.
 #pragma once
 
@@ -19,16 +21,17 @@ public:
     TArray() = default;
     TArray(std::initializer_list<T> values) : fGrowthStep(kDefaultGrowthStep)
     {
-        replaceStorage(int32(values.size()), 0);
+        replaceStorage(int32(values.size()), 0, 0);
         for (const T& value : values)
-            fItems[fCount++] = value;
+            new (fItems + fConstructed++) T(value);
+        fCount = fConstructed;
     }
     // max(count, capacity) empty values, of which count are in use.
     TArray(int32 count, int32 capacity, int32 growthStep) : fGrowthStep(growthStep)
     {
         const int32 size = count > capacity ? count : capacity;
         if (size > 0)
-            replaceStorage(size, 0);
+            replaceStorage(size, 0, size);
         fCount = count > 0 ? count : 0;
     }
     TArray(const TArray& other) : fGrowthStep(other.fGrowthStep) { copyFrom(other); }
@@ -58,8 +61,14 @@ public:
     int32 Capacity() const { return fCapacity; }
     int32 GrowthStep() const { return fGrowthStep; }
     void SetGrowthStep(int32 step) { fGrowthStep = step; }
-    // Sets the number of items in use, within the capacity.
-    void SetCount(int32 count) { fCount = count < 0 ? 0 : (count > fCapacity ? fCapacity : count); }
+    // Sets the number of items in use, within the capacity; slots never used before hold
+    // empty values.
+    void SetCount(int32 count)
+    {
+        fCount = count < 0 ? 0 : (count > fCapacity ? fCapacity : count);
+        while (fConstructed < fCount)
+            new (fItems + fConstructed++) T{};
+    }
 
     T* Items() { return fItems; }
     const T* Items() const { return fItems; }
@@ -74,7 +83,7 @@ public:
     const T& ItemClamped(int32 index) const
     {
         static const T emptyValue{};
-        if (fCapacity == 0)
+        if (fConstructed == 0)
             return emptyValue;
         if (index >= fCount)
             index = fCount - 1;
@@ -86,7 +95,8 @@ public:
     {
         if (!force && fCapacity >= count)
             return;
-        replaceStorage(count, fCount < count ? fCount : count);
+        const int32 kept = fCount < count ? fCount : count;
+        replaceStorage(count, kept, kept);
     }
 
     // Fresh storage of n empty items; the old contents are dropped. Small arrays never
@@ -95,14 +105,14 @@ public:
     {
         if (!needsResize(count))
             return;
-        replaceStorage(count, 0);
+        replaceStorage(count, 0, count);
     }
     // As SetSize, but the items are kept.
     void SetCapacity(int32 count)
     {
         if (!needsResize(count))
             return;
-        replaceStorage(count, fCount < count ? fCount : count);
+        replaceStorage(count, fCount < count ? fCount : count, count);
     }
 
     void Add(const T& value) { Insert(value, -1); }
@@ -113,9 +123,17 @@ public:
         growForOneMore();
         if (index < 0 || index > fCount)
             index = fCount;
-        for (int32 i = fCount; i > index; --i)
+        int32 last = fCount;
+        if (fCount == fConstructed) {
+            // The first use of the slot after the items constructs it.
+            new (fItems + fCount) T(std::move(index == fCount ? value : fItems[fCount - 1]));
+            ++fConstructed;
+            --last;
+        }
+        for (int32 i = last; i > index; --i)
             fItems[i] = std::move(fItems[i - 1]);
-        fItems[index] = std::move(value);
+        if (last >= index)
+            fItems[index] = std::move(value);
         ++fCount;
     }
     void RemoveAt(int32 index)
@@ -138,12 +156,13 @@ public:
     void FreeStorage()
     {
         if (fItems != nullptr) {
-            for (int32 i = fCapacity - 1; i >= 0; --i)
+            for (int32 i = fConstructed - 1; i >= 0; --i)
                 fItems[i].~T();
             ::operator delete(fItems, std::align_val_t(kAlignment));
         }
         fItems = nullptr;
         fCount = 0;
+        fConstructed = 0;
         fCapacity = 0;
     }
 
@@ -161,7 +180,7 @@ private:
     void growForOneMore()
     {
         if (fCapacity == 0) {
-            replaceStorage(fGrowthStep > 1 ? fGrowthStep : 1, fCount);
+            replaceStorage(fGrowthStep > 1 ? fGrowthStep : 1, fCount, fCount);
             return;
         }
         if (fCount < fCapacity)
@@ -170,34 +189,36 @@ private:
         int32 capacity = fCapacity + (half > fGrowthStep ? half : fGrowthStep);
         if (capacity < fCount + 1)
             capacity = fCount + 1;
-        replaceStorage(capacity, fCount);
+        replaceStorage(capacity, fCount, fCount);
     }
 
-    // New storage of 'capacity' constructed items; the first 'kept' items move across.
-    void replaceStorage(int32 capacity, int32 kept)
+    // New storage for 'capacity' items: the first 'kept' items move across, empty values follow
+    // up to 'constructed', and the rest stays raw memory.
+    void replaceStorage(int32 capacity, int32 kept, int32 constructed)
     {
         T* items = nullptr;
         if (capacity > 0) {
             void* block = ::operator new(sizeof(T) * size_t(capacity), std::align_val_t(kAlignment));
             items = static_cast<T*>(block);
-            for (int32 i = 0; i < capacity; ++i)
-                new (items + i) T{};
             for (int32 i = 0; i < kept; ++i)
-                items[i] = std::move(fItems[i]);
+                new (items + i) T(std::move(fItems[i]));
+            for (int32 i = kept; i < constructed; ++i)
+                new (items + i) T{};
         }
         const int32 count = fCount;
         FreeStorage();
         fItems = items;
         fCapacity = capacity > 0 ? capacity : 0;
-        fCount = count < fCapacity ? count : fCapacity;
+        fConstructed = capacity > 0 ? constructed : 0;
+        fCount = count < fConstructed ? count : fConstructed;
     }
 
     void copyFrom(const TArray& other)
     {
         if (other.fCount > 0) {
-            replaceStorage(other.fCount, 0);
+            replaceStorage(other.fCount, 0, 0);
             for (int32 i = 0; i < other.fCount; ++i)
-                fItems[i] = other.fItems[i];
+                new (fItems + fConstructed++) T(other.fItems[i]);
         }
         fCount = other.fCount;
     }
@@ -206,12 +227,14 @@ private:
     {
         std::swap(fItems, other.fItems);
         std::swap(fCount, other.fCount);
+        std::swap(fConstructed, other.fConstructed);
         std::swap(fCapacity, other.fCapacity);
         std::swap(fGrowthStep, other.fGrowthStep);
     }
 
     T* fItems = nullptr;
     int32 fCount = 0;
+    int32 fConstructed = 0;  // slots from the start that hold a value; never below fCount
     int32 fCapacity = 0;
     int32 fGrowthStep = kDefaultGrowthStep;
 };

@@ -152,6 +152,13 @@ status_t ReadFolderNative(const PString& folderPath, TArray<FileInfo>& entries, 
     int status = reader.Open(folderPath.String());
     if (status != 0)
         return status;
+    // The whole folder is read first, so that the listing's storage is sized once instead
+    // of being copied at every growth.
+    const int count = reader.ReadAhead();
+    if (count < 0)
+        return count;
+    if (pattern == nullptr)
+        entries.Reserve(entries.Count() + count);
     const int64 now = LocalNowAsUtcSeconds();
     DirEntry entry;
     std::string name;

@@ -50,6 +50,11 @@ public:
     // a cheap stat when the file system does not say) are filled.
     int Next(DirEntry& entry, bool withStat = true);
 
+    // Reads every entry not yet returned into memory in one pass and answers how many there
+    // are ("." and ".." not counted), or -errno; Next then walks them without reading again.
+    // Lets a listing size its storage once.
+    int ReadAhead();
+
     // Metadata of one entry of this folder by name, not following a link. 0 or -errno.
     int StatEntry(const char* name, EntryStat& stat) const;
 

@@ -1,8 +1,9 @@
-// Directory reader on Linux: getdents64 into a 64 KB buffer and statx per entry,
-// relative to the open folder so that no path is resolved twice.
+// Directory reader on Linux: getdents64 into a 64 KB buffer (or the whole folder at once) and
+// statx per entry, relative to the open folder so that no path is resolved twice.
 #include "platform/DirectoryReader.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -140,6 +141,44 @@ int DirectoryReader::fill()
         return 0;
     }
     return 1;
+}
+
+int DirectoryReader::ReadAhead()
+{
+    if (fFd < 0)
+        return -EBADF;
+    // The entries not yet walked move to the front; the rest of the folder follows them.
+    if (fBuffer != nullptr && fPosition > 0) {
+        std::memmove(fBuffer, fBuffer + fPosition, size_t(fFilled - fPosition));
+        fFilled -= fPosition;
+        fPosition = 0;
+    }
+    for (;;) {
+        if (fBuffer == nullptr || fBufferSize - fFilled < kBufferSize) {
+            if (fBufferSize > INT_MAX / 2)
+                return -ENOMEM;
+            const int size = fBuffer == nullptr ? kBufferSize : fBufferSize * 2;
+            char* grown = static_cast<char*>(std::realloc(fBuffer, size_t(size)));
+            if (grown == nullptr)
+                return -ENOMEM;
+            fBuffer = grown;
+            fBufferSize = size;
+        }
+        const long got = syscall(SYS_getdents64, fFd, fBuffer + fFilled, fBufferSize - fFilled);
+        if (got < 0)
+            return -errno;
+        if (got == 0)
+            break;
+        fFilled += int(got);
+    }
+    int count = 0;
+    for (int position = fPosition; position < fFilled;) {
+        const auto* dirent = reinterpret_cast<const LinuxDirent64*>(fBuffer + position);
+        position += dirent->d_reclen;
+        if (!isDotOrDotDot(dirent->d_name))
+            ++count;
+    }
+    return count;
 }
 
 int DirectoryReader::Next(DirEntry& entry, bool withStat)

@@ -124,4 +124,76 @@ TEST(TArray, ReserveMovesConstructedItems)
     EXPECT_EQ(names.Capacity(), 0);
 }
 
+// Counts the values alive and the empty ones made, so that slots the array never used can be
+// told from slots that hold a value.
+struct Counted {
+    static inline int alive = 0;
+    static inline int emptyMade = 0;
+    Counted() : value(0) { ++alive, ++emptyMade; }
+    explicit Counted(int v) : value(v) { ++alive; }
+    Counted(const Counted& other) : value(other.value) { ++alive; }
+    Counted(Counted&& other) noexcept : value(other.value) { ++alive; }
+    Counted& operator=(const Counted&) = default;
+    Counted& operator=(Counted&&) noexcept = default;
+    ~Counted() { --alive; }
+    int value;
+};
+
+std::vector<int> valuesOf(const TArray<Counted>& array)
+{
+    std::vector<int> values;
+    for (const Counted& item : array)
+        values.push_back(item.value);
+    return values;
+}
+
+// Growing touches no capacity past the items; every value made is destroyed once, whichever
+// way the array was filled, grown, copied or emptied.
+TEST(TArray, GrowthLeavesUnusedCapacityUntouched)
+{
+    Counted::alive = Counted::emptyMade = 0;
+    {
+        TArray<Counted> array;
+        for (int i = 0; i < 1000; ++i)
+            array.Add(Counted(i));
+        EXPECT_EQ(array.Capacity(), 2000);
+        EXPECT_EQ(Counted::emptyMade, 0);
+        EXPECT_EQ(Counted::alive, 1000);
+        array.Reserve(100000);
+        EXPECT_EQ(Counted::emptyMade, 0);
+        EXPECT_EQ(Counted::alive, 1000);
+
+        array.Insert(Counted(-1), 0);
+        array.Insert(Counted(-2), 500);
+        array.RemoveAt(1);
+        EXPECT_EQ(array.Count(), 1001);
+        EXPECT_EQ(array[0].value, -1);
+        EXPECT_EQ(array[499].value, -2);
+        EXPECT_EQ(array[1000].value, 999);
+
+        // Slots brought into use by SetCount read as empty values.
+        array.SetCount(0);
+        array.SetCount(1005);
+        EXPECT_EQ(array[1001].value, 0);
+        EXPECT_EQ(array[1004].value, 0);
+        TArray<Counted> copy(array);
+        EXPECT_EQ(valuesOf(copy), valuesOf(array));
+        array.FreeStorage();
+        EXPECT_EQ(Counted::alive, 1005);
+        TArray<Counted> moved(std::move(copy));
+        moved.SetSize(300);
+        EXPECT_EQ(moved.Capacity(), 300);
+        EXPECT_EQ(moved[0].value, 0);
+        EXPECT_EQ(Counted::alive, 300);
+        TArray<Counted> fromList{Counted(1), Counted(2)};
+        fromList.Insert(Counted(3), 1);
+        EXPECT_EQ(valuesOf(fromList), (std::vector<int>{1, 3, 2}));
+        EXPECT_EQ(TArray<Counted>().ItemClamped(0).value, 0);
+        TArray<Counted> reserved;
+        reserved.Reserve(8);
+        EXPECT_EQ(reserved.ItemClamped(0).value, 0) << "an empty array with capacity gives the empty value";
+    }
+    EXPECT_EQ(Counted::alive, 1) << "only the empty value ItemClamped keeps for empty arrays";
+}
+
 } // namespace

@@ -90,6 +90,30 @@ TEST(DirectoryReader, ListsManyEntriesCompletely)
     for (int i = 0; i < count; ++i)
         WriteFile(temp / ("file with a fairly long name number " + std::to_string(i)), "");
     EXPECT_EQ(readAll(temp.Path()).size(), size_t(count));
+
+    // Reading ahead, at the start or after some entries (more than one buffer remains), counts
+    // what is left and then gives each remaining entry once.
+    for (int walkedFirst : {0, 1, 700}) {
+        DirectoryReader reader;
+        ASSERT_EQ(reader.Open(temp.Path().c_str()), 0);
+        std::map<std::string, int> seen;
+        DirEntry entry;
+        for (int i = 0; i < walkedFirst; ++i) {
+            ASSERT_EQ(reader.Next(entry, false), 1);
+            ++seen[std::string(entry.name)];
+        }
+        EXPECT_EQ(reader.ReadAhead(), count - walkedFirst) << walkedFirst;
+        int status;
+        while ((status = reader.Next(entry)) > 0) {
+            EXPECT_EQ(entry.stat.kind, EntryKind::File);
+            ++seen[std::string(entry.name)];
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(seen.size(), size_t(count)) << walkedFirst;
+        for (const auto& [name, times] : seen)
+            ASSERT_EQ(times, 1) << name << " after " << walkedFirst;
+        EXPECT_EQ(reader.ReadAhead(), 0);
+    }
 }
 
 int probeAsChild(void* path)
