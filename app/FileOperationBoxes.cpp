@@ -30,6 +30,19 @@ public:
     Overwrite AskOverwrite(const char* path, const char* sourcePath) override
     {
         const PString text = PString::Format("\"%s\" already exists.\n\nReplace it with \"%s\"?", path, sourcePath);
+        return askYesNoCancel(text);
+    }
+
+    Overwrite AskReplaceForGood(const char* path, const char* sourcePath) override
+    {
+        const PString text = PString::Format("\"%s\" cannot be moved to the trash, so replacing it cannot be undone.\n\n"
+                                             "Replace it for good with \"%s\"?", path, sourcePath);
+        return askYesNoCancel(text);
+    }
+
+private:
+    static Overwrite askYesNoCancel(const PString& text)
+    {
         switch (ShowMessageBox(MessageBoxIcon::Question, MessageBoxButtons::YesNoCancel, "Confirm File Replace", text.String())) {
         case kBoxYes: return kOverwriteYes;
         case kBoxNo: return kOverwriteNo;

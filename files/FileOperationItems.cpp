@@ -6,6 +6,7 @@
 #include "files/FileOperationErrors.h"
 #include "files/FileOperationWork.h"
 #include "files/FolderChangeNotifier.h"
+#include "files/FolderReader.h"
 #include "files/RecycleBin.h"
 #include "platform/DirectoryReader.h"
 #include "platform/FileOperations.h"
@@ -27,16 +28,6 @@ bool isFolder(const platform::FileIdentity& identity)
     return S_ISDIR(identity.mode);
 }
 
-// A tree copy that adds its bytes to the operation's progress.
-int copyTree(platform::CopyObserver& work, uint64& bytesDone, uint64& copyBytes, const PString& from, const PString& to)
-{
-    copyBytes = 0;
-    const int status = platform::CopyTree(from.String(), to.String(), &work);
-    bytesDone += copyBytes;
-    copyBytes = 0;
-    return status;
-}
-
 // What the item at path is now, so that undo can tell it from whatever takes its place.
 void recordIdentityOf(FileOperationsHandler::OperationRecord& record, const char* path)
 {
@@ -54,17 +45,38 @@ PString partialPathFor(const PString& destination)
     return PString::Format("%s/.%s.plimo-partial", destination.ParentPath().String(), destination.LeafName().String());
 }
 
+// Which items of a folder that was moved part way stayed in the source.
+PString stayedText(const PString& source, const PString& destination)
+{
+    constexpr int32 kListed = 10;
+    TObjectList<PString*> files;
+    FindFilesByExtension(source, nullptr, files, nullptr);
+    PString text = PString::Format("Everything was copied to %s, but these items could not be removed and stayed in %s:",
+        destination.String(), source.String());
+    if (files.Count() == 0)
+        text.Append("\n").AppendString(source);
+    for (int32 i = 0; i < files.Count() && i < kListed; ++i)
+        text.Append("\n").AppendString(*files.ItemAt(i));
+    if (files.Count() > kListed)
+        text.AppendString(PString::Format("\n... and %d more", int(files.Count() - kListed)));
+    return text;
+}
+
 } // namespace
 
-void FileOperationsHandler::recordItem(Work& work, const PString& source, const PString& target, const PString& item)
+void FileOperationsHandler::recordItem(Work& work, const PString& source, const PString& target, const PString& item, OperationRecord&& record)
 {
-    OperationRecord record;
     record.kind = work.kind;
     record.source = source;
     record.target = target;
     record.item = item;
     recordIdentityOf(record, item.String());
     addRecord(work, record);
+}
+
+void FileOperationsHandler::recordItem(Work& work, const PString& source, const PString& target, const PString& item)
+{
+    recordItem(work, source, target, item, OperationRecord());
 }
 
 int32 FileOperationsHandler::checkSourceAndTarget(Work& work, const PString& source, const PString& destination)
@@ -97,30 +109,46 @@ int32 FileOperationsHandler::moveItem(Work& work, const PString& source, const P
         return check;
     platform::FileIdentity identity;
     platform::IdentifyPath(source.String(), identity);
-    int status = platform::RenameNoReplace(source.String(), destination.String());
-    if (status == -EXDEV) {
-        // Another file system: the source goes only after the whole copy is in place,
-        // and only when it can go at all.
-        status = platform::CheckFolderWritable(source.ParentPath().String());
-        if (status == 0)
-            status = copyTree(work, work.bytesDone, work.copyBytes, source, destination);
-        if (status != 0)
-            return codeOf(status);
-        status = platform::RemoveTree(source.String());
-        if (status != 0) {
-            // A file that could not go is still whole, so the copy goes again; of a
-            // folder, part may be gone already, and then the copy is all there is.
-            if (!isFolder(identity))
-                platform::RemoveTree(destination.String());
-            return codeOf(status);
-        }
-    } else if (status != 0) {
+    const int status = platform::RenameNoReplace(source.String(), destination.String());
+    if (status == -EXDEV)
+        return moveAcrossFileSystems(work, source, destination, isFolder(identity));
+    if (status != 0)
         return codeOf(status);
-    }
     if (isFolder(identity))
         NotifyFolderMoved(source.String(), destination.String());
     recordItem(work, source, destination.ParentPath(), destination);
     return 0;
+}
+
+int32 FileOperationsHandler::moveAcrossFileSystems(Work& work, const PString& source, const PString& destination, bool folder)
+{
+    // The source goes only after the whole copy is in place, and only when all of it can go.
+    std::string blocker;
+    int status = platform::CheckTreeRemovable(source.String(), blocker);
+    if (status == 0)
+        status = work.CopyTree(source, destination);
+    if (status != 0)
+        return codeOf(status);
+    status = platform::RemoveTree(source.String());
+    if (status == 0) {
+        if (folder)
+            NotifyFolderMoved(source.String(), destination.String());
+        recordItem(work, source, destination.ParentPath(), destination);
+        return 0;
+    }
+    if (!folder) {
+        // A file that could not go is still whole, so the copy goes again.
+        platform::RemoveTree(destination.String());
+        return codeOf(status);
+    }
+    // Part of the folder is gone from the source: the copy holds all of it, and undo brings
+    // back what left.
+    OperationRecord record;
+    record.sourceLeft = true;
+    record.made = std::move(work.made);
+    work.detail = stayedText(source, destination);
+    recordItem(work, source, destination.ParentPath(), destination, std::move(record));
+    return codeOf(status);
 }
 
 int32 FileOperationsHandler::copyItem(Work& work, const PString& source, const PString& destination)
@@ -130,28 +158,34 @@ int32 FileOperationsHandler::copyItem(Work& work, const PString& source, const P
         return replaceItem(work, source, destination, false);
     if (check != 0)
         return check;
-    const int status = copyTree(work, work.bytesDone, work.copyBytes, source, destination);
+    const int status = work.CopyTree(source, destination);
     if (status != 0)
         return codeOf(status);
-    recordItem(work, source, destination.ParentPath(), destination);
+    OperationRecord record;
+    record.made = std::move(work.made);
+    recordItem(work, source, destination.ParentPath(), destination, std::move(record));
     return 0;
 }
 
 int32 FileOperationsHandler::replaceItem(Work& work, const PString& source, const PString& destination, bool move)
 {
-    if (!work.MayAsk())
+    // Redo repeats a replacement the user agreed to; any other replay meets a taken name.
+    const bool agreed = !work.MayAsk() && fReplayMayReplace;
+    if (!work.MayAsk() && !agreed)
         return kOpErrorFileExists;
     platform::FileIdentity sourceIdentity;
     platform::FileIdentity destinationIdentity;
     if (platform::IdentifyPath(source.String(), sourceIdentity) != 0 || platform::IdentifyPath(destination.String(), destinationIdentity) != 0)
         return kOpErrorFileNotFound;
-    switch (fPrompt->AskOverwrite(destination.String(), source.String())) {
-    case FileOperationPrompt::kOverwriteNo:
-        return 0;
-    case FileOperationPrompt::kOverwriteCancel:
-        return kOpErrorUserCancelled;
-    case FileOperationPrompt::kOverwriteYes:
-        break;
+    if (!agreed) {
+        switch (fPrompt->AskOverwrite(destination.String(), source.String())) {
+        case FileOperationPrompt::kOverwriteNo:
+            return 0;
+        case FileOperationPrompt::kOverwriteCancel:
+            return kOpErrorUserCancelled;
+        case FileOperationPrompt::kOverwriteYes:
+            break;
+        }
     }
     if (isFolder(sourceIdentity) && isFolder(destinationIdentity))
         return mergeFolder(work, source, destination, move);
@@ -159,25 +193,57 @@ int32 FileOperationsHandler::replaceItem(Work& work, const PString& source, cons
         return 0x80;
     if (isFolder(sourceIdentity))
         return 0x7E;
-    int status = move ? platform::RenameReplacing(source.String(), destination.String()) : -EXDEV;
-    if (status == -EXDEV) {
-        // The new file is complete beside the old one before it takes its name.
-        const PString partial = partialPathFor(destination);
-        status = copyTree(work, work.bytesDone, work.copyBytes, source, partial);
-        if (status == 0 && move)
-            status = platform::CheckFolderWritable(source.ParentPath().String());
-        if (status == 0)
-            status = platform::RenameReplacing(partial.String(), destination.String());
-        if (status != 0) {
-            platform::RemoveTree(partial.String());
-            return codeOf(status);
+    std::string blocker;
+    int status = move ? platform::CheckTreeRemovable(source.String(), blocker) : 0;
+    if (status != 0)
+        return codeOf(status);
+
+    // The new file is complete beside the old one (a move on one file system renames it
+    // instead); the old one goes to the trash, where undo finds it, and the new one takes
+    // its name.
+    const bool renames = move && sourceIdentity.device == destinationIdentity.device;
+    const PString incoming = renames ? source : partialPathFor(destination);
+    if (!renames && (status = work.CopyTree(source, incoming)) != 0)
+        return codeOf(status);
+    auto giveUp = [&](int32 result) {
+        if (!renames)
+            platform::RemoveTree(incoming.String());
+        return result;
+    };
+    OperationRecord record;
+    status = MoveToRecycleBin(destination.String(), &record.replacedTrashFolder, &record.replacedTrashId);
+    bool forGood = false;
+    if (status == -EXDEV && !agreed) {
+        switch (fPrompt->AskReplaceForGood(destination.String(), source.String())) {
+        case FileOperationPrompt::kOverwriteNo:
+            return giveUp(0);
+        case FileOperationPrompt::kOverwriteCancel:
+            return giveUp(kOpErrorUserCancelled);
+        case FileOperationPrompt::kOverwriteYes:
+            forGood = true;
+            status = 0;
+            break;
         }
-        if (move)
-            platform::RemoveTree(source.String());
-    } else if (status != 0) {
+    }
+    if (status != 0)
+        return giveUp(codeOf(status));
+    auto restoreReplaced = [&] {
+        if (!forGood)
+            RestoreRecycleBinItem(record.replacedTrashFolder.String(), record.replacedTrashId.String());
+    };
+    status = forGood ? platform::RenameReplacing(incoming.String(), destination.String())
+                     : platform::RenameNoReplace(incoming.String(), destination.String());
+    if (status != 0) {
+        restoreReplaced();
+        return giveUp(codeOf(status));
+    }
+    if (move && !renames && (status = platform::RemoveTree(source.String())) != 0) {
+        // The source stays whole, so the replacement is taken back.
+        platform::RemoveTree(destination.String());
+        restoreReplaced();
         return codeOf(status);
     }
-    recordItem(work, source, destination.ParentPath(), destination);
+    recordItem(work, source, destination.ParentPath(), destination, std::move(record));
     return 0;
 }
 

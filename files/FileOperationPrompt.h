@@ -1,5 +1,5 @@
 // What the file operations engine asks of and shows to the user: error boxes, the
-// Abort/Retry/Ignore question, the overwrite question and the progress of long copies.
+// Abort/Retry/Ignore question, the overwrite questions and the progress of long copies.
 // The program answers through its message boxes; tests through a scripted prompt.
 #pragma once
 
@@ -18,6 +18,9 @@ public:
     virtual Choice AskAbortRetryIgnore(const char* title, const char* text) = 0;
     // Whether the item at path may be replaced by the one at sourcePath.
     virtual Overwrite AskOverwrite(const char* path, const char* sourcePath) = 0;
+    // Asked after a yes when no trash can keep the item at path: whether it may be replaced
+    // for good, so that undo cannot bring it back. A prompt that cannot ask keeps it.
+    virtual Overwrite AskReplaceForGood(const char* /*path*/, const char* /*sourcePath*/) { return kOverwriteNo; }
     // Called often during a move or copy with the bytes copied so far and the item being
     // worked on; the implementation decides when an operation counts as long and shows
     // it then. False cancels the operation.

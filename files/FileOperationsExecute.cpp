@@ -48,7 +48,9 @@ status_t FileOperationsHandler::Execute(int32 kind, const TList<const char*>& so
         text.AppendString(PString::Format("  target: '%s'\n", target));
         Log(text.String(), true);
     }
-    if (refuseSpecialTarget(target))
+    // Only a folder target can be a special list; a rename's target is a new leaf name,
+    // which may well begin with '#'.
+    if (kind != RENAME_FILES && refuseSpecialTarget(target))
         return P_ERROR;
     if (sources.Count() == 0) {
         if (fLogging)
@@ -150,19 +152,21 @@ status_t FileOperationsHandler::runKind(Work& work)
 status_t FileOperationsHandler::finishWithError(Work& work, int32 error)
 {
     char unknown[64];
-    const char* text = FileOperationErrorText(error, unknown, sizeof(unknown));
+    PString text(FileOperationErrorText(error, unknown, sizeof(unknown)));
+    if (!work.detail.IsEmpty())
+        text.Append("\n\n").AppendString(work.detail);
     if (fLogging)
-        Log(PString::Format("SHFileOperation return code: 0x%x (%s)\n", unsigned(error), text).String(), true);
+        Log(PString::Format("SHFileOperation return code: 0x%x (%s)\n", unsigned(error), text.String()).String(), true);
     if (error == kOpErrorUserCancelled)
         return P_ERROR;
     // The box waits under the handler mutex, so no other operation changes the files
     // while the user decides.
     PMutexLocker locker(fMutex);
     if (work.runMode != RUN_IN_ENTRY) {
-        fPrompt->ShowMessage(FileOperationPrompt::kWarning, "File Operations Error", text);
+        fPrompt->ShowMessage(FileOperationPrompt::kWarning, "File Operations Error", text.String());
         return P_ERROR;
     }
-    switch (fPrompt->AskAbortRetryIgnore("File Operations Error", text)) {
+    switch (fPrompt->AskAbortRetryIgnore("File Operations Error", text.String())) {
     case FileOperationPrompt::kAbort:
         if (fLogging)
             Log("User choice: Abort\n", true);

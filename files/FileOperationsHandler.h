@@ -8,6 +8,7 @@
 
 #include "core/PMutex.h"
 #include "core/PString.h"
+#include "core/TArray.h"
 #include "core/TList.h"
 #include "core/TObjectList.h"
 #include "core/Types.h"
@@ -31,8 +32,19 @@ public:
     // Execute's answer when the user chose Retry.
     static constexpr status_t kUserRetry = status_t(0x8000000F);
 
-    // One item done by an operation. Written only after the item succeeded, with what
-    // undo needs to act on that very item and on nothing else.
+    // One file, link or folder that a copy made, as it stood when the copy was done.
+    struct MadeItem {
+        PString path;
+        uint64 device = 0;
+        uint64 inode = 0;
+        int64 birthTime = 0;
+        uint64 contentStamp = 0;  // 0 for a folder
+        bool folder = false;
+    };
+
+    // One item done by an operation. Written only after the item succeeded (or, for a move
+    // to another file system, once part of it left the source), with what undo needs to
+    // act on that very item and on nothing else.
     struct OperationRecord {
         int32 kind = 0;
         PString source;         // the item's full path before the operation
@@ -47,6 +59,14 @@ public:
         uint32 oldMode = 0;     // set flags: the permission bits before
         PString trashFolder;    // trash: the entry the item became
         PString trashId;
+        // Copies and moves across file systems: everything the copy made, folders before
+        // what they hold (empty for a single file, which item describes).
+        TArray<MadeItem> made;
+        // A move across file systems whose source could be removed only in part.
+        bool sourceLeft = false;
+        // Copies and moves that replaced an item (the user agreed): its entry in the trash.
+        PString replacedTrashFolder;
+        PString replacedTrashId;
     };
 
     struct HistoryEntry {
@@ -137,6 +157,8 @@ private:
     int32 setFlags(Work& work, const PString& source);
     int32 checkSourceAndTarget(Work& work, const PString& source, const PString& destination);
     int32 replaceItem(Work& work, const PString& source, const PString& destination, bool move);
+    int32 moveAcrossFileSystems(Work& work, const PString& source, const PString& destination, bool isFolder);
+    void recordItem(Work& work, const PString& source, const PString& target, const PString& item, OperationRecord&& record);
     void recordItem(Work& work, const PString& source, const PString& target, const PString& item);
 
     // Runs Execute for the items of a request, repeating on Retry from the item that
@@ -144,6 +166,13 @@ private:
     status_t executeRequest(int32 kind, const TList<const char*>& sources, const char* target);
     void setClipboard(const TList<const char*>& paths, bool cut, const char* logTitle, const TList<FilenameAndInfo*>* entries);
     status_t revertRecord(const OperationRecord& record, PString& message, const NotifyFunction& notify, int32& batchStart, const HistoryEntry& entry);
+    status_t revertMoves(const HistoryEntry& entry, int32 last, PString& message, int32& batchStart);
+    // Removes what a copy made, as far as it is unchanged; then the item it replaced comes
+    // back from the trash. False when anything of the copy stays.
+    bool removeCopy(const OperationRecord& record);
+    // A move across file systems that stopped part way: what left the source comes back.
+    bool revertPartialMove(const OperationRecord& record);
+    status_t restoreReplaced(const OperationRecord& record, PString& message);
     status_t repeatRecord(OperationRecord& record, const NotifyFunction& notify);
     bool itemIsUnchanged(const OperationRecord& record) const;
     void logHistory(const char* title);
@@ -163,6 +192,8 @@ private:
     TObjectList<OperationRecord*> fReplayRecords;
     // Index of the source at which the last Execute stopped, -1 when it did not stop.
     int32 fStoppedAt = -1;
+    // Set while redo repeats a replacement the user agreed to: it is not asked again.
+    bool fReplayMayReplace = false;
 };
 
 // The application's one handler, created on first use.

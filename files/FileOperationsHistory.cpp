@@ -4,7 +4,7 @@
 
 #include "core/PFile.h"
 #include "files/FileOperationPrompt.h"
-#include "files/FileOperationsHandler.h"
+#include "files/FileOperationWork.h"
 #include "files/RecycleBin.h"
 #include "platform/FileOperations.h"
 
@@ -12,13 +12,7 @@ namespace {
 
 bool sameItem(const char* path, const FileOperationsHandler::OperationRecord& record)
 {
-    platform::FileIdentity recorded;
-    recorded.device = record.device;
-    recorded.inode = record.inode;
-    recorded.birthTime = record.birthTime;
-    recorded.contentStamp = record.contentStamp;
-    platform::FileIdentity identity;
-    return platform::IdentifyPath(path, identity) == 0 && platform::SameIdentity(identity, recorded);
+    return fileops::IsSameItem(path, record.device, record.inode, record.birthTime, record.contentStamp);
 }
 
 // "R+" gives "R-" and the other way round.
@@ -31,6 +25,31 @@ PString swappedFlags(const PString& flags)
         swapped.AppendChar(i > 0 && byte == '+' ? '-' : i > 0 && byte == '-' ? '+' : byte);
     }
     return swapped;
+}
+
+// What a record's repetition failed to do, named as undo names its failures.
+PString redoErrorText(const FileOperationsHandler::OperationRecord& record)
+{
+    const char* source = record.source.String();
+    switch (record.kind) {
+    case MOVE_FILES:
+        return PString::Format("Error moving %s to %s", source, record.target.String());
+    case COPY_FILES:
+        return PString::Format("Error copying %s to %s", source, record.target.String());
+    case DELETE_FILES_MOVE_TO_TRASH:
+        return PString::Format("Error moving %s to the trash", source);
+    case DELETE_PERMANENTLY_FILES:
+        return PString::Format("Error deleting %s", source);
+    case RENAME_FILES:
+        return PString::Format("Error renaming %s to %s", source, record.target.LeafName().String());
+    case SOFT_LINK_FILES:
+    case HARD_LINK_FILES:
+        return PString::Format("Error creating the link %s to %s", record.target.String(), source);
+    case SET_FLAGS:
+        return PString::Format("Error setting flags %s on %s", record.target.String(), source);
+    default:
+        return PString::Format("Error retargetting link %s to %s", source, record.target.String());
+    }
 }
 
 } // namespace
@@ -94,41 +113,63 @@ bool FileOperationsHandler::itemIsUnchanged(const OperationRecord& record) const
     return sameItem(record.item.String(), record);
 }
 
+status_t FileOperationsHandler::revertMoves(const HistoryEntry& entry, int32 last, PString& message, int32& batchStart)
+{
+    // Items moved out of one folder go back together.
+    const OperationRecord& record = *entry.records.ItemAt(last);
+    const PString folder = record.source.ParentPath();
+    batchStart = last;
+    while (batchStart > 0) {
+        const OperationRecord* before = entry.records.ItemAt(batchStart - 1);
+        if (before->kind != MOVE_FILES || before->sourceLeft || !before->source.ParentPath().EqualsString(folder))
+            break;
+        --batchStart;
+    }
+    status_t result = P_OK;
+    TObjectList<PString*> paths;
+    for (int32 i = batchStart; i <= last; ++i) {
+        const OperationRecord* moved = entry.records.ItemAt(i);
+        if (itemIsUnchanged(*moved)) {
+            paths.Add(new PString(moved->item));
+        } else {
+            message = PString::Format("Error moving %s to %s", moved->item.String(), folder.String());
+            result = P_ERROR;
+        }
+    }
+    if (paths.Count() == 0)
+        return result;
+    // A folder emptied by a merge was removed; it is made again to take its items back.
+    CreateDirectoryPath(folder.String());
+    if (ExecuteForPaths(MOVE_FILES, paths, folder.String(), RUN_REPLAY) != P_OK) {
+        message = PString::Format("Error moving %s to %s", paths.ItemAt(0)->String(), folder.String());
+        result = P_ERROR;
+    }
+    // Items the moves replaced come back to the places now free again.
+    for (int32 i = batchStart; i <= last; ++i) {
+        if (restoreReplaced(*entry.records.ItemAt(i), message) != P_OK)
+            result = P_ERROR;
+    }
+    return result;
+}
+
 status_t FileOperationsHandler::revertRecord(const OperationRecord& record, PString& message, const NotifyFunction& notify, int32& batchStart, const HistoryEntry& entry)
 {
     TObjectList<PString*> paths;
     switch (record.kind) {
-    case MOVE_FILES: {
-        // Items moved out of one folder go back together.
-        const PString folder = record.source.ParentPath();
-        batchStart = entry.records.IndexOf(const_cast<OperationRecord*>(&record));
-        while (batchStart > 0) {
-            const OperationRecord* before = entry.records.ItemAt(batchStart - 1);
-            if (before->kind != MOVE_FILES || !before->source.ParentPath().EqualsString(folder))
-                break;
-            --batchStart;
+    case MOVE_FILES:
+        if (!record.sourceLeft)
+            return revertMoves(entry, entry.records.IndexOf(const_cast<OperationRecord*>(&record)), message, batchStart);
+        if (!revertPartialMove(record)) {
+            message = PString::Format("Error moving %s to %s", record.item.String(), record.source.ParentPath().String());
+            return P_ERROR;
         }
-        status_t result = P_OK;
-        for (int32 i = batchStart; i <= entry.records.IndexOf(const_cast<OperationRecord*>(&record)); ++i) {
-            const OperationRecord* moved = entry.records.ItemAt(i);
-            if (itemIsUnchanged(*moved)) {
-                paths.Add(new PString(moved->item));
-            } else {
-                message = PString::Format("Error moving %s to %s", moved->item.String(), folder.String());
-                result = P_ERROR;
-            }
-        }
-        if (paths.Count() == 0)
-            return result;
-        // A folder emptied by a merge was removed; it is made again to take its items back.
-        CreateDirectoryPath(folder.String());
-        if (ExecuteForPaths(MOVE_FILES, paths, folder.String(), RUN_REPLAY) != P_OK) {
-            message = PString::Format("Error moving %s to %s", paths.ItemAt(0)->String(), folder.String());
-            result = P_ERROR;
-        }
-        return result;
-    }
+        return P_OK;
     case COPY_FILES:
+        if (!removeCopy(record)) {
+            message = PString::Format("Error deleting %s", record.item.String());
+            return P_ERROR;
+        }
+        return restoreReplaced(record, message);
     case SOFT_LINK_FILES:
     case HARD_LINK_FILES:
         paths.Add(new PString(record.item));
@@ -223,7 +264,9 @@ status_t FileOperationsHandler::repeatRecord(OperationRecord& record, const Noti
     TList<const char*> sources;
     sources.Add(record.source.String());
     fReplayRecords.MakeEmpty();
+    fReplayMayReplace = !record.replacedTrashId.IsEmpty();
     const status_t result = Execute(record.kind, sources, target.String(), RUN_REPLAY);
+    fReplayMayReplace = false;
     // The item now has a new identity (a new copy, a new trash entry); undo must know it.
     if (result == P_OK && fReplayRecords.Count() == 1) {
         const OperationRecord* made = fReplayRecords.ItemAt(0);
@@ -235,6 +278,10 @@ status_t FileOperationsHandler::repeatRecord(OperationRecord& record, const Noti
         record.oldMode = made->oldMode;
         record.trashFolder = made->trashFolder;
         record.trashId = made->trashId;
+        record.made = made->made;
+        record.sourceLeft = made->sourceLeft;
+        record.replacedTrashFolder = made->replacedTrashFolder;
+        record.replacedTrashId = made->replacedTrashId;
     }
     fReplayRecords.MakeEmpty();
     return result;
@@ -256,11 +303,14 @@ status_t FileOperationsHandler::Redo(PString& message, const NotifyFunction& not
     message = "";
     logHistory("Redo");
     bool failed = false;
-    for (OperationRecord* record : entry->records)
-        if (repeatRecord(*record, notify) != P_OK)
+    for (OperationRecord* record : entry->records) {
+        if (repeatRecord(*record, notify) != P_OK) {
             failed = true;
+            message = redoErrorText(*record);
+        }
+    }
     if (failed)
-        message = "Errors occurred, 'redo' is incomplete!";
+        message = PString("Errors occurred, 'redo' is incomplete!\n\n").Concat(message);
     ++fHistoryIndex;
     if (fLogging)
         Log(PString::Format("Redo finished index=%d, error=0x%X, message=%s\n------------\n", int(fHistoryIndex), failed ? 0xFFFFFFFFu : 0u, message.String()).String(), true);

@@ -15,16 +15,20 @@ struct FileIdentity {
     uint64_t device = 0;
     uint64_t inode = 0;
     int64_t birthTime = 0;  // nanoseconds since 1970; 0 when the file system has none
-    // Size and modification time of anything but a folder, folded into one value (never 0):
-    // birth times tick as coarsely as the kernel clock, so a file deleted and made again at
-    // once can come back with the same inode and birth time, but rarely with the same size
-    // and time. 0 for folders, whose contents change under normal use.
+    // Size, modification time and change time of anything but a folder, folded into one
+    // value (never 0). Any write or attribute change after the identity was taken gives
+    // another change time (the kernel stamps a change that follows a query finely), even
+    // when size and modification time are put back; and a file deleted and made again at
+    // once, with the same inode and a birth time of the same clock tick, is told apart.
+    // 0 for folders, whose contents change under normal use.
     uint64_t contentStamp = 0;
     uint32_t mode = 0;      // type and permission bits, as in st_mode
 };
 
 // 0 or -errno.
 int IdentifyPath(const char* path, FileIdentity& identity);
+// The same for name in the folder dirFd; an empty name identifies dirFd itself.
+int IdentifyAt(int dirFd, const char* name, FileIdentity& identity);
 // Same device and inode, and the same birth time and content stamp where both have one.
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b);
 
@@ -50,7 +54,10 @@ int RenameReplacing(const char* from, const char* to);
 
 namespace platform {
 
-// 0 when this process may create and remove entries in the folder, else -errno.
-int CheckFolderWritable(const char* folder);
+// 0 when RemoveTree could remove the item with everything below it: every folder on the
+// way may be listed and changed by this process, no sticky folder keeps another user's
+// entry, nothing is immutable or append-only, and no other file system is mounted below.
+// Else -EACCES, -EPERM or -EBUSY, with blocker set to the first item that stands in the way.
+int CheckTreeRemovable(const char* path, std::string& blocker);
 
 } // namespace platform

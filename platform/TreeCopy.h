@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/FileOperations.h"
+
 namespace platform {
 
 // Told of the copy's progress; may cancel it.
@@ -14,6 +16,9 @@ public:
     virtual void WillOpen(const char* /*sourcePath*/) {}
     // After more data was written; the total so far. False cancels the copy.
     virtual bool Progress(uint64_t /*bytesCopied*/) { return true; }
+    // Each item the copy made, as it stands when done (a folder as soon as it exists, so
+    // folders come before what they hold). The copy goes again when it fails as a whole.
+    virtual void Made(const char* /*path*/, const FileIdentity& /*identity*/) {}
 };
 
 // Copies from to the path to, which must not exist (-EEXIST). On any failure, also a

@@ -23,15 +23,19 @@ class Copier {
 public:
     explicit Copier(CopyObserver* observer) : fObserver(observer) {}
 
-    int CopyEntry(int sourceDir, const char* name, const std::string& sourcePath, int targetDir, const char* targetName);
+    int CopyEntry(int sourceDir, const char* name, const std::string& sourcePath, int targetDir, const char* targetName,
+        const std::string& targetPath);
     bool MadeTop() const { return fMadeTop; }
 
 private:
-    int copyFile(int sourceDir, const char* name, const std::string& sourcePath, int targetDir, const char* targetName);
+    int copyFile(int sourceDir, const char* name, const std::string& sourcePath, int targetDir, const char* targetName,
+        const std::string& targetPath);
     int copyData(int source, int target, off_t size);
     int copyDataByReading(int source, int target, off_t done);
-    int copyFolder(int sourceDir, const char* name, const std::string& sourcePath, int targetDir, const char* targetName, const struct stat& info);
+    int copyFolder(int sourceDir, const char* name, const std::string& sourcePath, int targetDir, const char* targetName,
+        const std::string& targetPath, const struct stat& info);
     bool reportProgress(uint64_t bytes);
+    void reportMade(int dirFd, const char* name, const std::string& targetPath);
     // Only the top item is made relative to the current folder.
     void made(int targetDir) { fMadeTop = fMadeTop || targetDir == AT_FDCWD; }
 
@@ -50,21 +54,29 @@ int closeBoth(int a, int b, int status)
     return status;
 }
 
+void Copier::reportMade(int dirFd, const char* name, const std::string& targetPath)
+{
+    FileIdentity identity;
+    if (fObserver != nullptr && IdentifyAt(dirFd, name, identity) == 0)
+        fObserver->Made(targetPath.c_str(), identity);
+}
+
 bool Copier::reportProgress(uint64_t bytes)
 {
     fBytes += bytes;
     return fObserver == nullptr || fObserver->Progress(fBytes);
 }
 
-int Copier::CopyEntry(int sourceDir, const char* name, const std::string& sourcePath, int targetDir, const char* targetName)
+int Copier::CopyEntry(int sourceDir, const char* name, const std::string& sourcePath, int targetDir, const char* targetName,
+    const std::string& targetPath)
 {
     struct stat info;
     if (::fstatat(sourceDir, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
         return -errno;
     if (S_ISREG(info.st_mode))
-        return copyFile(sourceDir, name, sourcePath, targetDir, targetName);
+        return copyFile(sourceDir, name, sourcePath, targetDir, targetName, targetPath);
     if (S_ISDIR(info.st_mode))
-        return copyFolder(sourceDir, name, sourcePath, targetDir, targetName, info);
+        return copyFolder(sourceDir, name, sourcePath, targetDir, targetName, targetPath, info);
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (S_ISLNK(info.st_mode)) {
         std::string target(size_t(info.st_size) + 1, '\0');
@@ -80,10 +92,12 @@ int Copier::CopyEntry(int sourceDir, const char* name, const std::string& source
     made(targetDir);
     // Times of the item itself; a link's own times cannot always be set, which is harmless.
     ::utimensat(targetDir, targetName, times, AT_SYMLINK_NOFOLLOW);
+    reportMade(targetDir, targetName, targetPath);
     return 0;
 }
 
-int Copier::copyFile(int sourceDir, const char* name, const std::string& sourcePath, int targetDir, const char* targetName)
+int Copier::copyFile(int sourceDir, const char* name, const std::string& sourcePath, int targetDir, const char* targetName,
+    const std::string& targetPath)
 {
     if (fObserver != nullptr)
         fObserver->WillOpen(sourcePath.c_str());
@@ -103,6 +117,8 @@ int Copier::copyFile(int sourceDir, const char* name, const std::string& sourceP
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (status == 0 && (::fchmod(target, info.st_mode & 07777) != 0 || ::futimens(target, times) != 0))
         status = -errno;
+    if (status == 0)
+        reportMade(target, "", targetPath);
     status = closeBoth(source, target, status);
     if (status != 0)
         ::unlinkat(targetDir, targetName, 0);
@@ -165,7 +181,8 @@ int Copier::copyDataByReading(int source, int target, off_t done)
     }
 }
 
-int Copier::copyFolder(int sourceDir, const char* name, const std::string& sourcePath, int targetDir, const char* targetName, const struct stat& info)
+int Copier::copyFolder(int sourceDir, const char* name, const std::string& sourcePath, int targetDir, const char* targetName,
+    const std::string& targetPath, const struct stat& info)
 {
     DirectoryReader reader;
     int status = reader.OpenAt(sourceDir, name);
@@ -178,6 +195,7 @@ int Copier::copyFolder(int sourceDir, const char* name, const std::string& sourc
     const int target = ::openat(targetDir, targetName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (target < 0)
         return -errno;
+    reportMade(target, "", targetPath);
     std::vector<std::string> names;
     DirEntry entry;
     int got;
@@ -185,7 +203,7 @@ int Copier::copyFolder(int sourceDir, const char* name, const std::string& sourc
         names.emplace_back(entry.name);
     status = got < 0 ? got : 0;
     for (size_t i = 0; status == 0 && i < names.size(); ++i)
-        status = CopyEntry(reader.Fd(), names[i].c_str(), sourcePath + "/" + names[i], target, names[i].c_str());
+        status = CopyEntry(reader.Fd(), names[i].c_str(), sourcePath + "/" + names[i], target, names[i].c_str(), targetPath + "/" + names[i]);
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (status == 0 && (::fchmod(target, info.st_mode & 07777) != 0 || ::futimens(target, times) != 0))
         status = -errno;
@@ -202,7 +220,7 @@ int CopyTree(const char* from, const char* to, CopyObserver* observer)
     if (::lstat(to, &existing) == 0)
         return -EEXIST;
     Copier copier(observer);
-    const int status = copier.CopyEntry(AT_FDCWD, from, from, AT_FDCWD, to);
+    const int status = copier.CopyEntry(AT_FDCWD, from, from, AT_FDCWD, to, to);
     // Whatever was made of the copy goes again; the target did not exist before.
     if (status != 0 && copier.MadeTop())
         RemoveTree(to);

@@ -176,26 +176,23 @@ TEST_F(ChunkTreeTest, PlainChunksWithContainerIdsKeepTheirPlace)
     };
     for (const Case& c : cases) {
         const std::string path = write(c.bytes);
-        std::vector<int16> frames(4, 0);
-        int32 count = 4;
+        // Reads the two frames through the file's own reader: AIFF samples are big-endian.
+        auto check = [&](auto& file, auto readFrames, const std::vector<int16>& expected) {
+            ASSERT_EQ(file.Status(), kAudioFileOK) << c.name;
+            expectTreeDescribesFile(file.Chunks(), c.bytes, c.name);
+            EXPECT_EQ(file.Chunks().LayoutMatchesFile(), c.layoutMatches) << c.name;
+            std::vector<int16> frames(4, 0);
+            int32 count = 4;
+            ASSERT_EQ(readFrames(file, frames.data(), &count), 0) << c.name;
+            frames.resize(size_t(std::max(count, 0)));
+            EXPECT_EQ(frames, expected) << c.name;
+        };
         if (c.aiff) {
             AIFFFile file(path.c_str(), 0);
-            ASSERT_EQ(file.Status(), kAudioFileOK) << c.name;
-            expectTreeDescribesFile(file.Chunks(), c.bytes, c.name);
-            EXPECT_EQ(file.Chunks().LayoutMatchesFile(), c.layoutMatches) << c.name;
-            ASSERT_EQ(file.ReadFrames16(frames.data(), &count), 0) << c.name;
-            EXPECT_EQ(count, 2) << c.name;
-            EXPECT_EQ(frames[0], 0x1234) << c.name;
-            EXPECT_EQ(frames[1], 0x5678) << c.name;
+            check(file, [](AIFFFile& f, int16* frames, int32* count) { return f.ReadFrames16(frames, count); }, {0x1234, 0x5678});
         } else {
             WAVFile file(path.c_str(), 0);
-            ASSERT_EQ(file.Status(), kAudioFileOK) << c.name;
-            expectTreeDescribesFile(file.Chunks(), c.bytes, c.name);
-            EXPECT_EQ(file.Chunks().LayoutMatchesFile(), c.layoutMatches) << c.name;
-            ASSERT_EQ(file.ReadFrames(frames.data(), &count), 0) << c.name;
-            EXPECT_EQ(count, 2) << c.name;
-            EXPECT_EQ(frames[0], 0x3412) << c.name;
-            EXPECT_EQ(frames[1], 0x7856) << c.name;
+            check(file, [](WAVFile& f, int16* frames, int32* count) { return f.ReadFrames(frames, count); }, {0x3412, 0x7856});
         }
     }
     // The smallest file that showed it: a COMM of size 0 after a nested FORM of size 1.

@@ -3,6 +3,8 @@
 // no partial target is left and undo acts on nothing the operation did not make.
 #include "tests/files/FileOperationsFixture.h"
 
+#include <filesystem>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -251,6 +253,153 @@ TEST_F(FileOperationFaultTest, ReadOnlyFolderAcrossDevicesKeepsTheSource)
     if (geteuid() != 0)
         GTEST_SKIP() << "switching to the user nobody needs root";
     const int result = testing_support::RunWithPrivateVolume(fTemp.Path(), readOnlyFolderAcrossDevices);
+    if (result == testing_support::kNoPrivateVolume || result == 10)
+        GTEST_SKIP() << "no private volume or no user nobody here";
+    EXPECT_EQ(result, 0);
+}
+
+// A tree whose sub-folder "locked" cannot be emptied by the user nobody, moved to another
+// volume: refused before anything is deleted when the folder is locked from the start; when
+// it gets locked while the copy runs, the move stops part way and undo brings everything back.
+struct LockedTreeMove {
+    std::string volume;
+    bool lockedFromTheStart;
+};
+
+int moveLockedTreeAsNobody(void* argument)
+{
+    const LockedTreeMove& move = *static_cast<const LockedTreeMove*>(argument);
+    FileOperationsHandler handler;
+    ScriptedPrompt prompt;
+    handler.SetPrompt(&prompt);
+    const std::string tree = T().Path("a/tree");
+    const std::string copy = move.volume + "/tree";
+    handler.SetBeforeOpenHook([&](const char*) { chmod((tree + "/locked").c_str(), 0555); });
+    TObjectList<PString*> sources;
+    FillPaths(sources, {tree});
+    if (handler.ExecuteForPaths(MOVE_FILES, sources, move.volume.c_str(), FileOperationsHandler::RUN_NEW) != P_ERROR)
+        return 1;
+    const bool whole = T().Read("a/tree/a.wav") == "a" && T().Read("a/tree/locked/b.wav") == "b" && T().Read("a/tree/z.wav") == "z";
+    if (move.lockedFromTheStart) {
+        if (prompt.boxes.size() != 1 || prompt.boxes[0].text != "Access is denied.")
+            return 2;
+        return whole && !testing_support::PathExists(copy) && handler.HistoryCount() == 0 ? 0 : 3;
+    }
+    const std::string expected = "Access is denied.\n\nEverything was copied to " + copy
+        + ", but these items could not be removed and stayed in " + tree + ":\n" + tree + "/locked/b.wav";
+    if (prompt.boxes.size() != 1 || prompt.boxes[0].text != expected)
+        return 4;
+    if (T().Exists("a/tree/a.wav") || T().Exists("a/tree/z.wav") || testing_support::ReadFile(copy + "/locked/b.wav") != "b"
+        || testing_support::ReadFile(copy + "/a.wav") != "a" || testing_support::ReadFile(copy + "/z.wav") != "z")
+        return 5;
+    PString message;
+    if (handler.HistoryCount() != 1 || handler.Undo(message, nullptr) != P_OK || !message.IsEmpty())
+        return 6;
+    if (T().Read("a/tree/a.wav") != "a" || T().Read("a/tree/locked/b.wav") != "b" || T().Read("a/tree/z.wav") != "z")
+        return 7;
+    if (testing_support::PathExists(copy))
+        return 8;
+    // Redo meets the locked folder before it deletes anything, and says what it could not move.
+    prompt.boxes.clear();
+    if (handler.Redo(message, nullptr) != P_ERROR || !T().Exists("a/tree/a.wav") || testing_support::PathExists(copy))
+        return 9;
+    return std::string(message.String()) == "Errors occurred, 'redo' is incomplete!\n\nError moving " + tree + " to " + move.volume ? 0 : 10;
+}
+
+int moveLockedTreeAcrossDevices(const std::string&, const std::string& volume)
+{
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr)
+        return 20;
+    chmod(T().Path("").c_str(), 0755);
+    chmod(volume.c_str(), 0777);
+    for (bool lockedFromTheStart : {true, false}) {
+        std::filesystem::remove_all(T().Path("a/tree"));
+        mkdir(T().Path("a/tree").c_str(), 0755);
+        mkdir(T().Path("a/tree/locked").c_str(), lockedFromTheStart ? 0555 : 0755);
+        T().Make("a/tree/a.wav", "a");
+        T().Make("a/tree/locked/b.wav", "b");
+        T().Make("a/tree/z.wav", "z");
+        chmod(T().Path("a").c_str(), 0777);
+        for (const char* path : {"a/tree", "a/tree/locked", "a/tree/a.wav", "a/tree/locked/b.wav", "a/tree/z.wav"})
+            if (chown(T().Path(path).c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+                return 21;
+        LockedTreeMove move{volume, lockedFromTheStart};
+        const int result = testing_support::RunAsNobody(moveLockedTreeAsNobody, &move);
+        if (result != 0)
+            return result == -1 ? 20 : result + (lockedFromTheStart ? 0 : 30);
+    }
+    return 0;
+}
+
+TEST_F(FileOperationFaultTest, MoveOfAPartlyLockedTreeAcrossDevicesLosesNothing)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "switching to the user nobody needs root";
+    const int result = testing_support::RunWithPrivateVolume(fTemp.Path(), moveLockedTreeAcrossDevices);
+    if (result == testing_support::kNoPrivateVolume || result == 20)
+        GTEST_SKIP() << "no private volume or no user nobody here";
+    EXPECT_EQ(result, 0);
+}
+
+// Where no trash can keep the item a copy would replace, the user is asked once more, and
+// only a yes replaces it for good.
+int replaceWithoutTrashAsNobody(void* volume)
+{
+    FileOperationsHandler handler;
+    ScriptedPrompt prompt;
+    handler.SetPrompt(&prompt);
+    const std::string folder = *static_cast<const std::string*>(volume) + "/open";
+    testing_support::WriteFile(folder + "/x.wav", "old");
+    TObjectList<PString*> sources;
+    FillPaths(sources, {T().Path("a/x.wav")});
+    const struct {
+        FileOperationPrompt::Overwrite answer;
+        status_t result;
+        const char* contents;
+    } answers[] = {
+        {FileOperationPrompt::kOverwriteNo, P_OK, "old"},
+        {FileOperationPrompt::kOverwriteCancel, P_ERROR, "old"},
+        {FileOperationPrompt::kOverwriteYes, P_OK, "new"},
+    };
+    for (const auto& a : answers) {
+        prompt.overwrites = {FileOperationPrompt::kOverwriteYes};
+        prompt.replacesForGood = {a.answer};
+        prompt.replaceForGoodAsked.clear();
+        if (handler.ExecuteForPaths(COPY_FILES, sources, folder.c_str(), FileOperationsHandler::RUN_NEW) != a.result)
+            return 1;
+        if (prompt.replaceForGoodAsked != std::vector<std::string>{folder + "/x.wav"})
+            return 2;
+        if (testing_support::ReadFile(folder + "/x.wav") != a.contents || testing_support::PathExists(folder + "/.x.wav.plimo-partial"))
+            return 3;
+    }
+    if (!prompt.boxes.empty() || handler.HistoryCount() != 1)
+        return 4;
+    // Undo removes the copy; the old file was replaced for good, as the user agreed.
+    PString message;
+    return handler.Undo(message, nullptr) == P_OK && !testing_support::PathExists(folder + "/x.wav") ? 0 : 5;
+}
+
+int replaceOnVolumeWithoutTrash(const std::string&, const std::string& volume)
+{
+    T().Make("a/x.wav", "new");
+    chmod(T().Path("").c_str(), 0755);
+    chmod(T().Path("a").c_str(), 0755);
+    chmod(T().Path("a/x.wav").c_str(), 0644);
+    // The volume's top folder takes no trash folder of the user's.
+    chmod(volume.c_str(), 0755);
+    mkdir((volume + "/open").c_str(), 0777);
+    chmod((volume + "/open").c_str(), 0777);
+    std::string target = volume;
+    const int result = testing_support::RunAsNobody(replaceWithoutTrashAsNobody, &target);
+    return result == -1 ? 10 : result;
+}
+
+TEST_F(FileOperationFaultTest, ReplacingWhereNoTrashCanKeepTheOldItemAsksFirst)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "switching to the user nobody needs root";
+    const int result = testing_support::RunWithPrivateVolume(fTemp.Path(), replaceOnVolumeWithoutTrash);
     if (result == testing_support::kNoPrivateVolume || result == 10)
         GTEST_SKIP() << "no private volume or no user nobody here";
     EXPECT_EQ(result, 0);

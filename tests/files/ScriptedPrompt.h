@@ -31,11 +31,12 @@ public:
     Overwrite AskOverwrite(const char* path, const char*) override
     {
         overwriteAsked.push_back(path);
-        if (overwrites.empty())
-            return kOverwriteNo;
-        const Overwrite answer = overwrites.front();
-        overwrites.pop_front();
-        return answer;
+        return next(overwrites);
+    }
+    Overwrite AskReplaceForGood(const char* path, const char*) override
+    {
+        replaceForGoodAsked.push_back(path);
+        return next(replacesForGood);
     }
     bool Progress(uint64 bytesCopied, const char* itemPath) override
     {
@@ -46,6 +47,19 @@ public:
     std::deque<Choice> choices;
     std::deque<Overwrite> overwrites;
     std::vector<std::string> overwriteAsked;
+    std::deque<Overwrite> replacesForGood;
+    std::vector<std::string> replaceForGoodAsked;
     std::function<void()> beforeAnswer;
     std::function<bool(uint64, const char*)> progress;
+
+private:
+    // The next scripted answer; No once the script has run out.
+    static Overwrite next(std::deque<Overwrite>& answers)
+    {
+        if (answers.empty())
+            return kOverwriteNo;
+        const Overwrite answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
 };
