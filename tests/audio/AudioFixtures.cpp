@@ -73,11 +73,13 @@ std::vector<int16> SoxSamples16(const std::string& path)
     return samples;
 }
 
-double SoxRoughFrequency(const std::string& path)
+double SoxRoughFrequency(const std::string& path, const std::vector<std::string>& effects)
 {
     int status = 0;
     // stat reports on standard error; the helper captures standard output only.
-    const std::string report = RunCommand({"sh", "-c", "sox \"$1\" -n remix 1 stat 2>&1", "sh", path}, &status);
+    std::vector<std::string> command = {"sh", "-c", "sox \"$@\" stat 2>&1", "sh", path, "-n", "remix", "1"};
+    command.insert(command.end(), effects.begin(), effects.end());
+    const std::string report = RunCommand(command, &status);
     EXPECT_EQ(status, 0) << report;
     std::istringstream lines(report);
     std::string line;

@@ -25,7 +25,8 @@ int64 Soxi(const std::string& path, const char* option);
 double ProbedDuration(const std::string& path);
 // The file decoded by sox to signed 16-bit samples without dither.
 std::vector<int16> SoxSamples16(const std::string& path);
-// The "Rough frequency" that `sox FILE -n stat` reports (of the first channel mixed down).
-double SoxRoughFrequency(const std::string& path);
+// The "Rough frequency" that `sox FILE -n stat` reports of the first channel, after the
+// effects (a low-pass keeps a rich sound's harmonics from counting as crossings).
+double SoxRoughFrequency(const std::string& path, const std::vector<std::string>& effects = {});
 
 } // namespace audio_fixtures

@@ -1,0 +1,267 @@
+// The synthesiser front end: settings, soundfonts, folders, presets and channel messages.
+// Rendering and the event clock are in SoundfontSynthRender.cpp.
+#include "audio/midi/SoundfontSynth.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "core/PMessage.h"
+
+namespace {
+
+std::atomic<SoundfontSynth*> sInstance{nullptr};
+std::mutex sInstanceLock;
+
+} // namespace
+
+SoundfontSynth* SoundfontSynth::Instance(float gain, bool reverb, bool chorus, const PMessage* settings, int32 sampleRate)
+{
+    std::lock_guard<std::mutex> locker(sInstanceLock);
+    if (sInstance.load() == nullptr)
+        sInstance.store(new SoundfontSynth(gain, reverb, chorus, settings, sampleRate));
+    return sInstance.load();
+}
+
+void SoundfontSynth::ForgetInstance()
+{
+    sInstance.store(nullptr);
+}
+
+bool SoundfontSynth::HasInstance()
+{
+    return sInstance.load() != nullptr;
+}
+
+SoundfontSynth::SoundfontSynth(float gain, bool reverb, bool chorus, const PMessage* settings, int32 sampleRate)
+{
+    for (std::atomic<float>& channelGain : fChannelGains)
+        channelGain.store(1.0f);
+    for (int32 i = 0; settings != nullptr && settings->GetString("path", i) != nullptr; ++i) {
+        fRosterPaths.emplace_back(settings->GetString("path", i));
+        const char* name = settings->GetString("name", i);
+        const char* info = settings->GetString("info", i);
+        fRosterNames.emplace_back(name != nullptr ? name : "<unnamed>");
+        fRosterInfos.emplace_back(info != nullptr ? info : "<no info>");
+    }
+    fSettings = new_fluid_settings();
+    if (fSettings == nullptr)
+        return;
+    fluid_settings_setint(fSettings, "synth.reverb.active", reverb ? 1 : 0);
+    fluid_settings_setint(fSettings, "synth.chorus.active", chorus ? 1 : 0);
+    fluid_settings_setnum(fSettings, "synth.gain", gain);
+    fGain = gain;
+    fluid_settings_setnum(fSettings, "synth.sample-rate", sampleRate);
+    fluid_settings_setint(fSettings, "synth.midi-channels", kChannels);
+    fluid_settings_setint(fSettings, "synth.audio-channels", kChannels);
+    fluid_settings_setint(fSettings, "synth.audio-groups", kChannels);
+    fBuffers.assign(size_t(2 * kChannels + 4) * kBufferFrames, 0.0f);
+    fSynth = new_fluid_synth(fSettings);
+}
+
+SoundfontSynth::~SoundfontSynth()
+{
+    if (fSynth != nullptr)
+        delete_fluid_synth(fSynth);
+    if (fSettings != nullptr)
+        delete_fluid_settings(fSettings);
+}
+
+int32 SoundfontSynth::SetSampleRate(int32 rate)
+{
+    if (fSynth == nullptr || rate <= 0)
+        return -1;
+    // Deprecated in favour of a new synthesiser, which would give the loaded soundfonts new
+    // ids; this one recreates the voices for the rate, as wanted.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    fluid_synth_set_sample_rate(fSynth, float(rate));
+#pragma GCC diagnostic pop
+    return 0;
+}
+
+int32 SoundfontSynth::SetReverb(bool on)
+{
+    return fSettings != nullptr && fluid_settings_setint(fSettings, "synth.reverb.active", on ? 1 : 0) == FLUID_OK ? 0 : -1;
+}
+
+int32 SoundfontSynth::SetChorus(bool on)
+{
+    return fSettings != nullptr && fluid_settings_setint(fSettings, "synth.chorus.active", on ? 1 : 0) == FLUID_OK ? 0 : -1;
+}
+
+int32 SoundfontSynth::SetGain(float gain)
+{
+    fGain = gain;
+    return fSettings != nullptr && fluid_settings_setnum(fSettings, "synth.gain", gain) == FLUID_OK ? 0 : -1;
+}
+
+int32 SoundfontSynth::AddSoundfontFolder(const char* path, bool reportExisting)
+{
+    if (path == nullptr)
+        return -1;
+    for (size_t i = 0; i < fFolders.size(); ++i) {
+        if (fFolders[i].Equals(path))
+            return reportExisting ? -1 : int32(i);
+    }
+    fFolders.emplace_back(path);
+    return int32(fFolders.size()) - 1;
+}
+
+const PString* SoundfontSynth::FolderAt(int32 index) const
+{
+    return index >= 0 && index < int32(fFolders.size()) ? &fFolders[size_t(index)] : nullptr;
+}
+
+int32 SoundfontSynth::LoadSoundfont(const char* path)
+{
+    if (fSynth == nullptr || path == nullptr)
+        return -1;
+    for (const std::unique_ptr<LoadedSoundfont>& loaded : fLoaded) {
+        if (loaded->path.Equals(path)) {
+            ++loaded->references;
+            return loaded->id;
+        }
+    }
+    const int id = fluid_synth_sfload(fSynth, path, 0);
+    if (id == FLUID_FAILED)
+        return -1;
+    fLoaded.push_back(std::make_unique<LoadedSoundfont>(LoadedSoundfont{id, PString(path), 1}));
+    return id;
+}
+
+int32 SoundfontSynth::LoadSoundfontFromFolder(int32 folderIndex, const char* fileName)
+{
+    const PString* folder = FolderAt(folderIndex);
+    if (folder == nullptr || fileName == nullptr)
+        return -1;
+    return LoadSoundfont(folder->Plus("/").Plus(fileName).String());
+}
+
+void SoundfontSynth::UnloadSoundfont(int32 id)
+{
+    auto found = std::find_if(fLoaded.begin(), fLoaded.end(), [id](const auto& loaded) { return loaded->id == id; });
+    if (found == fLoaded.end() || --(*found)->references > 0)
+        return;
+    fluid_synth_sfunload(fSynth, id, 0);
+    fLoaded.erase(found);
+}
+
+const LoadedSoundfont* SoundfontSynth::FindLoaded(int32 id) const
+{
+    for (const std::unique_ptr<LoadedSoundfont>& loaded : fLoaded) {
+        if (loaded->id == id)
+            return loaded.get();
+    }
+    return nullptr;
+}
+
+int32 SoundfontSynth::ProgramSelect(int32 soundfontId, int32 program, int32 bank, int32 channel)
+{
+    if (!validChannel(channel))
+        return channel;
+    return fluid_synth_program_select(fSynth, channel, soundfontId, bank, program) == FLUID_OK ? 0 : -1;
+}
+
+int32 SoundfontSynth::SetPitchBendRange(int32 channel, int32 semitones)
+{
+    if (!validChannel(channel))
+        return channel;
+    return fluid_synth_pitch_wheel_sens(fSynth, channel, semitones) == FLUID_OK ? 0 : -1;
+}
+
+void SoundfontSynth::SetChannelParam(int32 channel, float gain)
+{
+    if (channel >= 0 && channel < kChannels)
+        fChannelGains[channel].store(gain, std::memory_order_relaxed);
+}
+
+void SoundfontSynth::NoteOn(int32 channel, int32 note, int32 velocity)
+{
+    if (validChannel(channel))
+        fluid_synth_noteon(fSynth, channel, note, velocity);
+}
+
+void SoundfontSynth::NoteOff(int32 channel, int32 note)
+{
+    if (validChannel(channel))
+        fluid_synth_noteoff(fSynth, channel, note);
+}
+
+void SoundfontSynth::SendControlChange(int32 channel, int32 controller, int32 value)
+{
+    if (validChannel(channel))
+        fluid_synth_cc(fSynth, channel, controller, value);
+}
+
+void SoundfontSynth::PitchBend(int32 channel, int32 value)
+{
+    if (validChannel(channel))
+        fluid_synth_pitch_bend(fSynth, channel, value);
+}
+
+void SoundfontSynth::ChannelPressure(int32 channel, int32 value)
+{
+    if (validChannel(channel))
+        fluid_synth_channel_pressure(fSynth, channel, value);
+}
+
+void SoundfontSynth::ResetChannel(int32 channel)
+{
+    for (int32 controller : {123, 121, 120})
+        SendControlChange(channel, controller, 0);
+}
+
+int32 SoundfontSynth::PresetIterationStart(int32 id)
+{
+    fluid_sfont_t* sfont = FindLoaded(id) != nullptr ? fluid_synth_get_sfont_by_id(fSynth, id) : nullptr;
+    if (sfont == nullptr)
+        return -1;
+    fluid_sfont_iteration_start(sfont);
+    return 0;
+}
+
+bool SoundfontSynth::NextPreset(int32 id, PString* name, int32* bank, int32* program)
+{
+    fluid_sfont_t* sfont = FindLoaded(id) != nullptr ? fluid_synth_get_sfont_by_id(fSynth, id) : nullptr;
+    fluid_preset_t* preset = sfont != nullptr ? fluid_sfont_iteration_next(sfont) : nullptr;
+    if (preset == nullptr)
+        return false;
+    if (name != nullptr)
+        name->SetTo(fluid_preset_get_name(preset));
+    if (bank != nullptr)
+        *bank = fluid_preset_get_banknum(preset);
+    if (program != nullptr)
+        *program = fluid_preset_get_num(preset);
+    return true;
+}
+
+int32 SoundfontSynth::CountPresets(int32 id)
+{
+    if (PresetIterationStart(id) != 0)
+        return 0;
+    int32 count = 0;
+    while (NextPreset(id, nullptr, nullptr, nullptr))
+        ++count;
+    return count;
+}
+
+const char* SoundfontSynth::SoundfontFileName(int32 id, PString* text) const
+{
+    const LoadedSoundfont* loaded = FindLoaded(id);
+    if (loaded == nullptr) {
+        if (text != nullptr)
+            text->SetTo("");
+        return nullptr;
+    }
+    if (text == nullptr)
+        return nullptr;
+    *text = loaded->path.LeafName();
+    return text->String();
+}
+
+bool SoundfontSynth::FilterEvent(const SynthEvent&)
+{
+    return false;
+}

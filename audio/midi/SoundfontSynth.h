@@ -1,0 +1,134 @@
+// SoundfontSynth: the process-wide front end of the SoundFont synthesiser (FluidSynth): 64
+// MIDI channels each on its own stereo output, reverb and chorus returns, soundfonts loaded
+// with reference counts, soundfont folders, presets, notes now or time-stamped on the
+// engine's sample clock, and one rendered block per mixer call summed to stereo with a gain
+// per channel.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <fluidsynth/types.h>
+
+#include "audio/midi/SynthEventQueue.h"
+#include "core/PString.h"
+
+class PMessage;
+
+struct LoadedSoundfont {
+    int32 id;
+    PString path;
+    int32 references;
+};
+
+// Threads: Render on the render thread (under the mixer's engine lock); ScheduleEvent,
+// SetClock, ClearEvents* from the render thread and the interface thread (the queue under
+// its own mutex, the recorded clock pair under fClockLock); notes and controllers also from the MIDI
+// input thread (the library locks its voices). The loaded list, the folders and the roster
+// change on the interface thread only. Channel gains and peaks are atomics shared by the
+// interface and the render thread; the render buffers belong to the render thread.
+class SoundfontSynth {
+public:
+    static constexpr int32 kChannels = 64;
+    static constexpr int32 kBufferFrames = 6000;
+
+    // Made with these arguments by the first call, kept until the process ends.
+    static SoundfontSynth* Instance(float gain, bool reverb, bool chorus, const PMessage* settings, int32 sampleRate);
+    // Forgets the process-wide instance without destroying it.
+    static void ForgetInstance();
+    static bool HasInstance();
+
+    SoundfontSynth(float gain, bool reverb, bool chorus, const PMessage* settings, int32 sampleRate);
+    virtual ~SoundfontSynth();
+    SoundfontSynth(const SoundfontSynth&) = delete;
+    SoundfontSynth& operator=(const SoundfontSynth&) = delete;
+
+    bool IsUsable() const { return fSynth != nullptr; }
+    int32 SetSampleRate(int32 rate);
+    int32 SetReverb(bool on);
+    int32 SetChorus(bool on);
+    int32 SetGain(float gain);
+
+    // Paths compare byte for byte; an existing folder gives its index, or -1 with
+    // reportExisting.
+    int32 AddSoundfontFolder(const char* path, bool reportExisting);
+    const PString* FolderAt(int32 index) const;
+    // The id, or -1. The same path again adds a reference and gives the same id.
+    int32 LoadSoundfont(const char* path);
+    int32 LoadSoundfontFromFolder(int32 folderIndex, const char* fileName);
+    // At the last reference the soundfont leaves the synthesiser.
+    void UnloadSoundfont(int32 id);
+    const LoadedSoundfont* FindLoaded(int32 id) const;
+
+    // Channels 0..63; a channel of 64 or more is not touched and is returned.
+    int32 ProgramSelect(int32 soundfontId, int32 program, int32 bank, int32 channel);
+    int32 SetPitchBendRange(int32 channel, int32 semitones);
+    void SetChannelParam(int32 channel, float gain);
+    void NoteOn(int32 channel, int32 note, int32 velocity);
+    void NoteOff(int32 channel, int32 note);
+    void SendControlChange(int32 channel, int32 controller, int32 value);
+    void PitchBend(int32 channel, int32 value);
+    void ChannelPressure(int32 channel, int32 value);
+    // All notes off, reset all controllers and all sound off.
+    void ResetChannel(int32 channel);
+
+    // Queues an event for the mix time on the clock of the last SetClock; false when the
+    // queue was full (the event is counted and dropped).
+    bool ScheduleEvent(int64 mixTime, uint8 status, uint8 channel, uint8 data1, uint8 data2);
+    void ClearEventsAfter(int64 mixTime);
+    void ClearEvents();
+    // Records that the mix time corresponds to the synthesiser's clock now.
+    void SetClock(int64 mixTime);
+    int64 RefusedEvents() const { return fEvents.Refused(); }
+
+    // frames stereo frames into the interleaved mix, written (not added), in 64-frame steps
+    // that each begin with the events then due.
+    void Render(float* mix, int32 frames);
+    void DecayChannelPeaks();
+    float PeakLeft() const { return fPeakLeft.load(std::memory_order_relaxed); }
+    float PeakRight() const { return fPeakRight.load(std::memory_order_relaxed); }
+    float ChannelPeakLeft(int32 channel) const;
+    float ChannelPeakRight(int32 channel) const;
+
+    int32 PresetIterationStart(int32 id);
+    bool NextPreset(int32 id, PString* name, int32* bank, int32* program);
+    int32 CountPresets(int32 id);
+    // The file name without its folder; "" and null for an id that is not loaded.
+    const char* SoundfontFileName(int32 id, PString* text) const;
+
+    // Asked for every queued event before it is played; true skips it.
+    virtual bool FilterEvent(const SynthEvent& event);
+
+    const std::vector<PString>& RosterPaths() const { return fRosterPaths; }
+    const std::vector<PString>& RosterNames() const { return fRosterNames; }
+    const std::vector<PString>& RosterInfos() const { return fRosterInfos; }
+
+private:
+    bool validChannel(int32 channel) const { return fSynth != nullptr && channel >= 0 && channel < kChannels; }
+    int64 synthTimeOf(int64 mixTime);
+    void applyEvent(const SynthEvent& event);
+    void renderPiece(float* mix, int32 frames);
+    static void raise(std::atomic<float>& peak, float value);
+
+    fluid_synth_t* fSynth = nullptr;       // owned; null when the settings could not be made
+    fluid_settings_t* fSettings = nullptr; // owned
+    float fGain = 1.0f;
+    std::vector<std::unique_ptr<LoadedSoundfont>> fLoaded;
+    std::vector<PString> fFolders;
+    std::vector<PString> fRosterPaths, fRosterNames, fRosterInfos;
+    std::atomic<float> fPeakLeft{0}, fPeakRight{0};
+    std::atomic<float> fChannelPeaksLeft[kChannels] = {}, fChannelPeaksRight[kChannels] = {};
+    std::atomic<float> fChannelGains[kChannels];
+    // 64 left buffers, then 64 right, then reverb left, chorus left, reverb right, chorus
+    // right; kBufferFrames each.
+    std::vector<float> fBuffers;
+    SynthEventQueue fEvents;
+    // Frames rendered so far: the synthesiser's sample clock (written by the render thread).
+    std::atomic<int64> fSynthClock{0};
+    // The pair recorded by SetClock.
+    std::mutex fClockLock;
+    int64 fOriginMixTime = 0;
+    int64 fOriginSynthClock = 0;
+};

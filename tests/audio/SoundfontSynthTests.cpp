@@ -1,0 +1,219 @@
+// The soundfont synthesiser with TimGM6mb: loading by reference, presets against fluidsynth's
+// own listing, pitch, the event clock, channel gains and block sizes.
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "audio/files/AudioBufferFloat.h"
+#include "audio/midi/SoundfontSynth.h"
+#include "tests/audio/AudioFixtures.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+constexpr const char* kSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+constexpr int32 kFlute = 73;
+
+// A dry synthesiser (no reverb or chorus) at 48 kHz with TimGM6mb loaded.
+struct DrySynth {
+    DrySynth() : synth(1.0f, false, false, nullptr, 48000), id(synth.LoadSoundfont(kSoundfont)) {}
+    std::vector<float> Render(int32 frames)
+    {
+        std::vector<float> mix(size_t(frames) * 2, 99.0f);
+        synth.Render(mix.data(), frames);
+        return mix;
+    }
+    SoundfontSynth synth;
+    int32 id;
+};
+
+int64 firstSound(const std::vector<float>& mix)
+{
+    for (size_t i = 0; i < mix.size(); ++i) {
+        if (std::fabs(mix[i]) > 1e-7f)
+            return int64(i / 2);
+    }
+    return -1;
+}
+
+TEST(SoundfontSynth, LoadsByReferenceAndListsPresetsAsFluidsynthDoes)
+{
+    DrySynth dry;
+    ASSERT_TRUE(dry.synth.IsUsable());
+    ASSERT_GE(dry.id, 1) << "timgm6mb-soundfont is installed by scripts/install-deps";
+    EXPECT_EQ(dry.synth.LoadSoundfont(kSoundfont), dry.id);
+    PString name;
+    EXPECT_STREQ(dry.synth.SoundfontFileName(dry.id, &name), "TimGM6mb.sf2");
+
+    std::ostringstream listing;
+    ASSERT_EQ(dry.synth.PresetIterationStart(dry.id), 0);
+    int32 bank = 0, program = 0;
+    char line[128];
+    while (dry.synth.NextPreset(dry.id, &name, &bank, &program)) {
+        std::snprintf(line, sizeof line, "%03d-%03d %s\n", bank, program, name.String());
+        listing << line;
+    }
+    testing_support::TempFolder folder;
+    int status = 0;
+    const std::string shell = testing_support::RunCommand({"fluidsynth", "-n", "-q", "-a", "file", "-o",
+        "audio.file.name=" + folder / "unused.wav", kSoundfont}, &status, "inst 1\nquit\n");
+    ASSERT_EQ(status, 0) << "fluidsynth is installed by scripts/install-deps";
+    std::istringstream lines(shell);
+    std::ostringstream expected;
+    std::string text;
+    while (std::getline(lines, text)) {
+        if (text.size() > 8 && text[3] == '-' && text[7] == ' ')
+            expected << text << "\n";
+    }
+    EXPECT_EQ(listing.str(), expected.str());
+    const int32 presets = dry.synth.CountPresets(dry.id);
+    EXPECT_GT(presets, 128);
+
+    dry.synth.UnloadSoundfont(dry.id);
+    EXPECT_NE(dry.synth.FindLoaded(dry.id), nullptr) << "one unload per load";
+    EXPECT_EQ(dry.synth.CountPresets(dry.id), presets);
+    dry.synth.UnloadSoundfont(dry.id);
+    EXPECT_EQ(dry.synth.FindLoaded(dry.id), nullptr);
+    EXPECT_FALSE(dry.synth.NextPreset(dry.id, &name, &bank, &program));
+    EXPECT_EQ(dry.synth.SoundfontFileName(dry.id, &name), nullptr);
+    EXPECT_STREQ(name.String(), "");
+    EXPECT_EQ(dry.synth.LoadSoundfont("/no/such.sf2"), -1);
+}
+
+TEST(SoundfontSynth, FoldersCompareExactly)
+{
+    SoundfontSynth synth(1.0f, false, false, nullptr, 48000);
+    EXPECT_EQ(synth.AddSoundfontFolder("/usr/share/sounds/sf2", false), 0);
+    EXPECT_EQ(synth.AddSoundfontFolder("/usr/share/sounds/SF2", false), 1);
+    EXPECT_EQ(synth.AddSoundfontFolder("/usr/share/sounds/sf2", false), 0);
+    EXPECT_EQ(synth.AddSoundfontFolder("/usr/share/sounds/sf2", true), -1);
+    const int32 id = synth.LoadSoundfontFromFolder(0, "TimGM6mb.sf2");
+    ASSERT_GE(id, 1);
+    EXPECT_STREQ(synth.FindLoaded(id)->path.String(), kSoundfont);
+    EXPECT_EQ(synth.LoadSoundfontFromFolder(1, "TimGM6mb.sf2"), -1);
+    EXPECT_EQ(synth.LoadSoundfontFromFolder(2, "TimGM6mb.sf2"), -1);
+}
+
+TEST(SoundfontSynth, FluteA4SoundsAt440Hz)
+{
+    DrySynth dry;
+    ASSERT_EQ(dry.synth.ProgramSelect(dry.id, kFlute, 0, 0), 0);
+    dry.synth.NoteOn(0, 69, 100);
+    AudioBufferFloat rendered(48000, 2, 48000);
+    dry.synth.Render(rendered.data, 48000);
+    EXPECT_GT(rendered.Peak(), 0.01f);
+    testing_support::TempFolder folder;
+    ASSERT_EQ(rendered.WriteFloatWAV((folder / "flute.wav").c_str()), 0);
+    EXPECT_NEAR(audio_fixtures::SoxRoughFrequency(folder / "flute.wav", {"sinc", "-600"}), 440.0, 4.4);
+    EXPECT_EQ(dry.synth.ProgramSelect(dry.id, kFlute, 0, 64), 64);
+    EXPECT_EQ(dry.synth.SetPitchBendRange(70, 2), 70);
+}
+
+TEST(SoundfontSynth, EventsStartOnTheStepAfterTheirTime)
+{
+    // Each synthesiser has rendered 100 frames when the clock is set, so the origin lies
+    // inside a 64-frame step: an event there sounds from the next step (clock 128, 28 frames
+    // into the next block), one 1,000 frames later from the step after clock 1,100 (1,152).
+    std::vector<int64> onsets;
+    for (int64 delay : {0, 1000}) {
+        DrySynth dry;
+        dry.synth.ProgramSelect(dry.id, kFlute, 0, 3);
+        dry.Render(100);
+        dry.synth.SetClock(int64(1) << 33);
+        ASSERT_TRUE(dry.synth.ScheduleEvent((int64(1) << 33) + delay, 0x90, 3, 69, 100));
+        onsets.push_back(100 + firstSound(dry.Render(2000)));
+    }
+    // The same note struck directly at the start of the step at clock 128.
+    DrySynth direct;
+    direct.synth.ProgramSelect(direct.id, kFlute, 0, 3);
+    direct.Render(128);
+    direct.synth.NoteOn(3, 69, 100);
+    const int64 struck = 128 + firstSound(direct.Render(2000));
+    EXPECT_EQ(onsets[0], struck);
+    EXPECT_EQ(onsets[1] - onsets[0], 1152 - 128);
+}
+
+TEST(SoundfontSynth, QueueKeepsTimeOrderAndRefusesWhenFull)
+{
+    SynthEventQueue queue;
+    // Times past 32 bits keep their order.
+    const int64 late = (int64(1) << 32) + 5;
+    ASSERT_TRUE(queue.Insert({late, 0x90, 0, 60, 1}));
+    ASSERT_TRUE(queue.Insert({7, 0x90, 0, 61, 1}));
+    ASSERT_TRUE(queue.Insert({7, 0x80, 0, 61, 0}));
+    for (int32 i = 3; i < SynthEventQueue::kCapacity; ++i)
+        ASSERT_TRUE(queue.Insert({1000 + i, 0xB0, 1, 7, 100}));
+    EXPECT_FALSE(queue.Insert({0, 0x90, 2, 62, 1}));
+    EXPECT_EQ(queue.Refused(), 1);
+    SynthEvent due[SynthEventQueue::kCapacity];
+    ASSERT_EQ(queue.TakeDue(7, due, SynthEventQueue::kCapacity), 2);
+    EXPECT_EQ(due[0].status, 0x90) << "equal times keep their order";
+    EXPECT_EQ(due[1].status, 0x80);
+    queue.DropAfter(2000);
+    EXPECT_EQ(queue.Count(), 2000 - 1003 + 1);
+    ASSERT_EQ(queue.TakeDue(late, due, SynthEventQueue::kCapacity), 998);
+    EXPECT_EQ(queue.Count(), 0);
+    ASSERT_TRUE(queue.Insert({late, 0x90, 0, 60, 1}));
+    EXPECT_EQ(queue.TakeDue(late - 1, due, 4), 0);
+    EXPECT_EQ(queue.TakeDue(late, due, 4), 1);
+}
+
+TEST(SoundfontSynth, ChannelGainsResetsAndBlockSizes)
+{
+    // Twins given the same calls render the same samples.
+    auto twins = [](bool effects) {
+        auto make = [effects] {
+            auto synth = std::make_unique<SoundfontSynth>(1.0f, effects, effects, nullptr, 48000);
+            const int32 id = synth->LoadSoundfont(kSoundfont);
+            synth->ProgramSelect(id, kFlute, 0, 0);
+            synth->ProgramSelect(id, 0, 0, 1);
+            synth->NoteOn(0, 69, 110);
+            synth->NoteOn(1, 52, 90);
+            return synth;
+        };
+        return std::make_pair(make(), make());
+    };
+    auto render = [](SoundfontSynth& synth, int32 frames) {
+        std::vector<float> mix(size_t(frames) * 2);
+        synth.Render(mix.data(), frames);
+        return mix;
+    };
+    {
+        auto [plain, halved] = twins(false);
+        halved->SetChannelParam(0, 0.5f);
+        halved->SetChannelParam(64, 0.0f);
+        render(*plain, 9600);
+        render(*halved, 9600);
+        ASSERT_GT(plain->ChannelPeakLeft(0), 0.01f);
+        EXPECT_FLOAT_EQ(halved->ChannelPeakLeft(0), plain->ChannelPeakLeft(0) * 0.5f);
+        EXPECT_FLOAT_EQ(halved->ChannelPeakRight(0), plain->ChannelPeakRight(0) * 0.5f);
+        EXPECT_FLOAT_EQ(halved->ChannelPeakLeft(1), plain->ChannelPeakLeft(1));
+        plain->DecayChannelPeaks();
+        EXPECT_FLOAT_EQ(plain->ChannelPeakLeft(1), halved->ChannelPeakLeft(1) * 0.8f);
+    }
+    {
+        auto [plain, reset] = twins(false);
+        reset->ResetChannel(64);
+        EXPECT_EQ(render(*plain, 4800), render(*reset, 4800));
+        reset->ResetChannel(0);
+        reset->ResetChannel(1);
+        const std::vector<float> silent = render(*reset, 4800);
+        render(*plain, 4800);
+        EXPECT_EQ(std::vector<float>(silent.begin() + 4800, silent.end()), std::vector<float>(4800, 0.0f));
+    }
+    {
+        // Reverb and chorus on: the effect returns take part too.
+        auto [whole, halves] = twins(true);
+        const std::vector<float> one = render(*whole, 10000);
+        std::vector<float> two = render(*halves, 5000);
+        const std::vector<float> second = render(*halves, 5000);
+        two.insert(two.end(), second.begin(), second.end());
+        EXPECT_EQ(one, two);
+        EXPECT_GT(whole->PeakLeft(), 0.01f);
+        EXPECT_EQ(whole->PeakLeft(), halves->PeakLeft());
+    }
+}
+
+} // namespace
