@@ -122,7 +122,14 @@ void AudioPlayer::ReleaseSound(Sound* sound)
 {
     std::lock_guard<std::recursive_mutex> locker(fMutex);
     freeRetired();
-    if ((contains(fPlaying, sound) || contains(fEnded, sound)) && sound->Release())
+    if (!contains(fPlaying, sound) && !contains(fEnded, sound))
+        return;
+    // A second release of the same sound (or one after StopAll) drops nothing: the
+    // reference a running decode job holds would go with it.
+    if (sound->ownerReleased)
+        return;
+    sound->ownerReleased = true;
+    if (sound->Release())
         retire(sound);
 }
 
@@ -136,9 +143,12 @@ void AudioPlayer::StopAll()
     sounds.insert(sounds.end(), fEnded.begin(), fEnded.end());
     for (Sound* sound : sounds) {
         sound->stopped.store(true);
-        if (sound->Release()) {
-            retire(sound);
-            continue;
+        if (!sound->ownerReleased) {
+            sound->ownerReleased = true;
+            if (sound->Release()) {
+                retire(sound);
+                continue;
+            }
         }
         const bool playing = contains(fPlaying, sound);
         if (playing)

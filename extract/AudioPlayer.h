@@ -52,6 +52,9 @@ public:
         std::atomic<bool> ready[2] = {};
         std::unique_ptr<int16[]> ring;
         std::atomic<bool> stopped{false};
+        // Set once the caller's reference is dropped (by ReleaseSound or StopAll), so that
+        // it is never dropped twice; under the player's mutex.
+        bool ownerReleased = false;
         // Made on the first resampled decode, kept (with their factor) for the sound's life.
         void* leftResampler = nullptr;
         void* rightResampler = nullptr;

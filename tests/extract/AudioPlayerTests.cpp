@@ -68,7 +68,11 @@ int openDescriptors()
 // Mixes blocks until the end flag is set or the frames are done; a short pause per block
 // leaves the decode thread time to refill a half, as the device's pace does.
 struct Mixer {
-    explicit Mixer(AudioPlayer& player, int32 rate = kRate) : player(player), rate(rate) { player.Mix(nullptr, 0, rate); }
+    explicit Mixer(AudioPlayer& player, int32 rate = kRate, int32 pauseMicroseconds = 1500)
+        : player(player), rate(rate), pause(pauseMicroseconds)
+    {
+        player.Mix(nullptr, 0, rate);
+    }
 
     std::vector<float> Run(int32 frames, const std::atomic<bool>* ended = nullptr, int32* endBlock = nullptr)
     {
@@ -82,13 +86,14 @@ struct Mixer {
                     *endBlock = index;
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(1500));
+            std::this_thread::sleep_for(std::chrono::microseconds(pause));
         }
         return out;
     }
 
     AudioPlayer& player;
     int32 rate;
+    int32 pause;
 };
 
 float sample(const std::vector<int16>& samples, int64 index)
@@ -213,7 +218,8 @@ TEST(AudioPlayer, ResamplesToTheDeviceRateKeepingTheTone)
     const std::string tone = folder / "tone.wav";
     audio_fixtures::Sox({"-n", "-r", "44100", "-c", "2", "-b", "16", tone, "synth", "2", "sine", "1000", "vol", "0.5"});
     AudioPlayer player;
-    Mixer mixer(player);
+    // At the device's own pace: resampling a half takes a while under the sanitizers.
+    Mixer mixer(player, kRate, 10000);
     std::atomic<bool> ended{false};
     AudioPlayer::Sound* sound = player.Play(tone.c_str(), 0, false, [&] { ended = true; });
     ASSERT_NE(sound, nullptr);
