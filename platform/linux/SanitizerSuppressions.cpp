@@ -1,11 +1,12 @@
 // Linked into the executables of thread-sanitizer builds only: races and lock orders inside
 // libraries that synchronise their own threads in ways the sanitizer cannot see (Mesa's
 // software GL driver and the LLVM compiler it runs, which SDL's renderer loads on X servers
-// without a GPU).
+// without a GPU), and GNU OpenMP, whose worker threads FluidSynth uses to load soundfonts.
 extern "C" const char* __tsan_default_suppressions()
 {
     return "race:swrast_dri.so\n"
            "race:libLLVM\n"
            "deadlock:swrast_dri.so\n"
-           "deadlock:libLLVM\n";
+           "deadlock:libLLVM\n"
+           "race:libgomp.so\n";
 }
