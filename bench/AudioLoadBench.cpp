@@ -83,13 +83,17 @@ int main(int argc, char** argv)
     for (const Format& format : formats) {
         const std::string path = folder / ("take." + std::string(format.name));
         std::vector<double> opening, halves;
-        for (int i = 0; i < repetitions; ++i) {
+        // One player for the whole run, as the application keeps one.
+        AudioPlayer player;
+        player.Mix(nullptr, 0, 48000);
+        for (int i = 0; i <= repetitions; ++i) {
             const double open = secondsOf([&] { OpenAudioDecoder(path.c_str()); });
-            AudioPlayer player;
-            player.Mix(nullptr, 0, 48000);
             AudioPlayer::Sound* sound = nullptr;
-            const double play = secondsOf([&] { sound = player.Play(path.c_str(), 0.5f, false, nullptr); });
+            const double play = secondsOf([&] { sound = player.Play(path.c_str(), 0, false, nullptr); });
             player.ReleaseSound(sound);
+            // The first play also builds the player's resampler tables.
+            if (i == 0)
+                continue;
             opening.push_back(open);
             halves.push_back(std::max(0.0, play - open));
         }

@@ -38,6 +38,8 @@ AudioPlayer::~AudioPlayer()
     fPlaying.clear();
     fEnded.clear();
     freeRetired();
+    if (fResamplerTemplate != nullptr)
+        resample_close(fResamplerTemplate);
 }
 
 bool AudioPlayer::contains(const std::vector<Sound*>& list, const Sound* sound) const

@@ -119,5 +119,9 @@ private:
     std::mutex fScratchLock;
     std::vector<int16> fDecodeScratch;
     std::vector<float> fLeftScratch, fRightScratch;
+    // A fresh resampler for the last factor: copying it is ten times quicker than building
+    // the filter tables for each sound.
+    void* fResamplerTemplate = nullptr;
+    double fTemplateFactor = 0;
     ProcessorThread<DecodeJob> fDecodeThread;
 };

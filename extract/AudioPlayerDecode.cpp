@@ -45,10 +45,18 @@ int32 AudioPlayer::decodeBlock(Sound* sound, int32 n, int16* destination)
         const int32 rate = outputRate != 0 ? outputRate : 48000;
         const int32 fileRate = sound->fileRate != 0 ? sound->fileRate : 48000;
         sound->resampleFactor = double(rate) / double(fileRate);
-        sound->leftResampler = resample_open(1, sound->resampleFactor, sound->resampleFactor);
+        if (fResamplerTemplate == nullptr || fTemplateFactor != sound->resampleFactor) {
+            if (fResamplerTemplate != nullptr)
+                resample_close(fResamplerTemplate);
+            fResamplerTemplate = resample_open(1, sound->resampleFactor, sound->resampleFactor);
+            fTemplateFactor = sound->resampleFactor;
+        }
+        if (fResamplerTemplate == nullptr)
+            return 0;
+        sound->leftResampler = resample_dup(fResamplerTemplate);
         sound->leftFIFO = std::make_unique<AudioRingBuffer>(65536, 131072, 4);
         if (sound->channels >= 2) {
-            sound->rightResampler = resample_open(1, sound->resampleFactor, sound->resampleFactor);
+            sound->rightResampler = resample_dup(fResamplerTemplate);
             sound->rightFIFO = std::make_unique<AudioRingBuffer>(65536, 131072, 4);
         }
     }
