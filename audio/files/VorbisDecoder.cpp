@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "audio/files/AudioDecoderBackends.h"
+#include "audio/files/VorbisHeaderCheck.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ private:
 
 std::unique_ptr<AudioDecoder> OpenVorbisDecoder(const char* path)
 {
+    if (!HasSaneVorbisCommentHeader(path))
+        return nullptr;
     int error = 0;
     stb_vorbis* vorbis = stb_vorbis_open_filename(path, &error, nullptr);
     if (vorbis == nullptr)

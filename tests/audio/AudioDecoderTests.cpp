@@ -154,6 +154,33 @@ TEST_F(DecoderFixtures, ExtensionPicksTheFirstDecoder)
     EXPECT_EQ(DecoderKindForName("/a.b/take"), kAudioDecoderNone);
 }
 
+// stb_vorbis trusts the comment header's lengths and count: a count beyond its packet made it
+// read on, fail an allocation and free pointers it never set.
+TEST_F(DecoderFixtures, RefusesAVorbisCommentHeaderThatOverrunsItsPacket)
+{
+    const std::string bytes = testing_support::ReadFile(path("s16.ogg"));
+    const size_t comment = bytes.find("\x03vorbis");
+    ASSERT_NE(comment, std::string::npos);
+    const uint32 vendorLength = uint8(bytes[comment + 7]) | uint8(bytes[comment + 8]) << 8;
+    testing_support::TempFolder folder;
+    struct Case {
+        const char* name;
+        size_t offset; // of a 32-bit field after the comment header's start
+        uint32 value;
+    };
+    const size_t countOffset = 11 + vendorLength;
+    for (const Case& c : {Case{"count.ogg", countOffset, 0x7FFFFFFF}, Case{"count2.ogg", countOffset, 9473},
+             Case{"vendor.ogg", 7, 0xFFFFFFF0}, Case{"length.ogg", countOffset + 4, 0xFFFFFFFF}}) {
+        SCOPED_TRACE(c.name);
+        std::string patched = bytes;
+        for (int i = 0; i < 4; ++i)
+            patched[comment + c.offset + i] = char(c.value >> (8 * i));
+        testing_support::WriteFile(folder / c.name, patched);
+        EXPECT_EQ(OpenAudioDecoderOfKind(kAudioDecoderOggVorbis, (folder / c.name).c_str()), nullptr);
+    }
+    EXPECT_NE(OpenAudioDecoderOfKind(kAudioDecoderOggVorbis, path("s16.ogg").c_str()), nullptr);
+}
+
 TEST(AudioDecoder, RefusesWhatItCannotRead)
 {
     testing_support::TempFolder folder;

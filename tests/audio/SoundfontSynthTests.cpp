@@ -1,7 +1,9 @@
 // The soundfont synthesiser with TimGM6mb: loading by reference, presets against fluidsynth's
 // own listing, pitch, the event clock, channel gains and block sizes.
 #include <cmath>
+#include <atomic>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -214,6 +216,34 @@ TEST(SoundfontSynth, ChannelGainsResetsAndBlockSizes)
         EXPECT_GT(whole->PeakLeft(), 0.01f);
         EXPECT_EQ(whole->PeakLeft(), halves->PeakLeft());
     }
+}
+
+// The render thread renders while the interface thread queues events, sets the clock and
+// plays notes; every queued event is taken once.
+TEST(SoundfontSynth, EventsQueueFromAnotherThreadWhileRendering)
+{
+    DrySynth dry;
+    dry.synth.ProgramSelect(dry.id, kFlute, 0, 5);
+    std::atomic<bool> rendering{true};
+    std::thread render([&] {
+        std::vector<float> block(480 * 2);
+        while (rendering.load())
+            dry.synth.Render(block.data(), 480);
+    });
+    for (int64 i = 0; i < 400; ++i) {
+        dry.synth.SetClock(i * 480);
+        dry.synth.ScheduleEvent(i * 480 + 100, 0x90, 5, uint8(60 + i % 12), 90);
+        dry.synth.ScheduleEvent(i * 480 + 300, 0x80, 5, uint8(60 + i % 12), 0);
+        dry.synth.NoteOn(6, 40, 50);
+        dry.synth.SetChannelParam(5, float(i % 3) / 2);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    rendering = false;
+    render.join();
+    dry.synth.ClearEventsAfter(0);
+    dry.synth.ClearEvents();
+    EXPECT_EQ(dry.synth.RefusedEvents(), 0);
+    EXPECT_GT(dry.synth.ChannelPeakLeft(5), 0.0f);
 }
 
 } // namespace
