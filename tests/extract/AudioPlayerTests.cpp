@@ -159,6 +159,29 @@ TEST(AudioPlayer, LoopsWithoutAGap)
     player.ReleaseSound(sound);
 }
 
+// A new position applies where the next half is decoded: the mix plays out what the ring
+// holds, then continues from the position.
+TEST(AudioPlayer, SeeksWhereTheNextHalfIsDecoded)
+{
+    testing_support::TempFolder folder;
+    const std::vector<int16> samples = numberedSamples(200000, 1);
+    writeWAV(folder / "long.wav", 1, kRate, samples);
+    AudioPlayer player;
+    Mixer mixer(player);
+    AudioPlayer::Sound* sound = player.Play((folder / "long.wav").c_str(), 0, false, nullptr);
+    ASSERT_NE(sound, nullptr);
+    std::vector<float> out = mixer.Run(40000);
+    player.SetPosition(sound, 0.25f);
+    const std::vector<float> rest = mixer.Run(80000);
+    out.insert(out.end(), rest.begin(), rest.end());
+    ASSERT_GE(out.size(), size_t(2 * 98304 + 200));
+    for (int64 i = 0; i < 100; ++i) {
+        ASSERT_EQ(out[size_t(2 * (65536 + i))], sample(samples, 65536 + i)) << "the ring's next half plays on";
+        ASSERT_EQ(out[size_t(2 * (98304 + i))], sample(samples, 50000 + i)) << "then the new position";
+    }
+    player.ReleaseSound(sound);
+}
+
 TEST(AudioPlayer, StartsAtAFractionOfTheFile)
 {
     testing_support::TempFolder folder;
