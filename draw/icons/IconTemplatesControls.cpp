@@ -169,6 +169,23 @@ const IconTemplate kIconTemplatesControls[] = {
     {'2DOT', ICON_FILL0(ICON_BOX24)
         "<circle cx=\"7\" cy=\"12\" r=\"3\"/><circle cx=\"17\" cy=\"12\" r=\"3\"/>" ICON_END, 0},
     {'1dot', ICON_FILL0(ICON_BOX24) "<circle cx=\"12\" cy=\"12\" r=\"3\"/>" ICON_END, 0},
+    // The three accent levels of a note: one, two or three of three rising bars solid, the
+    // rest faint.
+    {'weak', ICON_FILL0(ICON_BOX24)
+        "<rect x=\"2.5\" y=\"14\" width=\"5\" height=\"7\" rx=\"1\"/>"
+        "<rect x=\"9.5\" y=\"9\" width=\"5\" height=\"12\" rx=\"1\" fill-opacity=\"0.3\"/>"
+        "<rect x=\"16.5\" y=\"3\" width=\"5\" height=\"18\" rx=\"1\" fill-opacity=\"0.3\"/>"
+        ICON_END, 0},
+    {'medi', ICON_FILL0(ICON_BOX24)
+        "<rect x=\"2.5\" y=\"14\" width=\"5\" height=\"7\" rx=\"1\"/>"
+        "<rect x=\"9.5\" y=\"9\" width=\"5\" height=\"12\" rx=\"1\"/>"
+        "<rect x=\"16.5\" y=\"3\" width=\"5\" height=\"18\" rx=\"1\" fill-opacity=\"0.3\"/>"
+        ICON_END, 0},
+    {'stro', ICON_FILL0(ICON_BOX24)
+        "<rect x=\"2.5\" y=\"14\" width=\"5\" height=\"7\" rx=\"1\"/>"
+        "<rect x=\"9.5\" y=\"9\" width=\"5\" height=\"12\" rx=\"1\"/>"
+        "<rect x=\"16.5\" y=\"3\" width=\"5\" height=\"18\" rx=\"1\"/>"
+        ICON_END, 0},
 };
 const int32 kIconTemplatesControlsCount =
     int32(sizeof(kIconTemplatesControls) / sizeof(kIconTemplatesControls[0]));

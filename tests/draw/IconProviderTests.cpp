@@ -274,7 +274,7 @@ TEST_F(IconProviderTest, TheLogoKeepsItsOwnColours)
 // interface uses most; the table keeps its shape (row count and parameter orders).
 TEST_F(IconProviderTest, EveryTemplateDraws)
 {
-    ASSERT_EQ(CountIconTemplates(), 192);
+    ASSERT_EQ(CountIconTemplates(), 195);
     int32 orderCounts[5] = {};
     int32 gridOf24 = 0;
     for (int32 i = 0; i < CountIconTemplates(); ++i) {
@@ -301,10 +301,10 @@ TEST_F(IconProviderTest, EveryTemplateDraws)
             }
         }
     }
-    EXPECT_EQ(orderCounts[0], 33);
+    EXPECT_EQ(orderCounts[0], 36);
     EXPECT_EQ(orderCounts[3], 158);
     EXPECT_EQ(orderCounts[4], 1);
-    EXPECT_EQ(gridOf24, 129);
+    EXPECT_EQ(gridOf24, 132);
 }
 
 TEST_F(IconProviderTest, CacheIdentityAcrossThreads)
