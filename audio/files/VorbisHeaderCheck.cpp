@@ -12,12 +12,11 @@ namespace {
 // Comment headers carry cover art; beyond this the file is not worth the risk.
 constexpr size_t kMaxCommentPacket = 64 * 1024 * 1024;
 
-// Appends the first packets of the first logical stream until `count` are complete.
+// Appends the first packets until `count` are complete, from the pages in file order as the
+// decoder reads them (whatever their stream serials say).
 bool readPackets(int32 handle, size_t count, std::vector<std::vector<uint8>>& packets)
 {
     std::vector<uint8> current;
-    uint32 serial = 0;
-    bool first = true;
     while (packets.size() < count) {
         uint8 header[27];
         if (ReadFileData(handle, header, sizeof header) != int64(sizeof header) || std::memcmp(header, "OggS", 4) != 0)
@@ -32,12 +31,6 @@ bool readPackets(int32 handle, size_t count, std::vector<std::vector<uint8>>& pa
         std::vector<uint8> body(static_cast<size_t>(bodySize));
         if (ReadFileData(handle, body.data(), bodySize) != bodySize)
             return false;
-        const uint32 pageSerial = ReadLittleEndian32(header + 14);
-        if (first)
-            serial = pageSerial;
-        first = false;
-        if (pageSerial != serial)
-            continue;
         size_t offset = 0;
         for (int32 i = 0; i < segments && packets.size() < count; ++i) {
             current.insert(current.end(), body.begin() + int64(offset), body.begin() + int64(offset + lacing[i]));

@@ -3,7 +3,7 @@
 // uninitialised pointers when an allocation for them fails (a crash on a crafted file).
 #pragma once
 
-// True when the first logical stream's second packet is a comment header whose vendor
+// True when the file's second packet (pages in file order) is a comment header whose vendor
 // text, comment count and comment lengths all fit in the packet (or is no comment header at
 // all, which the decoder refuses by itself). False for anything it cannot read.
 bool HasSaneVorbisCommentHeader(const char* path);
