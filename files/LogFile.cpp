@@ -1,11 +1,28 @@
 // Appending to the log file.
 #include "files/LogFile.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "core/DateFormat.h"
 #include "files/DataRoot.h"
 #include "platform/FileIO.h"
+
+namespace {
+
+std::atomic<bool> sLoggingEnabled{false};
+
+} // namespace
+
+bool LoggingEnabled()
+{
+    return sLoggingEnabled.load(std::memory_order_relaxed);
+}
+
+void SetLoggingEnabled(bool enabled)
+{
+    sLoggingEnabled.store(enabled, std::memory_order_relaxed);
+}
 
 PString LogFilePath()
 {

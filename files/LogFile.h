@@ -11,3 +11,8 @@ PString LogFilePath();
 void AppendToLogFile(const char* path, const char* text, bool withStamp);
 // The same on LogFilePath().
 void AppendLogLine(const char* text, bool withStamp);
+
+// The process-wide logging switch: off at start, not saved. Writers that log only while it is
+// on (the extractors) read it on any thread.
+bool LoggingEnabled();
+void SetLoggingEnabled(bool enabled);

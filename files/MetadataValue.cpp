@@ -1,6 +1,7 @@
-// MetadataValue constructors.
+// MetadataValue constructors and the release of value arrays.
 #include "files/MetadataValue.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "files/FileInfo.h"
@@ -10,26 +11,37 @@ void MetadataValue::setName(const char* valueName)
     CopyIntoField(name, int32(sizeof(name)), valueName);
 }
 
-MetadataValue::MetadataValue(const char* valueName, const char* text) : type(kText)
+MetadataValue::MetadataValue(const char* valueName, const char* text, int16 typeCode) : type(typeCode)
 {
     setName(valueName);
     value.text = text != nullptr ? strdup(text) : nullptr;
 }
 
-MetadataValue::MetadataValue(const char* valueName, int64 integer) : type(kInteger)
+MetadataValue::MetadataValue(const char* valueName, int64 integer, int16 typeCode) : type(typeCode)
 {
     setName(valueName);
     value.integer = integer;
 }
 
-MetadataValue::MetadataValue(const char* valueName, double real) : type(kDouble)
+MetadataValue::MetadataValue(const char* valueName, double real, int16 typeCode) : type(typeCode)
 {
     setName(valueName);
     value.real = real;
 }
 
-MetadataValue::MetadataValue(const char* valueName, void* object) : type(kBinary)
+MetadataValue::MetadataValue(const char* valueName, void* object, int16 typeCode) : type(typeCode)
 {
     setName(valueName);
     value.object = object;
+}
+
+void FreeMetadataValues(MetadataValue* values, int32 count)
+{
+    if (values == nullptr)
+        return;
+    for (int32 i = 0; i < count; ++i) {
+        if ((values[i].type & kMetadataKindMask) == MetadataValue::kText)
+            std::free(values[i].value.text);
+    }
+    std::free(values);
 }

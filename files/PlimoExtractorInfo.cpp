@@ -1,0 +1,133 @@
+// Option values and revisions, effective versions, masks and content-block headers.
+#include "files/PlimoExtractorInfo.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/ByteOrder.h"
+#include "core/PFile.h"
+
+namespace {
+
+// The settings page writes while worker threads read: every access goes through atomic_ref.
+template <typename T>
+T loadRelaxed(const T& field)
+{
+    return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+}
+
+template <typename T>
+bool change(ExtractorOption& option, T& field, T newValue)
+{
+    const T old = std::atomic_ref<T>(field).exchange(newValue, std::memory_order_relaxed);
+    if (std::memcmp(&old, &newValue, sizeof old) == 0)
+        return false;
+    std::atomic_ref<int32> revision(option.revision);
+    int32 current = revision.load(std::memory_order_relaxed);
+    while (current > 0 && !revision.compare_exchange_weak(current, current + 1, std::memory_order_relaxed)) {
+    }
+    return true;
+}
+
+} // namespace
+
+int64 ExtractorOptionInteger(const ExtractorOption& option)
+{
+    return loadRelaxed(option.value.integer);
+}
+
+double ExtractorOptionDouble(const ExtractorOption& option)
+{
+    return loadRelaxed(option.value.real);
+}
+
+bool ChangeExtractorOption(ExtractorOption& option, int64 integer)
+{
+    return change(option, option.value.integer, integer);
+}
+
+bool ChangeExtractorOption(ExtractorOption& option, double real)
+{
+    return change(option, option.value.real, real);
+}
+
+uint32 ExtractorOptionSum(const PlimoExtractorInfo* info)
+{
+    uint32 sum = 0;
+    if (info == nullptr || info->options == nullptr)
+        return 0;
+    for (const ExtractorOption* option = info->options; option->descriptor != nullptr; ++option)
+        sum += uint32(loadRelaxed(option->revision));
+    return sum;
+}
+
+uint32 ExtractorEffectiveVersion(const PlimoExtractorInfo* info)
+{
+    if (info == nullptr)
+        return 0;
+    return (info->version & 0xFFFF0000u) | ExtractorOptionSum(info);
+}
+
+bool ExtractorAppliesTo(const PlimoExtractorInfo* info, const char* fileName)
+{
+    if (info == nullptr || info->fileMasks == nullptr || fileName == nullptr)
+        return false;
+    const char* masks = info->fileMasks;
+    std::string mask;
+    while (*masks != 0) {
+        const char* end = std::strchr(masks, ';');
+        const size_t length = end != nullptr ? size_t(end - masks) : std::strlen(masks);
+        mask.assign(masks, length);
+        if (!mask.empty() && MatchWildcard(mask.c_str(), fileName))
+            return true;
+        masks += length;
+        if (*masks == ';')
+            ++masks;
+    }
+    return false;
+}
+
+uint32 ContentBlockTag(const void* block, uint32 size)
+{
+    if (block == nullptr || size < 4)
+        return 0;
+    return ReadLittleEndian32(static_cast<const uint8*>(block));
+}
+
+bool ReadContentHeader(const void* block, uint32 size, ImageContentHeader* header)
+{
+    if (block == nullptr || size < kContentHeaderSize || header == nullptr)
+        return false;
+    const uint8* bytes = static_cast<const uint8*>(block);
+    header->tag = ReadLittleEndian32(bytes);
+    header->width = int16(ReadLittleEndian16(bytes + 4));
+    header->height = int16(ReadLittleEndian16(bytes + 6));
+    return true;
+}
+
+bool ReadContentHeader(const void* block, uint32 size, WaveformContentHeader* header)
+{
+    if (block == nullptr || size < kContentHeaderSize || header == nullptr)
+        return false;
+    const uint8* bytes = static_cast<const uint8*>(block);
+    header->tag = ReadLittleEndian32(bytes);
+    header->points = ReadLittleEndian16(bytes + 4);
+    header->channels = ReadLittleEndian16(bytes + 6);
+    return true;
+}
+
+void WriteContentHeader(void* block, const ImageContentHeader& header)
+{
+    uint8* bytes = static_cast<uint8*>(block);
+    WriteLittleEndian32(bytes, header.tag);
+    WriteLittleEndian16(bytes + 4, uint16(header.width));
+    WriteLittleEndian16(bytes + 6, uint16(header.height));
+}
+
+void WriteContentHeader(void* block, const WaveformContentHeader& header)
+{
+    uint8* bytes = static_cast<uint8*>(block);
+    WriteLittleEndian32(bytes, header.tag);
+    WriteLittleEndian16(bytes + 4, header.points);
+    WriteLittleEndian16(bytes + 6, header.channels);
+}
