@@ -1,6 +1,5 @@
 // draw_font_sheet: draws every built-in face, style flag and name form of the font
 // manager into one PNG, for a person to look at. Usage: draw_font_sheet out.png
-#include <stb/stb_image_write.h>
 
 #include <cstdio>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "draw/FontManager.h"
 #include "draw/PBitmap.h"
+#include "tests/support/BitmapPNG.h"
 
 namespace {
 
@@ -71,22 +71,6 @@ const Line kLines[] = {
     {"extent 30 px", "system", 0, -30, nullptr},
 };
 
-bool writePNG(const PBitmap& bitmap, const char* path)
-{
-    std::vector<uint8> rgba;
-    rgba.reserve(size_t(bitmap.Width() * bitmap.Height() * 4));
-    for (int32 row = 0; row < bitmap.Height(); ++row) {
-        for (int32 column = 0; column < bitmap.Width(); ++column) {
-            const uint32 pixel = bitmap.GetPixel(column, row);
-            rgba.push_back(uint8(pixel >> 16));
-            rgba.push_back(uint8(pixel >> 8));
-            rgba.push_back(uint8(pixel));
-            rgba.push_back(uint8(pixel >> 24));
-        }
-    }
-    return stbi_write_png(path, bitmap.Width(), bitmap.Height(), 4, rgba.data(), bitmap.Width() * 4) != 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -126,7 +110,7 @@ int main(int argc, char** argv)
     labelFont->Release();
 
     PBitmap used(PRect(0, 0, kWidth, y + 8), PRect(0, 0, kWidth, y + 8), 4, sheet.pixels);
-    if (!writePNG(used, argv[1])) {
+    if (!WriteBitmapPNG(used, argv[1])) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

@@ -1,7 +1,6 @@
 // draw_icon_sheet: draws every icon code of the built-in table and the waveform codes at
 // 16 and 32 pixels, labelled, on a dark and a light strip, and the note marker images,
 // into a PNG for a person to look at. Usage: draw_icon_sheet out.png
-#include <stb/stb_image_write.h>
 
 #include <cstdio>
 #include <string>
@@ -13,6 +12,7 @@
 #include "draw/IconTemplates.h"
 #include "draw/MarkerImages.h"
 #include "draw/PBitmap.h"
+#include "tests/support/BitmapPNG.h"
 
 namespace {
 
@@ -31,23 +31,6 @@ std::string codeText(uint32 code)
     for (int shift = 24; shift >= 0; shift -= 8)
         text += char(code >> shift & 0xFF);
     return text;
-}
-
-bool writePNG(const PBitmap& bitmap, const char* path)
-{
-    std::vector<uint8> rgba;
-    rgba.reserve(size_t(bitmap.Width() * bitmap.Height() * 4));
-    for (int32 row = 0; row < bitmap.Height(); ++row) {
-        for (int32 column = 0; column < bitmap.Width(); ++column) {
-            const uint32 pixel = bitmap.GetPixel(column, row);
-            rgba.push_back(uint8(pixel >> 16));
-            rgba.push_back(uint8(pixel >> 8));
-            rgba.push_back(uint8(pixel));
-            rgba.push_back(uint8(pixel >> 24));
-        }
-    }
-    return stbi_write_png(path, bitmap.Width(), bitmap.Height(), 4, rgba.data(),
-                          bitmap.Width() * 4) != 0;
 }
 
 void blit(PBitmap& sheet, PBitmap* icon, float left, float top)
@@ -128,7 +111,7 @@ int main(int argc, char** argv)
     fonts.UnlockFaces();
     font->Release();
     drawMarkers(sheet, float(rows * kCellHeight));
-    if (!writePNG(sheet, argv[1])) {
+    if (!WriteBitmapPNG(sheet, argv[1])) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

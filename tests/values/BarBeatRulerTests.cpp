@@ -15,6 +15,7 @@
 #include "draw/RichText.h"
 #include "draw/UIColorManager.h"
 #include "tests/ui/WidgetTestSupport.h"
+#include "tests/values/FakeSong.h"
 
 namespace {
 
@@ -268,28 +269,10 @@ TEST(BarBeatRuler, RangeHighlightEnds)
     EXPECT_EQ(inside, std::vector<bool>(8, false));
 }
 
-// A song in 4/4 for two bars, then in 6/8 (bars counted from tick 2048).
-BarBeatPosition fakeSong(int32 tick)
-{
-    BarBeatPosition position;
-    if (tick < 2048) {
-        position.signature = Signature{4, 4};
-        position.bar = tick >= 0 ? tick / 1024 : (tick - 1023) / 1024;
-        position.beat = ((tick % 1024 + 1024) % 1024) / 256;
-        position.countingStart = 0;
-    } else {
-        position.signature = Signature{6, 8};
-        position.bar = 2 + (tick - 2048) / 768;
-        position.beat = ((tick - 2048) % 768) / 128;
-        position.countingStart = 2048;
-    }
-    return position;
-}
-
 Walked walkSong(const BarBeatRulerView& v, PRect clip = kWide)
 {
     Walked walked;
-    WalkSongBarBeatRuler(v, fakeSong, clip, [&walked](const BarBeatMark& mark) { walked.marks.push_back(mark); });
+    WalkSongBarBeatRuler(v, FakeSongTickToBarBeat, clip, [&walked](const BarBeatMark& mark) { walked.marks.push_back(mark); });
     return walked;
 }
 
@@ -331,7 +314,7 @@ TEST(BarBeatRuler, SongFormFollowsTheSignatureChange)
     Walked stopped;
     WalkSongBarBeatRuler(view(0, 4096, 64),
         [](int32 tick) {
-            BarBeatPosition position = fakeSong(tick);
+            BarBeatPosition position = FakeSongTickToBarBeat(tick);
             if (tick >= 1024)
                 position.signature.numerator = 0;
             return position;

@@ -18,6 +18,7 @@
 #include "draw/UIColorManager.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "tests/ui/support/X11Application.h"
+#include "tests/values/XdotoolDrag.h"
 #include "ui/PApplication.h"
 #include "ui/platform/UIWindowSDL.h"
 #include "ui/values/UIColorControl.h"
@@ -128,19 +129,6 @@ std::string number(float value)
     return std::to_string(int32(std::lround(value)));
 }
 
-// xdotool on the program's window: a press at one window point, a drag to another in two
-// steps and the release. The steps move the pointer as a hand does (relative motion through
-// the XTest device); warping it would not tell SDL where a held pointer went.
-std::vector<std::string> dragCommand(UIWindowSDL* window, PPoint from, PPoint to)
-{
-    const PPoint start = window->ConvertToScreen(from);
-    const std::string half = number((to.x - from.x) / 2);
-    const std::string rest = number(to.x - from.x - std::lround((to.x - from.x) / 2));
-    return {"xdotool", "mousemove", "--sync", number(start.x), number(start.y), "mousedown", "1",
-        "sleep", "0.2", "mousemove_relative", "--", half, number(to.y - from.y), "sleep", "0.2",
-        "mousemove_relative", "--", rest, "0", "sleep", "0.3", "mouseup", "1"};
-}
-
 template <class Read> auto locked(UIWindowSDL* window, Read read)
 {
     window->LockWindow();
@@ -167,7 +155,7 @@ void useValueControls(const X11Application& app)
     const PRect gain = locked(window, [&] { return controls.gain->Frame(); });
     const PPoint from(gain.left + 40, gain.top + gain.Height() / 2);
     const PPoint to(gain.left + 1 + 0.75f * gain.Width(), from.y);
-    ASSERT_EQ(app.Command(dragCommand(window, from, to)), 0);
+    ASSERT_EQ(app.Command(XdotoolDragCommand(window, from, to)), 0);
     EXPECT_TRUE(WaitUntil([&] { return !controls.gain->IsTracking(); }));
     EXPECT_NEAR(controls.gain->Value(), 150, 1);
     EXPECT_TRUE(WaitUntil([&] {
@@ -202,7 +190,7 @@ void useValueControls(const X11Application& app)
     const PPoint hueFrom(hueFrame.left + 1 + hueNow / 255 * hueFrame.Width(), hueFrame.top + 6);
     const float hueTarget = hueNow < 128 ? hueNow + 100 : hueNow - 100;
     const PPoint hueTo(hueFrame.left + 1 + hueTarget / 255 * hueFrame.Width(), hueFrame.top + 6);
-    ASSERT_EQ(app.Command(dragCommand(window, hueFrom, hueTo)), 0);
+    ASSERT_EQ(app.Command(XdotoolDragCommand(window, hueFrom, hueTo)), 0);
     EXPECT_TRUE(WaitUntil([&] { return !hue->IsTracking(); }));
     const uint32 after = UIColorManager::Get()->GetColor(kSelectedRange);
     EXPECT_NE(after, before);

@@ -62,7 +62,7 @@ UIValueSelector<T>::UIValueSelector(uint32 flags)
 
 template <class T> UIValueSelector<T>::~UIValueSelector()
 {
-    forgetEditor();
+    fEntry.CloseOwn(Window());
 }
 
 template <class T> PFont* UIValueSelector<T>::plainFont() const

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "core/PString.h"
+#include "ui/values/FlyingTextEntry.h"
+#include "ui/values/PlainValueText.h"
 #include "ui/widgets/UIButton.h"
 
 class DataItem;
@@ -89,8 +91,6 @@ public:
     DataItem* boundDataItem = nullptr; // not owned; read and written
 
 private:
-    struct EditorLink;
-
     PFont* plainFont() const;
     void notifyChange();
     void notifyFinished();
@@ -101,10 +101,8 @@ private:
     void dragVertically(PPoint point, uint32 modifiers);
     void openValueMenu();
     void openEditor();
-    void commitTypedText(const PString& text, bool confirmed);
-    void closeOwnEditor();
-    // Closes the editor and cuts its link to the selector.
-    void forgetEditor();
+    void commitTypedText(const FlyingTextEntry::Session& session, const PString& text,
+        bool confirmed);
     void wheelStep(PPoint point, float delta);
 
     uint32 fFlags;
@@ -116,12 +114,12 @@ private:
     PString fFormat;
     PString fUnit;
     std::unique_ptr<RichText> fPlainText;
-    uint32 fTextColor = 0xb20000;  // "Button text"
-    uint32 fHoverColor = 0xf10000; // "Global selection active"
+    uint32 fTextColor = kPlainTextColor;
+    uint32 fHoverColor = kPlainHoverColor;
     bool fHovered = false;
     Handler fChangeHandler;
-    // Shared with the editor's end function, which may run after the selector is gone.
-    std::shared_ptr<EditorLink> fEditorLink;
+    // The typed entry; its end may come after the selector is gone.
+    FlyingTextEntry fEntry{this};
 };
 
 extern template class UIValueSelector<int>;

@@ -2,15 +2,14 @@
 // of the secondary button, the plain style's vertical drag and value menu, typing into the
 // window's flying text field, hover, and the wheel with its shared throttle.
 #include <cmath>
-#include <mutex>
 
 #include "core/SystemTime.h"
 #include "draw/FontManager.h"
 #include "ui/platform/MouseCursor.h"
+#include "ui/values/PlainValueText.h"
 #include "ui/values/UIValueSelector.h"
 #include "ui/values/ValueRules.h"
 #include "ui/widgets/UIPopUp.h"
-#include "ui/window/UIFlyingTextControl.h"
 #include "ui/window/UIWindowBase.h"
 #include "ui/window/UIWindowGuards.h"
 
@@ -18,8 +17,6 @@ namespace {
 
 constexpr int64 kWheelHighlightTime = 50000;
 constexpr int64 kWheelThrottleMilliseconds = 30;
-// Flying text options: single line, whole text selected when the editor opens.
-constexpr int32 kEditorOptions = 0x603;
 
 bool hasPercentForm(const PString& format)
 {
@@ -41,14 +38,6 @@ PString cutToBytes(const PString& text, int32 max)
 }
 
 } // namespace
-
-// The editor's end function reaches the selector only through this link, which the
-// selector cuts when it is deleted; the mutex is held while the end is handled.
-template <class T> struct UIValueSelector<T>::EditorLink {
-    std::recursive_mutex mutex;
-    UIValueSelector<T>* selector = nullptr; // not owned; null once it is gone
-    std::weak_ptr<UIFlyingTextControl> editor;
-};
 
 template <class T> void UIValueSelector<T>::notifyChange()
 {
@@ -187,27 +176,19 @@ template <class T> void UIValueSelector<T>::dragVertically(PPoint point, uint32 
     double start = double(Value()) * factor;
     if constexpr (!std::is_floating_point_v<T>)
         start = std::trunc(start);
-    const bool fine = (modifiers & 1) != 0;
-    SetMouseCursor(2, window);
     bool gone = false;
-    window->TrackMouseMoves(
-        [&](PPoint position) {
-            if (gone)
-                return;
-            const double moved = point.y - position.y;
-            const double scaled = fine ? start + moved * 0.05 : std::floor(start + moved * 0.25);
-            double value = scaled / factor;
-            if constexpr (!std::is_floating_point_v<T>)
-                value = std::trunc(std::trunc(scaled) / factor);
-            {
-                UIWindowLocker locker(window, false);
-                SetValue(value_rules::FromDouble<T>(value));
-            }
-            notifyChange();
-            gone = !window->HasElement(this);
-        },
-        true);
-    SetMouseCursor(0, window);
+    TrackVerticalTextDrag(window, point, start, (modifiers & 1) != 0, [&](double scaled) {
+        double value = scaled / factor;
+        if constexpr (!std::is_floating_point_v<T>)
+            value = std::trunc(std::trunc(scaled) / factor);
+        {
+            UIWindowLocker locker(window, false);
+            SetValue(value_rules::FromDouble<T>(value));
+        }
+        notifyChange();
+        gone = !window->HasElement(this);
+        return !gone;
+    });
     if (!gone)
         notifyFinished();
 }
@@ -250,72 +231,45 @@ template <class T> void UIValueSelector<T>::openEditor()
         editorRect.top -= std::floor((textHeight - editorRect.Height()) / 2);
         editorRect.bottom = editorRect.top + textHeight;
     }
-    if (fEditorLink == nullptr) {
-        fEditorLink = std::make_shared<EditorLink>();
-        fEditorLink->selector = this;
-    }
-    std::shared_ptr<EditorLink> link = fEditorLink;
-    window->RunFlyingTextControl(editorRect, initial.String(),
-        [link](PString text, bool confirmed) {
-            std::lock_guard<std::recursive_mutex> guard(link->mutex);
-            if (link->selector != nullptr)
-                link->selector->commitTypedText(text, confirmed);
-        },
-        [](PString, char) {}, false, nullptr, true, kEditorOptions);
-    link->editor = window->FlyingTextControl();
+    fEntry.Open(window, editorRect, initial,
+        [this](const FlyingTextEntry::Session& session, const PString& text, bool confirmed) {
+            commitTypedText(session, text, confirmed);
+        });
     InvalidateRect(Frame().InsetByCopy(-1, -1));
 }
 
-// Main thread, with the link's mutex held. A commit for a selector that left its window
-// changes and tells nothing.
-template <class T> void UIValueSelector<T>::commitTypedText(const PString& text, bool confirmed)
+// Main thread. The selector is reached only through the session: it may be gone, or a
+// handler may remove it.
+template <class T>
+void UIValueSelector<T>::commitTypedText(const FlyingTextEntry::Session& session,
+    const PString& text, bool confirmed)
 {
-    UIWindowBase* window = Window();
-    std::shared_ptr<EditorLink> link = fEditorLink;
-    link->editor.reset();
-    if (window == nullptr || !window->HasElement(this))
-        return;
     if (!confirmed || text.IsEmpty()) {
-        Invalidate();
+        session.IfPresent([this] { Invalidate(); });
         return;
     }
-    if (window->LockWindow()) {
+    Handler changed;
+    Handler finished;
+    const bool present = session.IfPresent([&] {
         const bool custom = (fFlags & VALUE_CUSTOM_TEXTS) != 0 && parseFunction;
         SetValue(custom ? parseFunction(text) : value_rules::Parsed<T>(fFormat, text.String()));
-        window->UnlockWindow();
-    }
-    notifyChange();
-    if (link->selector == nullptr)
+        changed = fChangeHandler;
+        finished = finishedHandler;
+    });
+    if (!present)
         return;
-    notifyFinished();
-    if (link->selector != nullptr && window->HasElement(this))
-        Invalidate();
-}
-
-template <class T> void UIValueSelector<T>::forgetEditor()
-{
-    closeOwnEditor();
-    if (fEditorLink != nullptr) {
-        std::lock_guard<std::recursive_mutex> guard(fEditorLink->mutex);
-        fEditorLink->selector = nullptr;
-    }
-}
-
-template <class T> void UIValueSelector<T>::closeOwnEditor()
-{
-    if (fEditorLink == nullptr)
+    if (changed)
+        changed(this);
+    if (!session.IsPresent())
         return;
-    std::lock_guard<std::recursive_mutex> guard(fEditorLink->mutex);
-    std::shared_ptr<UIFlyingTextControl> mine = fEditorLink->editor.lock();
-    UIWindowBase* window = Window();
-    if (mine != nullptr && window != nullptr && window->FlyingTextControl() == mine)
-        window->CloseFlyingTextControl();
-    fEditorLink->editor.reset();
+    if (finished)
+        finished(this);
+    session.IfPresent([this] { Invalidate(); });
 }
 
 template <class T> void UIValueSelector<T>::DetachedFromWindow()
 {
-    closeOwnEditor();
+    fEntry.CloseOwn(Window());
     UIButton::DetachedFromWindow();
 }
 
@@ -334,20 +288,8 @@ void UIValueSelector<T>::MouseMoved(PPoint point, UITransitMode transit, PMessag
         UIButton::MouseMoved(point, transit, dragged);
         return;
     }
-    if (int32(transit) == 0)
-        return;
-    if (transit == UI_EXITED) {
-        fHovered = false;
-        if (dragged == nullptr)
-            SetMouseCursor(0, Window());
+    if (FollowPlainTextHover(fHovered, Frame().Contains(point), transit, dragged, Window()))
         Invalidate();
-        return;
-    }
-    const bool inside = Frame().Contains(point);
-    if (inside != fHovered) {
-        fHovered = inside;
-        Invalidate();
-    }
 }
 
 template <class T> void UIValueSelector<T>::wheelStep(PPoint, float delta)
