@@ -3,9 +3,7 @@
 
 #include <ctime>
 
-namespace {
-
-PString formatLocal(int64 secondsSince1970, const char* format)
+PString FormatLocalTime(int64 secondsSince1970, const char* format)
 {
     const time_t seconds = time_t(secondsSince1970);
     struct tm local;
@@ -15,6 +13,8 @@ PString formatLocal(int64 secondsSince1970, const char* format)
     const size_t length = std::strftime(buffer, sizeof buffer, format, &local);
     return PString(buffer, int32(length));
 }
+
+namespace {
 
 int64 now()
 {
@@ -26,17 +26,17 @@ int64 now()
 // "%H:%M:%S" is what "%X" gives in the C locale, whatever locale the program runs in.
 PString FormatDate(int64 secondsSince1970)
 {
-    return formatLocal(secondsSince1970, "%Y-%m-%d");
+    return FormatLocalTime(secondsSince1970, "%Y-%m-%d");
 }
 
 PString FormatClock(int64 secondsSince1970)
 {
-    return formatLocal(secondsSince1970, "%H:%M:%S");
+    return FormatLocalTime(secondsSince1970, "%H:%M:%S");
 }
 
 PString FormatDateTime(int64 secondsSince1970)
 {
-    return formatLocal(secondsSince1970, "%Y-%m-%d %H:%M:%S");
+    return FormatLocalTime(secondsSince1970, "%Y-%m-%d %H:%M:%S");
 }
 
 PString FormatCurrentDate()

@@ -9,6 +9,8 @@
 PString FormatDate(int64 secondsSince1970);
 PString FormatClock(int64 secondsSince1970);
 PString FormatDateTime(int64 secondsSince1970);
+// Any strftime format in the local time zone; empty when the time cannot be converted.
+PString FormatLocalTime(int64 secondsSince1970, const char* format);
 
 // The same for the current time.
 PString FormatCurrentDate();

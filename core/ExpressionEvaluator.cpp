@@ -159,8 +159,9 @@ char compare(const Operand& left, Operator kind, const Operand& right)
     }
 }
 
-// One pass over the groups; false when a group never closes (the error then ends out).
-bool evaluateGroups(const ExpressionText& text, ExpressionText& out, bool filterMode)
+// One pass over the groups, innermost first (a group holding another is kept for a later
+// pass); a group that never closes ends out with the error.
+void evaluateGroups(const ExpressionText& text, ExpressionText& out)
 {
     out.Clear();
     const std::vector<size_t> nextOpen = text.NextSyntaxTable('(');
@@ -168,14 +169,15 @@ bool evaluateGroups(const ExpressionText& text, ExpressionText& out, bool filter
     size_t i = 0;
     while (i < text.Length()) {
         if (text.Syntax(i) != '(') {
-            out.Append(text.At(i), text.IsLiteral(i));
-            ++i;
+            const size_t next = nextOpen[i] != ExpressionText::kNone ? nextOpen[i] : text.Length();
+            out.AppendRange(text, i, next);
+            i = next;
             continue;
         }
         const size_t close = nextClose[i + 1];
         if (close == ExpressionText::kNone) {
             out.AppendTemplate(kNoClosingParenthesisError);
-            return false;
+            return;
         }
         if (nextOpen[i + 1] < close) {
             // An inner group comes first; this one is met in a later pass.
@@ -188,13 +190,10 @@ bool evaluateGroups(const ExpressionText& text, ExpressionText& out, bool filter
         ExpressionText result;
         if (EvaluateComparisonText(inner, result))
             out.Append(result);
-        else if (filterMode)
-            out.Append(inner);
         else
             out.AppendRange(text, i, close + 1);
         i = close + 1;
     }
-    return true;
 }
 
 } // namespace
@@ -251,10 +250,45 @@ bool EvaluateComparisonText(const ExpressionText& text, ExpressionText& out)
     }
 }
 
+namespace {
+
+// Filter mode reduces groups until none is left. Repeating the innermost-first pass would
+// cost a pass per nesting level; reducing each group at its ')' (its inner groups are
+// reduced by then) gives the same text in one pass. A '(' that never closes ends the text
+// with the error, after what came before it was reduced.
+void reduceAllGroups(const ExpressionText& text, ExpressionText& out)
+{
+    out.Clear();
+    std::vector<size_t> open;
+    for (size_t i = 0; i < text.Length(); ++i) {
+        const char syntax = text.Syntax(i);
+        if (syntax == '(') {
+            open.push_back(out.Length());
+            out.Append('(', false);
+        } else if (syntax == ')' && !open.empty()) {
+            const size_t start = open.back();
+            open.pop_back();
+            ExpressionText inner;
+            inner.AppendRange(out, start + 1, out.Length());
+            ExpressionText result;
+            out.Truncate(start);
+            out.Append(EvaluateComparisonText(inner, result) ? result : inner);
+        } else {
+            out.Append(text.At(i), text.IsLiteral(i));
+        }
+    }
+    if (!open.empty()) {
+        out.Truncate(open.front());
+        out.AppendTemplate(kNoClosingParenthesisError);
+    }
+}
+
+} // namespace
+
 size_t EvaluateExpressionText(const ExpressionText& text, ExpressionText& out, bool filterMode)
 {
     if (!filterMode) {
-        evaluateGroups(text, out, false);
+        evaluateGroups(text, out);
         return out.FindSyntax('(');
     }
     ExpressionText work;
@@ -265,12 +299,7 @@ size_t EvaluateExpressionText(const ExpressionText& text, ExpressionText& out, b
     } else {
         work = text;
     }
-    evaluateGroups(work, out, true);
-    // Every pass removes at least one group (the innermost is always taken), so this ends.
-    while (out.FindSyntax('(') != ExpressionText::kNone) {
-        work = out;
-        evaluateGroups(work, out, true);
-    }
+    reduceAllGroups(work, out);
     work = out;
     EvaluateComparisonText(work, out);
     return ExpressionText::kNone;

@@ -19,8 +19,8 @@ void ExpressionText::Truncate(size_t length)
 void ExpressionText::markLiteralsFrom(size_t start)
 {
     if (fLiteral.empty())
-        fLiteral.assign(start, false);
-    fLiteral.resize(fText.size(), true);
+        fLiteral.assign(start, 0);
+    fLiteral.resize(fText.size(), 1);
 }
 
 void ExpressionText::Append(char byte, bool literal)
@@ -29,14 +29,14 @@ void ExpressionText::Append(char byte, bool literal)
     if (literal)
         markLiteralsFrom(fText.size() - 1);
     else if (!fLiteral.empty())
-        fLiteral.push_back(false);
+        fLiteral.push_back(0);
 }
 
 void ExpressionText::AppendTemplate(std::string_view text)
 {
     fText.append(text);
     if (!fLiteral.empty())
-        fLiteral.resize(fText.size(), false);
+        fLiteral.resize(fText.size(), 0);
 }
 
 void ExpressionText::AppendLiteral(std::string_view text)
@@ -57,11 +57,11 @@ void ExpressionText::AppendRange(const ExpressionText& other, size_t start, size
     fText.append(other.fText, start, end - start);
     if (other.fLiteral.empty()) {
         if (!fLiteral.empty())
-            fLiteral.resize(fText.size(), false);
+            fLiteral.resize(fText.size(), 0);
         return;
     }
     if (fLiteral.empty())
-        fLiteral.assign(oldSize, false);
+        fLiteral.assign(oldSize, 0);
     fLiteral.insert(fLiteral.end(), other.fLiteral.begin() + std::ptrdiff_t(start),
         other.fLiteral.begin() + std::ptrdiff_t(end));
 }

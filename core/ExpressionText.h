@@ -23,7 +23,7 @@ public:
     bool IsEmpty() const { return fText.empty(); }
     const std::string& Text() const { return fText; }
     char At(size_t index) const { return fText[index]; }
-    bool IsLiteral(size_t index) const { return !fLiteral.empty() && fLiteral[index]; }
+    bool IsLiteral(size_t index) const { return !fLiteral.empty() && fLiteral[index] != 0; }
     bool HasLiterals() const { return !fLiteral.empty(); }
     // The byte at the index when it is the template's own; 0 for a literal byte, so a
     // literal never matches a syntax character.
@@ -51,6 +51,6 @@ private:
     void markLiteralsFrom(size_t start);
 
     std::string fText;
-    // Empty while no byte is literal; else one flag per byte.
-    std::vector<bool> fLiteral;
+    // Empty while no byte is literal; else one flag (0 or 1) per byte.
+    std::vector<uint8> fLiteral;
 };

@@ -110,10 +110,15 @@ bool TextTemplate::expandOnce(const ExpressionText& text, ExpressionText& result
                 continue;
             }
         }
-        if (result.Length() >= kMaxExpandedLength)
+        // The run up to the next '{' goes over whole.
+        size_t next = text.FindSyntax('{', i + 1);
+        if (next == ExpressionText::kNone)
+            next = text.Length();
+        const size_t room = kMaxExpandedLength > result.Length() ? kMaxExpandedLength - result.Length() : 0;
+        result.AppendRange(text, i, next - i > room ? i + room : next);
+        if (next - i > room)
             return false;
-        result.Append(text.At(i), text.IsLiteral(i));
-        ++i;
+        i = next;
     }
     return true;
 }

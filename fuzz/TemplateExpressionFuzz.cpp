@@ -50,11 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     EvaluateComparison(PString(cText), &comparison, false);
     check(size_t(comparison.Length()) <= cLength + 1);
 
-    // Names resolve to the input's tail, literal or as a template by the name's length.
+    // Names resolve to the input's tail: literal, or (with flag 0x40) as a template when the
+    // name's length is even, which lets expansions grow to their limits.
     const TextTemplate expander;
+    const bool templates = (flags & 0x40) != 0;
     const TemplateResolver resolver = [&](const PString& name) {
         const PString value(cText + (size_t(name.Length()) < cLength ? size_t(name.Length()) : cLength));
-        return name.Length() % 2 == 1 ? TemplateValue::Literal(value) : TemplateValue::Template(value);
+        return templates && name.Length() % 2 == 0 ? TemplateValue::Template(value) : TemplateValue::Literal(value);
     };
     const PString expanded = expander.ExpandWith(cText, resolver);
     check(size_t(expanded.Length()) <= TextTemplate::kMaxExpandedLength + std::strlen(kNoClosingParenthesisError));

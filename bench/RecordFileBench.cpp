@@ -1,0 +1,161 @@
+// Record-line library files beside their peers, in one run: packing and unpacking a 20 MB
+// library text beside `zlib-flate` (qpdf), and reading a 50,000-record library with three
+// getters per line beside awk pulling the same three fields. The fixtures are made and
+// synced first; each repetition times both sides back to back, and the median of the
+// ratios (Plimo's time / the peer's) is reported: below 1 is faster than the peer.
+// Run: build/release/bench/record_file_bench [repetitions]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "music/databases/RecordFile.h"
+#include "tests/support/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+// A library line of about 90 bytes with the fields the loaders read.
+std::string record(int i)
+{
+    return "name=\"Chord " + std::to_string(i) + "\"; notes=0," + std::to_string(3 + i % 2) + ",7,"
+        + std::to_string(10 + i % 2) + "; group=\"Jazz\\Seventh " + std::to_string(i % 40) + "\"; tempo="
+        + std::to_string(60 + i % 120) + "; @mood=calm; \r\n";
+}
+
+std::string libraryText(size_t bytes)
+{
+    std::string text = "#This is a library file. Feel free to edit it in a text editor as long as you know what "
+                       "you are doing.\r\n";
+    for (int i = 0; text.size() < bytes; ++i)
+        text += record(i);
+    return text;
+}
+
+// Runs the tool from an argument vector with its standard input and output on files.
+bool runTool(std::vector<std::string> arguments, const std::string& input, const std::string& output)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    int status = 0;
+    const bool ok = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0
+        && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return ok;
+}
+
+double secondsOf(const std::function<bool()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!work()) {
+        std::fprintf(stderr, "a timed step failed\n");
+        std::exit(1);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void compare(const char* name, int repetitions, const std::function<bool()>& ours, const std::function<bool()>& peer)
+{
+    // One untimed run of each warms caches and checks that both work.
+    secondsOf(ours);
+    secondsOf(peer);
+    std::vector<double> ratios;
+    double oursTotal = 0, peerTotal = 0;
+    for (int i = 0; i < repetitions; ++i) {
+        const double a = secondsOf(ours);
+        const double b = secondsOf(peer);
+        oursTotal += a;
+        peerTotal += b;
+        ratios.push_back(a / b);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%-44s plimo %8.2f ms   peer %8.2f ms   median ratio %.3f\n", name, 1000 * oursTotal / repetitions,
+        1000 * peerTotal / repetitions, ratios[ratios.size() / 2]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    testing_support::TempFolder folder;
+    const std::string textPath = folder / "library.txt";
+    const std::string packedPath = folder / "library.tfCHRD";
+    const std::string streamPath = folder / "library.zz";
+    const std::string smallPath = folder / "records.tfCHRD";
+    const std::string scratch = folder / "scratch";
+
+    const std::string text = libraryText(20u << 20);
+    testing_support::WriteFile(textPath, text);
+    {
+        RecordFile writer(packedPath.c_str(), true, true);
+        writer.AppendText(text.c_str());
+    }
+    // zlib-flate reads the bare stream behind the 12-byte head.
+    testing_support::WriteFile(streamPath, testing_support::ReadFile(packedPath).substr(12));
+    std::string library = libraryText(0);
+    for (int i = 0; i < 50000; ++i)
+        library += record(i);
+    testing_support::WriteFile(smallPath, library);
+    sync();
+    std::printf("fixtures in %s: text %zu bytes, packed %zu bytes, library of 50,000 records %zu bytes\n",
+        folder.Path().c_str(), text.size(), testing_support::ReadFile(packedPath).size(), library.size());
+
+    compare("pack 20 MB (RecordFile | zlib-flate -compress)", repetitions,
+        [&] {
+            RecordFile writer(scratch.c_str(), true, true);
+            return writer.AppendText(text.c_str()) == P_OK;
+        },
+        [&] { return runTool({"zlib-flate", "-compress=6"}, textPath, scratch); });
+
+    compare("unpack 20 MB (RecordFile | zlib-flate -uncompress)", repetitions,
+        [&] {
+            const RecordFile reader(packedPath.c_str(), false);
+            return reader.GetStatus() == P_OK;
+        },
+        [&] { return runTool({"zlib-flate", "-uncompress"}, streamPath, scratch); });
+
+    int64 checksum = 0;
+    compare("read 50,000 records, 3 fields (RecordFile | awk)", repetitions,
+        [&] {
+            RecordFile reader(smallPath.c_str(), false);
+            RecordFile line;
+            PString name;
+            char group[64];
+            int32 records = 0;
+            do {
+                line.SetToLine(reader, false);
+                int32 third = 0;
+                if (line.GetPString("name", &name) == P_OK && line.GetIntList("notes", &third, 2) == P_OK
+                    && line.GetString("group", group, sizeof group) == P_OK) {
+                    checksum += third + name.Length() + group[0];
+                    ++records;
+                }
+            } while (reader.NextLine() == 0);
+            return records == 50000;
+        },
+        [&] {
+            return runTool({"awk", "-F; ",
+                               "{ for (i = 1; i <= NF; i++) { p = index($i, \"=\"); k = substr($i, 1, p - 1); "
+                               "v = substr($i, p + 1); if (k == \"name\") n = v; else if (k == \"notes\") { split(v, a, \",\"); t = a[3] } "
+                               "else if (k == \"group\") g = v } print n, t, g }"},
+                smallPath, scratch);
+        });
+    std::printf("(checksum %lld)\n", static_cast<long long>(checksum));
+    return 0;
+}

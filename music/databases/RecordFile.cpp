@@ -1,0 +1,289 @@
+// RecordFile: construction, reading files (plain, packed, scrambled), line navigation.
+#include "music/databases/RecordFile.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/PFile.h"
+#include "music/databases/RecordText.h"
+
+namespace {
+
+// What an empty reader points at; never written.
+char gEmptyText[1] = {0};
+
+bool isLineBreak(char byte)
+{
+    return byte == '\r' || byte == '\n';
+}
+
+// Larger files are refused; the text and its growth spare must fit a 32-bit size.
+constexpr int64 kMaxFileSize = INT32_MAX - RecordFile::kGrowthSpare - 1;
+
+} // namespace
+
+RecordFile::RecordFile()
+{
+    resetCaches();
+    adoptText(nullptr, 0, 0);
+}
+
+RecordFile::RecordFile(const char* path, bool write, bool packed) : fWriting(write), fPacked(packed), fPath(path)
+{
+    adoptText(nullptr, 0, 0);
+    if (write) {
+        char* text = static_cast<char*>(std::malloc(kWriterCapacity));
+        if (text == nullptr) {
+            fWriting = false;
+            fStatus = P_ERROR;
+            return;
+        }
+        adoptText(text, 0, kWriterCapacity);
+        return;
+    }
+    if (path == nullptr) {
+        fStatus = P_ERROR;
+        return;
+    }
+    readFile(path);
+}
+
+RecordFile::RecordFile(const char* start, const char* end)
+{
+    adoptText(nullptr, 0, 0);
+    if (start == nullptr)
+        return;
+    SetToRange(start, end != nullptr ? end : start + std::strlen(start));
+    skipLeadingCommentsAndBlanks();
+}
+
+RecordFile::RecordFile(const RecordFile& other, bool copy)
+{
+    adoptText(nullptr, 0, 0);
+    SetToLine(other, copy);
+}
+
+RecordFile::~RecordFile()
+{
+    if (fWriting)
+        save();
+    freeText();
+}
+
+void RecordFile::freeText()
+{
+    if (fOwnsText)
+        std::free(fText);
+    fText = nullptr;
+    fOwnsText = false;
+    fCapacity = 0;
+}
+
+// Takes an owned, zero-terminated text of the length (null: the empty text, not owned).
+void RecordFile::adoptText(char* text, int32 length, int32 capacity)
+{
+    freeText();
+    if (text == nullptr) {
+        fText = gEmptyText;
+    } else {
+        fText = text;
+        fText[length] = 0;
+        fOwnsText = true;
+        fCapacity = capacity;
+    }
+    fPosition = fText;
+    fEnd = fText + (text != nullptr ? length : 0);
+}
+
+void RecordFile::resetCaches()
+{
+    fIntLists.clear();
+}
+
+void RecordFile::readFile(const char* path)
+{
+    PFile file(path, PFile::kModeRead);
+    const int64 size = file.IsFile() ? file.Size() : -1;
+    if (size < 0 || size > kMaxFileSize) {
+        fStatus = P_ERROR;
+        return;
+    }
+    char* text = static_cast<char*>(std::malloc(size_t(size) + 1));
+    if (text == nullptr || (size > 0 && file.Read(text, size) != size)) {
+        std::free(text);
+        fStatus = P_ERROR;
+        return;
+    }
+    adoptText(text, int32(size), int32(size) + 1);
+    if (size >= 4 && ReadU32Raw(text) == kPackedTag && UnpackText() != P_OK) {
+        fStatus = P_ERROR;
+        return;
+    }
+    unscrambleIfNeeded();
+    for (const char* p = fText; p < fText + kHeadCheckLength && !atEnd(p); ++p) {
+        const uint8 byte = uint8(*p);
+        if ((byte >= 0x01 && byte <= 0x08) || byte >= 0x80) {
+            fStatus = P_ERROR;
+            return;
+        }
+    }
+    skipLeadingCommentsAndBlanks();
+}
+
+status_t RecordFile::UnpackText()
+{
+    const int64 length = fEnd - fText;
+    if (length < 4 || ReadU32Raw(fText) != kPackedTag)
+        return P_ERROR;
+    PBuffer packed;
+    packed.SetView(fText, int32(length));
+    PBuffer raw;
+    if (raw.Uncompress(packed) != P_OK) {
+        adoptText(nullptr, 0, 0);
+        fStatus = P_ERROR;
+        return P_ERROR;
+    }
+    // The text ends at its first zero byte (normally the stored terminator).
+    const void* zero = std::memchr(raw.Data(), 0, size_t(raw.Size()));
+    const int32 textLength = zero != nullptr ? int32(static_cast<const uint8*>(zero) - raw.Data()) : raw.Size();
+    char* text = static_cast<char*>(std::malloc(size_t(textLength) + 1));
+    if (text == nullptr) {
+        adoptText(nullptr, 0, 0);
+        fStatus = P_ERROR;
+        return P_ERROR;
+    }
+    if (textLength > 0)
+        std::memcpy(text, raw.Data(), size_t(textLength));
+    adoptText(text, textLength, textLength + 1);
+    return P_OK;
+}
+
+void RecordFile::unscrambleIfNeeded()
+{
+    if (atEnd(fText) || uint8(fText[0]) < 0x80)
+        return;
+    const int32 length = int32(fEnd - fText);
+    if (!fOwnsText) {
+        char* copy = static_cast<char*>(std::malloc(size_t(length) + 1));
+        if (copy == nullptr) {
+            adoptText(nullptr, 0, 0);
+            fStatus = P_ERROR;
+            return;
+        }
+        std::memcpy(copy, fText, size_t(length));
+        adoptText(copy, length, length + 1);
+    }
+    UnscrambleLegacyBody(fText, length);
+}
+
+void RecordFile::ScrambleText()
+{
+    if (!fOwnsText) {
+        const int32 length = int32(fEnd - fText);
+        char* copy = static_cast<char*>(std::malloc(size_t(length) + 1));
+        if (copy == nullptr)
+            return;
+        std::memcpy(copy, fText, size_t(length));
+        const int32 offset = int32(fPosition - fText);
+        adoptText(copy, length, length + 1);
+        fPosition = fText + offset;
+    }
+    UnscrambleLegacyBody(fText, int32(std::strlen(fText)));
+}
+
+void RecordFile::skipLeadingCommentsAndBlanks()
+{
+    while (!atEnd(fPosition) && (isLineBreak(*fPosition) || *fPosition == '#')) {
+        if (NextLine() != 0)
+            break;
+    }
+}
+
+void RecordFile::SetToLine(const RecordFile& other, bool copy)
+{
+    resetCaches();
+    if (&other == this)
+        return;
+    fWriting = false;
+    fStatus = other.fStatus;
+    if (!copy) {
+        freeText();
+        fText = other.fPosition;
+        fEnd = other.fEnd;
+        fPosition = fText;
+        return;
+    }
+    const int32 length = int32(other.GetLineEnd() - other.fPosition);
+    if (fOwnsText && fCapacity >= length + 1 && (other.fPosition < fText || other.fPosition >= fText + fCapacity)) {
+        std::memmove(fText, other.fPosition, size_t(length));
+        fText[length] = 0;
+        fPosition = fText;
+        fEnd = fText + length;
+        return;
+    }
+    char* line = static_cast<char*>(std::malloc(size_t(length) + kLineCopySpare));
+    if (line == nullptr) {
+        adoptText(nullptr, 0, 0);
+        fStatus = P_ERROR;
+        return;
+    }
+    std::memcpy(line, other.fPosition, size_t(length));
+    adoptText(line, length, length + kLineCopySpare);
+}
+
+void RecordFile::SetToRange(const char* start, const char* end)
+{
+    resetCaches();
+    fWriting = false;
+    fStatus = P_OK;
+    freeText();
+    if (start == nullptr || end < start)
+        end = start;
+    // Borrowed bytes are only read: a scrambled range is copied before it is unscrambled.
+    fText = const_cast<char*>(start != nullptr ? start : gEmptyText);
+    fEnd = const_cast<char*>(start != nullptr ? end : gEmptyText);
+    fPosition = fText;
+    unscrambleIfNeeded();
+}
+
+const char* RecordFile::GetLineEnd() const
+{
+    const char* p = fPosition;
+    while (!atLineEnd(p))
+        ++p;
+    return p;
+}
+
+int32 RecordFile::NextLine()
+{
+    // Integer lists belong to one line.
+    resetCaches();
+    for (;;) {
+        char* p = fPosition;
+        while (!atLineEnd(p))
+            ++p;
+        if (atEnd(p)) {
+            fPosition = p;
+            return -1;
+        }
+        char* next = p + 1;
+        if (!atEnd(next) && isLineBreak(*next) && *next != *p)
+            ++next;
+        fPosition = next;
+        if (atEnd(next) || *next != '#')
+            return 0;
+    }
+}
+
+void RecordFile::DiscardText()
+{
+    fWriting = false;
+    resetCaches();
+    if (fOwnsText) {
+        fText[0] = 0;
+        fPosition = fEnd = fText;
+    } else {
+        adoptText(nullptr, 0, 0);
+    }
+}
