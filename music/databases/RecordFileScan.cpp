@@ -83,7 +83,7 @@ const char* RecordFile::SkipField(const char* position) const
             p = skipQuoted(p);
         } else if (*p == '{') {
             p = FindClosingBrace(p);
-            if (!atEnd(p))
+            if (!atLineEnd(p))
                 ++p;
         } else {
             while (!atLineEnd(p) && *p != ';')
@@ -113,7 +113,7 @@ const char* RecordFile::FindValueEnd(const char* position) const
         return skipBlanks(skipQuoted(p));
     if (!atEnd(p) && *p == '{') {
         p = FindClosingBrace(p);
-        return atEnd(p) ? p : skipBlanks(p + 1);
+        return atLineEnd(p) ? p : skipBlanks(p + 1);
     }
     while (!atLineEnd(p) && *p != ';' && *p != ',')
         ++p;

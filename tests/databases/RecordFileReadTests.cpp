@@ -102,6 +102,7 @@ TEST(RecordFileRead, FieldsAndItemsOfALine)
         // ... and lends the line no field of the next one.
         {"q=\"open; \r\nr=2; ", Getter::kInt, "r", 0, "-1"},
         {"q={open; \r\nr=2; ", Getter::kInt, "r", 0, "-1"},
+        {"q={open; r=1;\rr=2; ", Getter::kInt, "r", 0, "-1"},
     };
     testing_support::TempFolder folder;
     const std::string path = folder / "case.txt";
