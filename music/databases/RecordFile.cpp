@@ -94,11 +94,13 @@ void RecordFile::adoptText(char* text, int32 length, int32 capacity)
     }
     fPosition = fText;
     fEnd = fText + (text != nullptr ? length : 0);
+    forgetLineEnd();
 }
 
 void RecordFile::resetCaches()
 {
     fIntLists.clear();
+    forgetLineEnd();
 }
 
 void RecordFile::readFile(const char* path)
@@ -175,6 +177,7 @@ void RecordFile::unscrambleIfNeeded()
         adoptText(copy, length, length + 1);
     }
     UnscrambleLegacyBody(fText, length);
+    forgetLineEnd();
 }
 
 void RecordFile::ScrambleText()
@@ -190,6 +193,7 @@ void RecordFile::ScrambleText()
         fPosition = fText + offset;
     }
     UnscrambleLegacyBody(fText, int32(std::strlen(fText)));
+    forgetLineEnd();
 }
 
 void RecordFile::skipLeadingCommentsAndBlanks()
@@ -249,20 +253,28 @@ void RecordFile::SetToRange(const char* start, const char* end)
 
 const char* RecordFile::GetLineEnd() const
 {
-    const char* p = fPosition;
-    while (!atLineEnd(p))
-        ++p;
+    // A writer's text changes under its position, so only readers keep the answer.
+    if (!fWriting && fCachedLineStart == fPosition && fCachedLineEnd != nullptr)
+        return fCachedLineEnd;
+    // The nearest of LF, CR and a zero byte before the end, each found with memchr.
+    const char* p = fEnd > fPosition ? fEnd : fPosition;
+    for (const char stop : {'\n', '\r', '\0'}) {
+        if (const void* found = std::memchr(fPosition, stop, size_t(p - fPosition)))
+            p = static_cast<const char*>(found);
+    }
+    if (!fWriting) {
+        fCachedLineStart = fPosition;
+        fCachedLineEnd = p;
+    }
     return p;
 }
 
 int32 RecordFile::NextLine()
 {
     // Integer lists belong to one line.
-    resetCaches();
+    fIntLists.clear();
     for (;;) {
-        char* p = fPosition;
-        while (!atLineEnd(p))
-            ++p;
+        char* p = const_cast<char*>(GetLineEnd());
         if (atEnd(p)) {
             fPosition = p;
             return -1;

@@ -151,6 +151,7 @@ private:
     void unscrambleIfNeeded();
     void skipLeadingCommentsAndBlanks();
     void resetCaches();
+    void forgetLineEnd() const { fCachedLineStart = fCachedLineEnd = nullptr; }
 
     status_t ensureRoom(int64 extra);
     status_t insertAt(char* position, const char* bytes, int32 count);
@@ -169,6 +170,9 @@ private:
     char* fEnd = nullptr;
     PString fPath;
     status_t fStatus = P_OK;
+    // A reader's line end, found once per line (getters ask for it several times).
+    mutable const char* fCachedLineStart = nullptr;
+    mutable const char* fCachedLineEnd = nullptr;
     mutable std::vector<char> fScratch;
     mutable std::vector<IntListCache> fIntLists;
 };

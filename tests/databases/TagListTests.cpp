@@ -78,6 +78,10 @@ TEST(TagList, EditsKeepOrderAndText)
     EXPECT_EQ(list.FindTag("@mood"), 3);
     EXPECT_EQ(list.FindTag("@name"), -1);
 
+    TagList renamed("name=Pad; group=Keys; tempo=90; ");
+    EXPECT_TRUE(renamed.Rename("group", "group2", "Keys\\Soft"));
+    EXPECT_STREQ(renamed.ToText().String(), "name=Pad; group2=Keys\\Soft; tempo=90; ");
+
     EXPECT_TRUE(list.Rename("group", "category", "Keyboards"));
     EXPECT_EQ(tagsOf(list), "name=Piano|category=Keyboards|group2=Keys\\Soft|@mood=calm");
     EXPECT_TRUE(list.Rename("category", "category", "Keyboards"));
