@@ -62,6 +62,16 @@ PString stayedText(const PString& source, const PString& destination)
     return text;
 }
 
+// 0 when all of source could be removed once it is copied; what stands in the way is logged.
+int checkSourceRemovable(FileOperationsHandler& handler, const PString& source)
+{
+    std::string blocker;
+    const int status = platform::CheckTreeRemovable(source.String(), blocker);
+    if (status != 0 && handler.IsLogging())
+        handler.Log(PString::Format("Error: %s cannot be removed\n", blocker.c_str()).String(), true);
+    return status;
+}
+
 } // namespace
 
 void FileOperationsHandler::recordItem(Work& work, const PString& source, const PString& target, const PString& item, OperationRecord&& record)
@@ -123,8 +133,7 @@ int32 FileOperationsHandler::moveItem(Work& work, const PString& source, const P
 int32 FileOperationsHandler::moveAcrossFileSystems(Work& work, const PString& source, const PString& destination, bool folder)
 {
     // The source goes only after the whole copy is in place, and only when all of it can go.
-    std::string blocker;
-    int status = platform::CheckTreeRemovable(source.String(), blocker);
+    int status = checkSourceRemovable(*this, source);
     if (status == 0)
         status = work.CopyTree(source, destination);
     if (status != 0)
@@ -193,8 +202,7 @@ int32 FileOperationsHandler::replaceItem(Work& work, const PString& source, cons
         return 0x80;
     if (isFolder(sourceIdentity))
         return 0x7E;
-    std::string blocker;
-    int status = move ? platform::CheckTreeRemovable(source.String(), blocker) : 0;
+    int status = move ? checkSourceRemovable(*this, source) : 0;
     if (status != 0)
         return codeOf(status);
 

@@ -116,7 +116,9 @@ TEST_F(FileOperationFaultTest, MoveAcrossDevicesCopiesThenDeletes)
     EXPECT_EQ(result, 0);
 }
 
-int deleteFolderHoldingAMount(const std::string&, const std::string&)
+// Deleting a folder that holds a mount point, or moving it to another volume (which would
+// delete it after the copy), is refused with everything in place.
+int folderHoldingAMount(const std::string&, const std::string& volume)
 {
     mkdir(T().Path("a/holder").c_str(), 0755);
     mkdir(T().Path("a/holder/stick").c_str(), 0755);
@@ -124,17 +126,31 @@ int deleteFolderHoldingAMount(const std::string&, const std::string&)
     if (mount("tmpfs", T().Path("a/holder/stick").c_str(), "tmpfs", 0, "size=1m") != 0)
         return 10;
     T().Make("a/holder/stick/song.wav", "s");
-    const status_t result = T().Run(DELETE_PERMANENTLY_FILES, {"a/holder"}, "");
-    const std::string kept = T().Read("a/holder/stick/song.wav");
+    T().Handler().SetLogging(true);
+    const struct {
+        int32 kind;
+        std::string target;
+    } operations[] = {{MOVE_FILES, volume}, {DELETE_PERMANENTLY_FILES, ""}};
+    int result = 0;
+    for (const auto& operation : operations) {
+        T().Prompt().boxes.clear();
+        if (T().Run(operation.kind, {"a/holder"}, operation.target) != P_ERROR || T().Read("a/holder/stick/song.wav") != "s")
+            result = 1;
+        else if (!onlyBoxIs("The process cannot access the file because it is being used by another process."))
+            result = 2;
+        else if (operation.kind == MOVE_FILES && (T().Read("a/holder/own") != "o" || testing_support::PathExists(volume + "/holder")))
+            result = 3;
+        if (result != 0)
+            break;
+    }
+    const bool logged = T().Read("PlimoLog.txt").find("Error: " + T().Path("a/holder/stick") + " cannot be removed\n") != std::string::npos;
     umount(T().Path("a/holder/stick").c_str());
-    if (result != P_ERROR || kept != "s")
-        return 1;
-    return onlyBoxIs("The process cannot access the file because it is being used by another process.") ? 0 : 2;
+    return result != 0 ? result : (logged ? 0 : 4);
 }
 
-TEST_F(FileOperationFaultTest, DeleteNeverEntersAMountedFileSystem)
+TEST_F(FileOperationFaultTest, DeleteAndMoveNeverEnterAMountedFileSystem)
 {
-    const int result = testing_support::RunWithPrivateVolume(fTemp.Path(), deleteFolderHoldingAMount);
+    const int result = testing_support::RunWithPrivateVolume(fTemp.Path(), folderHoldingAMount);
     if (result == testing_support::kNoPrivateVolume || result == 10)
         GTEST_SKIP() << "no private mount namespace allowed here";
     EXPECT_EQ(result, 0);
