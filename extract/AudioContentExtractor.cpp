@@ -48,7 +48,7 @@ AudioDecoderKind decoderKindOf(AudioExtractorDecoder decoder)
 int32 waveformFromDecoder(AudioExtractorDecoder which, const char* path, int32 points, void** content, uint32* size,
     const std::atomic<uint8>* cancel)
 {
-    if (which == kExtractorWAV && !HasWAVContainerHeader(path))
+    if (which == kExtractorWAV && FileContainer(path) != kContainerRIFF)
         return kNotOpened;
     const std::unique_ptr<AudioDecoder> decoder = OpenAudioDecoderOfKind(decoderKindOf(which), path);
     if (decoder == nullptr)

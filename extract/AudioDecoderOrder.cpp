@@ -1,4 +1,4 @@
-// The extractors' decoder order, and the container check of their WAV decoder.
+// The extractors' decoder order, and the containers files begin with.
 #include "extract/AudioDecoderOrder.h"
 
 #include <cstring>
@@ -46,10 +46,25 @@ std::vector<AudioExtractorDecoder> AudioExtractorDecoderOrder(const char* path)
     return order;
 }
 
-bool HasWAVContainerHeader(const char* path)
+AudioContainer FileContainer(const char* path)
 {
     char head[4] = {};
     if (ReadFileHead(path, head, sizeof head) != int64(sizeof head))
-        return false;
-    return std::memcmp(head, "RIFF", 4) == 0 || std::memcmp(head, "RF64", 4) == 0 || std::memcmp(head, "riff", 4) == 0;
+        return kContainerUnknown;
+    const struct {
+        const char* mark;
+        AudioContainer container;
+    } marks[] = {
+        {"RIFF", kContainerRIFF},
+        {"RF64", kContainerRIFF},
+        {"riff", kContainerRIFF},
+        {"FORM", kContainerIFF},
+        {"fLaC", kContainerFLAC},
+        {"OggS", kContainerOgg},
+    };
+    for (const auto& entry : marks) {
+        if (std::memcmp(head, entry.mark, 4) == 0)
+            return entry.container;
+    }
+    return kContainerUnknown;
 }

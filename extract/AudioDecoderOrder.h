@@ -19,7 +19,14 @@ enum AudioExtractorDecoder : uint8 {
 // so such a file is never opened.
 std::vector<AudioExtractorDecoder> AudioExtractorDecoderOrder(const char* path);
 
-// True when the file begins as a RIFF, RF64 or Wave64 file: the WAV decoder of the
-// extractors takes no other container (libsndfile would also take AIFF, which only the AIFF
-// reader may open).
-bool HasWAVContainerHeader(const char* path);
+// The container a file's first four bytes name. The extractors' WAV decoder takes only RIFF
+// files (libsndfile would also take AIFF, which only the AIFF reader may open), and their MP3
+// decoder none of these (libmpg123 finds frame headers by chance in other files' samples).
+enum AudioContainer : uint8 {
+    kContainerUnknown,
+    kContainerRIFF, // "RIFF", "RF64", Wave64's "riff"
+    kContainerIFF,  // "FORM"
+    kContainerFLAC, // "fLaC"
+    kContainerOgg,  // "OggS"
+};
+AudioContainer FileContainer(const char* path);

@@ -19,3 +19,9 @@ ExtractorOption* AudioExtractorOptions();
 // the block handed out; -1 when the option is not 1..65535, the name has no audio extension
 // or no decoder opens the file; -3 when memory runs out.
 int32 ExtractAudioContent(const char* path, void** content, uint32* size, const std::atomic<uint8>* cancel);
+
+// The metadata function of "Audio Metadata Extractor": the stream values (frames, rate,
+// channels, bits, duration, format) and the tags of the file, read by the first decoder of
+// AudioExtractorDecoderOrder that takes it. 0 with the values handed out (a malloc'd array;
+// see FreeMetadataValues); -1 when no decoder takes the file; -3 when memory runs out.
+int32 ExtractAudioMetadata(const char* path, MetadataValue** values, int32* count);

@@ -1,0 +1,101 @@
+// AIFF and Ogg Vorbis files' values: their stream values, then the AIFF text chunks or the
+// Vorbis comments.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include "audio/files/AIFFFile.h"
+#include "audio/files/VorbisHeaderCheck.h"
+#include "core/ByteOrder.h"
+#include "extract/AudioMetadata.h"
+#include "extract/MetadataValueList.h"
+#include "extract/VorbisCommentMetadata.h"
+
+namespace {
+
+const char* aiffTextName(uint32 id)
+{
+    switch (id) {
+    case '(c) ':
+        return "Copyright";
+    case 'ANNO':
+        return "Annotation";
+    case 'AUTH':
+        return "Author";
+    case 'NAME':
+        return "Name";
+    default:
+        return nullptr;
+    }
+}
+
+std::string_view bytesText(const uint8* data, uint32 size)
+{
+    return data != nullptr ? std::string_view(reinterpret_cast<const char*>(data), size) : std::string_view();
+}
+
+void addStreamValues(int64 frames, int64 rate, int64 channels, MetadataValueList& values)
+{
+    if (frames > 0)
+        values.AddInteger("Frames", frames, kMetadataCount);
+    if (rate > 0)
+        values.AddInteger("Sampling Rate", rate, kMetadataFrequency);
+    if (channels > 0)
+        values.AddInteger("Channels", channels, kMetadataCount);
+}
+
+} // namespace
+
+bool AddAIFFMetadata(const char* path, MetadataValueList& values)
+{
+    AIFFFile file(path, 0);
+    if (file.Status() != kAudioFileOK)
+        return false;
+    const AudioFormat* format = file.GetFormat();
+    const int64 frames = file.FrameCount();
+    if (format == nullptr) {
+        addStreamValues(frames, 0, 0, values);
+    } else {
+        addStreamValues(frames, format->sampleRate, format->channels, values);
+        if (format->bits > 0)
+            values.AddInteger("Bits Per Sample", format->bits);
+        if (frames > 0 && format->sampleRate > 0)
+            values.AddDouble("Duration", double(frames) / double(format->sampleRate), kMetadataDuration);
+    }
+    values.AddText("Format", FormatCodeWord(format != nullptr ? format->code : kAudioFormatUnknown));
+
+    uint32 id = 0;
+    uint32 size = 0;
+    for (int32 n = 0; const uint8* data = file.TextChunkAt(n, &id, &size); ++n) {
+        if (id == 'COMT') {
+            // The first comment: time stamp, marker, a 16-bit length and the text.
+            const uint32 length = size >= 10 ? std::min<uint32>(ReadBigEndian16(data + 8), size - 10) : 0;
+            values.AddText("Comment", bytesText(size >= 10 ? data + 10 : nullptr, length));
+        } else if (const char* name = aiffTextName(id)) {
+            values.AddText(name, bytesText(data, size));
+        }
+    }
+    return true;
+}
+
+bool AddOggMetadata(const char* path, MetadataValueList& values)
+{
+    // stb_vorbis trusts the comment header's lengths.
+    if (!HasSaneVorbisCommentHeader(path))
+        return false;
+    int error = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_filename(path, &error, nullptr);
+    if (vorbis == nullptr)
+        return false;
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    const int64 frames = stb_vorbis_stream_length_in_samples(vorbis);
+    addStreamValues(frames, info.sample_rate, info.channels, values);
+    if (frames > 0 && info.sample_rate > 0)
+        values.AddDouble("Duration", double(frames) / double(info.sample_rate), kMetadataDuration);
+    values.AddText("Format", "OGG");
+    const stb_vorbis_comment comments = stb_vorbis_get_comment(vorbis);
+    if (comments.vendor != nullptr)
+        values.AddText("Vendor", comments.vendor);
+    AddOggCommentValues(comments.comment_list, comments.comment_list_length, values);
+    stb_vorbis_close(vorbis);
+    return true;
+}

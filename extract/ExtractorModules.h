@@ -1,0 +1,11 @@
+// The extractor modules' record arrays, which the content cache collects at start in the
+// order audio, image, MIDI, SVG, text, video. Each array is static and writable (the cache
+// changes masks and option values) and ends with a record whose fields are all zero.
+#pragma once
+
+struct PlimoExtractorInfo;
+
+// "Audio Extractor", "Audio Metadata Extractor", "MP3 Metadata Writer".
+PlimoExtractorInfo* GetAudioExtractorInfo();
+// Only the end record: the MIDI extractor is not built yet.
+PlimoExtractorInfo* GetMIDIExtractorInfo();
