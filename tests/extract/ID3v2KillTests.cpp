@@ -84,27 +84,34 @@ TEST(ID3v2Kill, AKilledWriterLeavesTheOldFileOrTheNewOne)
     const auto duration = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(sameBytes(original, expected));
 
+    // A loaded machine can finish a write before the kill arrives: a round whose writer
+    // got through shortens the window for the next ones, so the kills keep landing inside
+    // the writing however busy the machine is.
     std::mt19937 random(30);
-    std::uniform_int_distribution<int64> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count());
+    int64 window = std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
     int killedWhileWriting = 0;
     int keptOriginal = 0;
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < 60 && killedWhileWriting < 10; ++round) {
         fs::copy_file(original, work, fs::copy_options::overwrite_existing);
         const pid_t child = fork();
         if (child == 0)
             _exit(WriteMP3Metadata(work.c_str(), &title) == 0 ? 0 : 1);
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int64>(0, window)(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        killedWhileWriting += WIFSIGNALED(status) ? 1 : 0;
+        if (WIFSIGNALED(status))
+            ++killedWhileWriting;
+        else
+            window = std::max<int64>(window / 2, 1);
         const bool isOriginal = sameBytes(work, original);
         keptOriginal += isOriginal ? 1 : 0;
         EXPECT_TRUE(isOriginal || sameBytes(work, expected)) << "round " << round;
         removeTemporaryFiles(folder.Path());
     }
     // The moments fall inside the writing, not only before or after it.
-    EXPECT_GE(killedWhileWriting, 5);
+    EXPECT_GE(killedWhileWriting, 10);
     EXPECT_GE(keptOriginal, 1);
 }
 
