@@ -41,7 +41,7 @@ struct FileInfo {
     void* element;           // the list element showing the entry; not owned
 
     // The folder cache the entry opens or belongs to: folder_cache, else the one of
-    // file_cache, else null. Defined with the file cache.
+    // file_cache, else null.
     FolderCache* GetFolderCache() const;
     // Applies "R+", "A-", ... (read-only, archive, hidden, system, indexed, encrypted)
     // to flags; a setting code goes before its clearing code.
@@ -49,6 +49,12 @@ struct FileInfo {
     // Copies everything but target and the three cache and element pointers.
     void CopyData(const FileInfo& other);
     PString Dump() const;
+    // The information lines of the entry: sizes (measured, cached or being measured),
+    // counts, a drive's kinds, a link's target and "ID".
+    PString InfoText() const;
+    // The help bubble's text: the name, the information lines and the entry's tags, with
+    // the name and lines escaped for rich text.
+    PString HelpText() const;
     // The kinds of a drive entry ("Fixed, SSD, Readable").
     PString DriveKindText() const;
 

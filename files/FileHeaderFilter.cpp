@@ -1,0 +1,162 @@
+// A column's filter over the listed entries, and the value range of a tag column.
+#include "files/FileHeaders.h"
+
+#include "core/PFile.h"
+#include "core/Saturate.h"
+#include "files/FileCache.h"
+#include "files/FileInfo.h"
+#include "files/FolderCache.h"
+#include "files/RenderFormat.h"
+
+namespace {
+
+using FileHeader = FileHeaders::FileHeader;
+
+template <typename T>
+bool hidesNumber(T v, T first, T second, uint8 mode)
+{
+    const T lo = first < second ? first : second;
+    const T hi = first < second ? second : first;
+    switch (mode) {
+    case FileHeaders::kFilterBetween:
+        return v < lo || v >= hi;
+    case FileHeaders::kFilterNotBetween:
+        return lo <= v && v < hi;
+    case FileHeaders::kFilterAtLeast:
+        return v < first;
+    case FileHeaders::kFilterAtMost:
+        return v >= first;
+    default:
+        return false;
+    }
+}
+
+bool alternativeMatches(const PString& alternative, const PString& text, uint8 mode)
+{
+    if (alternative.HasChar('*') || alternative.HasChar('?'))
+        return MatchWildcard(alternative.String(), text.String());
+    if (mode == FileHeaders::kFilterAtLeast)
+        return text.EqualsIgnoreCase(alternative);
+    return text.ContainsString(alternative, false);
+}
+
+bool hidesText(const PString& text, const PString& filter, uint8 mode)
+{
+    bool matches = false;
+    if (filter.HasChar(';')) {
+        for (const PString& alternative : filter.SplitArray(';')) {
+            if (alternativeMatches(alternative, text, mode)) {
+                matches = true;
+                break;
+            }
+        }
+    } else {
+        matches = alternativeMatches(filter, text, mode);
+    }
+    switch (mode) {
+    case FileHeaders::kFilterBetween:
+    case FileHeaders::kFilterAtLeast:
+        return !matches;
+    case FileHeaders::kFilterNotBetween:
+    case FileHeaders::kFilterAtMost:
+        return matches;
+    default:
+        return false;
+    }
+}
+
+bool hidesByTag(const FileHeader& header, const FileInfo& entry, uint8 mode)
+{
+    const FileCache::FileTagInfo* tag = nullptr;
+    PMutexLocker locker(FileCache::TagMutex());
+    if (entry.file_cache != nullptr)
+        tag = entry.file_cache->FindTag(header.tagName);
+    const uint16 tagValueType = tag != nullptr ? tag->ValueType() : uint16(kTagNone);
+    switch (header.TagValueType()) {
+    case kTagText:
+        return hidesText(PString(tagValueType == kTagText ? tag->value.text : ""), header.filterText, mode);
+    case kTagDouble: {
+        const double d = tagValueType == kTagDouble ? tag->value.real
+            : tagValueType == kTagInteger           ? double(tag->value.integer)
+                                                    : 0.0;
+        return hidesNumber(d, header.realValue1, header.realValue2, mode);
+    }
+    case kTagInteger: {
+        const int64 v = tagValueType == kTagInteger ? tag->value.integer
+            : tagValueType == kTagDouble            ? TruncateToInt64(tag->value.real)
+                                                    : 0;
+        if (header.TagSubtype() == kTagSubtypeRating)
+            return ((header.intValue1 >> (uint64(v) % 64)) & 1) == 0;
+        if (header.TagSubtype() == kTagSubtypeOnOff)
+            return uint64(v) != header.intValue1;
+        return hidesNumber(uint64(v), header.intValue1, header.intValue2, mode);
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool FileHeaders::FileHeader::FiltersOut(const FileInfo& entry) const
+{
+    if ((filterFlags & kFilterOn) == 0)
+        return false;
+    const auto mode = uint8(filterFlags & ~kFilterOn);
+    switch (kind) {
+    case kSize:
+        return hidesNumber(entry.size, intValue1, intValue2, mode);
+    case kSizeOnDisk:
+        return hidesNumber(entry.size_on_disk, intValue1, intValue2, mode);
+    case kCreated:
+        return hidesNumber(uint64(entry.created_date), intValue1, intValue2, mode);
+    case kModified:
+        return hidesNumber(uint64(entry.last_modified_date), intValue1, intValue2, mode);
+    case kAccessed:
+        return hidesNumber(uint64(entry.last_accessed_date), intValue1, intValue2, mode);
+    case kFiles:
+        return hidesNumber(entry.file_count, intValue1, intValue2, mode);
+    case kFolders:
+        return hidesNumber(entry.folder_count, intValue1, intValue2, mode);
+    case kAttributes:
+        return (entry.flags & intValue1) != intValue2;
+    case kName:
+        return hidesText(PString(entry.name), filterText, mode);
+    case kType:
+        return hidesText(PString(entry.type), filterText, mode);
+    case kPath:
+        return entry.target != nullptr && hidesText(PString(entry.target), filterText, mode);
+    case kInfo:
+        return hidesText(RenderFormatString(infoTemplate.String(), entry, this, false), filterText, mode);
+    case kCustomTag:
+        return hidesByTag(*this, entry, mode);
+    default:
+        return false;
+    }
+}
+
+void FileHeaders::FileHeader::UpdateRange(FolderCache* folder)
+{
+    if (folder == nullptr || folder->ChangeCounter() == rangeStamp)
+        return;
+    rangeStamp = folder->ChangeCounter();
+    minInteger = maxInteger = 0;
+    minReal = maxReal = 0;
+    const uint16 columnType = TagValueType();
+    PMutexLocker locker(FileCache::TagMutex());
+    for (int32 i = 0; i < folder->CountFiles(); ++i) {
+        const FileCache::FileTagInfo* tag = folder->FileAt(i)->FindTag(tagName);
+        if (tag == nullptr || (tag->ValueType() != kTagInteger && tag->ValueType() != kTagDouble))
+            continue;
+        const bool isInteger = tag->ValueType() == kTagInteger;
+        if (columnType == kTagInteger) {
+            const int64 v = isInteger ? tag->value.integer : TruncateToInt64(tag->value.real);
+            minInteger = v < minInteger ? v : minInteger;
+            maxInteger = v > maxInteger ? v : maxInteger;
+        } else if (columnType == kTagDouble) {
+            const double d = isInteger ? double(tag->value.integer) : tag->value.real;
+            minReal = d < minReal ? d : minReal;
+            maxReal = d > maxReal ? d : maxReal;
+        }
+    }
+}

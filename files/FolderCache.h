@@ -1,0 +1,128 @@
+// FolderCache: the cached knowledge of one folder or special list ("#drives", "#trash",
+// "#system", "#lastclosed", "#favourite"): its column settings, the FileCache of every
+// file with tags, the largest sizes and counts of its entries, and the pools its tags and
+// path texts live in. Reference-counted; stored as one 'FOLD' record.
+//
+// Locking: the file list, its name index, the pools and the loaded record are guarded by
+// FileCache::TagMutex (every operation here takes it); the change counter and the dirty
+// flag are atomics. Settings, maxima and the reference count belong to the thread that
+// holds the content cache's lock.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/PString.h"
+#include "core/TArray.h"
+#include "core/TObjectList.h"
+#include "core/Types.h"
+#include "files/FileCache.h"
+#include "files/FolderSettings.h"
+#include "files/PackedTime.h"
+
+class FolderCacheOwner;
+class PBlockAllocator;
+class PBuffer;
+class StringPool;
+struct FileInfo;
+
+class FolderCache {
+public:
+    // Settings are copied from the default settings of ordinary folders.
+    FolderCache(const char* path, FolderCacheOwner* contentCache);
+    ~FolderCache();
+    FolderCache(const FolderCache&) = delete;
+    FolderCache& operator=(const FolderCache&) = delete;
+
+    void AddRef() { ++fReferenceCount; }
+    // Lowers the count; at 0 or less the folder cache is deleted. True when it was.
+    bool Release();
+    int32 ReferenceCount() const { return fReferenceCount; }
+
+    int32 Id() const { return fId; }
+    void SetId(int32 id) { fId = id; }
+    const PString& Path() const { return fPath; }
+    void SetPath(const char* path) { fPath.SetTo(path); }
+    FolderCacheOwner* ContentCache() const { return fContentCache; }
+
+    // Takes the buffer over as the loaded record, whose texts the tags borrow. 0, or -1
+    // for a foreign record or one that runs past the buffer (the files read so far stay).
+    status_t Read(std::unique_ptr<PBuffer> buffer);
+    void Write(PBuffer& buffer) const;
+    int32 FlattenedSize() const;
+
+    // The first file cache of the name (the first in list order when several share it);
+    // in "#drives", "#favourite" and "#lastclosed" also the one whose "Path" tag holds
+    // an absolute path equal to the text. Null when none.
+    FileCache* FindFileCache(const char* name) const;
+    // The file cache of the name; stale is cleared only when size, modified time and
+    // both extractor stamps match what it holds.
+    FileCache* FindUpToDateFileCache(const char* name, int64 size, PackedTime modified, bool* stale) const;
+    // Appends the file cache (a new one when null) with the name, owned from now on.
+    FileCache* AddFileCache(const char* name, FileCache* file = nullptr);
+    int32 CountFiles() const;
+    FileCache* FileAt(int32 index) const;
+    // Deletes every file cache whose name is in the list.
+    void RemoveUnusedFiles(const TList<PString*>& names);
+    void ResetAllTags(bool all);
+
+    // A copy of the text kept as long as the folder cache (for entries' targets).
+    const char* AddPoolString(const char* text);
+    StringPool& GetStringPool();
+    PBlockAllocator& TagPool();
+
+    // The largest sizes and counts of the listing's files and measured folders (cached
+    // values without their top bit). True when any of them changed.
+    bool UpdateMaxima(const TArray<FileInfo>& listing);
+    bool UpdateMaximaOfPointers(const TList<FileInfo*>& listing);
+
+    // Settings of ordinary folders: this folder's from the default, the default from
+    // this folder's, or the default from given settings.
+    void ResetSettings();
+    void StoreSettingsAsDefault() const;
+    static void SetDefaultFolderSettings(const FolderSettings& settings);
+
+    PString Dump() const;
+
+    void MarkDirty() { fDirty = true; }
+    void MarkClean() { fDirty = false; }
+    bool IsDirty() const { return fDirty; }
+    int32 ChangeCounter() const { return changeCounter.load(); }
+    // Raised by every change of a file's tags and by a rename; also marks the cache dirty.
+    void NoteChange();
+    // A file cache's name changed: the name index is rebuilt at the next search.
+    void InvalidateNameIndex();
+
+    FolderSettings settings;
+    std::atomic<int32> changeCounter{0};
+    int64 largestFileSize = 0;
+    int64 largestFolderSize = 0;
+    int64 largestFileSizeOnDisk = 0;
+    int64 largestFolderSizeOnDisk = 0;
+    int64 largestFileCount = 0;
+    int64 largestFolderCount = 0;
+    PackedTime oldestDate = 0; // 0: none
+    bool settingsChosen = false;
+
+private:
+    bool isSpecialPathList() const;
+    bool storeMaxima(const int64 (&values)[6]);
+    void buildNameIndex() const;
+
+    int32 fReferenceCount = 1;
+    int32 fId = 0;
+    PString fPath;
+    FolderCacheOwner* fContentCache; // the owner; not owned
+    TObjectList<FileCache*> fFiles;
+    std::unique_ptr<StringPool> fStringPool;
+    std::unique_ptr<PBlockAllocator> fTagPool;
+    // The records read, whose texts the tags borrow; kept as long as the folder cache.
+    std::vector<std::unique_ptr<PBuffer>> fLoadedRecords;
+    std::atomic<bool> fDirty{false};
+    // Name to the first file cache of that name; built at the first search after a change.
+    mutable std::unordered_map<std::string_view, FileCache*> fNameIndex;
+    mutable bool fNameIndexValid = false;
+};
