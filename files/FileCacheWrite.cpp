@@ -26,7 +26,7 @@ bool writeThroughOwner(const FileCache& file, const MetadataValue& value, bool* 
     bool found = false;
     status_t answer = P_OK;
     FolderCache* folder = file.Folder();
-    FolderCacheOwner* owner = folder != nullptr ? folder->ContentCache() : nullptr;
+    FolderCacheOwner* owner = folder != nullptr ? folder->GetContentCache() : nullptr;
     if (owner != nullptr) {
         const PString path = file.GetFullPath(nullptr);
         answer = owner->WriteMetadata(file, path.String(), value, found);

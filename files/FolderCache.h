@@ -46,7 +46,8 @@ public:
     void SetId(int32 id) { fId = id; }
     const PString& Path() const { return fPath; }
     void SetPath(const char* path) { fPath.SetTo(path); }
-    FolderCacheOwner* ContentCache() const { return fContentCache; }
+    // The content cache that owns this folder cache; null for a folder cache of its own.
+    FolderCacheOwner* GetContentCache() const { return fContentCache; }
 
     // Takes the buffer over as the loaded record, whose texts the tags borrow. 0, or -1
     // for a foreign record or one that runs past the buffer (the files read so far stay).
