@@ -160,11 +160,8 @@ void CSoundOut::Close()
 
 void CSoundOut::Reset()
 {
-    std::lock_guard<std::mutex> lock(fMutex);
-    if (fStream && !fPaused) {
-        fStream->Pause();
-        fPaused = true;
-    }
+    // The back-end queues nothing of ours that could be dropped: stopping is all there is.
+    Pause();
 }
 
 void CSoundOut::Pause()
