@@ -3,6 +3,7 @@
 // the caller's thread, so a test decides exactly when and how often the device asks.
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -26,7 +27,8 @@ public:
 
     void SetOutputs(std::vector<AudioDeviceInfo> outputs);
     void SetInputs(std::vector<AudioDeviceInfo> inputs);
-    // OutputInfo fails for this index (-1: none fails).
+    // OutputInfo fails for this index (-1 is the default output; an index of no device:
+    // none fails).
     void SetUnreadableOutput(int32_t index);
     // Without a filter every format is taken.
     void SetFormatFilter(FormatFilter filter);
@@ -62,7 +64,7 @@ private:
 
     std::recursive_mutex fMutex;
     std::vector<AudioDeviceInfo> fOutputs, fInputs;
-    int32_t fUnreadable = -1;
+    int32_t fUnreadable = INT32_MIN;
     FormatFilter fFilter;
     std::vector<AudioStreamStatus> fScripted;
     std::vector<AudioStreamRequest> fRequests;

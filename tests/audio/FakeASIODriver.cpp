@@ -56,6 +56,7 @@ void FakeASIODriver::getErrorMessage(char* text)
 ASIOError FakeASIODriver::start()
 {
     fRecord->Add("start");
+    fStarted.store(true);
     if (fConfig.threaded && !fRunning.exchange(true)) {
         fThread = std::thread([this] {
             const auto period = std::chrono::microseconds(int64(fBufferSize * 1e6 / fConfig.sampleRate));
@@ -72,6 +73,8 @@ ASIOError FakeASIODriver::start()
 
 ASIOError FakeASIODriver::stop()
 {
+    if (fStarted.exchange(false))
+        fRecord->Add("stop");
     if (fRunning.exchange(false) && fThread.joinable())
         fThread.join();
     return ASE_OK;

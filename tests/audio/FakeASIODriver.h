@@ -88,6 +88,7 @@ private:
     ASIOCallbacks* fCallbacks = nullptr;
     int32 fHalf = 0;
     std::atomic<int64> fPosition{0};
+    std::atomic<bool> fStarted{false};
     std::atomic<bool> fRunning{false};
     std::thread fThread;
 };
