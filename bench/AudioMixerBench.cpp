@@ -19,8 +19,8 @@
 #include "audio/devices/AudioRenderer.h"
 #include "audio/devices/AudioRingBuffer.h"
 #include "audio/midi/SoundfontSynth.h"
-#include "extract/AudioPlayer.h"
 #include "platform/ManualAudioOutput.h"
+#include "tests/extract/PreviewMix.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -76,19 +76,6 @@ void writeMidi(const std::string& csvPath, const std::string& midiPath)
     csv += "2, " + std::to_string(endTicks) + ", End_track\n0, 0, End_of_file\n";
     testing_support::WriteFile(csvPath, csv);
     run({"csvmidi", csvPath, midiPath});
-}
-
-struct Preview {
-    AudioPlayer player;
-    std::vector<float> scratch = std::vector<float>(2 * AudioMixer::kCapacity);
-};
-
-void previewHook(int64, int32 frames, float* stereo, void* data)
-{
-    auto* preview = static_cast<Preview*>(data);
-    preview->player.Mix(preview->scratch.data(), frames, kRate);
-    for (int32 i = 0; i < 2 * frames; ++i)
-        stereo[i] += preview->scratch[size_t(i)];
 }
 
 struct Blocks {
@@ -154,8 +141,8 @@ int main(int argc, char** argv)
     AudioRenderer renderer;
     renderer.SetMixer(&mixer);
     mixer.SetRenderer(&renderer);
-    Preview preview;
-    renderer.SetMixHook(&previewHook, &preview);
+    PreviewMix preview;
+    renderer.SetMixHook(&PreviewMix::Hook, &preview);
     AudioRingBuffer ring(4 * kBlockFrames, 4 * kBlockFrames, 8);
 
     std::printf("%4s %12s %12s %12s %14s %8s\n", "rep", "mean (ms)", "p99 (ms)", "max (ms)", "fluidsynth (ms)", "ratio");

@@ -199,6 +199,11 @@ void AudioRenderer::Shutdown()
 {
     std::lock_guard<std::recursive_mutex> lock(fDeviceLock);
     fShutDown.store(true);
+    stopAndReleaseLocked();
+}
+
+void AudioRenderer::stopAndReleaseLocked()
+{
     stopLocked();
     if (fActive.load() && fHostApiId.load() == kHostApiASIO) {
         fASIOBlocked.store(true);

@@ -41,13 +41,8 @@ AudioRenderer::~AudioRenderer()
 {
     fQuit.store(true);
     if (!fShutDown.load()) {
-        Stop();
-        if (fActive.load() && fHostApiId.load() == kHostApiASIO) {
-            fASIOBlocked.store(true);
-            ASIOControl(kASIODisable, 0, nullptr);
-            ASIOControl(kASIOCloseDriver, 0, nullptr);
-            ASIOControl(kASIOReleaseDriverList, 0, nullptr);
-        }
+        std::lock_guard<std::recursive_mutex> lock(fDeviceLock);
+        stopAndReleaseLocked();
     }
     // The devices are closed: no callback signals any more.
     fRenderSemaphore.Release(1);

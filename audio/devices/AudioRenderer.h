@@ -124,6 +124,8 @@ private:
     bool trimLatency(int32 available, int32 frames, int32 middleBand);
     void renderOneBlock();
     void stopLocked();
+    // Stops, and lets go of an ASIO driver and the driver list.
+    void stopAndReleaseLocked();
     void closeOpenOutputLocked();
     int32 setASIODevice(const char* deviceName, int32 sampleRate, int32 milliseconds,
         int32 channelPair, bool startNow, PString* nameOut);

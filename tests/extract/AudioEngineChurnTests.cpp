@@ -11,9 +11,9 @@
 #include "audio/devices/AudioRenderer.h"
 #include "audio/devices/AudioRingBuffer.h"
 #include "audio/devices/AudioSource.h"
-#include "extract/AudioPlayer.h"
 #include "platform/ManualAudioOutput.h"
 #include "tests/audio/AudioFixtures.h"
+#include "tests/extract/PreviewMix.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/RecordingMessageBoxes.h"
 
@@ -33,22 +33,6 @@ private:
     std::atomic<int64>* fBlocks;
 };
 
-struct Preview {
-    AudioPlayer player;
-    AudioRenderer* renderer = nullptr;
-    std::vector<float> scratch = std::vector<float>(2 * AudioMixer::kCapacity);
-    std::atomic<int64> mixed{0};
-};
-
-void previewHook(int64, int32 frames, float* stereo, void* data)
-{
-    auto* preview = static_cast<Preview*>(data);
-    preview->player.Mix(preview->scratch.data(), frames, preview->renderer->SampleRate());
-    for (int32 i = 0; i < 2 * frames; ++i)
-        stereo[i] += preview->scratch[size_t(i)];
-    preview->mixed.fetch_add(frames);
-}
-
 TEST(AudioEngineChurnTest, DevicesChangeWhileSourcesComeAndGoAndAPreviewPlays)
 {
     testing_support::TempFolder folder;
@@ -60,7 +44,7 @@ TEST(AudioEngineChurnTest, DevicesChangeWhileSourcesComeAndGoAndAPreviewPlays)
     platform::SetAudioOutput(&backend);
     {
         AudioMixer mixer;
-        Preview preview;
+        PreviewMix preview;
         AudioRenderer renderer;
         preview.renderer = &renderer;
         renderer.SetMixer(&mixer);
@@ -93,7 +77,7 @@ TEST(AudioEngineChurnTest, DevicesChangeWhileSourcesComeAndGoAndAPreviewPlays)
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
         for (int32 round = 0; std::chrono::steady_clock::now() < end; ++round) {
             ASSERT_EQ(renderer.SetDevice(hostApis[round % 3], devices[round % 2], 0, 5 + round % 20, 0, false, nullptr), 0);
-            renderer.SetMixHook(&previewHook, &preview);
+            renderer.SetMixHook(&PreviewMix::Hook, &preview);
             ASSERT_EQ(renderer.Start(), 0);
             renderer.SetGain(float(round % 3) * 0.5f);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -10,8 +10,8 @@
 
 #include "audio/devices/AudioMixer.h"
 #include "audio/devices/AudioRenderer.h"
-#include "extract/AudioPlayer.h"
 #include "platform/AudioOutput.h"
+#include "tests/extract/PreviewMix.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/RecordingMessageBoxes.h"
 
@@ -43,21 +43,6 @@ std::string makeWav(int32 frames)
     return wav + "data" + le32(uint32(data.size())) + data;
 }
 
-struct Preview {
-    AudioPlayer player;
-    AudioRenderer* renderer = nullptr;
-    std::vector<float> scratch = std::vector<float>(2 * AudioMixer::kCapacity);
-};
-
-// What the application's hook does: the player mixes into its own scratch, which is added.
-void previewHook(int64, int32 frames, float* stereo, void* data)
-{
-    auto* preview = static_cast<Preview*>(data);
-    preview->player.Mix(preview->scratch.data(), frames, preview->renderer->SampleRate());
-    for (int32 i = 0; i < 2 * frames; ++i)
-        stereo[i] += preview->scratch[size_t(i)];
-}
-
 TEST(AudioPreviewOutputTest, PreviewReachesTheDeviceWithTheFilesSamples)
 {
     testing_support::TempFolder folder;
@@ -70,13 +55,13 @@ TEST(AudioPreviewOutputTest, PreviewReachesTheDeviceWithTheFilesSamples)
     platform::SetAudioOutput(nullptr);
 
     AudioMixer mixer;
-    Preview preview;
+    PreviewMix preview;
     AudioRenderer renderer;
     preview.renderer = &renderer;
     renderer.SetMixer(&mixer);
     mixer.SetRenderer(&renderer);
     ASSERT_EQ(renderer.SetDevice("Windows MME", "", 48000, 10, 0, false, nullptr), 0);
-    renderer.SetMixHook(&previewHook, &preview);
+    renderer.SetMixHook(&PreviewMix::Hook, &preview);
     ASSERT_EQ(renderer.Start(), 0);
     // The player learns the device's rate from its first mix; an engine that has run a while
     // has told it long before a preview starts.
