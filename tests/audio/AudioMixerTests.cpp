@@ -2,6 +2,7 @@
 // and blocks larger than its buffers.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 
 #include "audio/devices/AudioMixer.h"
@@ -53,6 +54,10 @@ private:
 
 class AudioMixerTest : public ::testing::Test {
 protected:
+    // The logs outlive the mixer, which destroys the sources it still holds.
+    SourceLog& newLog() { return logs.emplace_back(); }
+
+    std::deque<SourceLog> logs;
     ManualClock clock;
     AudioMixer mixer{clock};
     AudioRingBuffer ring{8192, 0, 8};
@@ -64,7 +69,10 @@ protected:
 
 TEST_F(AudioMixerTest, OwnersReplaceOnlyTheirPlayingSource)
 {
-    SourceLog first, second, third, other;
+    SourceLog& first = newLog();
+    SourceLog& second = newLog();
+    SourceLog& third = newLog();
+    SourceLog& other = newLog();
     auto* a = mixer.AddSource(new TestSource(&first), &ownerA);
     EXPECT_EQ(a->owner, &ownerA);
     EXPECT_EQ(a->mixer, &mixer);
@@ -112,7 +120,10 @@ TEST_F(AudioMixerTest, OwnersReplaceOnlyTheirPlayingSource)
 
 TEST_F(AudioMixerTest, FinishedSourcesAreRetiredAndDestroyedAfterThreeSeconds)
 {
-    SourceLog early, late, survivor, added;
+    SourceLog& early = newLog();
+    SourceLog& late = newLog();
+    SourceLog& survivor = newLog();
+    SourceLog& added = newLog();
     auto* a = mixer.AddSource(new TestSource(&early), &ownerA);
     auto* b = mixer.AddSource(new TestSource(&late), &ownerB);
     mixer.AddSource(new TestSource(&survivor), &survivor);
@@ -139,7 +150,7 @@ TEST_F(AudioMixerTest, FinishedSourcesAreRetiredAndDestroyedAfterThreeSeconds)
 
     clock.Advance(100001);
     std::vector<RetiredSource> list;
-    SourceLog loose;
+    SourceLog& loose = newLog();
     RetireSource(&list, new TestSource(&loose), clock);
     clock.Advance(3000000);
     PurgeRetiredSources(&list, clock);
@@ -156,7 +167,8 @@ TEST_F(AudioMixerTest, FinishedSourcesAreRetiredAndDestroyedAfterThreeSeconds)
 
 TEST_F(AudioMixerTest, SkippedSourcesAreLeftOutAndLargeBlocksComeInPieces)
 {
-    SourceLog skipped, played;
+    SourceLog& skipped = newLog();
+    SourceLog& played = newLog();
     auto* quiet = mixer.AddSource(new TestSource(&skipped, 0.5f), &ownerA);
     mixer.AddSource(new TestSource(&played, 0.25f), &ownerB);
     quiet->skip.store(true);
@@ -178,10 +190,10 @@ TEST_F(AudioMixerTest, SkippedSourcesAreLeftOutAndLargeBlocksComeInPieces)
 
 TEST_F(AudioMixerTest, EngineLockBoundElsewhereTurnsOperationsAway)
 {
-    SourceLog log;
+    SourceLog& log = newLog();
     auto* source = mixer.AddSource(new TestSource(&log), &ownerA);
     mixer.EngineLock().SetBoundThread(CurrentThreadId() + 1);
-    SourceLog refusedLog;
+    SourceLog& refusedLog = newLog();
     auto* refused = new TestSource(&refusedLog);
     EXPECT_EQ(mixer.AddSource(refused, &ownerB), refused);
     EXPECT_FALSE(mixer.HasSource(source));

@@ -11,6 +11,7 @@
 #include "audio/devices/AudioRenderer.h"
 #include "audio/devices/AudioRingBuffer.h"
 #include "audio/devices/AudioSource.h"
+#include "core/PMutex.h"
 #include "platform/ManualAudioOutput.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/extract/PreviewMix.h"
@@ -64,10 +65,22 @@ TEST(AudioEngineChurnTest, DevicesChangeWhileSourcesComeAndGoAndAPreviewPlays)
         std::thread sources([&] {
             int owners[4] = {};
             for (int32 i = 0; !done; ++i) {
-                AudioSource* source = mixer.AddSource(new CountingSource(&sourceBlocks), &owners[i % 4]);
-                if (i % 3 == 0)
-                    source->finished.store(true);
-                else if (i % 3 == 1)
+                const void* owner = &owners[i % 4];
+                AudioSource* replaced = nullptr;
+                {
+                    // A playing source of the owner leaves the list and stays the caller's.
+                    PMutexLocker lock(mixer.EngineLock());
+                    for (int32 index = 0; AudioSource* listed = mixer.SourceAt(index); ++index) {
+                        if (listed->owner == owner && listed->playing.load()) {
+                            replaced = listed;
+                            break;
+                        }
+                    }
+                    mixer.AddSource(new CountingSource(&sourceBlocks), owner);
+                }
+                delete replaced;
+                // Stopped sources are retired by the render thread and destroyed later.
+                if (i % 3 == 1)
                     mixer.StopSourceOfOwner(&owners[(i + 1) % 4]);
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
             }
