@@ -6,6 +6,7 @@
 #include <vector>
 #include "app/RunApplication.h"
 #include "core/PMessage.h"
+#include "files/FolderMerge.h"
 #include "ui/CommandLine.h"
 #include "ui/PApplication.h"
 #include "ui/platform/MessageBox.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         PApplication application("application/x-vnd-app", true);
+        application.SetFolderMoveFunction(MoveOrMergeFolder);
         std::vector<PString> arguments;
         PString arguments_text;
         for (int i = 0; i < argc; ++i) {

@@ -6,7 +6,6 @@
 #include "core/SettingsFile.h"
 #include "draw/FontManager.h"
 #include "platform/StandardFolders.h"
-#include "ui/FolderMerge.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/SDLMainLoop.h"
 
@@ -136,5 +135,7 @@ status_t PApplication::MoveFolder(const char* name)
     PString target = PString::Format("%s/%s", fDocumentsFolder.String(), name);
     if (source.Equals(target.String()))
         return P_OK;
-    return MoveOrMergeFolder(source.String(), target.String()) == 0 ? P_OK : P_ERROR;
+    if (!fFolderMoveFunction)
+        return P_ERROR;
+    return fFolderMoveFunction(source.String(), target.String()) == 0 ? P_OK : P_ERROR;
 }

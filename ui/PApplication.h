@@ -27,10 +27,15 @@ public:
     status_t LoadSettings(const char* path, bool remember);
     // 0, or -1 after telling the user that the file could not be written.
     status_t SaveSettings(bool saved);
-    // Moves the data folder `name` from the public folder to the documents folder: by
-    // rename when the target is missing, else by copying newer files into it and then
-    // removing the source. 0, or -1 when the source could not be merged (it is kept).
+    // Moves the data folder `name` from the public folder to the documents folder through
+    // the folder move function. 0, or -1 when the source could not be moved (it is kept) or
+    // no function is installed.
     status_t MoveFolder(const char* name);
+    // Moves a folder into another, by rename when the target is missing, else by a merge
+    // of newer files; 0 or -1. That is the file layer's work, which builds beside the
+    // frame, not under it: the program installs it.
+    using FolderMoveFunction = int (*)(const char* source, const char* target);
+    void SetFolderMoveFunction(FolderMoveFunction function) { fFolderMoveFunction = function; }
 
     static PApplication* Current();
 
@@ -74,5 +79,6 @@ private:
     PMessage fSettings;
     PString fSettingsPath;
     bool fSettingsSaved = false;
+    FolderMoveFunction fFolderMoveFunction = nullptr;
     std::unique_ptr<MainThreadTaskQueue> fTaskQueue;
 };

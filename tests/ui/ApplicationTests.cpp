@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 #include "core/PBuffer.h"
 #include "core/PThread.h"
 #include "core/Semaphore.h"
@@ -78,56 +81,39 @@ TEST_F(Application, SaveFailureTellsTheUserOnce)
     EXPECT_EQ(shown[0].icon, MessageBoxIcon::Warning);
 }
 
-void writeFile(const std::string& path, const char* text, int64 ageSeconds)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << text;
-    auto when = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(ageSeconds);
-    std::filesystem::last_write_time(path, when);
-}
+// The folder move function the test installs: it records its calls and answers as told.
+struct FolderMoves {
+    static inline std::vector<std::pair<std::string, std::string>> calls;
+    static inline int answer = 0;
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+    static int move(const char* source, const char* target)
+    {
+        calls.emplace_back(source, target);
+        return answer;
+    }
+};
 
-TEST_F(Application, MoveFolderRenamesOrMergesNewerFiles)
+TEST_F(Application, MoveFolderHandsThePublicAndDocumentsPathsToTheMoveFunction)
 {
     PApplication application("application/x-vnd-app", false);
-    std::string documents = folder / "Documents";
-    std::string publicFolder = folder / "Public";
-    application.SetFolders(documents.c_str(), publicFolder.c_str(), "/tmp");
+    application.SetFolders("/home/u/Documents", "/home/Public", "/tmp");
+    FolderMoves::calls.clear();
 
-    // Nothing to move, and the same folder, do nothing.
-    EXPECT_EQ(application.MoveFolder("Samples"), P_OK);
-    application.SetFolders(documents.c_str(), documents.c_str(), "/tmp");
-    writeFile(documents + "/Same/a", "a", 0);
-    EXPECT_EQ(application.MoveFolder("Same"), P_OK);
-    EXPECT_EQ(readFile(documents + "/Same/a"), "a");
-    application.SetFolders(documents.c_str(), publicFolder.c_str(), "/tmp");
+    // Without a move function nothing can move the folder.
+    EXPECT_EQ(application.MoveFolder("Plimo"), P_ERROR);
 
-    // The target is missing: a rename.
-    writeFile(publicFolder + "/Samples/kick.wav", "kick", 0);
-    ASSERT_EQ(application.MoveFolder("Samples"), P_OK);
-    EXPECT_EQ(readFile(documents + "/Samples/kick.wav"), "kick");
-    EXPECT_FALSE(std::filesystem::exists(publicFolder + "/Samples"));
+    application.SetFolderMoveFunction(&FolderMoves::move);
+    FolderMoves::answer = 0;
+    EXPECT_EQ(application.MoveFolder("Plimo"), P_OK);
+    FolderMoves::answer = -1;
+    EXPECT_EQ(application.MoveFolder("Plimo"), P_ERROR);
+    const std::pair<std::string, std::string> expected{"/home/Public/Plimo", "/home/u/Documents/Plimo"};
+    EXPECT_EQ(FolderMoves::calls, (std::vector{expected, expected}));
 
-    // Both exist: newer files win, older ones are left, the source goes.
-    writeFile(publicFolder + "/Samples/kick.wav", "old kick", 1000);
-    writeFile(publicFolder + "/Samples/loops/new.wav", "new", 0);
-    writeFile(documents + "/Samples/snare.wav", "snare", 0);
-    ASSERT_EQ(application.MoveFolder("Samples"), P_OK);
-    EXPECT_EQ(readFile(documents + "/Samples/kick.wav"), "kick");
-    EXPECT_EQ(readFile(documents + "/Samples/loops/new.wav"), "new");
-    EXPECT_EQ(readFile(documents + "/Samples/snare.wav"), "snare");
-    EXPECT_FALSE(std::filesystem::exists(publicFolder + "/Samples"));
-
-    // What cannot be merged keeps the source.
-    writeFile(publicFolder + "/Samples/link-target", "t", 0);
-    std::filesystem::create_symlink("link-target", publicFolder + "/Samples/link");
-    EXPECT_EQ(application.MoveFolder("Samples"), P_ERROR);
-    EXPECT_TRUE(std::filesystem::exists(publicFolder + "/Samples/link-target"));
+    // The same folder on both sides is left alone.
+    application.SetFolders("/home/u/Documents", "/home/u/Documents", "/tmp");
+    EXPECT_EQ(application.MoveFolder("Plimo"), P_OK);
+    EXPECT_EQ(FolderMoves::calls.size(), 2u);
     application.SaveSettings(true);
 }
 

@@ -1,6 +1,6 @@
 // Folder moves by rename or by a merge of newer files (what "xcopy /d /s" then "rmdir /s"
 // did), in process.
-#include "ui/FolderMerge.h"
+#include "files/FolderMerge.h"
 #include <string>
 #include "core/PFile.h"
 #include "platform/FileSystem.h"
