@@ -7,6 +7,7 @@
 #include "core/PThread.h"
 #include "core/PTimer.h"
 #include "core/SystemTime.h"
+#include "ui/layers/HelpBubble.h"
 #include "ui/window/UIWindowBase.h"
 
 namespace {
