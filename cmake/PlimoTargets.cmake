@@ -15,13 +15,35 @@ function(plimo_sanitized_executable name)
   endif()
 endfunction()
 
+# plimo_precompile_headers(target headers...): precompiles the headers for the target's
+# sources. Give them as <header> or [["path/from/root.h"]]: both are found on the include path.
+# plimo_precompile_headers(target REUSE_FROM other): uses the other target's precompiled
+# headers (both must be compiled with the same options).
+function(plimo_precompile_headers target)
+  if(NOT PLIMO_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  if(ARGV1 STREQUAL "REUSE_FROM")
+    target_precompile_headers(${target} ${ARGN})
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # plimo_test(name SOURCES... [DEPS libs...]): one GoogleTest executable registered with CTest.
+# It uses the precompiled test framework of the test support library, or of the test window
+# (with the element and window headers) when it draws into that.
 function(plimo_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   plimo_sanitized_executable(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(plimo_ui_test_window IN_LIST ARG_DEPS)
+    plimo_precompile_headers(${name} REUSE_FROM plimo_ui_test_window)
+  else()
+    plimo_precompile_headers(${name} REUSE_FROM plimo_test_support)
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES
     PROPERTIES ENVIRONMENT "PLIMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
@@ -35,8 +57,8 @@ endfunction()
 function(plimo_fuzz name)
   cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
-  add_executable(${name}_replay ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
-  target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})
+  add_executable(${name}_replay ${ARG_SOURCE})
+  target_link_libraries(${name}_replay PRIVATE plimo_fuzz_replay_main ${ARG_DEPS})
   add_test(NAME fuzz_corpus.${name} COMMAND ${name}_replay ${corpus})
   set_tests_properties(fuzz_corpus.${name} PROPERTIES TIMEOUT 300)
   if(PLIMO_FUZZ)
