@@ -22,23 +22,43 @@ void takeGlobalMouse()
     sMouseY.store(y);
 }
 
+// The place a mouse event reports, in screen coordinates, else the global query. X11 answers
+// global queries from what it last heard of the pointer, and while a button is held it hears
+// nothing of the moves.
+void takeEventMouse(uint32 windowId, int32 eventX, int32 eventY)
+{
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) {
+        takeGlobalMouse();
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    sMouseX.store(x + eventX);
+    sMouseY.store(y + eventY);
+}
+
 } // namespace
 
 void UpdateInputState(const SDL_Event& event)
 {
     switch (event.type) {
         case SDL_MOUSEMOTION:
-            takeGlobalMouse();
+            takeEventMouse(event.motion.windowID, event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
             // A made-up press (PostMouseDown) comes released: no button is held for it.
-            if (event.button.state == SDL_PRESSED)
+            if (event.button.state == SDL_PRESSED) {
                 sButtons.fetch_or(MouseButtonBit(event.button.button));
-            takeGlobalMouse();
+                takeEventMouse(event.button.windowID, event.button.x, event.button.y);
+            } else {
+                takeGlobalMouse();
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             sButtons.fetch_and(~MouseButtonBit(event.button.button));
-            takeGlobalMouse();
+            takeEventMouse(event.button.windowID, event.button.x, event.button.y);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_ENTER
