@@ -1,9 +1,12 @@
 // ProcessorThread<Job>: one worker thread that takes job records in arrival order (or as a
 // selector or predicates choose) and hands each to a job function. The worker starts with
-// the first job and ends on Stop or when the job function answers false.
+// the first job (or Start) and ends on Stop or when the job function answers false.
 #pragma once
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <vector>
 #include "core/PMutex.h"
 #include "core/PString.h"
@@ -12,7 +15,9 @@
 #include "core/SystemTime.h"
 
 // Shared between the owner and its worker; each holds a reference and the last frees it.
-// jobLock guards jobs; the flags are atomics read by both threads. The functions are
+// jobLock guards jobs; the flags are atomics read by both threads, and busy is set under
+// jobLock together with taking a job off the list, so that a job is always either queued
+// or counted as running. idleMutex pairs idleCondition with busy. The functions are
 // installed by the owner before the first job and not changed afterwards.
 template <typename Job>
 struct ProcessorState {
@@ -25,13 +30,18 @@ struct ProcessorState {
     std::function<bool(Job&)> firstChoice;
     std::function<bool(Job&)> secondChoice;
     std::function<bool(Job&)> jobFunction;
+    // When set, AddJob refuses a job for which it answers true against a queued one.
+    std::function<bool(const Job& queued, const Job& added)> sameJob;
     std::vector<Job> jobs;
     std::atomic<uint8> busy{0};
+    std::mutex idleMutex;
+    std::condition_variable idleCondition;
     std::atomic<uint32> worker{0}; // the worker's thread id while it runs
     std::atomic<int32> references{1};
 };
 
-// AddJob may be called from any thread; Stop is the owner's last call.
+// AddJob, RemoveJobs and WaitForRunningJob may be called from any thread; Start, Stop and
+// StopAndWait belong to the owner, and a stop is its last call.
 template <typename Job>
 class ProcessorThread {
 public:
@@ -40,7 +50,7 @@ public:
     ProcessorThread(const char* name = nullptr, int64 period = 2000000, bool lowPriority = false,
         bool startWithFirstJob = true)
         : fState(new State), fPeriod(period), fLowPriority(lowPriority),
-          fStarted(!startWithFirstJob)
+          fStartWithFirstJob(startWithFirstJob)
     {
         if (name != nullptr)
             fState->name.SetTo(name);
@@ -56,26 +66,67 @@ public:
 
     State* SharedState() { return fState; }
 
-    void AddJob(const Job& job)
+    // Starts the worker once, whether or not starting with the first job was allowed.
+    void Start()
     {
-        if (!fStarted.exchange(true) && fState->stop.load() == 1) {
-            fState->stop.store(0);
-            PThread thread(fState->name.IsEmpty() ? "processorthread" : fState->name.String(),
-                workerEntry, fLowPriority ? 7 : 10, fState);
-            // The worker holds its own reference from here, so the owner may stop first.
-            fState->references.fetch_add(1);
-            if (thread.Resume() != P_OK) {
-                fState->stop.store(1);
-                ReleaseState(fState);
-            }
-        }
-        if (fState->jobLock.IsBoundToOtherThread())
+        if (fLaunched.exchange(true) || fState->stop.load() != 1)
             return;
+        fState->stop.store(0);
+        PThread thread(fState->name.IsEmpty() ? "processorthread" : fState->name.String(),
+            workerEntry, fLowPriority ? 7 : 10, fState);
+        // The worker holds its own reference from here, so the owner may stop first.
+        fState->references.fetch_add(1);
+        if (thread.Resume() != P_OK) {
+            fState->stop.store(1);
+            ReleaseState(fState);
+        }
+    }
+
+    // False when the job lock is bound to another thread, or when sameJob finds an equal
+    // job in the queue; otherwise the job is queued and the worker woken.
+    bool AddJob(const Job& job)
+    {
+        if (fStartWithFirstJob)
+            Start();
+        if (fState->jobLock.IsBoundToOtherThread())
+            return false;
         {
             PMutexLocker locker(fState->jobLock);
+            if (!locker.IsLocked())
+                return false;
+            if (fState->sameJob) {
+                for (const Job& queued : fState->jobs) {
+                    if (fState->sameJob(queued, job))
+                        return false;
+                }
+            }
             fState->jobs.push_back(job);
         }
         fState->jobSemaphore.Release(1);
+        return true;
+    }
+
+    // Takes every queued job the predicate accepts off the list (none while the job lock is
+    // bound to another thread); the running job is not touched. Answers how many went.
+    int32 RemoveJobs(const std::function<bool(const Job&)>& predicate)
+    {
+        PMutexLocker locker(fState->jobLock);
+        if (!locker.IsLocked())
+            return 0;
+        return int32(std::erase_if(fState->jobs, predicate));
+    }
+
+    bool IsBusy() const { return fState->busy.load() != 0; }
+
+    // Returns once no job runs. Together with RemoveJobs it lets an owner change what
+    // queued jobs point into: remove them, wait, change, queue anew. From inside a job it
+    // returns at once.
+    void WaitForRunningJob()
+    {
+        if (fState->worker.load() == CurrentThreadId())
+            return;
+        std::unique_lock<std::mutex> lock(fState->idleMutex);
+        fState->idleCondition.wait(lock, [this] { return fState->busy.load() == 0; });
     }
 
     // Waits for a running job at most the period, in 50 ms steps; never from inside a job
@@ -94,6 +145,21 @@ public:
             while (state->busy.load() != 0 && polls-- > 0)
                 Snooze(50000);
             if (state->busy.load() == 0)
+                state->finishSemaphore.Acquire();
+        }
+        ReleaseState(state);
+    }
+
+    // The stop for owners that free what the jobs use: returns only after the worker has
+    // left, however long its running job takes. From inside a job it cannot wait, and
+    // behaves as Stop.
+    void StopAndWait()
+    {
+        State* state = fState;
+        fState = nullptr;
+        if (state->stop.exchange(1) == 0) {
+            state->jobSemaphore.Release(1);
+            if (state->worker.load() != CurrentThreadId())
                 state->finishSemaphore.Acquire();
         }
         ReleaseState(state);
@@ -134,7 +200,12 @@ private:
         SetThreadName(state->name.IsEmpty() ? "processorthread" : state->name.String());
         state->worker.store(CurrentThreadId());
         while (state->stop.load() == 0) {
-            state->jobLock.Lock();
+            // A job lock bound to another thread holds the queue back until it is unbound
+            // and the worker woken again.
+            if (!state->jobLock.Lock()) {
+                state->jobSemaphore.Acquire();
+                continue;
+            }
             if (state->jobs.empty()) {
                 state->jobLock.Unlock();
                 state->jobSemaphore.Acquire();
@@ -145,20 +216,31 @@ private:
                 index = 0;
             Job job = std::move(state->jobs[index]);
             state->jobs.erase(state->jobs.begin() + index);
-            state->jobLock.Unlock();
             state->busy.store(1);
-            if (!state->jobFunction(job))
+            state->jobLock.Unlock();
+            bool goOn = state->jobFunction(job);
+            setIdle(state);
+            if (!goOn)
                 break;
-            state->busy.store(0);
         }
-        state->busy.store(0);
+        setIdle(state);
         state->finishSemaphore.Release(1);
         ReleaseState(state);
         return 0;
     }
 
+    static void setIdle(State* state)
+    {
+        {
+            std::lock_guard<std::mutex> lock(state->idleMutex);
+            state->busy.store(0);
+        }
+        state->idleCondition.notify_all();
+    }
+
     State* fState; // shared; null after Stop
     int64 fPeriod;
     bool fLowPriority;
-    std::atomic<bool> fStarted;
+    bool fStartWithFirstJob;
+    std::atomic<bool> fLaunched{false};
 };

@@ -1,10 +1,12 @@
-// ProcessorThread: lazy start, arrival order, choice predicates, ending and stopping.
+// ProcessorThread: lazy and explicit start, arrival order, choice predicates, refused and
+// removed jobs, waiting for the running job, ending and both stops.
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <vector>
+#include "core/PThread.h"
 #include "core/Semaphore.h"
 #include "core/SystemTime.h"
 #include "ui/ProcessorThread.h"
@@ -143,6 +145,125 @@ TEST(ProcessorThread, StopFromInsideAJobDoesNotWaitForIt)
     queued->Release(1);
     stopped->Acquire();
     EXPECT_LT(*waited, std::chrono::milliseconds(500));
+}
+
+TEST(ProcessorThread, EqualJobsAreRefusedWhileOneIsQueued)
+{
+    Recorder recorder;
+    ProcessorThread<Job> thread;
+    install(thread, recorder, true);
+    thread.SharedState()->sameJob = [](const Job& queued, const Job& added) {
+        return queued.number == added.number;
+    };
+    // The first job is running (held at the gate), so it no longer counts as queued.
+    EXPECT_TRUE(thread.AddJob(Job{1}));
+    while (!thread.IsBusy())
+        Snooze(1000);
+    struct Case {
+        int32 number;
+        bool accepted;
+    } cases[] = {{1, true}, {2, true}, {1, false}, {2, false}, {3, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(thread.AddJob(Job{c.number}), c.accepted) << c.number;
+    recorder.gate.Release(1);
+    for (int i = 0; i < 4; ++i)
+        recorder.done.Acquire();
+    EXPECT_EQ(recorder.Seen(), (std::vector<int32>{1, 1, 2, 3}));
+    // Once run, a job may be queued again.
+    EXPECT_TRUE(thread.AddJob(Job{2}));
+    recorder.done.Acquire();
+}
+
+TEST(ProcessorThread, AJobLockBoundToAnotherThreadRefusesAndRemovesNothing)
+{
+    Recorder recorder;
+    ProcessorThread<Job> thread(nullptr, 2000000, false, false);
+    install(thread, recorder, false);
+    EXPECT_TRUE(thread.AddJob(Job{1}));
+    thread.SharedState()->jobLock.SetBoundThread(CurrentThreadId() + 1);
+    EXPECT_FALSE(thread.AddJob(Job{2}));
+    EXPECT_EQ(thread.RemoveJobs([](const Job&) { return true; }), 0);
+    thread.SharedState()->jobLock.SetBoundThread(0);
+    EXPECT_EQ(thread.SharedState()->jobs.size(), 1u);
+}
+
+TEST(ProcessorThread, RemoveJobsTakesOnlyTheAcceptedQueuedJobs)
+{
+    Recorder recorder;
+    ProcessorThread<Job> thread;
+    install(thread, recorder, true);
+    thread.AddJob(Job{100});
+    while (!thread.IsBusy())
+        Snooze(1000);
+    for (int32 n : {1, 2, 3, 4, 5})
+        thread.AddJob(Job{n});
+    EXPECT_EQ(thread.RemoveJobs([](const Job& job) { return job.number % 2 == 0 || job.number == 100; }), 2);
+    recorder.gate.Release(1);
+    for (int i = 0; i < 4; ++i)
+        recorder.done.Acquire();
+    EXPECT_EQ(recorder.Seen(), (std::vector<int32>{100, 1, 3, 5}));
+}
+
+// An owner that rebuilds what its jobs point into removes the queued ones and waits for the
+// running one: when the wait returns, that job has finished its work.
+TEST(ProcessorThread, WaitForRunningJobReturnsAfterTheJobEnded)
+{
+    ProcessorThread<Job> thread;
+    Semaphore started;
+    std::atomic<int32> finished{0};
+    thread.SharedState()->jobFunction = [&](Job& job) {
+        started.Release(1);
+        Snooze(job.number * 1000);
+        finished.fetch_add(1);
+        return true;
+    };
+    thread.WaitForRunningJob(); // nothing runs yet
+    thread.AddJob(Job{150});
+    thread.AddJob(Job{150});
+    started.Acquire();
+    thread.RemoveJobs([](const Job&) { return true; });
+    thread.WaitForRunningJob();
+    EXPECT_EQ(finished.load(), 1);
+    EXPECT_FALSE(thread.IsBusy());
+}
+
+TEST(ProcessorThread, StartRunsAWorkerThatJobsAloneWouldNotStart)
+{
+    Recorder recorder;
+    ProcessorThread<Job> thread("started", 2000000, true, false);
+    install(thread, recorder, false);
+    thread.AddJob(Job{1});
+    Snooze(20000);
+    EXPECT_TRUE(recorder.Seen().empty());
+    thread.Start();
+    thread.Start();
+    thread.AddJob(Job{2});
+    recorder.done.Acquire();
+    recorder.done.Acquire();
+    EXPECT_EQ(recorder.Seen(), (std::vector<int32>{1, 2}));
+}
+
+// The waiting stop outlasts the period: when it returns, the job has ended, so the owner
+// may free what the job used.
+TEST(ProcessorThread, StopAndWaitReturnsOnlyAfterTheRunningJobEnded)
+{
+    auto* thread = new ProcessorThread<Job>(nullptr, 50000, true, true);
+    Semaphore started;
+    auto ended = std::make_unique<std::atomic<bool>>(false);
+    std::atomic<bool>* endedFlag = ended.get();
+    thread->SharedState()->jobFunction = [&started, endedFlag](Job&) {
+        started.Release(1);
+        Snooze(300000);
+        endedFlag->store(true);
+        return true;
+    };
+    thread->AddJob(Job{1});
+    thread->AddJob(Job{2});
+    started.Acquire();
+    thread->StopAndWait();
+    EXPECT_TRUE(ended->load());
+    ended.reset(); // what the job used goes; asan sees any later use
+    delete thread;
 }
 
 } // namespace
