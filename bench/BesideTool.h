@@ -1,0 +1,24 @@
+// Timing our code beside a peer tool in one process: the two alternate round by round (the
+// order swaps every round) after one untimed round of both, and the median ratios of wall
+// time and of processor time become the benchmark's counters.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// One side's cost in one round: wall time and processor time, negative when it failed.
+struct BesideCost {
+    double wall = -1;
+    double processor = -1;
+};
+
+// Runs a tool with an argument vector (no shell), its output discarded, in the C locale.
+BesideCost RunBesideTool(std::vector<std::string> arguments);
+// Our side of a round, measured the same way on the calling thread.
+BesideCost RunBesideOurs(const std::function<bool()>& work);
+// Counters: "ours_ms" and "tool_ms" (median wall times), "ratio" (median of ours / the
+// tool's wall time) and "cpu_ratio" (the same of processor times).
+void RunBeside(benchmark::State& state, const std::function<bool()>& ours, const std::function<BesideCost()>& tool);

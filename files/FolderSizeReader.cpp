@@ -1,0 +1,270 @@
+// The folder-size reader: queuing, choosing and carrying out the measuring and extraction
+// jobs of a tab's listing.
+#include "files/FolderSizeReader.h"
+
+#include <vector>
+
+#include "core/PString.h"
+#include "files/ContentCache.h"
+#include "files/FileCache.h"
+#include "files/FolderCache.h"
+#include "files/FolderReader.h"
+#include "ui/ProcessorThread.h"
+
+namespace {
+
+constexpr uint16 kSizeTagFlags = 0x8020;
+constexpr uint16 kCountTagFlags = 0x8010;
+
+std::atomic<FolderSizeHook> sFolderSizeUpdated{nullptr};
+std::atomic<FolderSizeHook> sFolderSizesFinished{nullptr};
+
+// Measuring first, then metadata, then the rest, each in the order queued.
+int32 pickJob(std::vector<FolderSizeJob>& jobs)
+{
+    if (jobs.size() < 2)
+        return 0;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (jobs[i].measure)
+            return int32(i);
+    }
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (jobs[i].metadata)
+            return int32(i);
+    }
+    return 0;
+}
+
+bool isListWithoutJobs(const PString& path)
+{
+    return path.Equals("#trash") || path.Equals("#drives") || path.Equals("#favourite")
+        || path.Equals("#lastclosed");
+}
+
+uint64 loadField(const uint64& field)
+{
+    return std::atomic_ref<uint64>(const_cast<uint64&>(field)).load(std::memory_order_relaxed);
+}
+
+void storeField(uint64& field, uint64 value)
+{
+    std::atomic_ref<uint64>(field).store(value, std::memory_order_relaxed);
+}
+
+// What a job needs of its entry, copied under the entry lock.
+struct EntryCopy {
+    PString fullPath;
+    FileCache* fileCache = nullptr;
+    FileFlags flags = 0;
+    uint64 size = 0;
+    PackedTime modified = 0;
+};
+
+} // namespace
+
+bool FolderSizeJob::SameWork(const FolderSizeJob& other) const
+{
+    return entry == other.entry && folderCache == other.folderCache && contentCache == other.contentCache
+        && measure == other.measure && metadata == other.metadata && content == other.content;
+}
+
+EntrySizes LoadEntrySizes(const FileInfo& entry)
+{
+    return {loadField(entry.size), loadField(entry.size_on_disk), loadField(entry.file_count),
+        loadField(entry.folder_count)};
+}
+
+void StoreEntrySizes(FileInfo& entry, const EntrySizes& sizes)
+{
+    storeField(entry.size, sizes.size);
+    storeField(entry.size_on_disk, sizes.sizeOnDisk);
+    storeField(entry.file_count, sizes.fileCount);
+    storeField(entry.folder_count, sizes.folderCount);
+}
+
+void SetFolderSizeHooks(FolderSizeHook updated, FolderSizeHook finished)
+{
+    sFolderSizeUpdated.store(updated);
+    sFolderSizesFinished.store(finished);
+}
+
+FolderSizeReader::FolderSizeReader(int64 period) : fPeriod(period)
+{
+}
+
+FolderSizeReader::~FolderSizeReader()
+{
+    Stop();
+}
+
+namespace {
+
+// Runs one job; false ends the worker.
+bool runJob(FolderSizeJob& job, const std::atomic<uint8>* stop, std::mutex& entryLock, const bool& stopped)
+{
+    ContentCache* contentCache = job.contentCache;
+    if (contentCache == nullptr || contentCache->CountOpenCaches() == 0
+        || !contentCache->AcquireIfOpen(job.folderCache))
+        return false;
+    struct Reference {
+        ContentCache* contentCache;
+        FolderCache* folderCache;
+        ~Reference() { contentCache->ReleaseFolderCache(folderCache); }
+    } reference{contentCache, job.folderCache};
+
+    EntryCopy copy;
+    {
+        std::lock_guard<std::mutex> locker(entryLock);
+        if (stopped)
+            return false;
+        const FileInfo& entry = *job.entry;
+        if ((entry.flags & kFileVanished) != 0)
+            return true;
+        copy.fileCache = entry.file_cache;
+        copy.flags = entry.flags;
+        copy.size = loadField(entry.size);
+        copy.modified = entry.last_modified_date;
+        if (copy.fileCache != nullptr) {
+            copy.fullPath = copy.fileCache->GetFullPath(&entry);
+        } else {
+            copy.fullPath = job.folderCache->Path();
+            copy.fullPath.Append("/");
+            copy.fullPath.Append(entry.name);
+        }
+    }
+
+    if (job.measure) {
+        EntrySizes sizes{kSizeUnknown, kSizeUnknown, kSizeUnknown, kSizeUnknown};
+        if (ComputeFolderSize(copy.fullPath, sizes.size, sizes.sizeOnDisk, sizes.fileCount, sizes.folderCount,
+                reinterpret_cast<const char*>(stop)) == P_CANCELLED)
+            return false;
+        if (copy.fileCache != nullptr) {
+            copy.fileCache->SetIntegerTag("_Sz", kSizeTagFlags, int64(sizes.size));
+            copy.fileCache->SetIntegerTag("_Al", kSizeTagFlags, int64(sizes.sizeOnDisk));
+            copy.fileCache->SetIntegerTag("_fl", kCountTagFlags, int64(sizes.fileCount));
+            copy.fileCache->SetIntegerTag("_Fo", kCountTagFlags, int64(sizes.folderCount));
+        }
+        std::lock_guard<std::mutex> locker(entryLock);
+        if (stopped)
+            return false;
+        StoreEntrySizes(*job.entry, sizes);
+        FolderSizeHook finished = sFolderSizesFinished.load();
+        if (finished != nullptr)
+            finished(job.entry->element, job.entry);
+        return true;
+    }
+
+    if (copy.fileCache == nullptr)
+        return true;
+    {
+        PMutexLocker tagLocker(FileCache::TagMutex());
+        // As the listing compares it: a folder's listed size is always unknown.
+        copy.fileCache->size = (copy.flags & kFileFolder) != 0 ? int64(kSizeUnknown) : int64(copy.size);
+        copy.fileCache->modified = copy.modified;
+    }
+    if ((copy.flags & kFileFolder) != 0)
+        return true;
+    contentCache->ExtractTags(copy.fileCache, copy.fullPath.String(), job.metadata, job.content, stop);
+    std::lock_guard<std::mutex> locker(entryLock);
+    if (stopped || stop->load() != 0)
+        return false;
+    FolderSizeHook updated = sFolderSizeUpdated.load();
+    if (updated != nullptr && job.entry->element != nullptr)
+        updated(job.entry->element, job.entry);
+    return true;
+}
+
+} // namespace
+
+void FolderSizeReader::createReader()
+{
+    fThread = std::make_unique<ProcessorThread<FolderSizeJob>>("folder_size_reader", fPeriod, true, true);
+    fGuard = std::make_shared<EntryGuard>();
+    auto* state = fThread->SharedState();
+    state->selector = pickJob;
+    state->sameJob = [](const FolderSizeJob& queued, const FolderSizeJob& added) { return queued.SameWork(added); };
+    std::shared_ptr<EntryGuard> guard = fGuard;
+    state->jobFunction = [state, guard](FolderSizeJob& job) {
+        return runJob(job, &state->stop, guard->lock, guard->stopped);
+    };
+}
+
+bool FolderSizeReader::AddJob(const FolderSizeJob& job)
+{
+    if (fThread == nullptr)
+        createReader();
+    return fThread->AddJob(job);
+}
+
+void FolderSizeReader::Start()
+{
+    if (fThread != nullptr)
+        fThread->Start();
+}
+
+int32 FolderSizeReader::RemoveJobs()
+{
+    if (fThread == nullptr)
+        return 0;
+    return fThread->RemoveJobs([this](const FolderSizeJob& job) { return job.holder == this; });
+}
+
+void FolderSizeReader::WaitForRunningJob()
+{
+    if (fThread != nullptr)
+        fThread->WaitForRunningJob();
+}
+
+bool FolderSizeReader::IsBusy() const
+{
+    return fThread != nullptr && fThread->IsBusy();
+}
+
+void FolderSizeReader::Stop()
+{
+    if (fThread == nullptr)
+        return;
+    fThread->Stop();
+    fThread.reset();
+    // A job that outlived the wait finds the listing closed to it from here on.
+    std::lock_guard<std::mutex> locker(fGuard->lock);
+    fGuard->stopped = true;
+    fGuard.reset();
+}
+
+int32 AddFolderSizeReaderTask(FolderSizeReader& reader, FileInfo& entry, bool measure)
+{
+    FolderCache* folderCache = entry.GetFolderCache();
+    if (folderCache == nullptr || isListWithoutJobs(folderCache->Path()))
+        return 0;
+    PString fullPath;
+    if (entry.file_cache != nullptr) {
+        fullPath = entry.file_cache->GetFullPath(&entry);
+    } else {
+        fullPath = folderCache->Path();
+        fullPath.Append("/");
+        fullPath.Append(entry.name);
+    }
+    if (IsNetworkPath(fullPath.String()))
+        return 0;
+    FolderSizeJob job{&reader, &entry, folderCache, dynamic_cast<ContentCache*>(folderCache->GetContentCache())};
+    if (measure) {
+        job.measure = true;
+        return reader.AddJob(job) ? 1 : 0;
+    }
+    job.metadata = true;
+    int32 queued = reader.AddJob(job) ? 1 : 0;
+    job.metadata = false;
+    job.content = true;
+    return queued + (reader.AddJob(job) ? 1 : 0);
+}
+
+void StartFolderSizeReader(FolderSizeReader& reader)
+{
+    reader.Start();
+}
+
+void RemoveFolderSizeReaderTasks(FolderSizeReader& reader)
+{
+    reader.RemoveJobs();
+}

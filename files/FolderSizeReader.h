@@ -1,0 +1,95 @@
+// FolderSizeReader: a tab's worker for the slow part of its listing. It measures the
+// sizes and counts of sub-folders and runs the extractors on files whose cached tags are
+// missing or stale, stores the results in the entries and their file caches and tells the
+// editor through its hooks. One per tab; its thread "folder_size_reader" starts with the
+// first job.
+//
+// Threads: the tab's thread queues, removes and stops; the worker runs the jobs. A job
+// points into the tab's listing: the tab removes its jobs and waits for the running one
+// (RemoveFolderSizeReaderTasks, WaitForRunningJob) before it rebuilds, grows or frees
+// the listing. The worker writes an entry's size fields with atomic stores under the
+// entry lock; once Stop has returned, no job writes into the listing again, even one that
+// outlived the wait.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "core/Types.h"
+#include "files/FileInfo.h"
+
+class ContentCache;
+class FolderCache;
+template <typename Job>
+class ProcessorThread;
+
+struct FolderSizeJob {
+    class FolderSizeReader* holder; // the owner; not dereferenced by the worker
+    FileInfo* entry;                // in the tab's listing; not owned
+    FolderCache* folderCache;       // not owned; checked to be open before use
+    ContentCache* contentCache;     // not owned
+    bool measure = false;
+    bool metadata = false;
+    bool content = false;
+
+    // Equal in every field but the holder.
+    bool SameWork(const FolderSizeJob& other) const;
+};
+
+class FolderSizeReader {
+public:
+    // period: how long Stop waits for a running job, in microseconds.
+    explicit FolderSizeReader(int64 period = 8000000);
+    ~FolderSizeReader();
+    FolderSizeReader(const FolderSizeReader&) = delete;
+    FolderSizeReader& operator=(const FolderSizeReader&) = delete;
+
+    bool HasReader() const { return fThread != nullptr; }
+    // False when the reader was stopped or refused the job (an equal one is queued).
+    bool AddJob(const FolderSizeJob& job);
+    void Start();
+    int32 RemoveJobs();
+    void WaitForRunningJob();
+    bool IsBusy() const;
+    // Requests the stop, waits up to the period for a running job and then for the
+    // thread's end. The next job creates a new reader.
+    void Stop();
+
+private:
+    // Shared with the worker's job function: the lock under which a job reads and writes
+    // the entry, and whether the listing may still be touched.
+    struct EntryGuard {
+        std::mutex lock;
+        bool stopped = false;
+    };
+
+    void createReader();
+
+    int64 fPeriod;
+    std::unique_ptr<ProcessorThread<FolderSizeJob>> fThread;
+    std::shared_ptr<EntryGuard> fGuard;
+};
+
+// Queues the jobs of one entry: a measuring job, or a metadata and a content job. Nothing
+// for entries of "#trash", "#drives", "#favourite" and "#lastclosed" or on a network path.
+// Answers how many jobs were queued.
+int32 AddFolderSizeReaderTask(FolderSizeReader& reader, FileInfo& entry, bool measure);
+void StartFolderSizeReader(FolderSizeReader& reader);
+void RemoveFolderSizeReaderTasks(FolderSizeReader& reader);
+
+// The editor's hooks, called by the worker under the entry lock with the entry's list row
+// (its element) and the entry: FolderSizeUpdated after an extraction, FolderSizesFinished
+// after a measurement. They must not wait for the thread that stops the reader.
+using FolderSizeHook = void (*)(void* element, FileInfo* entry);
+void SetFolderSizeHooks(FolderSizeHook updated, FolderSizeHook finished);
+
+// The four size fields, read as the worker writes them.
+struct EntrySizes {
+    uint64 size;
+    uint64 sizeOnDisk;
+    uint64 fileCount;
+    uint64 folderCount;
+};
+EntrySizes LoadEntrySizes(const FileInfo& entry);
+void StoreEntrySizes(FileInfo& entry, const EntrySizes& sizes);
