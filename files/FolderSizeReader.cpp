@@ -185,12 +185,27 @@ void FolderSizeReader::createReader()
     state->sameJob = [](const FolderSizeJob& queued, const FolderSizeJob& added) { return queued.SameWork(added); };
     std::shared_ptr<EntryGuard> guard = fGuard;
     state->jobFunction = [state, guard](FolderSizeJob& job) {
-        return runJob(job, &state->stop, guard->lock, guard->stopped);
+        const bool goOn = runJob(job, &state->stop, guard->lock, guard->stopped);
+        if (!goOn)
+            guard->workerEnded.store(true);
+        return goOn;
     };
 }
 
 bool FolderSizeReader::AddJob(const FolderSizeJob& job)
 {
+    if (fThread != nullptr && fGuard->workerEnded.load()) {
+        // The jobs still queued move to the new reader.
+        std::vector<FolderSizeJob> waiting;
+        fThread->RemoveJobs([&waiting](const FolderSizeJob& queued) {
+            waiting.push_back(queued);
+            return true;
+        });
+        Stop();
+        createReader();
+        for (const FolderSizeJob& queued : waiting)
+            fThread->AddJob(queued);
+    }
     if (fThread == nullptr)
         createReader();
     return fThread->AddJob(job);

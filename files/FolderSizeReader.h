@@ -46,7 +46,8 @@ public:
     FolderSizeReader& operator=(const FolderSizeReader&) = delete;
 
     bool HasReader() const { return fThread != nullptr; }
-    // False when the reader was stopped or refused the job (an equal one is queued).
+    // False when the reader refused the job (an equal one is queued, or the queue is
+    // bound to another thread).
     bool AddJob(const FolderSizeJob& job);
     void Start();
     int32 RemoveJobs();
@@ -62,6 +63,9 @@ private:
     struct EntryGuard {
         std::mutex lock;
         bool stopped = false;
+        // Set when a job ended the worker (its folder cache was released): the next job
+        // starts a new reader instead of waiting in a queue nobody takes from.
+        std::atomic<bool> workerEnded{false};
     };
 
     void createReader();

@@ -215,6 +215,30 @@ TEST_F(FolderSizeReaderTest, EqualJobsAreRefusedAndSomeFoldersGetNone)
     EXPECT_FALSE(networkReader.HasReader());
 }
 
+TEST_F(FolderSizeReaderTest, AJobOfAReleasedFolderEndsTheWorkerAndTheNextJobStartsAnew)
+{
+    WriteFile(Dir("a.wav"), "x");
+    mkdir((fTemp / "other").c_str(), 0755);
+    WriteFile(fTemp / "other/b.wav", "x");
+    TArray<FileInfo> listing;
+    List(listing);
+    FolderCache* other = fCache->AcquireFolderCache((fTemp / "other").c_str());
+    TArray<FileInfo> otherListing;
+    fCache->ListTabEntries(nullptr, other, otherListing, false, true);
+    FolderSizeJob released{nullptr, &otherListing[0], other, fCache.get(), false, true, false};
+    fCache->ReleaseFolderCache(other);
+
+    FolderSizeReader reader;
+    released.holder = &reader;
+    ASSERT_TRUE(reader.AddJob(released));
+    for (int32 i = 0; i < 500 && reader.IsBusy(); ++i)
+        usleep(1000);
+    usleep(20000);
+    EXPECT_EQ(AddFolderSizeReaderTask(reader, Entry(listing, "a.wav"), false), 2);
+    EXPECT_EQ(WaitForLog(2), (std::vector<std::string>{"metadata a.wav", "content a.wav"}));
+    reader.Stop();
+}
+
 TEST_F(FolderSizeReaderTest, ValuesBecomeTagsAndThumbnailsJpegs)
 {
     WriteFile(Dir("kick.wav"), "x");
