@@ -162,6 +162,11 @@ void ContentCache::ListTabEntries(FolderSizeReader* reader, FolderCache* folderC
             ReadFolderNative(path, fresh);
         }
         ResolveFileTypes(fresh);
+        if (listing.IsEmpty()) {
+            listing = std::move(fresh);
+            ApplyFolderCache(reader, folderCache, listing, readSizes);
+            return;
+        }
 
         std::unordered_map<std::string, int32> byName;
         byName.reserve(size_t(fresh.Count()));
