@@ -311,6 +311,8 @@ void ContentCache::StoreFolderCache(FolderCache* folderCache)
             folderCache->MarkClean();
         return;
     }
+    if (!folderCache->Path().StartsWith("/"))
+        return;
     PBuffer buffer;
     if (buffer.Reserve(folderCache->FlattenedSize() + kStoreSlack, kStoreSlack) != P_OK)
         return;
@@ -407,6 +409,9 @@ bool ContentCache::ReadCentralFile(const char* path, PBuffer*& buffer, int32& id
 bool ContentCache::ReadFolderDat(const char* folderPath, PBuffer*& buffer)
 {
     buffer = nullptr;
+    // The special lists ("#drives", ...) are no folders of their own.
+    if (folderPath == nullptr || folderPath[0] != '/')
+        return false;
     auto record = std::make_unique<PBuffer>();
     if (record->ReadFromFile(joinPath(PString(folderPath), kFolderDatName).String()) != P_OK)
         return false;
