@@ -42,7 +42,8 @@ bool ParseCacheIndex(const uint8* data, int64 size, std::vector<ContentCacheInde
         const int64 length = static_cast<const uint8*>(end) - path;
         at += length + 1;
         const int32 id = ids[size_t(i)];
-        if (id <= 0 || !seen.insert(id).second || length == 0)
+        // The largest id would leave no next id.
+        if (id <= 0 || id == INT32_MAX || !seen.insert(id).second || length == 0)
             continue;
         ContentCacheIndexEntry entry;
         entry.path = PString(reinterpret_cast<const char*>(path));
@@ -51,7 +52,7 @@ bool ParseCacheIndex(const uint8* data, int64 size, std::vector<ContentCacheInde
         if (id > largest)
             largest = id;
     }
-    nextId = largest < INT32_MAX ? largest + 1 : largest;
+    nextId = largest + 1;
     return true;
 }
 

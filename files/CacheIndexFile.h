@@ -11,7 +11,7 @@ struct ContentCacheIndexEntry;
 
 // Parses an index. False, with entries and nextId unchanged, for data that is too short,
 // foreign or of another version. Otherwise entries are replaced: the count is bounded by
-// the data, ids of 0 or less and repeated ids are dropped, as are ids whose path is
-// missing; nextId becomes the largest id plus 1 (1 for none).
+// the data; ids of 0 or less, the largest int32 (it leaves no next id), repeated ids and
+// ids whose path is missing are dropped; nextId becomes the largest id plus 1 (1 for none).
 bool ParseCacheIndex(const uint8* data, int64 size, std::vector<ContentCacheIndexEntry>& entries, int32& nextId);
 void WriteCacheIndex(const std::vector<ContentCacheIndexEntry>& entries, PBuffer& buffer);

@@ -97,6 +97,7 @@ TEST_F(ContentCacheTest, IndexSetsTheNextIdAndDropsBadEntries)
         {"count beyond the file", index({5}, {"/p5"}, 0x7FFFFFFF), 6, 1},
         {"zero, negative and repeated ids", index({0, 0xFFFFFFFF, 4, 4}, {"/a", "/b", "/c", "/d"}, 4), 5, 1},
         {"path without its zero", index({9}, {}, 1) + "/cut", 1, 0},
+        {"an id that leaves no next id", index({0x7FFFFFFF, 2}, {"/a", "/b"}, 2), 3, 1},
     };
     for (const Case& c : cases) {
         std::remove((fCacheFolder + "/index.dat").c_str());
