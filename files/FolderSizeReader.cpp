@@ -241,10 +241,11 @@ void FolderSizeReader::Stop()
         return;
     fThread->Stop();
     fThread.reset();
-    // A job that outlived the wait finds the listing closed to it from here on.
-    std::lock_guard<std::mutex> locker(fGuard->lock);
-    fGuard->stopped = true;
-    fGuard.reset();
+    // A job that outlived the wait finds the listing closed to it from here on. The worker
+    // may free its share of the guard meanwhile: ours goes only after the unlock.
+    const std::shared_ptr<EntryGuard> guard = std::move(fGuard);
+    std::lock_guard<std::mutex> locker(guard->lock);
+    guard->stopped = true;
 }
 
 int32 AddFolderSizeReaderTask(FolderSizeReader& reader, FileInfo& entry, bool measure)
