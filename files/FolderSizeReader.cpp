@@ -235,6 +235,11 @@ bool FolderSizeReader::IsBusy() const
     return fThread != nullptr && fThread->IsBusy();
 }
 
+bool FolderSizeReader::WorkerEnded() const
+{
+    return fGuard != nullptr && fGuard->workerEnded.load();
+}
+
 void FolderSizeReader::Stop()
 {
     if (fThread == nullptr)

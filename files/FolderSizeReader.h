@@ -53,6 +53,9 @@ public:
     int32 RemoveJobs();
     void WaitForRunningJob();
     bool IsBusy() const;
+    // True once a job ended the worker (its folder cache was released); the next job
+    // starts a new one.
+    bool WorkerEnded() const;
     // Requests the stop, waits up to the period for a running job and then for the
     // thread's end. The next job creates a new reader.
     void Stop();

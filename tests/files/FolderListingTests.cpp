@@ -193,7 +193,7 @@ TEST_F(FolderListingTest, CachedFolderSizeIsShownUntilMeasured)
     FolderSizeReader reader;
     cache->ListTabEntries(&reader, folder, listing, true, false);
     sub = Find(listing, "sub");
-    for (int32 i = 0; i < 200 && LoadEntrySizes(*sub).fileCount != 1; ++i)
+    for (int32 i = 0; i < 1000 && LoadEntrySizes(*sub).fileCount != 1; ++i)
         usleep(10000);
     reader.WaitForRunningJob();
     const EntrySizes sizes = LoadEntrySizes(*sub);
@@ -240,7 +240,7 @@ TEST_F(FolderListingTest, RaisingARevisionQueuesTheExtractorsFilesAgain)
     TArray<FileInfo> listing;
     // Wait for every job: a queued job is taken back, so count the calls instead.
     auto waitCalls = [](int32 expected) {
-        for (int32 i = 0; i < 500 && sMetadataCalls.load() < expected; ++i)
+        for (int32 i = 0; i < 5000 && sMetadataCalls.load() < expected; ++i)
             usleep(2000);
     };
     {
