@@ -181,6 +181,8 @@ FolderCache* ContentCache::AcquireFolderCache(const char* path)
             }
         }
     } else {
+        // A central record goes once its data is stored in "folder.dat" (StoreFolderCache),
+        // so that a folder that cannot be written keeps it.
         if (ReadFolderDat(path, buffer)) {
             readInto(buffer);
             RemoveIndexEntry(path);
@@ -188,7 +190,6 @@ FolderCache* ContentCache::AcquireFolderCache(const char* path)
             if (readInto(buffer))
                 folderCache->MarkDirty();
             folderCache->SetId(0);
-            RemoveIndexEntry(path);
         }
     }
     fOpenCaches.push_back(folderCache);
@@ -317,8 +318,10 @@ void ContentCache::StoreFolderCache(FolderCache* folderCache)
     if (buffer.Reserve(folderCache->FlattenedSize() + kStoreSlack, kStoreSlack) != P_OK)
         return;
     folderCache->Write(buffer);
-    if (buffer.WriteToFile(joinPath(folderCache->Path(), kFolderDatName).String()) == P_OK)
+    if (buffer.WriteToFile(joinPath(folderCache->Path(), kFolderDatName).String()) == P_OK) {
         folderCache->MarkClean();
+        RemoveIndexEntry(folderCache->Path().String());
+    }
 }
 
 void ContentCache::SaveAll()

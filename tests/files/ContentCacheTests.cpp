@@ -236,6 +236,23 @@ TEST_F(ContentCacheTest, PerFolderModeStoresFolderDatAndSwitchesBack)
     EXPECT_FALSE(PathExists(RecordPath(id)));
 }
 
+TEST_F(ContentCacheTest, PerFolderModeKeepsTheCentralRecordOfAFolderItCannotWrite)
+{
+    auto cache = NewCache();
+    FolderCache* folder = cache->AcquireFolderCache("/no/such/folder");
+    Tag(folder, "a.wav", "Comment", "kept");
+    const int32 id = folder->Id();
+    cache->ReleaseFolderCache(folder);
+    ASSERT_TRUE(PathExists(RecordPath(id)));
+
+    cache->SetMode(false);
+    folder = cache->AcquireFolderCache("/no/such/folder");
+    EXPECT_EQ(TagText(folder, "a.wav", "Comment"), "kept");
+    cache->ReleaseFolderCache(folder);
+    EXPECT_TRUE(PathExists(RecordPath(id)));
+    EXPECT_EQ(cache->IndexEntries().size(), 1u);
+}
+
 TEST_F(ContentCacheTest, FolderDatIsImportedOnlyWhenValidAndNeverDeleted)
 {
     mkdir(Path("valid").c_str(), 0755);
