@@ -36,7 +36,9 @@ protected:
     // Before writing bytes at soundStart + bytesWritten: readies the file and checks that an
     // opened file's sound data grows past soundLimit only when no chunk follows it.
     bool prepareWrite(const AudioFileChunk* sound, int64 soundStart, int64 bytes, int64 soundLimit);
-    bool isWriting() const { return (fMode == 1 || fMode == 2) && fHandle >= 0; }
+    // A created file, or an opened one that read as a usable file of its kind: a file opened
+    // for writing that did not is left exactly as it was.
+    bool isWriting() const { return (fMode == 1 || (fMode == 2 && fStatus == kAudioFileOK)) && fHandle >= 0; }
 
     // True when the file's first bytes are the form id and one of the two types.
     static bool hasFormHeader(const char* path, uint32 formId, uint32 type, uint32 otherType);

@@ -198,7 +198,10 @@ void WAVFile::Finish()
         fDataChunk->headerDirty = true;
     }
     fChunks.Relayout();
-    fFormatChunk->headerDirty = fFormatChunk->dataDirty = true;
+    // An opened file's format is written only when it was set (a rewritten header would give
+    // an odd-sized format chunk its pad byte).
+    if (fMode == 1)
+        fFormatChunk->headerDirty = fFormatChunk->dataDirty = true;
     fChunks.WriteDirtyChunks(fHandle);
     uint8 size[4];
     WriteLittleEndian32(size, uint32(dataBytes));

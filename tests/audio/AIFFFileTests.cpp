@@ -91,6 +91,13 @@ TEST_F(AIFFFileTest, OpeningStatusAndDescription)
         char text[64];
         EXPECT_EQ(AIFFFile::DescribeAIFFFile(path.c_str(), text, sizeof text), c.description[5] != '[') << c.name;
         EXPECT_STREQ(text, c.description) << c.name;
+        // Opened for writing and closed, no file changes: one that did not open as a usable
+        // AIFF kept its frame count and its COMM chunk's own size.
+        {
+            AIFFFile writable(path.c_str(), 2);
+            EXPECT_EQ(writable.Status(), c.status) << c.name;
+        }
+        EXPECT_EQ(ReadFileBytes(path), c.bytes) << c.name;
     }
     char text[64];
     EXPECT_FALSE(AIFFFile::DescribeAIFFFile(nullptr, text, sizeof text));

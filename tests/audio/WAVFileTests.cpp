@@ -153,14 +153,37 @@ TEST_F(WAVFileTest, WritingANewFile)
 
 TEST_F(WAVFileTest, ReadWriteOpenKeepsTheSoundData)
 {
-    const Bytes original = Wav({Chunk("fmt ", WavFormat(1, 1, 8000, 16), false), Chunk("data", {1, 2, 3, 4, 5, 6}, false),
-        Container("LIST", "INFO", Chunk("INAM", Text(std::string("Keep", 5)), false), false)});
-    const std::string path = write(original);
-    {
-        WAVFile file(path.c_str(), 2);
-        ASSERT_EQ(file.Status(), kAudioFileOK);
+    const Bytes pcm = WavFormat(1, 1, 8000, 16);
+    const Bytes sound = Chunk("data", {1, 2, 3, 4, 5, 6}, false);
+    const Bytes original = Wav({Chunk("fmt ", pcm, false), sound, Container("LIST", "INFO", Chunk("INAM", Text(std::string("Keep", 5)), false), false)});
+    // Opened for writing and closed without a write, a file keeps every byte, whether it read
+    // as a usable WAV or not (a rewritten header gave an odd format chunk its pad byte, and
+    // made a format chunk one byte short whole); one that is not usable takes no frames.
+    const struct {
+        const char* name;
+        Bytes file;
+        int32 status;
+    } untouched[] = {
+        {"usable", original, kAudioFileOK},
+        {"odd format chunk", Wav({Chunk("fmt ", Join({pcm, {0}}), false), sound}), kAudioFileOK},
+        {"format chunk a byte short", Wav({Chunk("fmt ", Bytes(pcm.begin(), pcm.end() - 1), false), sound}), kAudioFileWrongFormat},
+        {"unsupported format", Wav({Chunk("fmt ", WavFormat(7, 1, 8000, 8), false), sound}), kAudioFileUnsupported},
+    };
+    for (const auto& u : untouched) {
+        const std::string path = write(u.file);
+        {
+            WAVFile file(path.c_str(), 2);
+            EXPECT_EQ(file.Status(), u.status) << u.name;
+        }
+        EXPECT_EQ(ReadFileBytes(path), u.file) << u.name;
+        if (u.status != kAudioFileOK) {
+            WAVFile file(path.c_str(), 2);
+            const uint8 frames[] = {9, 9};
+            EXPECT_EQ(file.WriteFrames(frames, 1), -1) << u.name;
+        }
+        EXPECT_EQ(ReadFileBytes(path), u.file) << u.name;
     }
-    EXPECT_EQ(ReadFileBytes(path), original);
+    const std::string path = write(original);
     {
         WAVFile file(path.c_str(), 2);
         const uint8 frames[] = {9, 9, 8, 8, 7, 7, 6, 6};
