@@ -48,18 +48,9 @@ PString partialPathFor(const PString& destination)
 // Which items of a folder that was moved part way stayed in the source.
 PString stayedText(const PString& source, const PString& destination)
 {
-    constexpr int32 kListed = 10;
-    TObjectList<PString*> files;
-    FindFilesByExtension(source, nullptr, files, nullptr);
-    PString text = PString::Format("Everything was copied to %s, but these items could not be removed and stayed in %s:",
-        destination.String(), source.String());
-    if (files.Count() == 0)
-        text.Append("\n").AppendString(source);
-    for (int32 i = 0; i < files.Count() && i < kListed; ++i)
-        text.Append("\n").AppendString(*files.ItemAt(i));
-    if (files.Count() > kListed)
-        text.AppendString(PString::Format("\n... and %d more", int(files.Count() - kListed)));
-    return text;
+    return PString::Format("Everything was copied to %s, but these items could not be removed and stayed in %s:",
+        destination.String(), source.String())
+        .Concat(fileops::ListedFiles(source));
 }
 
 // 0 when all of source could be removed once it is copied; what stands in the way is logged.
@@ -73,6 +64,21 @@ int checkSourceRemovable(FileOperationsHandler& handler, const PString& source)
 }
 
 } // namespace
+
+PString fileops::ListedFiles(const PString& folder)
+{
+    constexpr int32 kListed = 10;
+    TObjectList<PString*> files;
+    FindFilesByExtension(folder, nullptr, files, nullptr);
+    PString text;
+    if (files.Count() == 0)
+        text.Append("\n").AppendString(folder);
+    for (int32 i = 0; i < files.Count() && i < kListed; ++i)
+        text.Append("\n").AppendString(*files.ItemAt(i));
+    if (files.Count() > kListed)
+        text.AppendString(PString::Format("\n... and %d more", int(files.Count() - kListed)));
+    return text;
+}
 
 void FileOperationsHandler::recordItem(Work& work, const PString& source, const PString& target, const PString& item, OperationRecord&& record)
 {

@@ -71,4 +71,7 @@ PString PathInFolder(const PString& folder, const PString& source);
 // Whether the item at path is still the one an operation made or moved: the same device,
 // inode and birth time and, but for folders, the same content stamp.
 bool IsSameItem(const char* path, uint64 device, uint64 inode, int64 birthTime, uint64 contentStamp);
+// The files a folder holds, one per line after a line break (the first ten, then how many
+// more); the folder itself when it holds none.
+PString ListedFiles(const PString& folder);
 } // namespace fileops

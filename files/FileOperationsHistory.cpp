@@ -167,6 +167,10 @@ status_t FileOperationsHandler::revertRecord(const OperationRecord& record, PStr
     case COPY_FILES:
         if (!removeCopy(record)) {
             message = PString::Format("Error deleting %s", record.item.String());
+            // A folder copy keeps what the user added or changed in it since: those are named.
+            const MadeItem* top = record.made.IsEmpty() ? nullptr : &record.made[0];
+            if (top != nullptr && top->folder && fileops::IsSameItem(top->path.String(), top->device, top->inode, top->birthTime, top->contentStamp))
+                message.Append("\n\nThese items stayed:").AppendString(fileops::ListedFiles(top->path));
             return P_ERROR;
         }
         return restoreReplaced(record, message);

@@ -70,7 +70,9 @@ TEST_F(FileOperationsTest, UndoOfAFolderCopyKeepsWhatTheUserAddedOrChanged)
             EXPECT_FALSE(Exists("b/song")) << c.name;
         } else {
             EXPECT_EQ(result, P_ERROR) << c.name;
-            EXPECT_EQ(Message(), incomplete("undo", "Error deleting " + Path("b/song"))) << c.name;
+            // Undo names what stayed (one file in each case here).
+            EXPECT_EQ(Message(), incomplete("undo", "Error deleting " + Path("b/song") + "\n\nThese items stayed:\n" + Path("b/" + c.kept.begin()->first)))
+                << c.name;
         }
         // The original is never touched.
         EXPECT_EQ(Read("a/song/stems/bass.wav"), "bass") << c.name;
