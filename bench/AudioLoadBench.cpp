@@ -4,44 +4,16 @@
 // synced before timing; the figure is the median ratio of the repetitions.
 // Run: build/release/bench/audio_load_bench [repetitions] (sox and ffmpeg from scripts/install-deps).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "audio/files/AudioBufferFloat.h"
+#include "bench/BenchTiming.h"
 #include "extract/AudioPlayer.h"
 #include "tests/support/TempFolder.h"
-
-namespace {
-
-double secondsOf(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void run(const std::vector<std::string>& arguments)
-{
-    int status = 0;
-    testing_support::RunCommand(arguments, &status);
-    if (status != 0) {
-        std::fprintf(stderr, "%s failed\n", arguments[0].c_str());
-        std::exit(1);
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -49,7 +21,7 @@ int main(int argc, char** argv)
     testing_support::TempFolder folder;
     const std::string source = folder / "source.wav";
     // Music-like content: two detuned tones with noise, 180 s.
-    run({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", source, "synth", "180", "sine", "220", "sine", "331",
+    RunOrExit({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", source, "synth", "180", "sine", "220", "sine", "331",
         "synth", "pinknoise", "mix", "vol", "0.4"});
     struct Format {
         const char* name;
@@ -57,7 +29,7 @@ int main(int argc, char** argv)
     };
     const Format formats[] = {{"mp3", "libmp3lame"}, {"flac", "flac"}, {"ogg", "libvorbis"}};
     for (const Format& format : formats)
-        run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-i", source, "-c:a", format.codec, folder / ("take." + std::string(format.name))});
+        RunOrExit({"ffmpeg", "-v", "error", "-nostdin", "-y", "-i", source, "-c:a", format.codec, folder / ("take." + std::string(format.name))});
     sync();
 
     std::printf("%-5s %12s %12s %8s   %s\n", "file", "plimo (s)", "sox (s)", "ratio", "(load at 48 kHz; ratio < 1 is faster)");
@@ -66,16 +38,16 @@ int main(int argc, char** argv)
         std::vector<double> ours, peer, ratios;
         for (int i = 0; i < repetitions; ++i) {
             int32 frames = 0;
-            ours.push_back(secondsOf([&] {
+            ours.push_back(SecondsOf([&] {
                 AudioBufferFloat buffer(path.c_str(), 48000);
                 frames = buffer.frames;
             }));
-            peer.push_back(secondsOf([&] { run({"sox", path, "-n", "rate", "48000"}); }));
+            peer.push_back(SecondsOf([&] { RunOrExit({"sox", path, "-n", "rate", "48000"}); }));
             ratios.push_back(ours.back() / peer.back());
             if (frames < 180 * 48000 - 48000)
                 std::fprintf(stderr, "%s: only %d frames\n", format.name, frames);
         }
-        std::printf("%-5s %12.3f %12.3f %8.2f\n", format.name, median(ours), median(peer), median(ratios));
+        std::printf("%-5s %12.3f %12.3f %8.2f\n", format.name, Median(ours), Median(peer), Median(ratios));
     }
 
     std::printf("\n%-5s %12s %12s %8s   %s\n", "file", "open (ms)", "half (ms)", "of 0.68 s",
@@ -87,9 +59,9 @@ int main(int argc, char** argv)
         AudioPlayer player;
         player.Mix(nullptr, 0, 48000);
         for (int i = 0; i <= repetitions; ++i) {
-            const double open = secondsOf([&] { OpenAudioDecoder(path.c_str()); });
+            const double open = SecondsOf([&] { OpenAudioDecoder(path.c_str()); });
             AudioPlayer::Sound* sound = nullptr;
-            const double play = secondsOf([&] { sound = player.Play(path.c_str(), 0, false, nullptr); });
+            const double play = SecondsOf([&] { sound = player.Play(path.c_str(), 0, false, nullptr); });
             player.ReleaseSound(sound);
             // The first play also builds the player's resampler tables.
             if (i == 0)
@@ -97,8 +69,8 @@ int main(int argc, char** argv)
             opening.push_back(open);
             halves.push_back(std::max(0.0, play - open));
         }
-        const double half = median(halves);
-        std::printf("%-5s %12.2f %12.2f %7.1f%%\n", format.name, 1000 * median(opening), 1000 * half,
+        const double half = Median(halves);
+        std::printf("%-5s %12.2f %12.2f %7.1f%%\n", format.name, 1000 * Median(opening), 1000 * half,
             100 * half / (32768.0 / 48000.0));
     }
     return 0;

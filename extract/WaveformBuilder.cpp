@@ -78,17 +78,31 @@ private:
 
     void accumulateEnvelope(const int16* frames, int64 run)
     {
+        // A stride known at compile time lets the compiler vectorise the common layouts.
         for (int32 c = 0; c < fKept; ++c) {
-            int32 peak = fPeaks[c];
-            uint64 squares = 0;
-            for (int64 f = 0; f < run; ++f) {
-                const int32 sample = frames[f * fStride + c];
-                peak = std::max(peak, sample < 0 ? -sample : sample);
-                squares += uint64(uint32(sample * sample));
-            }
-            fPeaks[c] = peak;
-            fSquares[c] += squares;
+            if (fStride == 1)
+                envelopeOfChannel<1>(frames + c, run, fPeaks[c], fSquares[c]);
+            else if (fStride == 2)
+                envelopeOfChannel<2>(frames + c, run, fPeaks[c], fSquares[c]);
+            else
+                envelopeOfChannel<0>(frames + c, run, fPeaks[c], fSquares[c]);
         }
+    }
+
+    // Stride 0 stands for the walk's own stride.
+    template <int32 Stride>
+    void envelopeOfChannel(const int16* samples, int64 run, int32& peak, uint64& squares) const
+    {
+        const int64 stride = Stride != 0 ? Stride : fStride;
+        int32 highest = peak;
+        uint64 sum = 0;
+        for (int64 f = 0; f < run; ++f) {
+            const int32 sample = samples[f * stride];
+            highest = std::max(highest, sample < 0 ? -sample : sample);
+            sum += uint32(sample * sample);
+        }
+        peak = highest;
+        squares += sum;
     }
 
     void emit()

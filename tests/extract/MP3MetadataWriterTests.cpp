@@ -115,38 +115,42 @@ std::string dayOfTDAT(const std::vector<std::string>& lines, const Edit& edit)
     return "";
 }
 
-TEST(MP3MetadataWriter, EveryNameIntoEveryPeerFixture)
+// One case per tagger's fixture, so that each stays short on a busy machine.
+class MP3MetadataWriterPeers : public testing::TestWithParam<int> {};
+
+TEST_P(MP3MetadataWriterPeers, EveryNameIntoThePeersFixture)
 {
     TempFolder folder;
     const std::vector<tag_peers::Fixture> fixtures = tag_peers::MakeFixtures(folder.Path());
     ASSERT_EQ(fixtures.size(), 6u);
-    for (const tag_peers::Fixture& fixture : fixtures) {
-        const std::string original = ReadFile(fixture.path);
-        const std::vector<std::string> linesBefore = tag_peers::EyeD3Frames(fixture.path);
-        const std::map<std::string, std::string> probedBefore = tag_peers::FFprobeTags(fixture.path);
-        const std::string packetsBefore = tag_peers::AudioPacketsMD5(fixture.path);
-        ASSERT_TRUE(packetsBefore.starts_with("MD5=")) << packetsBefore;
-        for (const Edit& edit : edits()) {
-            SCOPED_TRACE(fixture.name + ": " + edit.value.name);
-            const std::string path = folder / "edited.mp3";
-            WriteFile(path, original);
-            ASSERT_EQ(WriteMP3Metadata(path.c_str(), &edit.value), 0);
+    const tag_peers::Fixture& fixture = fixtures[GetParam()];
+    const std::string original = ReadFile(fixture.path);
+    const std::vector<std::string> linesBefore = tag_peers::EyeD3Frames(fixture.path);
+    const std::map<std::string, std::string> probedBefore = tag_peers::FFprobeTags(fixture.path);
+    const std::string packetsBefore = tag_peers::AudioPacketsMD5(fixture.path);
+    ASSERT_TRUE(packetsBefore.starts_with("MD5=")) << packetsBefore;
+    for (const Edit& edit : edits()) {
+        SCOPED_TRACE(fixture.name + ": " + edit.value.name);
+        const std::string path = folder / "edited.mp3";
+        WriteFile(path, original);
+        ASSERT_EQ(WriteMP3Metadata(path.c_str(), &edit.value), 0);
 
-            const std::string written = ReadFile(path);
-            EXPECT_EQ(layoutFault(written), "");
-            EXPECT_EQ(written.substr(tagEnd(written)), original.substr(tagEnd(original)));
-            EXPECT_EQ(tag_peers::AudioPacketsMD5(path), packetsBefore);
-            EXPECT_EQ(tag_peers::EyeD3Frames(path), expectedLines(linesBefore, edit));
+        const std::string written = ReadFile(path);
+        EXPECT_EQ(layoutFault(written), "");
+        EXPECT_EQ(written.substr(tagEnd(written)), original.substr(tagEnd(original)));
+        EXPECT_EQ(tag_peers::AudioPacketsMD5(path), packetsBefore);
+        EXPECT_EQ(tag_peers::EyeD3Frames(path), expectedLines(linesBefore, edit));
 
-            std::map<std::string, std::string> probedExpected = probedBefore;
-            probedExpected[edit.ffprobeKey] = edit.ffprobeValue + dayOfTDAT(linesBefore, edit);
-            EXPECT_EQ(tag_peers::FFprobeTags(path), probedExpected);
-        }
+        std::map<std::string, std::string> probedExpected = probedBefore;
+        probedExpected[edit.ffprobeKey] = edit.ffprobeValue + dayOfTDAT(linesBefore, edit);
+        EXPECT_EQ(tag_peers::FFprobeTags(path), probedExpected);
     }
     // No temporary file is left beside them.
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
 }
+
+INSTANTIATE_TEST_SUITE_P(Taggers, MP3MetadataWriterPeers, testing::Range(0, 6));
 
 struct ByteCase {
     const char* name;
