@@ -20,6 +20,10 @@ struct EntryStat {
     int64_t birthTime = 0;
     int64_t modifiedTime = 0;
     int64_t accessedTime = 0;
+    // What the entry is on its file system (of the link itself for an entry read without
+    // following links): two entries with the same pair are one file or folder.
+    uint64_t device = 0;
+    uint64_t inode = 0;
 };
 
 struct DirEntry {

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kBufferSize = 64 * 1024;
 constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_ATIME
-    | STATX_MTIME | STATX_BTIME;
+    | STATX_MTIME | STATX_BTIME | STATX_INO;
 
 struct LinuxDirent64 {
     uint64_t d_ino;
@@ -67,6 +68,8 @@ int statAt(int dirFd, const char* name, EntryStat& stat)
     stat.sizeOnDisk = sx.stx_blocks * 512;
     stat.modifiedTime = sx.stx_mtime.tv_sec;
     stat.accessedTime = sx.stx_atime.tv_sec;
+    stat.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    stat.inode = sx.stx_ino;
     stat.hasBirthTime = (sx.stx_mask & STATX_BTIME) != 0;
     stat.birthTime = stat.hasBirthTime ? int64_t(sx.stx_btime.tv_sec) : 0;
     stat.linkToFolder = false;

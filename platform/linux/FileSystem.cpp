@@ -87,6 +87,8 @@ int StatFollowingLinks(const char* path, EntryStat& stat)
     stat.sizeOnDisk = uint64_t(info.st_blocks) * 512;
     stat.modifiedTime = info.st_mtim.tv_sec;
     stat.accessedTime = info.st_atim.tv_sec;
+    stat.device = uint64_t(info.st_dev);
+    stat.inode = uint64_t(info.st_ino);
     // Without a birth time the change time stands in for the creation time.
     stat.birthTime = info.st_ctim.tv_sec;
     return 0;

@@ -1,5 +1,6 @@
 // The directory reader against real folders: every kind of entry, links never followed.
 #include "platform/DirectoryReader.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,18 @@ TEST(DirectoryReader, ReadsEveryKindOfEntry)
     EXPECT_FALSE(entries["loop"].linkToFolder);
     // The link itself is described, not its target.
     EXPECT_EQ(entries["to-file"].size, std::string("sample.wav").size());
+
+    // Device and inode name the file: the reader's are those of the entry (the link
+    // itself), StatFollowingLinks gives the target's.
+    struct stat config;
+    ASSERT_EQ(stat((temp / ".config").c_str(), &config), 0);
+    EXPECT_EQ(entries[".config"].inode, uint64_t(config.st_ino));
+    EXPECT_EQ(entries[".config"].device, uint64_t(config.st_dev));
+    EXPECT_NE(entries["to-folder"].inode, uint64_t(config.st_ino));
+    EntryStat followed;
+    ASSERT_EQ(StatFollowingLinks((temp / "to-folder").c_str(), followed), 0);
+    EXPECT_EQ(followed.inode, uint64_t(config.st_ino));
+    EXPECT_EQ(followed.device, uint64_t(config.st_dev));
 }
 
 TEST(DirectoryReader, EmptyFolderAndErrors)

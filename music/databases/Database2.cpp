@@ -1,0 +1,365 @@
+// Database2: the record list with its indexes, keys, marks, listeners and announcements.
+#include "music/databases/Database2.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/PClock.h"
+#include "music/databases/DatabaseUI.h"
+#include "music/databases/RecordFile.h"
+#include "ui/widgets/UIScrollGroup.h"
+#include "ui/window/UIWindowBase.h"
+
+namespace {
+
+std::string lowerCase(const char* text)
+{
+    std::string lower(text != nullptr ? text : "");
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+void eraseFrom(std::unordered_map<std::string, std::vector<Record2*>>& index, const std::string& key,
+    Record2* record)
+{
+    auto found = index.find(key);
+    if (found == index.end())
+        return;
+    std::vector<Record2*>& bucket = found->second;
+    bucket.erase(std::remove(bucket.begin(), bucket.end(), record), bucket.end());
+    if (bucket.empty())
+        index.erase(found);
+}
+
+} // namespace
+
+Database2::Database2(int32 options) : fOptions(options), fBinary((options & LOAD_BINARY) != 0), fClock(&SystemClock())
+{
+    fRecords.reserve(4096);
+    AddKey("name");
+}
+
+Database2::~Database2()
+{
+    delete fListView;
+    fListView = nullptr;
+    for (Record2* record : fRecords)
+        delete record;
+}
+
+Record2* Database2::GetRecord(int32 index) const
+{
+    return index >= 0 && index < CountRecords() ? fRecords[size_t(index)] : nullptr;
+}
+
+void Database2::SetDefaultPath(const char* path, bool singleFile)
+{
+    fDefaultPath.SetTo(path);
+    fSingleFile = singleFile;
+}
+
+void Database2::SetClock(PClock* clock)
+{
+    fClock = clock != nullptr ? clock : &SystemClock();
+}
+
+std::string Database2::nameKey(const char* name)
+{
+    return lowerCase(name);
+}
+
+std::string Database2::groupNameKey(int32 group, const char* name)
+{
+    std::string key = std::to_string(group);
+    key += '\0';
+    key += name != nullptr ? name : "";
+    return key;
+}
+
+void Database2::indexRecord(Record2* record)
+{
+    fByName[nameKey(record->name.String())].push_back(record);
+    fByGroupAndName[groupNameKey(record->group, record->name.String())].push_back(record);
+}
+
+void Database2::unindexRecord(Record2* record)
+{
+    eraseFrom(fByName, nameKey(record->name.String()), record);
+    eraseFrom(fByGroupAndName, groupNameKey(record->group, record->name.String()), record);
+}
+
+void Database2::reindexRecords()
+{
+    fByName.clear();
+    fByGroupAndName.clear();
+    fNextOrder = 0;
+    for (Record2* record : fRecords) {
+        record->fOrder = fNextOrder++;
+        indexRecord(record);
+    }
+}
+
+Record2* Database2::FindRecord(const char* name, const char* groupPath, const char* folder) const
+{
+    auto found = fByName.find(nameKey(name));
+    if (found == fByName.end())
+        return nullptr;
+    PString group;
+    if (groupPath != nullptr) {
+        group.SetChars(groupPath, int32(strnlen(groupPath, 1023)));
+        if (group.String()[0] == '\\')
+            group = group.Mid(1);
+    }
+    for (Record2* record : found->second) {
+        if (groupPath == nullptr)
+            return record;
+        if (!group.Equals(GetRecordGroup(record)))
+            continue;
+        if (folder == nullptr || GetRecordFolder(record).Equals(folder))
+            return record;
+    }
+    return nullptr;
+}
+
+Record2* Database2::FindRecordInGroup(const char* name, int32 group) const
+{
+    auto found = fByGroupAndName.find(groupNameKey(group, name));
+    return found != fByGroupAndName.end() ? found->second.front() : nullptr;
+}
+
+Record2* Database2::FindRecordByObject(void* object) const
+{
+    for (Record2* record : fRecords) {
+        if (record->object == object)
+            return record;
+    }
+    return nullptr;
+}
+
+void Database2::AddRecord(Record2* record)
+{
+    if (record == nullptr)
+        return;
+    record->db = this;
+    record->fOrder = fNextOrder++;
+    fRecords.push_back(record);
+    indexRecord(record);
+    fDirty = true;
+    if (record->properties == nullptr)
+        return;
+    PString key;
+    for (int32 i = 0; record->properties->GetTag(i, &key, nullptr); ++i) {
+        if (key.String()[0] != '_')
+            AddKey(key.String());
+    }
+}
+
+void Database2::freeRecord(Record2* record)
+{
+    FreeRecordObject(record);
+    delete record;
+}
+
+void Database2::RemoveRecord(Record2* record)
+{
+    PMutexLocker locker(fLock);
+    if (!locker.IsLocked() || record == nullptr)
+        return;
+    auto found = std::find(fRecords.begin(), fRecords.end(), record);
+    if (found == fRecords.end())
+        return;
+    if (fListView != nullptr)
+        fListView->ForgetRecord(record);
+    if (fPendingRecord == record)
+        fPendingRecord = nullptr;
+    unindexRecord(record);
+    fRecords.erase(found);
+    freeRecord(record);
+    fDirty = true;
+}
+
+void Database2::Clear()
+{
+    PMutexLocker locker(fLock);
+    if (!locker.IsLocked())
+        return;
+    SetNotify(false);
+    if (fListView != nullptr)
+        fListView->ForgetAllRecords();
+    for (Record2* record : fRecords)
+        freeRecord(record);
+    fRecords.clear();
+    fByName.clear();
+    fByGroupAndName.clear();
+    fDirty = true;
+    fNotifyNow = true;
+}
+
+void Database2::SortRecords(const std::function<bool(const Record2*, const Record2*)>& before)
+{
+    std::stable_sort(fRecords.begin(), fRecords.end(), before);
+    reindexRecords();
+}
+
+void Database2::MarkRecordDirty(Record2* record)
+{
+    if (record == nullptr)
+        return;
+    record->dirty = true;
+    announce(CHANGE_CHANGED, record);
+}
+
+void Database2::announce(int32 kind, Record2* record)
+{
+    if (!fNotifyNow) {
+        if (fPendingKind < 0) {
+            fPendingKind = kind;
+            fPendingRecord = record;
+        } else {
+            fPendingRecord = nullptr;
+        }
+        return;
+    }
+    tellListView(kind);
+    NotifyListeners(kind);
+}
+
+void Database2::tellListView(int32 kind)
+{
+    if (fListView == nullptr)
+        return;
+    if (kind == CHANGE_ADDED)
+        fListView->RecordAdded(nullptr);
+    else if (kind == CHANGE_DELETED)
+        fListView->RecordRemoved(nullptr);
+    else
+        fListView->Refresh(nullptr);
+}
+
+void Database2::SetNotify(bool on)
+{
+    fNotifyNow = on;
+    if (!on) {
+        fPendingKind = -1;
+        fPendingRecord = nullptr;
+        return;
+    }
+    const int32 pending = fPendingKind;
+    fPendingKind = -1;
+    fPendingRecord = nullptr;
+    if (pending >= 0) {
+        tellListView(pending);
+        NotifyListeners(pending);
+    }
+}
+
+void Database2::AddListener(Listener listener, void* userData)
+{
+    fListeners.emplace_back(listener, userData);
+}
+
+void Database2::RemoveListener(Listener listener)
+{
+    for (auto it = fListeners.begin(); it != fListeners.end(); ++it) {
+        if (it->first == listener) {
+            fListeners.erase(it);
+            return;
+        }
+    }
+}
+
+void Database2::NotifyListeners(int32 kind)
+{
+    // A listener may remove itself: call a copy.
+    const std::vector<std::pair<Listener, void*>> listeners = fListeners;
+    for (const auto& [listener, userData] : listeners)
+        listener(this, userData, kind);
+}
+
+void Database2::AddKey(const char* key)
+{
+    if (key == nullptr || key[0] == 0)
+        return;
+    if (fKeyIndex.insert(lowerCase(key)).second)
+        fKeys.emplace_back(key);
+}
+
+void Database2::SortKeys()
+{
+    std::stable_sort(fKeys.begin(), fKeys.end(),
+        [](const PString& a, const PString& b) { return StrCaseCmp(a.String(), b.String()) < 0; });
+}
+
+const char* Database2::KeyAt(int32 index) const
+{
+    return index >= 0 && index < CountKeys() ? fKeys[size_t(index)].String() : "";
+}
+
+void Database2::SetAllMarked(bool marked)
+{
+    for (Record2* record : fRecords)
+        record->marked = marked;
+}
+
+void Database2::CollectMarked(std::vector<Record2*>& out) const
+{
+    out.clear();
+    for (Record2* record : fRecords) {
+        if (record->marked)
+            out.push_back(record);
+    }
+}
+
+int32 Database2::CountMarked() const
+{
+    return int32(std::count_if(fRecords.begin(), fRecords.end(), [](const Record2* r) { return r->marked; }));
+}
+
+Record2* Database2::FirstMarked() const
+{
+    for (Record2* record : fRecords) {
+        if (record->marked)
+            return record;
+    }
+    return nullptr;
+}
+
+DatabaseUI* Database2::CreateListView(int32 kind, int32 value, void* data)
+{
+    delete fListView;
+    fListView = new DatabaseUI(this, kind);
+    fListView->value = value;
+    fListView->data = data;
+    return fListView;
+}
+
+int8 Database2::ParseRecord(Record2* record, RecordFile* line)
+{
+    if (line == nullptr || record == nullptr)
+        return kRecordSkipped;
+    const char* start = line->GetCurrentLine();
+    const char* end = line->GetLineEnd();
+    record->properties = std::make_unique<TagList>(PString(start, int32(end - start)).String());
+    return kRecordTaken;
+}
+
+int32 Database2::ReadRecordBinary(Record2*, PBuffer*)
+{
+    return kRecordSkipped;
+}
+
+void Database2::WriteRecordBinary(Record2*, PBuffer*)
+{
+}
+
+void Database2::FreeRecordObject(Record2*)
+{
+}
+
+bool Database2::GetColumnText(Record2*, const char*, PString*)
+{
+    return false;
+}

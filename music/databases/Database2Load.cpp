@@ -1,0 +1,476 @@
+// Database2: loading libraries from folder trees: the folder scan, files of record lines,
+// files of one record, files of binary records and record lines held in memory, with the
+// groups that records take from their keys or folders.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/ByteOrder.h"
+#include "core/PBuffer.h"
+#include "core/PFile.h"
+#include "music/databases/Database2.h"
+#include "music/databases/LibraryPaths.h"
+#include "music/databases/RecordFile.h"
+#include "platform/DirectoryReader.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+constexpr uint32 kBinaryTag = FourCC("TFBN");
+constexpr uint32 kBinaryTagReversed = FourCC("NBFT");
+constexpr const char* kMidiListPrefix = "MIDI_";
+
+// Time signatures that folder names write with "-" or "~" for the slash, in the order they
+// are put back.
+constexpr const char* kSignatureSpellings[][2] = {
+    {"(1-2)", "(1/2)"}, {"1-2", "1/2"}, {"1~2", "1/2"}, {"(1-8)", "(1/8)"}, {"1-8", "1/8"}, {"1~8", "1/8"},
+    {"(2-4)", "(2/4)"}, {"2-4", "2/4"}, {"2~4", "2/4"}, {"(3-4)", "(3/4)"}, {"3-4", "3/4"}, {"3~4", "3/4"},
+    {"(3-8)", "(3/8)"}, {"3-8", "3/8"}, {"3~8", "3/8"}, {"(3-16)", "(3/16)"}, {"3-16", "3/16"},
+    {"3~16", "3/16"}, {"(4-4)", "(4/4)"}, {"4-4", "4/4"}, {"4~4", "4/4"}, {"(5-4)", "(5/4)"}, {"5-4", "5/4"},
+    {"5~4", "5/4"}, {"(6-8)", "(6/8)"}, {"6-8", "6/8"}, {"6~8", "6/8"},
+};
+
+PString withSignatures(PString path)
+{
+    for (const auto& spelling : kSignatureSpellings)
+        path = path.ReplaceAll(spelling[0], spelling[1]);
+    return path;
+}
+
+PString withoutTrailingSlash(const char* path)
+{
+    PString result(path != nullptr ? path : "");
+    while (result.Length() > 1 && result.LastChar() == '/')
+        result.RemoveLast(1);
+    return result;
+}
+
+// The first line of a reader that is no comment and no blank line, or its end.
+void skipBlankAndCommentLines(RecordFile& reader)
+{
+    while (true) {
+        const char first = *reader.GetCurrentLine();
+        if (first != '#' && first != '\r' && first != '\n')
+            return;
+        if (reader.NextLine() != 0)
+            return;
+    }
+}
+
+// Record lines of the reader, counted up to the limit.
+int32 countRecordLines(RecordFile& reader, int32 limit)
+{
+    int32 count = 0;
+    while (count < limit) {
+        skipBlankAndCommentLines(reader);
+        if (*reader.GetCurrentLine() == 0)
+            break;
+        ++count;
+        if (reader.NextLine() != 0)
+            break;
+    }
+    return count;
+}
+
+uint32 tagAt(const PBuffer& buffer)
+{
+    if (buffer.Remaining() < 4)
+        return 0;
+    return ReadU32Raw(buffer.Data() + buffer.Position());
+}
+
+bool isBinaryTag(uint32 tag)
+{
+    return tag == kBinaryTag || tag == kBinaryTagReversed;
+}
+
+} // namespace
+
+// What a file's records share while it is loaded.
+struct Database2::LoadContext {
+    PString root;
+    PString file;
+    int32 fileIndex = -1;
+    int32 options = 0;
+    // The group of records without group keys, from the file's folder; none when the
+    // records take no folder groups.
+    bool hasFolderGroup = false;
+    PString folderGroup;
+};
+
+// The group path of the file's folder relative to the root (empty directly in the root).
+PString Database2::folderGroup(const char* root, const char* file) const
+{
+    const PString folder = PString(file).ParentPath();
+    const PString base = withoutTrailingSlash(root);
+    if (folder.EqualsString(base) || !folder.IsPathInside(base))
+        return PString();
+    return DecodeGroupPath(folder.Mid(base.Length() + (base.Equals("/") ? 0 : 1)).String());
+}
+
+// The binary flag, the default path of a database loaded for the first time, the
+// extension and the current file.
+void Database2::beginFile(const char* root, const char* file, int32 options, bool recordPerFile)
+{
+    if ((options & LOAD_BINARY) != 0)
+        fBinary = true;
+    if (root != nullptr && fDefaultPath.IsEmpty()) {
+        if (recordPerFile)
+            SetDefaultPath(root, false);
+        else
+            SetDefaultPath(file, true);
+    }
+    PString name = PString(file).LeafName();
+    if (name.StartsWith(kMidiListPrefix))
+        name = name.Mid(int32(std::strlen(kMidiListPrefix)));
+    const int32 dot = name.LastIndexOfChar('.');
+    if (dot >= 0)
+        fExtension = name.Mid(dot + 1);
+    fCurrentFile.SetTo(file);
+}
+
+// The file's index and, unless the records take no folder groups, the group of its folder
+// under the root (the default path when none is given).
+Database2::LoadContext Database2::fileContext(const char* root, const char* file, int32 options)
+{
+    LoadContext context;
+    context.root = withoutTrailingSlash(root != nullptr ? root : GetDefaultPath());
+    context.file.SetTo(file);
+    context.options = options;
+    context.fileIndex = FindOrAddFile(file);
+    const bool underRoot = PString(file).IsPathInside(context.root) && !context.root.Equals(file);
+    if ((options & LOAD_NO_FOLDER_GROUPS) == 0 && underRoot) {
+        context.hasFolderGroup = true;
+        context.folderGroup = folderGroup(context.root.String(), file);
+    }
+    return context;
+}
+
+int32 Database2::assignGroup(Record2* record, const LoadContext& context)
+{
+    TagList* properties = record->properties.get();
+    if (properties != nullptr && properties->Contains("group2"))
+        return FindOrAddGroup(properties->GetValue("group2").String());
+    if (properties != nullptr && properties->Contains("group")) {
+        const PString decoded = DecodeGroupPath(properties->GetValue("group").String());
+        properties->Rename("group", "group2", decoded.String());
+        return FindOrAddGroup(decoded.String());
+    }
+    return context.hasFolderGroup ? FindOrAddGroup(context.folderGroup.String()) : -1;
+}
+
+// Compacts, groups and adds a parsed record, or deletes it when a record of the same name
+// from the same file is already in its group (the first one wins).
+bool Database2::takeLoadedRecord(Record2* record, const LoadContext& context)
+{
+    if (record->properties != nullptr)
+        record->properties->Compact();
+    record->group = assignGroup(record, context);
+    auto twins = fByGroupAndName.find(groupNameKey(record->group, record->name.String()));
+    if (twins != fByGroupAndName.end()) {
+        for (const Record2* twin : twins->second) {
+            if (twin->file == record->file) {
+                freeRecord(record);
+                return false;
+            }
+        }
+    }
+    AddRecord(record);
+    return true;
+}
+
+int32 Database2::loadLines(RecordFile& reader, LoadContext& context)
+{
+    int32 lines = 0;
+    RecordFile line;
+    while (true) {
+        skipBlankAndCommentLines(reader);
+        if (*reader.GetCurrentLine() == 0)
+            break;
+        auto* record = new Record2();
+        record->file = context.fileIndex;
+        record->position = lines++;
+        line.SetToLine(reader, false);
+        const int8 result = ParseRecord(record, &line);
+        if (result == kStopFile) {
+            freeRecord(record);
+            return -1;
+        }
+        if (result == kRecordSkipped)
+            freeRecord(record);
+        else
+            takeLoadedRecord(record, context);
+        if (reader.NextLine() != 0)
+            break;
+    }
+    return 0;
+}
+
+int32 Database2::LoadFile(const char* root, const char* file, int32 options)
+{
+    if (file == nullptr)
+        return -1;
+    RecordFile reader(file, false);
+    if (reader.GetStatus() != P_OK)
+        return -1;
+    return loadFileLines(root, file, options, reader);
+}
+
+int32 Database2::loadFileLines(const char* root, const char* file, int32 options, RecordFile& reader)
+{
+    beginFile(root, file, options, false);
+    LoadContext context = fileContext(root, file, options);
+    if (context.hasFolderGroup) {
+        if (PString(file).LeafName().StartsWith(kMidiListPrefix))
+            context.folderGroup = context.folderGroup.IsEmpty() ? PString("MIDI") : context.folderGroup.Plus("\\MIDI");
+    }
+    const int32 result = loadLines(reader, context);
+    SortKeys();
+    return result;
+}
+
+int32 Database2::LoadInternalFile(const char* text, const char* name, int32 options)
+{
+    if (text == nullptr)
+        return -1;
+    const char* file = name != nullptr ? name : kInternalFileName;
+    if ((options & LOAD_BINARY) != 0)
+        fBinary = true;
+    const PString leaf = PString(file).LeafName();
+    const int32 dot = leaf.LastIndexOfChar('.');
+    if (dot >= 0)
+        fExtension = leaf.Mid(dot + 1);
+    fCurrentFile.SetTo(file);
+    RecordFile reader(text, text + std::strlen(text));
+    LoadContext context;
+    context.file.SetTo(file);
+    context.options = options;
+    context.fileIndex = FindOrAddFile(file);
+    const int32 result = loadLines(reader, context);
+    SortKeys();
+    return result;
+}
+
+int32 Database2::LoadRecordPerFile(const char* root, const char* file, int32 options)
+{
+    return loadRecordPerFileData(root, file, options, nullptr);
+}
+
+// The record of a file of its own; data, when given, holds the file's bytes already read.
+int32 Database2::loadRecordPerFileData(const char* root, const char* file, int32 options, PString* data)
+{
+    // On a thread other than the lock's bound one the load goes on without it.
+    PMutexLocker locker(fLock);
+    if (file == nullptr || !FileExists(file))
+        return -1;
+    beginFile(root, file, options, true);
+    const PString base = withoutTrailingSlash(root != nullptr ? root : GetDefaultPath());
+    PString name = PString(file).LeafName();
+    if (name.StartsWith(kMidiListPrefix))
+        name = name.Mid(int32(std::strlen(kMidiListPrefix)));
+    const int32 dot = name.LastIndexOfChar('.');
+
+    LoadContext context;
+    context.root = base;
+    context.file.SetTo(file);
+    context.options = options;
+    context.fileIndex = FindOrAddFile(file);
+    auto* record = new Record2();
+    record->name = DecodeRecordName(dot >= 0 ? PString(name.String(), dot).String() : "");
+    record->file = context.fileIndex;
+    record->position = -1;
+    if ((options & LOAD_NO_FOLDER_GROUPS) == 0 && PString(file).IsPathInside(base)) {
+        const PString group = folderGroup(base.String(), file);
+        record->group = FindOrAddGroup(group.String());
+    }
+
+    int32 result = kRecordSkipped;
+    if ((options & LOAD_PARSE_WITHOUT_READER) != 0) {
+        result = ParseRecord(record, nullptr);
+    } else if ((options & LOAD_NAME_ONLY) != 0) {
+        result = kRecordTaken;
+    } else {
+        PBuffer bytes;
+        const bool readable = data != nullptr || bytes.ReadFromFile(file, true) == P_OK;
+        if (readable && data == nullptr) {
+            PBuffer unpacked;
+            if (tagAt(bytes) == RecordFile::kPackedTag) {
+                if (unpacked.Uncompress(bytes) == P_OK)
+                    bytes = std::move(unpacked);
+                else
+                    bytes = PBuffer();
+            }
+        }
+        const char* text = data != nullptr ? data->String() : reinterpret_cast<const char*>(bytes.Data());
+        const int32 size = data != nullptr ? data->Length() : bytes.Size();
+        if (readable && text != nullptr && size >= 4 && isBinaryTag(ReadU32Raw(text))) {
+            PBuffer records;
+            records.SetView(text, size);
+            records.SetPosition(4);
+            result = ReadRecordBinary(record, &records);
+        } else if (readable && text != nullptr) {
+            const char* end = static_cast<const char*>(std::memchr(text, 0, size_t(size)));
+            RecordFile reader(text, end != nullptr ? end : text + size);
+            result = ParseRecord(record, &reader);
+        }
+    }
+    if (result != kRecordTaken) {
+        freeRecord(record);
+        return -1;
+    }
+    if (record->properties != nullptr)
+        record->properties->Compact();
+    if ((options & LOAD_NO_FOLDER_GROUPS) != 0)
+        record->group = assignGroup(record, context);
+    AddRecord(record);
+    return 0;
+}
+
+int32 Database2::LoadBinaryFile(const char* root, const char* file, int32 options)
+{
+    if (file == nullptr)
+        return -1;
+    PBuffer data;
+    if (data.ReadFromFile(file) != P_OK)
+        return -1;
+    const uint32 firstTag = tagAt(data);
+    if (firstTag != RecordFile::kPackedTag && !isBinaryTag(firstTag))
+        return LoadRecordPerFile(root, file, options);
+    beginFile(root, file, options, false);
+    LoadContext context = fileContext(root, file, options);
+    if (context.hasFolderGroup)
+        context.folderGroup = withSignatures(context.folderGroup);
+
+    PBuffer unpacked;
+    PBuffer* current = &data;
+    int32 count = 0;
+    int32 result = 0;
+    while (current->Remaining() > 0) {
+        const uint32 tag = tagAt(*current);
+        PBuffer block;
+        PBuffer* source = current;
+        if (isBinaryTag(tag)) {
+            current->SetPosition(current->Position() + 4);
+        } else if (tag == RecordFile::kPackedTag) {
+            current->SetPosition(current->Position() + 4);
+            if (block.Uncompress(*current, true) != P_OK) {
+                result = -1;
+                break;
+            }
+            if (isBinaryTag(tagAt(block)))
+                block.SetPosition(4);
+            if (current->Remaining() == 0) {
+                // The block was the rest of the file: its records are the file's.
+                unpacked = std::move(block);
+                current = &unpacked;
+                source = current;
+            } else {
+                source = &block;
+            }
+        }
+        if (source->Remaining() == 0)
+            continue;
+        auto* record = new Record2();
+        record->file = context.fileIndex;
+        record->position = count++;
+        const int32 before = source->Position();
+        const int32 parsed = ReadRecordBinary(record, source);
+        // A reader that takes nothing from the file's data would read the same bytes again
+        // for ever.
+        const bool stuck = source == current && current->Position() == before;
+        if (parsed == kStopFile || stuck) {
+            freeRecord(record);
+            result = -1;
+            break;
+        }
+        if (parsed == kRecordSkipped)
+            freeRecord(record);
+        else
+            takeLoadedRecord(record, context);
+    }
+    SortKeys();
+    return result;
+}
+
+void Database2::Load(const char* folder, const char* pattern, int32 options)
+{
+    ScanFolder(folder, folder, pattern, options, 0, kScanDepthLimit);
+    SortKeys();
+}
+
+void Database2::ScanFolder(const char* root, const char* folder, const char* pattern, int32 options,
+    int32 depth, int32 depthLimit)
+{
+    std::unordered_set<std::string> entered;
+    scanFolder(root, folder, pattern, options, depth, depthLimit, entered);
+}
+
+void Database2::loadScannedFile(const char* root, const char* path, int32 options)
+{
+    if ((options & LOAD_BINARY) != 0 && (options & LOAD_NAME_ONLY) == 0) {
+        LoadBinaryFile(root, path, options);
+        return;
+    }
+    if ((options & (LOAD_RECORD_PER_FILE | LOAD_BINARY | LOAD_NAME_ONLY)) != 0) {
+        LoadRecordPerFile(root, path, options);
+        return;
+    }
+    RecordFile reader(path, false);
+    if (reader.GetStatus() != P_OK || *reader.GetCurrentLine() == 0)
+        return;
+    // The text is read once: the counting reader walks it, the loader gets a second reader
+    // over the same bytes.
+    const char* text = reader.GetCurrentLine();
+    const char* end = text + std::strlen(text);
+    if (countRecordLines(reader, 2) == 1) {
+        PString data(text, int32(end - text));
+        loadRecordPerFileData(root, path, options, &data);
+        return;
+    }
+    RecordFile lines(text, end);
+    loadFileLines(root, path, options, lines);
+}
+
+void Database2::scanFolder(const char* root, const char* folder, const char* pattern, int32 options,
+    int32 depth, int32 depthLimit, std::unordered_set<std::string>& entered)
+{
+    platform::EntryStat folderStat;
+    if (platform::StatFollowingLinks(folder, folderStat) != 0 || folderStat.kind != platform::EntryKind::Folder)
+        return;
+    // A link back to a folder of the scan would load the same files again.
+    if (!entered.insert(std::to_string(folderStat.device) + ":" + std::to_string(folderStat.inode)).second)
+        return;
+    platform::DirectoryReader reader;
+    if (reader.Open(folder) != 0)
+        return;
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    platform::DirEntry entry;
+    while (reader.Next(entry, false) == 1) {
+        if (entry.name.empty() || entry.name[0] == '.')
+            continue;
+        const std::string name(entry.name);
+        platform::EntryKind kind = entry.stat.kind;
+        if (kind == platform::EntryKind::Link || kind == platform::EntryKind::Other) {
+            platform::EntryStat target;
+            const std::string path = std::string(folder) + "/" + name;
+            kind = platform::StatFollowingLinks(path.c_str(), target) == 0 ? target.kind : platform::EntryKind::Other;
+        }
+        if (kind == platform::EntryKind::Folder)
+            folders.push_back(name);
+        else if (kind == platform::EntryKind::File && (pattern == nullptr || MatchWildcard(pattern, name.c_str())))
+            files.push_back(name);
+    }
+    reader.Close();
+    // Byte order, so which of two namesakes wins does not depend on the file system.
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    const PString base = withoutTrailingSlash(folder);
+    for (const std::string& name : files)
+        loadScannedFile(root, base.Plus("/").Plus(name.c_str()).String(), options);
+    if (depth >= depthLimit)
+        return;
+    for (const std::string& name : folders)
+        scanFolder(root, base.Plus("/").Plus(name.c_str()).String(), pattern, options, depth + 1, depthLimit, entered);
+}

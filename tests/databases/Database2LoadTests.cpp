@@ -1,0 +1,211 @@
+// Loading libraries from a folder tree made by the test: files of one record and of many,
+// groups from folders and from keys, MIDI lists, binary files, duplicates, what the scan
+// passes over (dot names, the 13th level, a link back up), and record lines in memory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "core/PBuffer.h"
+#include "music/databases/RecordFile.h"
+#include "tests/databases/TestLibrary.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using testing_support::TempFolder;
+namespace fs = std::filesystem;
+
+void writeAt(const TempFolder& temp, const std::string& relative, const std::string& contents)
+{
+    const std::string path = temp / relative;
+    fs::create_directories(fs::path(path).parent_path());
+    testing_support::WriteFile(path, contents);
+}
+
+// "group|name" of every record, with its value.
+std::map<std::string, int32> contents(const Database2& db)
+{
+    std::map<std::string, int32> out;
+    for (int32 i = 0; i < db.CountRecords(); ++i) {
+        const Record2* record = db.GetRecord(i);
+        out[std::string(db.GetRecordGroup(record)) + "|" + record->name.String()] = TestLibrary::ValueOf(record);
+    }
+    return out;
+}
+
+// A binary library file: "TFBN" and the records (name, value, properties) packed.
+std::string binaryFile(const std::vector<std::pair<std::string, int32>>& records)
+{
+    PBuffer raw;
+    raw.AddData("TFBN", 4);
+    for (const auto& [name, value] : records) {
+        raw.AddCString(name.c_str());
+        raw.AddInt32(value);
+        raw.AddCString("");
+    }
+    PBuffer block;
+    EXPECT_EQ(raw.Compress(block, RecordFile::kPackedTag), P_OK);
+    return std::string(reinterpret_cast<const char*>(block.Data()), size_t(block.Position()));
+}
+
+TEST(Database2Load, FolderTreeAsRecords)
+{
+    TempFolder temp;
+    const std::string header = "#This is a library file.\r\n";
+    writeAt(temp, "A.tfX", header + "value=1; \r\n");
+    writeAt(temp, "B.tfX", header + "name=b1; value=2; \r\n\r\nname=b2; value=3; \r\n# note\r\nname=b3; value=4; \r\n");
+    writeAt(temp, "Jazz/Swing^Latin/C.tfX", "value=5; \r\n");
+    writeAt(temp, "Keys.tfX", "name=k1; group=Pop/Rock; value=6; \r\nname=k2; group2=Soul\\Funk; value=7; \r\n"
+                               "name=k3; group=Odd^Meter; value=8; \r\n");
+    // Two lines of one name and group: the first wins. Another file may hold the name again.
+    writeAt(temp, "Dup1.tfX", "name=d; value=9; \r\nname=d; value=10; \r\n");
+    writeAt(temp, "Dup2.tfX", "name=d; value=11; \r\nname=e; value=12; \r\n");
+    writeAt(temp, "Look^alike\xEA\x9E\x89.tfX", "value=13; \r\n");
+    // Passed over: names beginning with ".", files not matching the pattern.
+    writeAt(temp, ".A.tfX", "value=90; \r\n");
+    writeAt(temp, ".hidden/H.tfX", "value=91; \r\n");
+    writeAt(temp, "Other.txt", "value=92; \r\n");
+
+    TestLibrary db;
+    db.Load(temp.Path().c_str(), "*.tfX", 0);
+    const std::map<std::string, int32> expected = {
+        {"|A", 1}, {"|b1", 2}, {"|b2", 3}, {"|b3", 4}, {"Jazz\\Swing/Latin|C", 5}, {"Pop\\Rock|k1", 6},
+        {"Soul\\Funk|k2", 7}, {"Odd/Meter|k3", 8}, {"|d", 11}, {"|e", 12}, {"|Look/alike:", 13},
+    };
+    std::map<std::string, int32> loaded = contents(db);
+    // "d" twice: once from each file.
+    EXPECT_EQ(db.CountRecords(), int32(expected.size()) + 1);
+    EXPECT_EQ(loaded, expected);
+    std::vector<Record2*> ofDup1;
+    db.CollectRecordsOfFile(ofDup1, (temp / "Dup1.tfX").c_str());
+    ASSERT_EQ(ofDup1.size(), 1u);
+    EXPECT_EQ(TestLibrary::ValueOf(ofDup1[0]), 9);
+    EXPECT_STREQ(db.GetExtension(), "tfX");
+    EXPECT_STREQ(db.GetDefaultPath(), temp.Path().c_str());
+
+    // The one-line file is a file of its own; the three lines keep their places.
+    const Record2* a = db.FindRecord("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->position, -1);
+    EXPECT_EQ(db.GetRecordFileName(a).String(), temp / "A.tfX");
+    for (int32 position = 0; position < 3; ++position) {
+        const Record2* b = db.FindRecord(("b" + std::to_string(position + 1)).c_str());
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->position, position);
+    }
+    // "group" becomes "group2" with the decoded path.
+    const Record2* k1 = db.FindRecord("k1");
+    EXPECT_FALSE(k1->properties->Contains("group"));
+    EXPECT_STREQ(k1->properties->GetValue("group2").String(), "Pop\\Rock");
+    // A record of its own file lies in the root, whatever its group folders.
+    EXPECT_EQ(db.GetRecordFolder(db.FindRecord("C")).String(), temp.Path());
+    std::vector<Record2*> inRoot;
+    db.CollectRecordsInFolder(inRoot, temp.Path().c_str());
+    EXPECT_EQ(int32(inRoot.size()), db.CountRecords());
+    // Keys are those of every record, sorted ignoring case, without the name.
+    std::vector<std::string> keys;
+    for (int32 i = 0; i < db.CountKeys(); ++i)
+        keys.push_back(db.KeyAt(i));
+    EXPECT_EQ(keys, (std::vector<std::string>{"group2", "name"}));
+}
+
+TEST(Database2Load, FindRecord)
+{
+    TempFolder temp;
+    writeAt(temp, "Jazz/Major.tfX", "value=1; \r\n");
+    writeAt(temp, "Pop/major.tfX", "value=2; \r\n");
+    TestLibrary db;
+    db.Load(temp.Path().c_str(), "*", 0);
+    struct Case {
+        const char* name;
+        const char* group;
+        const char* folder;
+        int32 value; // -1: none
+    };
+    const std::string root = temp.Path();
+    const Case cases[] = {
+        {"major", nullptr, nullptr, 1},
+        {"MAJOR", "Pop", nullptr, 2},
+        {"major", "\\Jazz", nullptr, 1},
+        {"major", "Jazz", root.c_str(), 1},
+        {"major", "Jazz", "/elsewhere", -1},
+        {"major", "Rock", nullptr, -1},
+        {"minor", nullptr, nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " in " + (c.group != nullptr ? c.group : "(any)"));
+        EXPECT_EQ(TestLibrary::ValueOf(db.FindRecord(c.name, c.group, c.folder)), c.value);
+    }
+    EXPECT_EQ(TestLibrary::ValueOf(db.FindRecordInGroup("major", db.FindOrAddGroup("Pop"))), 2);
+    EXPECT_EQ(db.FindRecordInGroup("Major", db.FindOrAddGroup("Pop")), nullptr);
+}
+
+TEST(Database2Load, MidiListsBinaryFilesAndParseResults)
+{
+    TempFolder temp;
+    writeAt(temp, "Orch/MIDI_Strings.tfINST", "name=Violin; \r\nname=Viola; \r\n");
+    writeAt(temp, "MIDI_Top.tfINST", "name=Harp; \r\nname=Lute; \r\n");
+    TestLibrary instruments;
+    EXPECT_EQ(instruments.LoadFile(temp.Path().c_str(), (temp / "Orch/MIDI_Strings.tfINST").c_str(), 0), 0);
+    EXPECT_EQ(instruments.LoadFile(temp.Path().c_str(), (temp / "MIDI_Top.tfINST").c_str(), 0), 0);
+    EXPECT_EQ(contents(instruments),
+        (std::map<std::string, int32>{{"Orch\\MIDI|Violin", 0}, {"Orch\\MIDI|Viola", 0}, {"MIDI|Harp", 0}, {"MIDI|Lute", 0}}));
+    EXPECT_STREQ(instruments.GetExtension(), "tfINST");
+    EXPECT_EQ(instruments.LoadFile(temp.Path().c_str(), (temp / "missing.tfINST").c_str(), 0), -1);
+
+    // Binary files: folder names with time signatures written with "-" and "~".
+    writeAt(temp, "bin/Waltz 3-4/w.tfPH", binaryFile({{"one", 1}, {"two", 2}, {"one", 3}, {"skipped", -1}}));
+    writeAt(temp, "bin/6~8 (3-16)/x.tfPH", binaryFile({{"six", 6}}));
+    // The tag alone, unpacked, and in reverse order.
+    writeAt(temp, "bin/raw.tfPH", std::string("TFBN") + std::string("r\0\x07\0\0\0\0", 7));
+    writeAt(temp, "bin/rev.tfPH", std::string("NBFT") + std::string("s\0\x08\0\0\0\0", 7));
+    // Neither: a record-line file of its own.
+    writeAt(temp, "bin/text.tfPH", "name=t; value=9; \r\n");
+    TestLibrary phrases(Database2::LOAD_BINARY);
+    phrases.Load((temp / "bin").c_str(), "*.tfPH", Database2::LOAD_BINARY);
+    EXPECT_TRUE(phrases.IsBinary());
+    EXPECT_EQ(contents(phrases), (std::map<std::string, int32>{{"Waltz 3/4|one", 1}, {"Waltz 3/4|two", 2},
+                                     {"6/8 (3/16)|six", 6}, {"|r", 7}, {"|s", 8}, {"|t", 9}}));
+
+    // A parse that stops the file keeps what came before; skipped lines are dropped.
+    TestLibrary stops;
+    EXPECT_EQ(stops.LoadInternalFile("name=a; \r\nname=b; skip=1; \r\nname=c; \r\nstop=1; \r\nname=d; \r\n", nullptr, 0), -1);
+    EXPECT_EQ(contents(stops), (std::map<std::string, int32>{{"|a", 0}, {"|c", 0}}));
+    EXPECT_STREQ(stops.GetFilePath(stops.GetRecord(0)->file), "internalfile");
+    // Text in memory takes no folder groups and changes no default path.
+    EXPECT_STREQ(stops.GetDefaultPath(), "");
+}
+
+TEST(Database2Load, ScanStopsAtTheDepthLimitAndEntersFoldersOnce)
+{
+    TempFolder temp;
+    std::string level;
+    for (int32 depth = 1; depth <= 13; ++depth) {
+        level += "L" + std::to_string(depth) + "/";
+        writeAt(temp, level + "R" + std::to_string(depth) + ".tfX", "value=" + std::to_string(depth) + "; \r\n");
+    }
+    // Links back to the root and to a sibling: each folder is read once.
+    fs::create_directory_symlink(temp.Path(), temp / "L1/up");
+    writeAt(temp, "Z/Z.tfX", "value=100; \r\n");
+    fs::create_directory_symlink(temp / "Z", temp / "A-link");
+    fs::create_symlink(temp / "Z/Z.tfX", temp / "L1/Linked.tfX");
+
+    TestLibrary db;
+    db.Load(temp.Path().c_str(), "*.tfX", 0);
+    std::set<int32> values;
+    for (int32 i = 0; i < db.CountRecords(); ++i)
+        values.insert(TestLibrary::ValueOf(db.GetRecord(i)));
+    // Levels 1 to 12 and Z (through the link, the first in byte order), and the linked
+    // file; nothing twice, nothing from level 13.
+    EXPECT_EQ(db.CountRecords(), 14);
+    EXPECT_EQ(values.size(), 13u);
+    EXPECT_EQ(values.count(13), 0u);
+    EXPECT_EQ(values.count(12), 1u);
+    EXPECT_NE(db.FindRecord("Z", "A-link"), nullptr);
+    EXPECT_NE(db.FindRecord("Linked", "L1"), nullptr);
+}
+
+} // namespace
