@@ -5,22 +5,13 @@
 // ratios (Plimo's time / the peer's) is reported: below 1 is faster than the peer.
 // Run: build/release/bench/record_file_bench [repetitions]
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <functional>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
+#include "bench/PeerCompare.h"
 #include "music/databases/RecordFile.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -39,58 +30,6 @@ std::string libraryText(size_t bytes)
     for (int i = 0; text.size() < bytes; ++i)
         text += record(i);
     return text;
-}
-
-// Runs the tool from an argument vector with its standard input and output on files.
-bool runTool(std::vector<std::string> arguments, const std::string& input, const std::string& output)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int status = 0;
-    const bool ok = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0
-        && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    return ok;
-}
-
-double secondsOf(const std::function<bool()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    if (!work()) {
-        std::fprintf(stderr, "a timed step failed\n");
-        std::exit(1);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// prepare runs untimed before each timed run of ours.
-void compare(const char* name, int repetitions, const std::function<bool()>& ours, const std::function<bool()>& peer,
-    const std::function<void()>& prepare = [] {})
-{
-    // One untimed run of each warms caches and checks that both work.
-    prepare();
-    secondsOf(ours);
-    secondsOf(peer);
-    std::vector<double> ratios;
-    double oursTotal = 0, peerTotal = 0;
-    for (int i = 0; i < repetitions; ++i) {
-        prepare();
-        const double a = secondsOf(ours);
-        const double b = secondsOf(peer);
-        oursTotal += a;
-        peerTotal += b;
-        ratios.push_back(a / b);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("%-44s plimo %8.2f ms   peer %8.2f ms   median ratio %.3f\n", name, 1000 * oursTotal / repetitions,
-        1000 * peerTotal / repetitions, ratios[ratios.size() / 2]);
 }
 
 } // namespace
@@ -123,26 +62,26 @@ int main(int argc, char** argv)
 
     // Packing is the writer's save: its text, built beforehand, compressed and written.
     std::unique_ptr<RecordFile> writer;
-    compare("pack 20 MB (RecordFile | zlib-flate -compress)", repetitions,
+    ComparePeer("pack 20 MB (RecordFile | zlib-flate -compress)", repetitions,
         [&] {
             writer.reset();
             return true;
         },
-        [&] { return runTool({"zlib-flate", "-compress=6"}, textPath, scratch); },
+        [&] { return RunPeerTool({"zlib-flate", "-compress=6"}, textPath, scratch); },
         [&] {
             writer = std::make_unique<RecordFile>(scratch.c_str(), true, true);
             writer->AppendText(text.c_str());
         });
 
-    compare("unpack 20 MB (RecordFile | zlib-flate -uncompress)", repetitions,
+    ComparePeer("unpack 20 MB (RecordFile | zlib-flate -uncompress)", repetitions,
         [&] {
             const RecordFile reader(packedPath.c_str(), false);
             return reader.GetStatus() == P_OK;
         },
-        [&] { return runTool({"zlib-flate", "-uncompress"}, streamPath, scratch); });
+        [&] { return RunPeerTool({"zlib-flate", "-uncompress"}, streamPath, scratch); });
 
     int64 checksum = 0;
-    compare("read 50,000 records, 3 fields (RecordFile | awk)", repetitions,
+    ComparePeer("read 50,000 records, 3 fields (RecordFile | awk)", repetitions,
         [&] {
             RecordFile reader(smallPath.c_str(), false);
             RecordFile line;
@@ -161,7 +100,7 @@ int main(int argc, char** argv)
             return records == 50000;
         },
         [&] {
-            return runTool({"awk", "-F; ",
+            return RunPeerTool({"awk", "-F; ",
                                "{ for (i = 1; i <= NF; i++) { p = index($i, \"=\"); k = substr($i, 1, p - 1); "
                                "v = substr($i, p + 1); if (k == \"name\") n = v; else if (k == \"notes\") { split(v, a, \",\"); t = a[3] } "
                                "else if (k == \"group\") g = v } print n, t, g }"},

@@ -22,18 +22,6 @@ std::string lowerCase(const char* text)
     return lower;
 }
 
-void eraseFrom(std::unordered_map<std::string, std::vector<Record2*>>& index, const std::string& key,
-    Record2* record)
-{
-    auto found = index.find(key);
-    if (found == index.end())
-        return;
-    std::vector<Record2*>& bucket = found->second;
-    bucket.erase(std::remove(bucket.begin(), bucket.end(), record), bucket.end());
-    if (bucket.empty())
-        index.erase(found);
-}
-
 } // namespace
 
 Database2::Database2(int32 options) : fOptions(options), fBinary((options & LOAD_BINARY) != 0), fClock(&SystemClock())
@@ -66,54 +54,32 @@ void Database2::SetClock(PClock* clock)
     fClock = clock != nullptr ? clock : &SystemClock();
 }
 
-std::string Database2::nameKey(const char* name)
-{
-    return lowerCase(name);
-}
-
-std::string Database2::groupNameKey(int32 group, const char* name)
-{
-    std::string key = std::to_string(group);
-    key += '\0';
-    key += name != nullptr ? name : "";
-    return key;
-}
-
 void Database2::indexRecord(Record2* record)
 {
-    fByName[nameKey(record->name.String())].push_back(record);
-    fByGroupAndName[groupNameKey(record->group, record->name.String())].push_back(record);
+    fIndex.Add(record);
 }
 
 void Database2::unindexRecord(Record2* record)
 {
-    eraseFrom(fByName, nameKey(record->name.String()), record);
-    eraseFrom(fByGroupAndName, groupNameKey(record->group, record->name.String()), record);
+    fIndex.Remove(record);
 }
 
 void Database2::reindexRecords()
 {
-    fByName.clear();
-    fByGroupAndName.clear();
-    fNextOrder = 0;
-    for (Record2* record : fRecords) {
-        record->fOrder = fNextOrder++;
-        indexRecord(record);
-    }
+    fIndex.Clear();
+    for (Record2* record : fRecords)
+        fIndex.Add(record);
 }
 
 Record2* Database2::FindRecord(const char* name, const char* groupPath, const char* folder) const
 {
-    auto found = fByName.find(nameKey(name));
-    if (found == fByName.end())
-        return nullptr;
     PString group;
     if (groupPath != nullptr) {
         group.SetChars(groupPath, int32(strnlen(groupPath, 1023)));
         if (group.String()[0] == '\\')
             group = group.Mid(1);
     }
-    for (Record2* record : found->second) {
+    for (Record2* record = fIndex.FirstNamed(name); record != nullptr; record = RecordIndex::NextNamed(record)) {
         if (groupPath == nullptr)
             return record;
         if (!group.Equals(GetRecordGroup(record)))
@@ -126,8 +92,7 @@ Record2* Database2::FindRecord(const char* name, const char* groupPath, const ch
 
 Record2* Database2::FindRecordInGroup(const char* name, int32 group) const
 {
-    auto found = fByGroupAndName.find(groupNameKey(group, name));
-    return found != fByGroupAndName.end() ? found->second.front() : nullptr;
+    return fIndex.FirstInGroup(group, name);
 }
 
 Record2* Database2::FindRecordByObject(void* object) const
@@ -144,7 +109,6 @@ void Database2::AddRecord(Record2* record)
     if (record == nullptr)
         return;
     record->db = this;
-    record->fOrder = fNextOrder++;
     fRecords.push_back(record);
     indexRecord(record);
     fDirty = true;
@@ -192,8 +156,7 @@ void Database2::Clear()
     for (Record2* record : fRecords)
         freeRecord(record);
     fRecords.clear();
-    fByName.clear();
-    fByGroupAndName.clear();
+    fIndex.Clear();
     fDirty = true;
     fNotifyNow = true;
 }

@@ -25,6 +25,7 @@
 #include "core/PString.h"
 #include "core/Types.h"
 #include "music/databases/Record2.h"
+#include "music/databases/RecordIndex.h"
 
 class DatabaseUI;
 class PBuffer;
@@ -283,8 +284,6 @@ private:
     void tellListView(int32 kind);
 
     // Indexes.
-    static std::string nameKey(const char* name);
-    static std::string groupNameKey(int32 group, const char* name);
     void indexRecord(Record2* record);
     void unindexRecord(Record2* record);
     void reindexRecords();
@@ -295,16 +294,13 @@ private:
 
     int32 fOptions;
     std::vector<Record2*> fRecords; // owned
-    int64 fNextOrder = 0;
     std::vector<PString> fFiles;
     std::unordered_map<std::string, int32> fFileIndex;
     std::vector<PString> fGroups;
     std::unordered_map<std::string, int32> fGroupIndex;
     std::vector<PString> fKeys;
     std::unordered_set<std::string> fKeyIndex; // lower-case keys
-    // Records by name ignoring case, and by group and exact name, each in list order.
-    std::unordered_map<std::string, std::vector<Record2*>> fByName;
-    std::unordered_map<std::string, std::vector<Record2*>> fByGroupAndName;
+    RecordIndex fIndex;
     std::vector<GroupTreeEntry> fGroupTree;
     std::unordered_map<std::string, int32> fGroupTreeIndex;
     int32 fNextTreeId = 1;

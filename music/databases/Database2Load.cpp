@@ -167,13 +167,11 @@ bool Database2::takeLoadedRecord(Record2* record, const LoadContext& context)
     if (record->properties != nullptr)
         record->properties->Compact();
     record->group = assignGroup(record, context);
-    auto twins = fByGroupAndName.find(groupNameKey(record->group, record->name.String()));
-    if (twins != fByGroupAndName.end()) {
-        for (const Record2* twin : twins->second) {
-            if (twin->file == record->file) {
-                freeRecord(record);
-                return false;
-            }
+    for (Record2* twin = fIndex.FirstInGroup(record->group, record->name.String()); twin != nullptr;
+         twin = RecordIndex::NextInGroup(twin)) {
+        if (twin->file == record->file) {
+            freeRecord(record);
+            return false;
         }
     }
     AddRecord(record);

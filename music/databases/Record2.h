@@ -50,7 +50,8 @@ public:
     int32 position = -1;
 
 private:
-    friend class Database2;
-    // Rises with the place in the database's list (so lookups answer in list order).
-    int64 fOrder = 0;
+    friend class RecordIndex;
+    // The next record of the same name and of the same group and name, in list order.
+    Record2* fNextSameName = nullptr;
+    Record2* fNextInGroup = nullptr;
 };

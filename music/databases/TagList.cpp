@@ -2,6 +2,7 @@
 #include "music/databases/TagList.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/BoundedCopy.h"
 
@@ -39,15 +40,15 @@ bool needsQuotes(const char* value, int32 length)
 
 // The value in double quotes; a quote inside that no backslash escapes yet gets one, so the
 // quoted value ends where it should.
-void appendQuoted(PString& text, const char* value, int32 length)
+void appendQuoted(std::string& text, const char* value, int32 length)
 {
-    text.AppendChar('"');
+    text.push_back('"');
     for (int32 i = 0; i < length; ++i) {
         if (value[i] == '"' && (i == 0 || value[i - 1] != '\\'))
-            text.AppendChar('\\');
-        text.AppendChar(value[i]);
+            text.push_back('\\');
+        text.push_back(value[i]);
     }
-    text.AppendChar('"');
+    text.push_back('"');
 }
 
 bool keepAll(const char*, int32)
@@ -166,22 +167,24 @@ void TagList::Compact()
 
 PString TagList::canonicalText(bool (*keep)(const char* key, int32 length)) const
 {
-    PString text;
+    // Built whole and copied once: appending to a PString measures it every time.
+    std::string text;
+    text.reserve(size_t(fText.Length()) + 16);
     for (const Span& span : fTags) {
         if (!keep(keyOf(span), keyLength(span)))
             continue;
-        text.AppendChars(keyOf(span), keyLength(span));
+        text.append(keyOf(span), size_t(keyLength(span)));
         if (hasValue(span)) {
             const char* value = fText.String() + span.valueStart;
-            text.AppendChar('=');
+            text.push_back('=');
             if (needsQuotes(value, valueLength(span)))
                 appendQuoted(text, value, valueLength(span));
             else
-                text.AppendChars(value, valueLength(span));
+                text.append(value, size_t(valueLength(span)));
         }
-        text.Append("; ");
+        text.append("; ");
     }
-    return text;
+    return PString(text.data(), int32(text.size()));
 }
 
 PString TagList::ToText() const

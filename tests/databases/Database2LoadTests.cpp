@@ -10,6 +10,7 @@
 
 #include "core/PBuffer.h"
 #include "music/databases/RecordFile.h"
+#include "tests/databases/LibraryFixture.h"
 #include "tests/databases/TestLibrary.h"
 #include "tests/support/TempFolder.h"
 
@@ -17,13 +18,6 @@ namespace {
 
 using testing_support::TempFolder;
 namespace fs = std::filesystem;
-
-void writeAt(const TempFolder& temp, const std::string& relative, const std::string& contents)
-{
-    const std::string path = temp / relative;
-    fs::create_directories(fs::path(path).parent_path());
-    testing_support::WriteFile(path, contents);
-}
 
 // "group|name" of every record, with its value.
 std::map<std::string, int32> contents(const Database2& db)
@@ -55,19 +49,19 @@ TEST(Database2Load, FolderTreeAsRecords)
 {
     TempFolder temp;
     const std::string header = "#This is a library file.\r\n";
-    writeAt(temp, "A.tfX", header + "value=1; \r\n");
-    writeAt(temp, "B.tfX", header + "name=b1; value=2; \r\n\r\nname=b2; value=3; \r\n# note\r\nname=b3; value=4; \r\n");
-    writeAt(temp, "Jazz/Swing^Latin/C.tfX", "value=5; \r\n");
-    writeAt(temp, "Keys.tfX", "name=k1; group=Pop/Rock; value=6; \r\nname=k2; group2=Soul\\Funk; value=7; \r\n"
+    WriteLibraryFile(temp, "A.tfX", header + "value=1; \r\n");
+    WriteLibraryFile(temp, "B.tfX", header + "name=b1; value=2; \r\n\r\nname=b2; value=3; \r\n# note\r\nname=b3; value=4; \r\n");
+    WriteLibraryFile(temp, "Jazz/Swing^Latin/C.tfX", "value=5; \r\n");
+    WriteLibraryFile(temp, "Keys.tfX", "name=k1; group=Pop/Rock; value=6; \r\nname=k2; group2=Soul\\Funk; value=7; \r\n"
                                "name=k3; group=Odd^Meter; value=8; \r\n");
     // Two lines of one name and group: the first wins. Another file may hold the name again.
-    writeAt(temp, "Dup1.tfX", "name=d; value=9; \r\nname=d; value=10; \r\n");
-    writeAt(temp, "Dup2.tfX", "name=d; value=11; \r\nname=e; value=12; \r\n");
-    writeAt(temp, "Look^alike\xEA\x9E\x89.tfX", "value=13; \r\n");
+    WriteLibraryFile(temp, "Dup1.tfX", "name=d; value=9; \r\nname=d; value=10; \r\n");
+    WriteLibraryFile(temp, "Dup2.tfX", "name=d; value=11; \r\nname=e; value=12; \r\n");
+    WriteLibraryFile(temp, "Look^alike\xEA\x9E\x89.tfX", "value=13; \r\n");
     // Passed over: names beginning with ".", files not matching the pattern.
-    writeAt(temp, ".A.tfX", "value=90; \r\n");
-    writeAt(temp, ".hidden/H.tfX", "value=91; \r\n");
-    writeAt(temp, "Other.txt", "value=92; \r\n");
+    WriteLibraryFile(temp, ".A.tfX", "value=90; \r\n");
+    WriteLibraryFile(temp, ".hidden/H.tfX", "value=91; \r\n");
+    WriteLibraryFile(temp, "Other.txt", "value=92; \r\n");
 
     TestLibrary db;
     db.Load(temp.Path().c_str(), "*.tfX", 0);
@@ -115,8 +109,8 @@ TEST(Database2Load, FolderTreeAsRecords)
 TEST(Database2Load, FindRecord)
 {
     TempFolder temp;
-    writeAt(temp, "Jazz/Major.tfX", "value=1; \r\n");
-    writeAt(temp, "Pop/major.tfX", "value=2; \r\n");
+    WriteLibraryFile(temp, "Jazz/Major.tfX", "value=1; \r\n");
+    WriteLibraryFile(temp, "Pop/major.tfX", "value=2; \r\n");
     TestLibrary db;
     db.Load(temp.Path().c_str(), "*", 0);
     struct Case {
@@ -146,8 +140,8 @@ TEST(Database2Load, FindRecord)
 TEST(Database2Load, MidiListsBinaryFilesAndParseResults)
 {
     TempFolder temp;
-    writeAt(temp, "Orch/MIDI_Strings.tfINST", "name=Violin; \r\nname=Viola; \r\n");
-    writeAt(temp, "MIDI_Top.tfINST", "name=Harp; \r\nname=Lute; \r\n");
+    WriteLibraryFile(temp, "Orch/MIDI_Strings.tfINST", "name=Violin; \r\nname=Viola; \r\n");
+    WriteLibraryFile(temp, "MIDI_Top.tfINST", "name=Harp; \r\nname=Lute; \r\n");
     TestLibrary instruments;
     EXPECT_EQ(instruments.LoadFile(temp.Path().c_str(), (temp / "Orch/MIDI_Strings.tfINST").c_str(), 0), 0);
     EXPECT_EQ(instruments.LoadFile(temp.Path().c_str(), (temp / "MIDI_Top.tfINST").c_str(), 0), 0);
@@ -157,13 +151,13 @@ TEST(Database2Load, MidiListsBinaryFilesAndParseResults)
     EXPECT_EQ(instruments.LoadFile(temp.Path().c_str(), (temp / "missing.tfINST").c_str(), 0), -1);
 
     // Binary files: folder names with time signatures written with "-" and "~".
-    writeAt(temp, "bin/Waltz 3-4/w.tfPH", binaryFile({{"one", 1}, {"two", 2}, {"one", 3}, {"skipped", -1}}));
-    writeAt(temp, "bin/6~8 (3-16)/x.tfPH", binaryFile({{"six", 6}}));
+    WriteLibraryFile(temp, "bin/Waltz 3-4/w.tfPH", binaryFile({{"one", 1}, {"two", 2}, {"one", 3}, {"skipped", -1}}));
+    WriteLibraryFile(temp, "bin/6~8 (3-16)/x.tfPH", binaryFile({{"six", 6}}));
     // The tag alone, unpacked, and in reverse order.
-    writeAt(temp, "bin/raw.tfPH", std::string("TFBN") + std::string("r\0\x07\0\0\0\0", 7));
-    writeAt(temp, "bin/rev.tfPH", std::string("NBFT") + std::string("s\0\x08\0\0\0\0", 7));
+    WriteLibraryFile(temp, "bin/raw.tfPH", std::string("TFBN") + std::string("r\0\x07\0\0\0\0", 7));
+    WriteLibraryFile(temp, "bin/rev.tfPH", std::string("NBFT") + std::string("s\0\x08\0\0\0\0", 7));
     // Neither: a record-line file of its own.
-    writeAt(temp, "bin/text.tfPH", "name=t; value=9; \r\n");
+    WriteLibraryFile(temp, "bin/text.tfPH", "name=t; value=9; \r\n");
     TestLibrary phrases(Database2::LOAD_BINARY);
     phrases.Load((temp / "bin").c_str(), "*.tfPH", Database2::LOAD_BINARY);
     EXPECT_TRUE(phrases.IsBinary());
@@ -185,11 +179,11 @@ TEST(Database2Load, ScanStopsAtTheDepthLimitAndEntersFoldersOnce)
     std::string level;
     for (int32 depth = 1; depth <= 13; ++depth) {
         level += "L" + std::to_string(depth) + "/";
-        writeAt(temp, level + "R" + std::to_string(depth) + ".tfX", "value=" + std::to_string(depth) + "; \r\n");
+        WriteLibraryFile(temp, level + "R" + std::to_string(depth) + ".tfX", "value=" + std::to_string(depth) + "; \r\n");
     }
     // Links back to the root and to a sibling: each folder is read once.
     fs::create_directory_symlink(temp.Path(), temp / "L1/up");
-    writeAt(temp, "Z/Z.tfX", "value=100; \r\n");
+    WriteLibraryFile(temp, "Z/Z.tfX", "value=100; \r\n");
     fs::create_directory_symlink(temp / "Z", temp / "A-link");
     fs::create_symlink(temp / "Z/Z.tfX", temp / "L1/Linked.tfX");
 

@@ -1,0 +1,72 @@
+// Benchmarks beside a peer tool: running the tool from an argument vector with its
+// standard input and output on files, and timing ours and the peer's back to back, each
+// repetition giving one ratio (ours / the peer's); the median ratio is reported.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+// True when the tool ran and exited with 0.
+inline bool RunPeerTool(std::vector<std::string> arguments, const std::string& input, const std::string& output)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    int status = 0;
+    const bool ok = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0
+        && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return ok;
+}
+
+inline double SecondsOf(const std::function<bool()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!work()) {
+        std::fprintf(stderr, "a timed step failed\n");
+        std::exit(1);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// prepare runs untimed before each timed run of ours. The median ratio.
+inline double ComparePeer(const char* name, int repetitions, const std::function<bool()>& ours,
+    const std::function<bool()>& peer, const std::function<void()>& prepare = [] {})
+{
+    // One untimed run of each warms caches and checks that both work.
+    prepare();
+    SecondsOf(ours);
+    SecondsOf(peer);
+    std::vector<double> ratios;
+    double oursTotal = 0, peerTotal = 0;
+    for (int i = 0; i < repetitions; ++i) {
+        prepare();
+        const double a = SecondsOf(ours);
+        const double b = SecondsOf(peer);
+        oursTotal += a;
+        peerTotal += b;
+        ratios.push_back(a / b);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[ratios.size() / 2];
+    std::printf("%-52s plimo %8.2f ms   peer %8.2f ms   median ratio %.3f\n", name, 1000 * oursTotal / repetitions,
+        1000 * peerTotal / repetitions, median);
+    return median;
+}

@@ -1,0 +1,53 @@
+// RecordIndex: a library's lookups by record name (ignoring ASCII case) and by group and
+// exact name, so that loads and lookups never walk the whole record list. Records of one
+// key are chained through the records themselves in list order; the keys view the
+// records' own names, which stay fixed while a record is indexed.
+#pragma once
+
+#include <string_view>
+#include <unordered_map>
+
+#include "core/Types.h"
+
+class Record2;
+
+// Belongs to its database and follows its rules (Database2.h).
+class RecordIndex {
+public:
+    RecordIndex();
+
+    // Appends the record to its chains (the record comes last in list order).
+    void Add(Record2* record);
+    void Remove(Record2* record);
+    void Clear();
+
+    // The first record named so (ignoring ASCII case); NextNamed follows the chain.
+    Record2* FirstNamed(const char* name) const;
+    static Record2* NextNamed(const Record2* record);
+    // The first record of the group with exactly that name; NextInGroup follows the chain.
+    Record2* FirstInGroup(int32 group, const char* name) const;
+    static Record2* NextInGroup(const Record2* record);
+
+private:
+    struct Chain {
+        Record2* head;
+        Record2* tail;
+    };
+    struct CaseHash {
+        size_t operator()(std::string_view text) const;
+    };
+    struct CaseEqual {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    struct GroupKey {
+        int32 group;
+        std::string_view name;
+        bool operator==(const GroupKey& other) const { return group == other.group && name == other.name; }
+    };
+    struct GroupKeyHash {
+        size_t operator()(const GroupKey& key) const;
+    };
+
+    std::unordered_map<std::string_view, Chain, CaseHash, CaseEqual> fByName;
+    std::unordered_map<GroupKey, Chain, GroupKeyHash> fByGroup;
+};
