@@ -1,10 +1,14 @@
-// The application layer's run routine, as far as it exists: one window, the settings, and
-// the single-instance lock.
+// The program's run routine: single instance, the application handler and the main loop.
 #pragma once
+
+#include <vector>
+
+#include "core/PString.h"
 
 class PApplication;
 
-// Takes the single-instance lock ("mutex.Plimo"); when another instance holds it, hands
-// it the arguments and returns. Otherwise opens the main window and runs the application
-// until its last window closes. 0 in both cases.
-int RunApplication(PApplication& application);
+// Takes the instance lock ("mutex.Plimo.lock" in the private runtime folder). When another
+// process holds it, hands that one the whole argument vector (program path first), sets the no-save flag and
+// returns. Otherwise listens for later starts, registers the application handler and runs
+// the application until it quits. 0 in both cases.
+int RunApplication(PApplication& application, const std::vector<PString>& arguments);

@@ -7,6 +7,7 @@
 #include "app/RunApplication.h"
 #include "core/PMessage.h"
 #include "files/FolderMerge.h"
+#include "platform/StandardFolders.h"
 #include "ui/CommandLine.h"
 #include "ui/PApplication.h"
 #include "ui/platform/MessageBox.h"
@@ -29,16 +30,19 @@ int main(int argc, char** argv)
         PApplication application("application/x-vnd-app", true);
         application.SetFolderMoveFunction(MoveOrMergeFolder);
         std::vector<PString> arguments;
-        PString arguments_text;
+        PString argumentsText;
         for (int i = 0; i < argc; ++i) {
             arguments.emplace_back(argv[i]);
             if (i > 1)
-                arguments_text.Append(" ");
+                argumentsText.Append(" ");
             if (i > 0)
-                arguments_text.Append(argv[i]);
+                argumentsText.Append(argv[i]);
         }
-        PString program(argc > 0 ? argv[0] : "plimo");
-        application.SetProgram(program, program.ParentPath(), arguments_text);
+        // The program folder is where the program file lies, however it was started.
+        PString program(platform::ProgramPath().c_str());
+        if (program.IsEmpty())
+            program.SetTo(argc > 0 ? argv[0] : "plimo");
+        application.SetProgram(program, program.ParentPath(), argumentsText);
         // Arguments travel as given: the shell already split them.
         if (argc > 1) {
             PMessage message;
@@ -46,7 +50,7 @@ int main(int argc, char** argv)
             application.PostMessage(message);
         }
         application.PostWhat('_RTR');
-        exitCode = RunApplication(application);
+        exitCode = RunApplication(application, arguments);
     }
     ClearWidgetGlobals();
     SDL_Quit();

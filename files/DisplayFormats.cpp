@@ -23,7 +23,7 @@ PString groupThousands(const PString& digits)
     return grouped;
 }
 
-bool preferenceOrValue(int32 option, const std::atomic<int32>& preference)
+bool preferenceOrValue(int32 option, const PublishedPreference<int8>& preference)
 {
     if (option < 0 || option == 255)
         return preference.load() != 0;

@@ -1,6 +1,7 @@
-// The single-instance lock and the way in for another process: a Unix socket in a private
-// runtime folder. The first process to bind it is the instance; later ones hand it a
-// bounded message (a path to open) and end. Only peers of the same user are heard.
+// The single-instance lock and the way in for another process: an flock on a file of a
+// private runtime folder decides which process is the instance; a Unix socket beside it
+// carries what later ones hand it (a bounded message) before they end. Only peers of the
+// same user are heard.
 #pragma once
 #include <atomic>
 #include <functional>
@@ -17,8 +18,29 @@ constexpr size_t kMaxInstanceMessage = 64 * 1024;
 // Empty on failure.
 std::string InstanceFolder();
 
-// Sends a message to the instance listening at the socket path. 0 or -errno.
-int SendToInstance(const std::string& socketPath, std::string_view message);
+// Sends a message to the instance listening at the socket path. 0 or -errno. With a retry
+// time, a socket that is missing or not listening yet (the instance is still starting) is
+// tried again every 20 ms until that time has passed.
+int SendToInstance(const std::string& socketPath, std::string_view message,
+    int retryMilliseconds = 0);
+
+// The exclusive lock that makes one process the instance. The file is opened close-on-exec,
+// so programs the instance starts never inherit (and never keep) it; the lock ends with
+// the process, however it ends. Owned by one thread.
+class InstanceLock {
+public:
+    InstanceLock() = default;
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    ~InstanceLock();
+
+    // 1 when this process holds the lock now, 0 when another process holds it, -errno.
+    int Acquire(const std::string& lockPath);
+    void Release();
+
+private:
+    int fFile = -1;
+};
 
 // Owned by one thread; the listener thread is its own and calls the receiver with each
 // message of a same-user peer.

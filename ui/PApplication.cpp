@@ -26,7 +26,7 @@ PApplication::PApplication(const char* signature, bool gui)
 {
     AddHandler('****', declineEverything, nullptr);
     fDocumentsFolder.SetTo(platform::DocumentsFolder().c_str());
-    fPublicFolder.SetTo(platform::PublicFolder().c_str());
+    fPublicFolder.SetTo(platform::PublicDocumentsFolder().c_str());
     fTempFolder.SetTo(platform::TempFolder().c_str());
     // Fonts are ready before any element measures text.
     FontManager* fonts = FontManager::Get();
@@ -38,7 +38,7 @@ PApplication::PApplication(const char* signature, bool gui)
 PApplication::~PApplication()
 {
     fTaskQueue.reset();
-    if (!fSettingsSaved)
+    if (!fSettingsSaved && !fNoSave.load())
         SaveSettings(true);
     PApplication* self = this;
     sApplication.compare_exchange_strong(self, nullptr);
@@ -120,6 +120,8 @@ status_t PApplication::LoadSettings(const char* path, bool remember)
 
 status_t PApplication::SaveSettings(bool saved)
 {
+    if (fNoSave.load())
+        return P_OK;
     fSettingsSaved = saved;
     if (!fSettingsPath.IsEmpty() && WriteSettingsFile(fSettingsPath.String(), fSettings) == P_OK)
         return P_OK;

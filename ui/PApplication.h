@@ -63,6 +63,14 @@ public:
     const PString& ProgramFolder() const { return fProgramFolder; }
     const PString& ArgumentsText() const { return fArgumentsText; }
     void SetProgram(const PString& path, const PString& folder, const PString& arguments);
+    // The folder to open that the command line named before the file manager existed.
+    const PString& CommandLinePath() const { return fCommandLinePath; }
+    void SetCommandLinePath(const char* path) { fCommandLinePath.SetTo(path); }
+
+    // Set by a second start of the program: the settings of the running one are never
+    // written from here.
+    bool NoSave() const { return fNoSave.load(); }
+    void SetNoSave(bool noSave) { fNoSave.store(noSave); }
 
 private:
     PString fSignature;
@@ -76,6 +84,8 @@ private:
     PString fProgramPath;
     PString fProgramFolder;
     PString fArgumentsText;
+    PString fCommandLinePath; // the "APP" thread's
+    std::atomic<bool> fNoSave{false};
     PMessage fSettings;
     PString fSettingsPath;
     bool fSettingsSaved = false;

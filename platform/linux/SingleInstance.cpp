@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -84,11 +85,17 @@ std::string InstanceFolder()
     return isPrivateFolder(folder) ? folder : std::string();
 }
 
-int SendToInstance(const std::string& socketPath, std::string_view message)
+int SendToInstance(const std::string& socketPath, std::string_view message,
+    int retryMilliseconds)
 {
     if (message.size() > kMaxInstanceMessage)
         return -EMSGSIZE;
     int fd = connectTo(socketPath);
+    for (int waited = 0; (fd == -ENOENT || fd == -ECONNREFUSED) && waited < retryMilliseconds;
+         waited += 20) {
+        usleep(20000);
+        fd = connectTo(socketPath);
+    }
     if (fd < 0)
         return fd;
     size_t sent = 0;
@@ -105,6 +112,36 @@ int SendToInstance(const std::string& socketPath, std::string_view message)
     }
     close(fd);
     return 0;
+}
+
+InstanceLock::~InstanceLock()
+{
+    Release();
+}
+
+int InstanceLock::Acquire(const std::string& lockPath)
+{
+    Release();
+    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -errno;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int error = errno;
+        if (error == EINTR)
+            continue;
+        close(fd);
+        return error == EWOULDBLOCK ? 0 : -error;
+    }
+    fFile = fd;
+    return 1;
+}
+
+void InstanceLock::Release()
+{
+    if (fFile >= 0) {
+        close(fFile);
+        fFile = -1;
+    }
 }
 
 InstanceListener::~InstanceListener()

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -20,8 +21,20 @@ std::string withoutTrailingSlash(std::string path)
     return path;
 }
 
+// The variable's absolute folder, else the leaf under $HOME.
+std::string environmentOrHome(const char* name, const char* homeLeaf)
+{
+    std::string folder = withoutTrailingSlash(environment(name));
+    if (!folder.empty())
+        return folder;
+    std::string home = environment("HOME");
+    return home.empty() ? std::string() : withoutTrailingSlash(home) + "/" + homeLeaf;
+}
+
+} // namespace
+
 // A line of user-dirs.dirs reads NAME="$HOME/Folder" or NAME="/absolute/folder".
-std::string userDirectory(const char* key, const char* fallbackLeaf)
+std::string UserDirectory(const char* key, const char* fallbackLeaf)
 {
     std::string home = environment("HOME");
     std::string config = ConfigFolder();
@@ -55,16 +68,43 @@ std::string userDirectory(const char* key, const char* fallbackLeaf)
     return home.empty() ? std::string() : withoutTrailingSlash(home) + "/" + fallbackLeaf;
 }
 
-} // namespace
-
 std::string DocumentsFolder()
 {
-    return userDirectory("XDG_DOCUMENTS_DIR", "Documents");
+    return UserDirectory("XDG_DOCUMENTS_DIR", "Documents");
 }
 
 std::string PublicFolder()
 {
-    return userDirectory("XDG_PUBLICSHARE_DIR", "Public");
+    return UserDirectory("XDG_PUBLICSHARE_DIR", "Public");
+}
+
+std::string PublicDocumentsFolder()
+{
+    return withoutTrailingSlash(environment("PLIMO_PUBLIC_DOCUMENTS"));
+}
+
+std::string HomeFolder()
+{
+    return withoutTrailingSlash(environment("HOME"));
+}
+
+std::string DataHomeFolder()
+{
+    return environmentOrHome("XDG_DATA_HOME", ".local/share");
+}
+
+std::string CacheFolder()
+{
+    return environmentOrHome("XDG_CACHE_HOME", ".cache");
+}
+
+std::string ProgramPath()
+{
+    char path[4096];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof(path));
+    if (length <= 0 || size_t(length) >= sizeof(path))
+        return std::string();
+    return std::string(path, size_t(length));
 }
 
 std::string TempFolder()

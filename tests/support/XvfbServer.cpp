@@ -57,7 +57,7 @@ pid_t lockOwner(const std::string& path)
 
 // Display numbers are tried at random from a high range, as other test runs on the machine
 // start servers too; a number is ours once the server's lock file names its process.
-XvfbServer::XvfbServer()
+XvfbServer::XvfbServer(const std::string& screen)
 {
     std::srand(unsigned(getpid()) ^ unsigned(std::time(nullptr)));
     for (int attempt = 0; attempt < 8 && fName.empty(); ++attempt) {
@@ -67,7 +67,7 @@ XvfbServer::XvfbServer()
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const pid_t pid = spawn({"Xvfb", ":" + std::to_string(display), "-screen", "0",
-                                    "1024x768x24", "-nolisten", "tcp"},
+                                    screen, "-nolisten", "tcp"},
             environ, &actions);
         posix_spawn_file_actions_destroy(&actions);
         if (pid <= 0)

@@ -10,7 +10,8 @@ namespace testing_support {
 
 class XvfbServer {
 public:
-    XvfbServer();
+    // screen: width x height x depth of screen 0.
+    explicit XvfbServer(const std::string& screen = "1024x768x24");
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

@@ -126,7 +126,7 @@ TEST(ProgramWindow, QuitRequestEndsTheProgramOnTheDummyDriver)
     ASSERT_EQ(access(socket.c_str(), F_OK), 0) << "the program did not start";
     kill(program.Pid(), SIGTERM);
     EXPECT_EQ(program.Wait(10000), 0);
-    EXPECT_EQ(access((home / "config/Plimo/Settings").c_str(), F_OK), 0);
+    EXPECT_EQ(access((home / "Documents/Plimo/Settings/settings").c_str(), F_OK), 0);
 }
 
 } // namespace

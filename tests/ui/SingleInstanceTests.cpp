@@ -10,6 +10,7 @@
 #include <mutex>
 #include <condition_variable>
 #include "platform/SingleInstance.h"
+#include "tests/support/MessageInbox.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -17,30 +18,12 @@ namespace {
 using testing_support::ScopedEnv;
 using testing_support::TempFolder;
 
-struct Inbox {
-    std::mutex mutex;
-    std::condition_variable arrived;
-    std::vector<std::string> messages;
-
-    void Add(std::string_view message)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        messages.emplace_back(message);
-        arrived.notify_all();
-    }
-    bool WaitFor(size_t count)
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return arrived.wait_for(lock, std::chrono::seconds(5),
-            [&] { return messages.size() >= count; });
-    }
-};
 
 TEST(SingleInstance, SecondInstanceHandsOverItsMessage)
 {
     TempFolder folder;
     std::string socketPath = folder / "mutex.Plimo";
-    Inbox inbox;
+    testing_support::MessageInbox inbox;
     platform::InstanceListener first;
     ASSERT_EQ(first.Bind(socketPath), 1);
     first.Start([&](std::string_view message) { inbox.Add(message); });
@@ -70,6 +53,27 @@ TEST(SingleInstance, StaleSocketIsTakenOver)
     EXPECT_EQ(listener.Bind(socketPath), 1);
 }
 
+// One holder at a time, released with the object, and never handed to programs the
+// holder starts (they would keep it after the holder ended).
+TEST(SingleInstance, LockHasOneHolderAndStaysWithIt)
+{
+    TempFolder folder;
+    std::string lockPath = folder / "mutex.Plimo.lock";
+    {
+        platform::InstanceLock first;
+        ASSERT_EQ(first.Acquire(lockPath), 1);
+        platform::InstanceLock second;
+        EXPECT_EQ(second.Acquire(lockPath), 0);
+        std::string descriptors = testing_support::RunCommand({"ls", "-l", "/proc/self/fd/"});
+        EXPECT_EQ(descriptors.find("mutex.Plimo.lock"), std::string::npos) << descriptors;
+        first.Release();
+        EXPECT_EQ(second.Acquire(lockPath), 1);
+    }
+    platform::InstanceLock again;
+    EXPECT_EQ(again.Acquire(lockPath), 1);
+    EXPECT_LT(again.Acquire(folder / "missing/mutex.Plimo.lock"), 0);
+}
+
 TEST(SingleInstance, FolderIsPrivate)
 {
     TempFolder folder;
@@ -93,7 +97,7 @@ TEST(SingleInstance, PeerOfAnotherUserIsRefused)
     // folder itself is 0700, which stops such peers before the socket's own check.
     chmod(folder.Path().c_str(), 0755);
     std::string socketPath = folder / "mutex.Plimo";
-    Inbox inbox;
+    testing_support::MessageInbox inbox;
     platform::InstanceListener listener;
     ASSERT_EQ(listener.Bind(socketPath), 1);
     chmod(socketPath.c_str(), 0777);

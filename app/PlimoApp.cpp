@@ -1,0 +1,269 @@
+// PlimoApp's construction and destruction, in their fixed orders.
+#include "app/PlimoApp.h"
+
+#include <atomic>
+
+#include "core/FileFunctions.h"
+#include "core/PBuffer.h"
+#include "core/PFile.h"
+#include "core/PMessage.h"
+#include "core/SystemTime.h"
+#include "draw/FontManager.h"
+#include "draw/UIColorManager.h"
+#include "extract/FfmpegFolder.h"
+#include "files/DataRoot.h"
+#include "files/FileHeaders.h"
+#include "files/FileListDefaults.h"
+#include "files/FileOperationsHandler.h"
+#include "ui/PApplication.h"
+#include "ui/platform/Display.h"
+
+namespace {
+
+std::atomic<PlimoApp*> sApplication{nullptr};
+std::atomic<int64> sStartTime{0};
+std::atomic<bool> sShuttingDown{false};
+std::atomic<PlimoApp::LoadDatabasesHook> sLoadDatabases{nullptr};
+std::atomic<PlimoApp::FreeDatabasesHook> sFreeDatabases{nullptr};
+
+// The soundfont the Debian package timgm6mb-soundfont (or another General MIDI one)
+// provides as the system's default.
+constexpr const char* kSystemSoundfont = "/usr/share/sounds/sf2/default-GM.sf2";
+
+int32 fontSizeDeltaForDisplayWidth(float width)
+{
+    if (width <= 1280)
+        return -1;
+    if (width <= 1600)
+        return 0;
+    if (width <= 2048)
+        return 2;
+    if (width <= 2560)
+        return 3;
+    return 4;
+}
+
+} // namespace
+
+PlimoApp::PlimoApp(PMessage* contextMessage)
+    : Context(contextMessage, "app", false, 50)
+{
+    bindPreferences();
+    sApplication.store(this);
+    sStartTime.store(SystemTime());
+    sShuttingDown.store(false);
+    LoadValues(*this);
+    LoadFavouriteFolders();
+    PApplication* application = PApplication::Current();
+    UIColorManager::Create(application != nullptr ? &application->Settings() : nullptr,
+        "Plimo.Default");
+    defineColorTokens();
+    // The font manager, its built-in faces and the name "system" for Roboto were made by
+    // the application object before any element measured text.
+    applyUserInterfaceSettings();
+    chooseDefaultSoundfont();
+    setFfmpegFolderAndColumnWidths();
+    readDefaultHeadersAndLastClosed();
+    if (fPreferences.defaultNewTabFolder.IsEmpty()) {
+        PString documents = application != nullptr ? application->DocumentsFolder() : PString();
+        fPreferences.defaultNewTabFolder = documents.IsEmpty() ? PString("/") : documents;
+    }
+    publishPreferences(true);
+    openCacheFolder();
+    if (LoadDatabasesHook load = sLoadDatabases.load()) {
+        load(application != nullptr ? application->ProgramFolder().String() : "", nullptr);
+        fDatabasesLoaded = true;
+    }
+    openStandInWindow();
+    // A folder named on the command line stays kept in the application object until
+    // windows can open on folders.
+}
+
+PlimoApp::~PlimoApp()
+{
+    SetShuttingDown();
+    closeAllWindows();
+    PMessage state('cntx');
+    Context::SaveState(&state);
+    writeDefaultHeadersAndLastClosed(state);
+    ReleaseChildren();
+    SaveFavouriteFolders();
+    {
+        PMutexLocker locker(FileListDefaultsLock());
+        FavouriteFolders().clear();
+        LastClosedFolders().clear();
+    }
+    if (fDatabasesLoaded) {
+        if (FreeDatabasesHook free = sFreeDatabases.load())
+            free();
+    }
+    DeleteFileOperationsHandler();
+    publishPreferences(false);
+    // The context message is the one inside the settings: it is replaced last, since the
+    // base still points to it until here.
+    if (PApplication* application = PApplication::Current())
+        application->Settings().ReplaceMessage("app_context", state);
+    PlimoApp* self = this;
+    sApplication.compare_exchange_strong(self, nullptr);
+}
+
+PlimoApp* PlimoApp::Current()
+{
+    return sApplication.load();
+}
+
+int64 PlimoApp::StartTime()
+{
+    return sStartTime.load();
+}
+
+bool PlimoApp::ShuttingDown()
+{
+    return sShuttingDown.load();
+}
+
+void PlimoApp::SetShuttingDown()
+{
+    sShuttingDown.store(true);
+}
+
+void PlimoApp::SetEngineDatabaseHooks(LoadDatabasesHook load, FreeDatabasesHook free)
+{
+    sLoadDatabases.store(load);
+    sFreeDatabases.store(free);
+}
+
+void PlimoApp::SaveAppState(PMessage* message)
+{
+    Context::SaveState(message);
+    writeDefaultHeadersAndLastClosed(*message);
+}
+
+FileOperationsHandler* PlimoApp::GetFileOperationsHandler()
+{
+    return ::GetFileOperationsHandler();
+}
+
+PString PlimoApp::settingsFolder() const
+{
+    return PString::Format("%s/Plimo/Settings", DataRoot().String());
+}
+
+void PlimoApp::applyUserInterfaceSettings()
+{
+    FontManager* fonts = FontManager::Get();
+    if (fPreferences.autoSetFontSize != 0) {
+        PRect display = GetDisplayBounds(nullptr);
+        fPreferences.fontSizeDelta = float(fontSizeDeltaForDisplayWidth(display.Width()));
+        fPreferences.autoSetFontSize = 0;
+    }
+    if (fPreferences.fontSizeDelta != 0)
+        fonts->SetFontSizeDelta(int32(fPreferences.fontSizeDelta), 0);
+    if (fPreferences.contentFontSize == 0)
+        fPreferences.contentFontSize = fonts->BaseSize() - 2;
+    if (fPreferences.contentFontSize < 8)
+        fPreferences.contentFontSize = 8;
+    if (fPreferences.v11ResetUiScheme != 0) {
+        UIColorManager* colors = UIColorManager::Get();
+        CreateDirectoryPath(settingsFolder().String());
+        colors->SaveThemeFile(PString::Format("%s/Backup.PlTheme", settingsFolder().String()).String());
+        fPreferences.v11ResetUiScheme = 0;
+        colors->ApplyPreset("Plimo.Default", false);
+    }
+}
+
+// The soundfont of the composition program's folders when one is installed there, else
+// the system's General MIDI soundfont.
+void PlimoApp::chooseDefaultSoundfont()
+{
+    if (!fPreferences.gmSoundfont.IsEmpty())
+        return;
+    const char* soundfont = "Soundfonts/GeneralUser GS-TF.sf2";
+    PString candidate = PString::Format("%s/TuneForgeV4/%s", DataRoot().String(), soundfont);
+    if (FileIsWritable(candidate.String())) {
+        fPreferences.gmSoundfont = candidate;
+        return;
+    }
+    PApplication* application = PApplication::Current();
+    if (application != nullptr && !application->PublicFolder().IsEmpty()) {
+        candidate = PString::Format("%s/TuneForgeV5/%s", application->PublicFolder().String(),
+            soundfont);
+        if (FileIsWritable(candidate.String())) {
+            fPreferences.gmSoundfont = candidate;
+            return;
+        }
+    }
+    // A system file: only read, never written, so readable is enough.
+    if (FileExists(kSystemSoundfont))
+        fPreferences.gmSoundfont.SetTo(kSystemSoundfont);
+}
+
+void PlimoApp::setFfmpegFolderAndColumnWidths()
+{
+    PApplication* application = PApplication::Current();
+    const PString& location = fPreferences.ffmpegLocation;
+    if (location.IsAbsolutePath() || application == nullptr)
+        SetFfmpegFolder(location.String());
+    else
+        SetFfmpegFolder(PString::Format("%s/%s", application->ProgramFolder().String(),
+            location.String()).String());
+    FontManager* fonts = FontManager::Get();
+    FileHeaders::MeasureDefaultColumnWidths(
+        [fonts](const char* text) { return fonts->TextWidth(text, nullptr, nullptr, nullptr); });
+}
+
+// Stored default columns replace the catalogue's of their kind; a record that cannot be
+// read is dropped.
+void PlimoApp::readDefaultHeadersAndLastClosed()
+{
+    PMessage* state = State();
+    if (state == nullptr)
+        return;
+    const void* data = nullptr;
+    int32 size = 0;
+    for (int32 i = 0; state->FindData("defheads", 'RAWT', &data, &size, i) == P_OK; ++i) {
+        PBuffer buffer;
+        buffer.SetView(data, size);
+        FileHeaders::FileHeader header;
+        if (header.Read(buffer) == P_OK)
+            FileHeaders::SetDefaultHeader(header);
+    }
+    PMutexLocker locker(FileListDefaultsLock());
+    std::vector<PString>& lastClosed = LastClosedFolders();
+    const char* path = nullptr;
+    for (int32 i = 0; state->FindString("lastclosed", &path, i) == P_OK; ++i)
+        lastClosed.emplace_back(path);
+}
+
+void PlimoApp::writeDefaultHeadersAndLastClosed(PMessage& message)
+{
+    message.RemoveName("defheads");
+    {
+        PMutexLocker locker(FileHeaders::DefaultHeadersLock());
+        for (const FileHeaders::FileHeader* header : FileHeaders::DefaultHeaders()) {
+            PBuffer record;
+            header->Write(record);
+            message.AddData("defheads", 'RAWT', -1, record.Position(), record.Data());
+        }
+    }
+    message.RemoveName("lastclosed");
+    PMutexLocker locker(FileListDefaultsLock());
+    for (const PString& path : LastClosedFolders())
+        message.AddString("lastclosed", path);
+}
+
+// A cache folder inside the all-users documents folder (where older installations kept
+// it) moves to the data folder.
+void PlimoApp::openCacheFolder()
+{
+    PString& folder = fPreferences.defaultCentralCacheFolder;
+    PApplication* application = PApplication::Current();
+    if (application != nullptr && !application->PublicFolder().IsEmpty()) {
+        PString publicPrefix = PString::Format("%s/", application->PublicFolder().String());
+        if (folder.StartsWith(publicPrefix.String()))
+            folder.SetTo("");
+    }
+    if (folder.IsEmpty())
+        folder = PString::Format("%s/Plimo/FolderCache", DataRoot().String());
+    CreateDirectoryPath(folder.String());
+}

@@ -1,0 +1,151 @@
+// PlimoApp: the one application object of the file manager, from the end of the start-up
+// until the application quits. It owns the preferences and their bound variables, the
+// file operations handler and the lists of windows, publishes the values the file lists
+// read, and builds and tears down the program's pieces in a fixed order.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "core/Context.h"
+#include "core/PString.h"
+#include "core/Types.h"
+
+class FileOperationsHandler;
+class PMessage;
+class UIWindowBase;
+
+// The preferences bound to the "app_context" message (read at construction, written back
+// at destruction). Settings pages write them in place on their window's thread; the
+// published ones are read by other threads through relaxed atomic access only.
+struct PlimoPreferences {
+    PString hostapi;
+    PString audiodevice;
+    int32 asioChannelSelection = 0;
+    int32 previousASIObuffersize = 0;
+    int32 audiosamplerate = 0;
+    int32 millisecs = 0;
+    int32 prefEnableHelp = 1;
+    int32 prefHelpDelay = 1;
+    alignas(4) int32 useSIForSizes = 0;
+    PString defaultCentralCacheFolder;
+    PString defaultNewTabFolder;
+    PString lastExecutableFolder;
+    int8 readFoldersSizes = 1;
+    int8 sortFoldersAmongFiles = 0;
+    int8 sortNonTaggedAmongTagged = 0;
+    int8 sortCaseSensitive = 0;
+    int8 hiddenFilesOption = 0;
+    int8 systemFilesOption = 0;
+    int8 displayIcons = 1;
+    int8 sizeUseCommas = 1;
+    int8 sizeUseBForBytes = 1;
+    int8 dateFormat = 1;
+    int8 sizeFormat = 1;
+    int32 maxTabWidth = 320;
+    int64 dragOverFolderWait = 1000000;
+    int64 dragOverMenusWait = 500000;
+    int8 presetTabSetsAdded = 0;
+    int32 numberOfLastClosedTabs = 30;
+    int8 addVerbMenuItem = 1;
+    int8 addOpenExplorerMenuItem = 1;
+    int8 addCopyFilenameMenuItem = 1;
+    int8 addOpenPowershellItem = 1;
+    int8 autoUpdateGetInfo = 1;
+    int8 alwaysOnTopGetInfo = 1;
+    int32 miscListCachingState = 1;
+    int32 miscListHelpState = 1;
+    int32 miscListUiState = 1;
+    int32 miscListFileListState = 1;
+    int32 miscListFilesearchState = 1;
+    PString gmSoundfont;
+    PString ffmpegLocation{"bin"};
+    int32 uiListThemeState = 1;
+    int32 uiListColorsState = 1;
+    int32 uiListShapesState = 1;
+    float fontSizeDelta = 0;
+    int32 autoSetFontSize = 1;
+    int8 v11ResetUiScheme = 1;
+    int32 contentFontSize = 0;
+    int32 verticalZoomAllEqually = 0;
+    int32 useColorIcons = 1;
+    PString compositeInfoForFolders{"{Folders} folders, {Files} files"};
+    PString lastSvgFolder;
+    int32 welcomeMessageDisplayed = 0;
+    float preferredFavouritesWidth = 0;
+    float preferredFavouritesHeight = 0;
+    float preferredTabsWidth = 0;
+    float preferredTabsHeight = 0;
+    int32 browserOpenState = 0;
+    float browserOpenWidth = 200;
+    int32 changeTabFolderForClicks = 1;
+};
+
+// Constructed and destroyed on the "APP" thread. fWindowListLock (recursive) guards
+// fWindows and every walk over them. The favourites and the last closed folders are
+// guarded by the file lists' defaults lock.
+class PlimoApp : public Context {
+public:
+    // Over the "app_context" message of the settings (not owned).
+    explicit PlimoApp(PMessage* contextMessage);
+    ~PlimoApp() override;
+
+    // The process-wide object, null before the start-up and after the shut-down.
+    static PlimoApp* Current();
+    // SystemTime at construction.
+    static int64 StartTime();
+    // Set when the shut-down begins (also by the closing of the windows).
+    static bool ShuttingDown();
+    static void SetShuttingDown();
+
+    // The bound preferences and the child contexts into the message, with the default
+    // columns ("defheads") and the last closed folders ("lastclosed") replaced.
+    virtual void SaveAppState(PMessage* message);
+
+    // Made on the first call; null only when it could not be made.
+    FileOperationsHandler* GetFileOperationsHandler();
+
+    // Windows, in opening order. The window-list lock is held while the function runs.
+    UIWindowBase* GetFrontWindow();
+    void ForEachWindow(const std::function<void(UIWindowBase*)>& function);
+    void AddWindow(UIWindowBase* window);
+    void RemoveWindow(UIWindowBase* window);
+
+    // Favourites: folder paths in the user's order, kept in "favourites" of the settings
+    // folder. Paths compare exactly.
+    void LoadFavouriteFolders();
+    void SaveFavouriteFolders();
+    void AddToFavouriteFolders(const char* path);
+    void RemoveFromFavouriteFolders(const char* path);
+    bool IsFavouriteFolder(const char* path);
+
+    PlimoPreferences& Preferences() { return fPreferences; }
+
+    // The hooks the music engine fills: its databases loaded from the program folder with
+    // a progress function, and freed. Without them start-up loads nothing.
+    using ProgressFunction = std::function<void(const char* text, int32 flag)>;
+    using LoadDatabasesHook = void (*)(const char* programFolder, const ProgressFunction* progress);
+    using FreeDatabasesHook = void (*)();
+    static void SetEngineDatabaseHooks(LoadDatabasesHook load, FreeDatabasesHook free);
+
+private:
+    void bindPreferences();
+    void defineColorTokens();
+    void applyUserInterfaceSettings();
+    void chooseDefaultSoundfont();
+    void setFfmpegFolderAndColumnWidths();
+    void readDefaultHeadersAndLastClosed();
+    void publishPreferences(bool publish);
+    void openCacheFolder();
+    void openStandInWindow();
+    void closeAllWindows();
+    void writeDefaultHeadersAndLastClosed(PMessage& message);
+    PString settingsFolder() const;
+
+    std::recursive_mutex fWindowListLock;
+    std::vector<UIWindowBase*> fWindows; // not owned: a window deletes itself when it quits
+    PlimoPreferences fPreferences;
+    bool fDatabasesLoaded = false;
+};
