@@ -18,8 +18,10 @@ class PMessage;
 class UIWindowBase;
 
 // The preferences bound to the "app_context" message (read at construction, written back
-// at destruction). Settings pages write them in place on their window's thread; the
-// published ones are read by other threads through relaxed atomic access only.
+// at destruction). Settings pages write them in place on their window's thread. The ones
+// published to the file lists (GetDisplayPreferences) are read by other threads, so
+// every access to those after construction goes through the published preference's
+// load and store (relaxed atomic access).
 struct PlimoPreferences {
     PString hostapi;
     PString audiodevice;
