@@ -3,7 +3,6 @@
 
 #include <atomic>
 
-#include "core/FileFunctions.h"
 #include "core/PBuffer.h"
 #include "core/PFile.h"
 #include "core/PMessage.h"

@@ -8,7 +8,6 @@
 #include "app/InstanceHandover.h"
 #include "app/PlimoApp.h"
 #include "core/PMessage.h"
-#include "files/FileOperationsHandler.h"
 #include "platform/SingleInstance.h"
 #include "ui/PApplication.h"
 #include "ui/platform/DrawnMenus.h"
