@@ -3,17 +3,21 @@
 
 #include <atomic>
 
+#include "app/KnownFolders.h"
 #include "core/PBuffer.h"
 #include "core/PFile.h"
 #include "core/PMessage.h"
 #include "core/SystemTime.h"
 #include "draw/FontManager.h"
 #include "draw/UIColorManager.h"
+#include "extract/ExtractorModules.h"
 #include "extract/FfmpegFolder.h"
+#include "files/ContentCache.h"
 #include "files/DataRoot.h"
 #include "files/FileHeaders.h"
 #include "files/FileListDefaults.h"
 #include "files/FileOperationsHandler.h"
+#include "files/FolderChangeNotifier.h"
 #include "ui/PApplication.h"
 #include "ui/platform/Display.h"
 
@@ -96,6 +100,11 @@ PlimoApp::~PlimoApp()
         if (FreeDatabasesHook free = sFreeDatabases.load())
             free();
     }
+    // The file operations stop telling the cache about folders before it goes; it writes
+    // what it caches.
+    SetFolderChangeListener(nullptr);
+    delete fContentCache;
+    fContentCache = nullptr;
     DeleteFileOperationsHandler();
     publishPreferences(false);
     // The context message is the one inside the settings: it is replaced last, since the
@@ -251,8 +260,8 @@ void PlimoApp::writeDefaultHeadersAndLastClosed(PMessage& message)
         message.AddString("lastclosed", path);
 }
 
-// A cache folder inside the all-users documents folder (where older installations kept
-// it) moves to the data folder.
+// The content cache over the central cache folder. A cache folder inside the all-users
+// documents folder (where older installations kept it) moves to the data folder.
 void PlimoApp::openCacheFolder()
 {
     PString& folder = fPreferences.defaultCentralCacheFolder;
@@ -265,4 +274,10 @@ void PlimoApp::openCacheFolder()
     if (folder.IsEmpty())
         folder = PString::Format("%s/Plimo/FolderCache", DataRoot().String());
     CreateDirectoryPath(folder.String());
+    SetKnownFolderHook(GetKnownFolderForList);
+    // The modules in the order audio, image, MIDI, SVG, text, video; those not built yet
+    // have no records.
+    fContentCache = new ContentCache(folder.String(), true,
+        {GetAudioExtractorInfo(), nullptr, GetMIDIExtractorInfo(), nullptr, nullptr, nullptr});
+    SetFolderChangeListener(fContentCache);
 }

@@ -13,6 +13,7 @@
 #include "core/PString.h"
 #include "core/Types.h"
 
+class ContentCache;
 class FileOperationsHandler;
 class PMessage;
 class UIWindowBase;
@@ -108,6 +109,8 @@ public:
 
     // Made on the first call; null only when it could not be made.
     FileOperationsHandler* GetFileOperationsHandler();
+    // The owner of every folder cache, from construction to destruction.
+    ContentCache* GetContentCache() const { return fContentCache; }
 
     // Windows, in opening order. The window-list lock is held while the function runs.
     UIWindowBase* GetFrontWindow();
@@ -149,5 +152,6 @@ private:
     std::recursive_mutex fWindowListLock;
     std::vector<UIWindowBase*> fWindows; // not owned: a window deletes itself when it quits
     PlimoPreferences fPreferences;
+    ContentCache* fContentCache = nullptr; // owned; also the file operations' folder listener
     bool fDatabasesLoaded = false;
 };

@@ -13,6 +13,7 @@
 #include "core/PMessage.h"
 #include "draw/UIColorManager.h"
 #include "extract/FfmpegFolder.h"
+#include "files/ContentCache.h"
 #include "files/DataRoot.h"
 #include "files/DisplayPreferences.h"
 #include "files/FileHeaders.h"
@@ -158,6 +159,10 @@ TEST_F(AppRuns, LastClosedFoldersAndDerivedValuesComeBack)
         EXPECT_STREQ(FfmpegFolder().String(), (fTemp / "program/bin").c_str());
         EXPECT_EQ(app.Preferences().contentFontSize, 8);
         EXPECT_STREQ(app.Preferences().defaultNewTabFolder.String(), "/srv/samples");
+        ASSERT_NE(app.GetContentCache(), nullptr);
+        EXPECT_TRUE(app.GetContentCache()->IsCentral());
+        EXPECT_STREQ(app.GetContentCache()->CacheFolder().String(),
+            (documents() + "/Plimo/FolderCache").c_str());
     });
     EXPECT_EQ(context.GetInt32("content_font_size"), 8);
     EXPECT_STREQ(context.GetString("default_central_cache_folder"),
@@ -170,29 +175,45 @@ TEST_F(AppRuns, LastClosedFoldersAndDerivedValuesComeBack)
     run([](PlimoApp&, PApplication&) { EXPECT_STREQ(FfmpegFolder().String(), "/opt/ffmpeg"); });
 }
 
+int32 countDefaultColumns(const PMessage& context)
+{
+    const void* data = nullptr;
+    int32 length = 0;
+    int32 count = 0;
+    while (context.FindData("defheads", 'RAWT', &data, &length, count) == P_OK) {
+        PBuffer record;
+        record.SetView(data, length);
+        FileHeaders::FileHeader header;
+        EXPECT_EQ(header.Read(record), P_OK);
+        ++count;
+    }
+    return count;
+}
+
+// The first run stores the catalogue the content cache made; a stored column replaces the
+// catalogue's of its kind, and records that cannot be read leave nothing behind.
 TEST_F(AppRuns, StoredDefaultColumnsComeBackAndUnreadableOnesAreDropped)
 {
-    run();
+    int32 stored = countDefaultColumns(run());
+    ASSERT_GT(stored, 1);
     editStoredContext([](PMessage& context) {
         FileHeaders::FileHeader size(FileHeaders::kSize, 2, 77);
         PBuffer record;
         size.Write(record);
+        context.RemoveName("defheads");
         context.AddData("defheads", 'RAWT', -1, 7, "garbage");
         context.AddData("defheads", 'RAWT', -1, record.Position(), record.Data());
         context.AddData("defheads", 'RAWT', -1, record.Position() / 2, record.Data());
     });
-    PMessage context = run([](PlimoApp&, PApplication&) {
+    PMessage context = run([stored](PlimoApp&, PApplication&) {
         PMutexLocker locker(FileHeaders::DefaultHeadersLock());
-        ASSERT_EQ(FileHeaders::DefaultHeaders().CountHeaders(), 1);
-        const FileHeaders::FileHeader* size = FileHeaders::DefaultHeaders().HeaderAt(0);
-        EXPECT_EQ(size->kind, FileHeaders::kSize);
+        EXPECT_EQ(FileHeaders::DefaultHeaders().CountHeaders(), stored);
+        const FileHeaders::FileHeader* size = FileHeaders::FindDefaultHeader(FileHeaders::kSize, nullptr);
+        ASSERT_NE(size, nullptr);
         EXPECT_EQ(size->width, 77);
         EXPECT_EQ(size->sortOrder, 2);
     });
-    const void* data = nullptr;
-    int32 length = 0;
-    ASSERT_EQ(context.FindData("defheads", 'RAWT', &data, &length, 0), P_OK);
-    EXPECT_NE(context.FindData("defheads", 'RAWT', &data, &length, 1), P_OK);
+    EXPECT_EQ(countDefaultColumns(context), stored);
 }
 
 TEST_F(AppRuns, DefaultSoundfontIsTheFirstCandidateThatExists)
