@@ -1,15 +1,11 @@
-// OpenWithDesktop: "xdg-open" started with posix_spawnp and reaped by a detached thread.
+// OpenWithDesktop: "xdg-open" started by the process launcher, which reaps it.
 #include "platform/DesktopOpener.h"
 
 #include <cerrno>
-#include <cstring>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
-extern char** environ;
+#include "platform/FileSystem.h"
+#include "platform/ProcessSpawn.h"
 
 namespace platform {
 
@@ -38,13 +34,9 @@ int absoluteTarget(const char* target, std::string& result)
         result = target;
         return 0;
     }
-    std::string folder(256, '\0');
-    while (getcwd(folder.data(), folder.size()) == nullptr) {
-        if (errno != ERANGE)
-            return -errno;
-        folder.resize(folder.size() * 2);
-    }
-    folder.resize(std::strlen(folder.c_str()));
+    const std::string folder = CurrentFolder();
+    if (folder.empty())
+        return -ENOENT;
     result = folder == "/" ? "/" + std::string(target) : folder + "/" + target;
     return 0;
 }
@@ -59,28 +51,13 @@ int OpenWithDesktop(const char* target, OpenerFinished finished)
     if (int status = absoluteTarget(target, argument); status != 0)
         return status;
 
-    char program[] = "xdg-open";
-    char* arguments[] = {program, argument.data(), nullptr};
-    pid_t child = -1;
-    // posix_spawnp reports a program that cannot be run (not found, not executable) as
-    // its result, before it returns.
-    const int error = posix_spawnp(&child, program, nullptr, nullptr, arguments, environ);
-    if (error != 0)
-        return -error;
-
-    std::thread([child, finished = std::move(finished)] {
-        int status = 0;
-        pid_t waited;
-        do {
-            waited = waitpid(child, &status, 0);
-        } while (waited < 0 && errno == EINTR);
-        int exitStatus = -1;
-        if (waited == child && WIFEXITED(status))
-            exitStatus = WEXITSTATUS(status);
-        if (finished)
-            finished(exitStatus);
-    }).detach();
-    return 0;
+    SpawnRequest request;
+    request.program = "xdg-open";
+    request.arguments = {"xdg-open", argument};
+    std::unique_ptr<SpawnedProcess> opener;
+    // A program that cannot be run (not found, not executable) is reported before it
+    // returns; the opener is reaped once it ends.
+    return SpawnProcess(request, &opener, std::move(finished));
 }
 
 } // namespace platform

@@ -1,17 +1,11 @@
-// ZenityFileDialog: "zenity --file-selection" started with posix_spawnp, its stdout read
+// ZenityFileDialog: "zenity --file-selection" started by the process launcher, its stdout read
 // through a pipe and its exit status mapped to chosen, cancelled or failed.
 #include "platform/linux/ZenityFileDialog.h"
 
 #include <cctype>
 #include <cerrno>
-#include <csignal>
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace platform {
 
@@ -64,27 +58,20 @@ std::string withSlash(const std::string& folder)
     return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
 }
 
-bool hasExited(pid_t child)
-{
-    siginfo_t info = {};
-    return waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0
-        && info.si_pid == child;
-}
-
 // Reads the child's output until the pipe ends or the child has ended: a helper that the
 // dialog started may keep the pipe open long after.
-std::string readUntilExit(int pipe, pid_t child)
+std::string readUntilExit(SpawnedProcess& child)
 {
     std::string output;
     char buffer[4096];
     bool exited = false;
     for (;;) {
-        pollfd entry = {pipe, POLLIN, 0};
+        pollfd entry = {child.OutputPipe(), POLLIN, 0};
         const int ready = poll(&entry, 1, exited ? 0 : 100);
         if (ready < 0 && errno != EINTR)
             break;
         if (ready > 0) {
-            const ssize_t count = read(pipe, buffer, sizeof(buffer));
+            const ssize_t count = read(entry.fd, buffer, sizeof(buffer));
             if (count > 0) {
                 output.append(buffer, size_t(count));
                 continue;
@@ -96,19 +83,9 @@ std::string readUntilExit(int pipe, pid_t child)
         // Nothing left to read from a child that has ended: its output is complete.
         if (exited)
             break;
-        exited = hasExited(child);
+        exited = child.WaitForExit(0);
     }
     return output;
-}
-
-int waitForExit(pid_t child)
-{
-    siginfo_t info = {};
-    while (waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT) != 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    return info.si_code == CLD_EXITED ? info.si_status : -1;
 }
 
 } // namespace
@@ -149,63 +126,31 @@ int ZenityFileDialog::Run(const FileDialogRequest& request, std::string& path)
     path.clear();
     std::vector<std::string> arguments = ZenityArguments(request);
     arguments.insert(arguments.begin(), "zenity");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return -errno;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    SpawnRequest spawn;
+    spawn.program = "zenity";
+    spawn.arguments = std::move(arguments);
     // GTK talks on stderr about every transient window it maps; none of it is for the user.
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    // A group of its own, so that a cancel also ends the helpers the dialog started.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
+    // The child's own group lets a cancel also end the helpers the dialog started.
+    spawn.output = SpawnOutput::PipeOutputOnly;
 
-    int error = 0;
+    SpawnedProcess* child = nullptr;
     {
         std::lock_guard<std::mutex> lock(fMutex);
-        if (fCancelled) {
-            error = ECANCELED;
-        } else {
-            // posix_spawnp reports a program that cannot be run as its result.
-            error = posix_spawnp(&fChild, "zenity", &actions, &attributes, argv.data(),
-                environ);
-            if (error != 0)
-                fChild = -1;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    close(pipeEnds[1]);
-    if (error == ECANCELED) {
-        close(pipeEnds[0]);
-        return 1;
-    }
-    if (error != 0) {
-        close(pipeEnds[0]);
-        return -error;
+        if (fCancelled)
+            return 1;
+        if (const int error = SpawnProcess(spawn, &fChild); error != 0)
+            return error;
+        child = fChild.get();
     }
 
-    const std::string output = readUntilExit(pipeEnds[0], fChild);
-    close(pipeEnds[0]);
-
-    // The child is reaped under the lock, so Cancel never signals a reused process id.
-    const int exitStatus = waitForExit(fChild);
+    // Only Run releases the child, so it stays valid outside the lock.
+    const std::string output = readUntilExit(*child);
+    child->WaitForExit(-1);
+    const int exitStatus = child->ExitStatus();
     bool cancelled;
     {
         std::lock_guard<std::mutex> lock(fMutex);
-        int status = 0;
-        while (waitpid(fChild, &status, 0) < 0 && errno == EINTR) {
-        }
-        fChild = -1;
+        fChild.reset();
         cancelled = fCancelled;
     }
     if (cancelled || exitStatus == 1)
@@ -223,8 +168,8 @@ void ZenityFileDialog::Cancel()
 {
     std::lock_guard<std::mutex> lock(fMutex);
     fCancelled = true;
-    if (fChild > 0)
-        kill(-fChild, SIGTERM);
+    if (fChild)
+        fChild->TerminateGroup();
 }
 
 std::unique_ptr<FileDialog> CreateZenityFileDialog()

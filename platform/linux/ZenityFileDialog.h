@@ -1,12 +1,13 @@
 // The file dialogs of "zenity", started from an argument vector and read through a pipe.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "platform/FileDialog.h"
+#include "platform/ProcessSpawn.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ namespace platform {
 // title or a file name beginning with '-' is never taken for an option.
 std::vector<std::string> ZenityArguments(const FileDialogRequest& request);
 
-// fMutex guards the running child's id and the cancel request; Run's thread reads the
+// fMutex guards the running child and the cancel request; Run's thread reads the
 // child's output.
 class ZenityFileDialog : public FileDialog {
 public:
@@ -23,7 +24,7 @@ public:
 
 private:
     std::mutex fMutex;
-    pid_t fChild = -1;
+    std::unique_ptr<SpawnedProcess> fChild;
     bool fCancelled = false;
 };
 
