@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -200,6 +201,31 @@ TEST(Database2Load, ScanStopsAtTheDepthLimitAndEntersFoldersOnce)
     EXPECT_EQ(values.count(12), 1u);
     EXPECT_NE(db.FindRecord("Z", "A-link"), nullptr);
     EXPECT_NE(db.FindRecord("Linked", "L1"), nullptr);
+}
+
+TEST(Database2Load, DumpShowsEachRecordWithItsPlaces)
+{
+    TestLibrary db;
+    db.LoadInternalFile("name=a; group2=G\\H; value=1; \r\nname=b; value=2; \r\n", "/lib/L.tfX", 0);
+    Record2* a = db.FindRecord("a");
+    a->groupTreeId = db.AddGroupTreeEntry("G\\H");
+    a->writeProtected = true;
+    PString dump;
+    db.Dump(&dump);
+    const std::string pointer = "(0x[0-9a-f]+|\\(nil\\))";
+    const std::regex expected("Database2\\(" + pointer + "\\): extension=tfX  default_path=  records=2\n"
+        "0: Record2\\(" + pointer + "\\): name=a  object=" + pointer + "  db=" + pointer
+        + "  is_dirty=0, write_protected=1, inhibit_showing=0\n"
+          "     groupid=2 \\(G\\\\H\\)\n"
+          "     physical_or_virtual_group_id=0 \\(G\\\\H\\)\n"
+          "     file_id=0 \\(/lib/L.tfX\\)\n"
+          "     taglist=" + pointer + " \\(group2=G\\\\H; \\)\n"
+          "1: Record2\\(" + pointer + "\\): name=b  .*\n"
+          "     groupid=-1 \\(\\)\n"
+          "     physical_or_virtual_group_id=-1 \\(\\)\n"
+          "     file_id=0 \\(/lib/L.tfX\\)\n"
+          "     taglist=" + pointer + " \\(\\)\n");
+    EXPECT_TRUE(std::regex_match(dump.String(), expected)) << dump.String();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The list view of a library in a test window on a memory bitmap with a scripted mouse:
 // sorted and unsorted trees, records without group on top, the text filter and filter
 // expressions, the sort keys, messages for chosen records and properties requests, group
-// rows selecting their records, expanding, renaming in place, and the tags records share.
+// rows selecting their records, expanding, renaming in place, the expand and collapse
+// commands, selection by name and group, rows built aside, and the tags records share.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -286,6 +287,101 @@ TEST(DatabaseUI, GroupRowsSelectExpandAndRename)
     w.view->RegenerateList();
     w.doubleClick("Chords");
     EXPECT_TRUE(w.window->FlyingText().IsEmpty());
+}
+
+TEST(DatabaseUI, GroupCommandsAndSelectionByName)
+{
+    ViewWindow w(PRect(0, 0, 200, 80));
+    auto groupRows = [&] {
+        std::string states;
+        for (const std::string& row : w.rows()) {
+            if (row.back() == '+' || row.back() == '-')
+                states += row.back();
+        }
+        return states;
+    };
+    // The commands fold and unfold every group row, in the tree and in the shown groups.
+    PMessage command('ExpA');
+    EXPECT_TRUE(w.view->HandleMessage(&command));
+    EXPECT_EQ(groupRows(), "++++++");
+    EXPECT_EQ(w.db.ShownGroups().size(), size_t(w.db.CountGroupTreeEntries()));
+    command.what = 'ColA';
+    EXPECT_TRUE(w.view->HandleMessage(&command));
+    EXPECT_EQ(groupRows(), "------");
+    EXPECT_TRUE(w.db.ShownGroups().empty());
+    command.what = 'Othr';
+    EXPECT_FALSE(w.view->HandleMessage(&command));
+
+    // One group opened by its path stays open through a rebuild; its parent stays shut.
+    w.view->ExpandGroup("Keys\\Pianos");
+    EXPECT_TRUE(w.list()->ItemAt(w.indexOf("Pianos"))->IsExpanded());
+    w.view->Refresh(nullptr);
+    EXPECT_TRUE(w.list()->ItemAt(w.indexOf("Pianos"))->IsExpanded());
+    EXPECT_FALSE(w.list()->ItemAt(w.indexOf("Keys"))->IsExpanded());
+
+    // A group's records by its path, then parts of it deselected by path and by name.
+    w.view->SelectByName(nullptr, "Keys");
+    std::vector<std::string> marked;
+    for (int32 n = 0; Record2* record = w.view->GetMarkedItem(n); ++n)
+        marked.push_back(record->name.String());
+    EXPECT_EQ(marked, (std::vector<std::string>{"Organ", "Grand Piano", "Upright Piano"}));
+    EXPECT_TRUE(w.list()->ItemAt(w.indexOf("Upright Piano"))->IsSelected());
+    w.view->DeselectByName(nullptr, "Keys\\Pianos");
+    EXPECT_EQ(w.db.CountMarked(), 1);
+    EXPECT_FALSE(w.list()->ItemAt(w.indexOf("Grand Piano"))->IsSelected());
+    w.view->DeselectByName("organ", nullptr);
+    EXPECT_EQ(w.db.CountMarked(), 0);
+    EXPECT_EQ(w.view->GetMarkedItem(0), nullptr);
+
+    // Scrolled to a group far down the short list.
+    w.view->ExpandAll();
+    w.list()->ScrollItemToTop(w.list()->ItemAt(0));
+    w.window->DrawPass();
+    PRect frame;
+    EXPECT_FALSE(w.list()->ItemAt(w.indexOf("Strings"))->VisibleFrame(&frame));
+    w.view->ScrollToGroup("Strings");
+    w.window->DrawPass();
+    EXPECT_TRUE(w.list()->ItemAt(w.indexOf("Strings"))->VisibleFrame(&frame));
+}
+
+TEST(DatabaseUI, DeselectingTheLastRecordSendsAnEmptyMessage)
+{
+    ViewWindow w;
+    w.view->ExpandAll();
+    w.window->DrawPass();
+    w.click(w.onRow("Solo"));
+    w.click(w.onRow("Organ"), 1, 1, 2);
+    ASSERT_EQ(w.db.CountMarked(), 2);
+    const size_t before = w.received.size();
+    // Ctrl-clicks deselect: the first leaves a record marked, the second none.
+    w.click(w.onRow("Organ"), 1, 1, 2);
+    EXPECT_EQ(w.received.size(), before);
+    w.click(w.onRow("Solo"), 1, 1, 2);
+    ASSERT_EQ(w.received.size(), before + 1);
+    EXPECT_EQ(w.received.back().what, kChosen);
+    EXPECT_EQ(w.received.back().GetPointer("record"), nullptr);
+    EXPECT_EQ(w.db.CountMarked(), 0);
+}
+
+TEST(DatabaseUI, RowsBuiltAsideWaitForTheImport)
+{
+    ViewWindow w;
+    const std::vector<std::string> everything = w.rows();
+    w.view->ApplyFilter("piano", nullptr);
+    w.view->SetBuildAside(true);
+    w.view->RegenerateList();
+    // The shown list stays as it was until the prepared rows move in.
+    EXPECT_EQ(w.rows(), everything);
+    ASSERT_NE(w.view->AsideList(), nullptr);
+    EXPECT_EQ(w.view->AsideList()->CountItems(), 4);
+    w.view->ImportAllItemsFromList();
+    EXPECT_EQ(w.view->AsideList(), nullptr);
+    EXPECT_EQ(w.rows(), (std::vector<std::string>{"0:Keys-", "1:Pianos-", "2:Grand Piano", "2:Upright Piano"}));
+    // Building aside was for one list: the next one is built in place.
+    w.view->ApplyFilter("", nullptr);
+    w.view->RegenerateList();
+    EXPECT_EQ(w.view->AsideList(), nullptr);
+    EXPECT_EQ(w.rows(), everything);
 }
 
 TEST(DatabaseUI, CollectCommonTags)
