@@ -1,11 +1,10 @@
-// Fuzzes chord-library text: every line through the chord record parser, each type read
-// written back and read again the same, then looked up by the notes it holds.
+// Fuzzes chord-library text through the chord-type library's record parser: the text is
+// loaded as a library, each type read is written back and read again the same, then looked
+// up by the notes it holds.
 #include <cstring>
 #include <string>
-#include <vector>
 
-#include "music/chords/ChordTypeLibrary.h"
-#include "music/chords/ChordTypeRecord.h"
+#include "music/chords/ChordDB.h"
 #include "music/databases/RecordFile.h"
 
 namespace {
@@ -16,51 +15,46 @@ void check(bool condition)
         __builtin_trap();
 }
 
-class Types : public ChordTypeLibrary {
-public:
-    int32 CountChordTypes() const override { return int32(types.size()); }
-    const BasicChord* ChordTypeAt(int32 index) const override
-    {
-        return index >= 0 && index < CountChordTypes() ? &types[index] : nullptr;
-    }
-    std::vector<BasicChord> types;
-};
+// Lookups walk every type: the first ones are enough to reach each path.
+constexpr int32 kLookedUpTypes = 64;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const char* text = reinterpret_cast<const char*>(data);
-    RecordFile reader(text, text + size);
-    Types library;
-    int32 lines = 0;
-    do {
-        BasicChord type;
-        if (ParseChordTypeRecord(reader, &type) != 0)
-            continue;
-        check(type.noteCount <= BasicChord::kMaxNotes);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    ChordDB library(nullptr);
+    library.LoadInternalFile(text.c_str(), nullptr, ChordDB::kLoadOptions);
+    for (int32 i = 0; i < library.CountRecords(); ++i) {
+        Record2* record = library.GetRecord(i);
+        const BasicChord* type = library.GetChord(i);
+        check(type != nullptr && type->noteCount >= 0 && type->noteCount <= BasicChord::kMaxNotes);
         RecordFile writer(nullptr, true);
-        WriteChordTypeRecord(writer, type);
+        if (library.WriteRecord(record, &writer) != 0)
+            continue;
         writer.EndRecord();
-        const std::string line(writer.Text(), writer.TextLength());
-        RecordFile back(line.c_str(), line.c_str() + line.size());
-        BasicChord again;
-        if (ParseChordTypeRecord(back, &again) == 0) {
-            check(again.noteCount == type.noteCount);
-            check(std::memcmp(again.notes, type.notes, sizeof(type.notes)) == 0);
-        }
+        const std::string line(writer.Text(), size_t(writer.TextLength()));
         writer.DiscardText();
-        library.types.push_back(type);
-    } while (reader.NextLine() == 0 && ++lines < 1000);
-    for (const BasicChord& type : library.types) {
+        RecordFile reader(line.c_str(), line.c_str() + line.size());
+        Record2 again;
+        if (library.ParseRecord(&again, &reader) == Database2::kRecordTaken) {
+            const BasicChord* back = static_cast<const BasicChord*>(again.object);
+            check(back->noteCount == type->noteCount && back->kind == type->kind);
+            check(std::memcmp(back->notes, type->notes, sizeof(type->notes)) == 0);
+            library.FreeRecordObject(&again);
+        }
+    }
+    for (int32 i = 0; i < library.CountChordTypes() && i < kLookedUpTypes; ++i) {
+        const BasicChord* type = library.ChordTypeAt(i);
         uint8 notes[BasicChord::kMaxNotes];
-        for (int32 i = 0; i < type.noteCount; ++i)
-            notes[i] = uint8(60 + type.notes[i]);
+        for (int32 n = 0; n < type->noteCount; ++n)
+            notes[n] = uint8(60 + type->notes[n]);
         BasicChord out;
-        library.FindChord(notes, type.noteCount, &out, true, true);
+        library.FindChord(notes, type->noteCount, &out, true, true);
         check(out.noteCount <= BasicChord::kMaxNotes);
-        library.FindChordByMaskAtRoot(type.GetPitchClassMask(), -1, &out);
-        library.FindSimplestChordByMaskIncludingNotes(type.GetPitchClassMask(), 3, &out);
+        library.FindChordByMaskAtRoot(type->GetPitchClassMask(), -1, &out);
+        library.FindSimplestChordByMaskIncludingNotes(type->GetPitchClassMask(), 3, &out);
+        library.FindChordByName(type->name.String(), &out);
     }
     return 0;
 }

@@ -25,7 +25,7 @@ public:
     virtual const BasicChord* ChordTypeAt(int32 index) const = 0;
 
     // 0 and a copy in out (out may be null); -1 for a null name or no such type.
-    int32 FindChordByName(const char* name, BasicChord* out) const;
+    virtual int32 FindChordByName(const char* name, BasicChord* out) const;
     // Always fills out: the type whose notes match (exactly, or with searchInversions as an
     // inversion or open voicing), else a chord named by its intervals. Returns 0.
     int32 FindChord(const uint8* notes, int32 count, BasicChord* out, bool searchInversions, bool keepOctave) const;

@@ -24,6 +24,12 @@ ScaleLookup* GetScaleLookup();
 // Not owned; the installer keeps it alive while it is set.
 void SetScaleLookup(ScaleLookup* lookup);
 
+// The scale-name texts of views that show no scale: the text emptied, whatever is asked.
+inline void ReturnEmptyString(const void*, PString& out)
+{
+    out = "";
+}
+
 // The process-wide degree-spelling option (0 in this system): when not 0, every degree table
 // is built from the major scale on the scale's root.
 int32 GetDegreeSpellingOption();

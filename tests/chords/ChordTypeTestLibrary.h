@@ -1,31 +1,23 @@
-// A chord-type library for the tests: the built-in table read line by line with the chord
-// record parser, installed as the process-wide library while it lives.
+// A chord-type library for the tests: a ChordDB held in memory with the built-in table,
+// installed as the process-wide library while it lives.
 #pragma once
 
 #include <vector>
 
-#include "music/chords/ChordTypeLibrary.h"
+#include "music/chords/ChordDB.h"
 #include "music/chords/ChordTypeRecord.h"
-#include "music/databases/RecordFile.h"
 
-class TestChordTypes : public ChordTypeLibrary {
+class TestChordTypes : public ChordDB {
 public:
-    TestChordTypes()
+    TestChordTypes() : ChordDB(nullptr)
     {
-        const char* text = BuiltinChordTypesText();
-        RecordFile reader(text, text + BuiltinChordTypesLength());
-        do {
-            BasicChord type;
-            if (ParseChordTypeRecord(reader, &type) == 0)
-                fTypes.push_back(type);
-        } while (reader.NextLine() == 0);
+        LoadInternalFile(BuiltinChordTypesText(), nullptr, kLoadOptions);
+        for (int32 i = 0; i < CountChordTypes(); ++i)
+            fTypes.push_back(*ChordTypeAt(i));
         SetChordTypeLibrary(this);
     }
     ~TestChordTypes() override { SetChordTypeLibrary(nullptr); }
-    int32 CountChordTypes() const override { return int32(fTypes.size()); }
-    const BasicChord* ChordTypeAt(int32 index) const override
-    {
-        return index >= 0 && index < CountChordTypes() ? &fTypes[index] : nullptr;
-    }
+
+    // Copies of the built-in types in library order.
     std::vector<BasicChord> fTypes;
 };
