@@ -14,38 +14,17 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/SampleFileNames.h"
 #include "core/AccentFolding.h"
 #include "core/PString.h"
 
 namespace {
 
-constexpr int kNameCount = 100000;
+constexpr int kNameCount = kSampleFileNameCount;
 
-// Names like a sample library's: mixed case, numbers, accented letters, a few extensions.
 const std::vector<std::string>& fileNames()
 {
-    static const std::vector<std::string> names = [] {
-        const char* words[] = {"Kick", "snare", "HiHat", "Cr\xC3\xA8me", "bass", "\xC3\x89lan", "Pad", "lead",
-                               "Gl\xC3\xBC" "ck", "\xC3\x85ngstr\xC3\xB6m", "vox", "FX", "Tom", "caf\xC3\xA9", "Loop"};
-        const char* extensions[] = {".wav", ".WAV", ".mid", ".aif", ".flac"};
-        std::vector<std::string> made;
-        made.reserve(kNameCount);
-        uint32_t state = 12345;
-        const auto next = [&state] {
-            state = state * 1664525u + 1013904223u;
-            return state >> 8;
-        };
-        for (int i = 0; i < kNameCount; ++i) {
-            std::string name = words[next() % 15];
-            name += next() % 2 ? " " : "_";
-            name += words[next() % 15];
-            name += " " + std::to_string(next() % 1000);
-            name += extensions[next() % 5];
-            made.push_back(std::move(name));
-        }
-        return made;
-    }();
-    return names;
+    return SampleFileNames();
 }
 
 std::vector<const char*> namePointers()

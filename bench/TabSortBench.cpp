@@ -1,0 +1,124 @@
+// A tab's sorted list over 100,000 entries (the names of the file-name sort benchmark)
+// beside the sort tools on the same names or sizes, C locale, each tool timed with its
+// process start: by name ignoring case beside `sort -f`, by name with case beside `sort`,
+// by size beside `sort -n`, and a name filter "*kick*" with the sort beside
+// `grep -i kick | sort -f`. Prints the median ratio (ours / the tool's) of each.
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "app/TabSet.h"
+#include "bench/PeerCompare.h"
+#include "bench/SampleFileNames.h"
+#include "files/FolderCache.h"
+
+namespace {
+
+constexpr int kRepetitions = 15;
+
+bool writeLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr)
+        return false;
+    for (const std::string& line : lines)
+        std::fprintf(file, "%s\n", line.c_str());
+    return std::fclose(file) == 0;
+}
+
+// grep's output piped into sort, both from argument vectors.
+bool runGrepIntoSort(const std::string& input)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    posix_spawn_file_actions_t grepActions, sortActions;
+    posix_spawn_file_actions_init(&grepActions);
+    posix_spawn_file_actions_addopen(&grepActions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&grepActions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&grepActions, pipeEnds[0]);
+    posix_spawn_file_actions_init(&sortActions);
+    posix_spawn_file_actions_adddup2(&sortActions, pipeEnds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&sortActions, pipeEnds[1]);
+    posix_spawn_file_actions_addopen(&sortActions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    char* grepArguments[] = {const_cast<char*>("grep"), const_cast<char*>("-i"), const_cast<char*>("kick"), nullptr};
+    char* sortArguments[] = {const_cast<char*>("sort"), const_cast<char*>("-f"), nullptr};
+    pid_t grepChild = 0, sortChild = 0;
+    const bool started = posix_spawnp(&grepChild, "grep", &grepActions, nullptr, grepArguments, environ) == 0
+        && posix_spawnp(&sortChild, "sort", &sortActions, nullptr, sortArguments, environ) == 0;
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    posix_spawn_file_actions_destroy(&grepActions);
+    posix_spawn_file_actions_destroy(&sortActions);
+    int grepStatus = 0, sortStatus = 0;
+    const bool grepDone = grepChild > 0 && waitpid(grepChild, &grepStatus, 0) == grepChild;
+    const bool sortDone = sortChild > 0 && waitpid(sortChild, &sortStatus, 0) == sortChild;
+    return started && grepDone && sortDone && WIFEXITED(sortStatus) && WEXITSTATUS(sortStatus) == 0;
+}
+
+} // namespace
+
+int main()
+{
+    setenv("LC_ALL", "C", 1);
+    const std::vector<std::string>& names = SampleFileNames();
+    std::vector<std::string> sizes;
+    TabSet::TabInfo tab("/bench");
+    uint32 state = 777;
+    for (const std::string& name : names) {
+        FileInfo entry{};
+        CopyIntoField(entry.name, sizeof(entry.name), name.c_str());
+        state = state * 1664525u + 1013904223u;
+        entry.size = state >> 4;
+        sizes.push_back(std::to_string(entry.size));
+        tab.listing.Add(entry);
+    }
+    char folder[] = "/tmp/plimo-tabsort-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return 1;
+    const std::string namesPath = std::string(folder) + "/names";
+    const std::string sizesPath = std::string(folder) + "/sizes";
+    if (!writeLines(namesPath, names) || !writeLines(sizesPath, sizes))
+        return 1;
+    sync();
+
+    FolderCache cache("/bench", nullptr);
+    FileHeaders::FileHeader* name = tab.folderSettings.headers.AddHeader(FileHeaders::kName, nullptr, 0, false);
+    FileHeaders::FileHeader* size = tab.folderSettings.headers.AddHeader(FileHeaders::kSize, nullptr, 0, false);
+    *name = FileHeaders::FileHeader(FileHeaders::kName, 1, 120);
+    *size = FileHeaders::FileHeader(FileHeaders::kSize, 0, 80);
+    name->insertFolders = 2;
+    const auto ours = [&tab, &cache] {
+        tab.UpdateSortedFileInfos(&cache);
+        return tab.sortedList.Count() > 0;
+    };
+
+    name->caseSensitiveSort = 0;
+    ComparePeer("name ignoring case / sort -f", kRepetitions, ours,
+        [&] { return RunPeerTool({"sort", "-f"}, namesPath, "/dev/null"); });
+    name->caseSensitiveSort = 1;
+    ComparePeer("name with case / sort", kRepetitions, ours,
+        [&] { return RunPeerTool({"sort"}, namesPath, "/dev/null"); });
+    name->sortOrder = 0;
+    size->sortOrder = 1;
+    size->insertFolders = 2;
+    ComparePeer("size / sort -n", kRepetitions, ours,
+        [&] { return RunPeerTool({"sort", "-n"}, sizesPath, "/dev/null"); });
+    size->sortOrder = 0;
+    name->sortOrder = 1;
+    name->caseSensitiveSort = 0;
+    name->filterFlags = FileHeaders::kFilterOn | FileHeaders::kFilterBetween;
+    name->filterText = "*kick*";
+    ComparePeer("filter *kick* and sort / grep -i kick | sort -f", kRepetitions, ours,
+        [&] { return runGrepIntoSort(namesPath); });
+
+    unlink(namesPath.c_str());
+    unlink(sizesPath.c_str());
+    rmdir(folder);
+    return 0;
+}
