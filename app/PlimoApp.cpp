@@ -56,6 +56,8 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
     sStartTime.store(SystemTime());
     sShuttingDown.store(false);
     LoadValues(*this);
+    AddPresetTabSets();
+    LoadTabSets();
     LoadFavouriteFolders();
     PApplication* application = PApplication::Current();
     UIColorManager::Create(application != nullptr ? &application->Settings() : nullptr,
@@ -91,11 +93,6 @@ PlimoApp::~PlimoApp()
     writeDefaultHeadersAndLastClosed(state);
     ReleaseChildren();
     SaveFavouriteFolders();
-    {
-        PMutexLocker locker(FileListDefaultsLock());
-        FavouriteFolders().clear();
-        LastClosedFolders().clear();
-    }
     if (fDatabasesLoaded) {
         if (FreeDatabasesHook free = sFreeDatabases.load())
             free();
@@ -105,6 +102,11 @@ PlimoApp::~PlimoApp()
     SetFolderChangeListener(nullptr);
     delete fContentCache;
     fContentCache = nullptr;
+    {
+        PMutexLocker locker(FileListDefaultsLock());
+        FavouriteFolders().clear();
+        LastClosedFolders().clear();
+    }
     DeleteFileOperationsHandler();
     publishPreferences(false);
     // The context message is the one inside the settings: it is replaced last, since the
@@ -154,7 +156,12 @@ FileOperationsHandler* PlimoApp::GetFileOperationsHandler()
 
 PString PlimoApp::settingsFolder() const
 {
-    return PString::Format("%s/Plimo/Settings", DataRoot().String());
+    return dataFolder("Settings");
+}
+
+PString PlimoApp::dataFolder(const char* name) const
+{
+    return PString::Format("%s/Plimo/%s", DataRoot().String(), name);
 }
 
 void PlimoApp::applyUserInterfaceSettings()

@@ -9,8 +9,10 @@
 #include <mutex>
 #include <vector>
 
+#include "app/TabSet.h"
 #include "core/Context.h"
 #include "core/PString.h"
+#include "core/TObjectList.h"
 #include "core/Types.h"
 
 class ContentCache;
@@ -126,6 +128,23 @@ public:
     void RemoveFromFavouriteFolders(const char* path);
     bool IsFavouriteFolder(const char* path);
 
+    // Tab sets in name order (byte order), each kept as a ".tabs" file in "TabSets" of
+    // the data folder. The list and the sets in it are guarded by TabSetsLock.
+    std::recursive_mutex& TabSetsLock() { return fTabSetsLock; }
+    const TObjectList<TabSet*>& TabSets() const { return fTabSets; }
+    // Writes the set's file and takes the set: a listed set of the same name takes its
+    // tabs and value instead, and the given one is deleted. A set without a name is
+    // refused and deleted (-1).
+    status_t AddTabSet(TabSet* set);
+    // Deletes the set's file and the listed set.
+    void DeleteTabSet(TabSet* set);
+    // The listed set of exactly that name, or null.
+    TabSet* FindTabSet(const char* name);
+    // Every ".tabs" file of "TabSets"; a set replaces a listed one of its name.
+    void LoadTabSets();
+    // The built-in set of plug-in folders, once ("preset_tab_sets_added").
+    void AddPresetTabSets();
+
     PlimoPreferences& Preferences() { return fPreferences; }
 
     // The hooks the music engine fills: its databases loaded from the program folder with
@@ -148,10 +167,14 @@ private:
     void closeAllWindows();
     void writeDefaultHeadersAndLastClosed(PMessage& message);
     PString settingsFolder() const;
+    // A folder of the data folder ("Plimo" in the data root).
+    PString dataFolder(const char* name) const;
 
     std::recursive_mutex fWindowListLock;
     std::vector<UIWindowBase*> fWindows; // not owned: a window deletes itself when it quits
     PlimoPreferences fPreferences;
+    std::recursive_mutex fTabSetsLock;
+    TObjectList<TabSet*> fTabSets{true}; // guarded by fTabSetsLock
     ContentCache* fContentCache = nullptr; // owned; also the file operations' folder listener
     bool fDatabasesLoaded = false;
 };

@@ -1,5 +1,7 @@
-// TabSet::TabInfo is the whole state of one tab of an editor window: its folder, the
-// entries read from it, the filtered and sorted view of them, the columns and the history.
+// TabSet: a named list of folders that open as tabs at once, stored as a 'TSet' record in
+// a window's saved state and as a ".tabs" text file in the data folder. TabSet::TabInfo is
+// the whole state of one tab of an editor window: its folder, the entries read from it,
+// the filtered and sorted view of them, the columns and the history.
 #pragma once
 
 #include <memory>
@@ -15,13 +17,42 @@
 class ChangeWatcher;
 class FolderCache;
 class FolderSizeReader;
+class PBuffer;
 class UIElement;
 class UIFileListHeader;
 class UIList;
 class UIWindowBase;
 
+// Not locked: a set belongs to its window, or to the application's list under its lock.
 class TabSet {
 public:
+    class TabInfo;
+
+    explicit TabSet(const char* name = nullptr, int32 value = 0);
+    TabSet(const TabSet&) = delete;
+    TabSet& operator=(const TabSet&) = delete;
+
+    // A new set with the name, the value and one new tab per tab holding only its folder.
+    TabSet* Clone() const;
+    // The 'TSet' record: tag, version 1, value, name, tab count, each tab's folder, 0.
+    void Write(PBuffer& buffer) const;
+    // 0, or -1 at the end of the buffer, for another tag or version, or for a tab count
+    // the remaining bytes cannot hold; the set is then unchanged.
+    status_t Read(PBuffer& buffer);
+
+    // The ".tabs" text: "#name|value" and each tab's folder, every line ended by CR LF,
+    // then one zero byte (counted in the text's length + 1).
+    PString FileText() const;
+    // A set from a ".tabs" text: named after the file (fileName up to its last '.')
+    // unless its first line is "#name" or "#name|value"; every other line that does not
+    // begin with '#' is a tab.
+    static TabSet* FromFileText(const char* fileName, const char* text);
+
+    PString name;
+    // The editor's option word (bit 0: tab titles show folder names only).
+    int32 value = 0;
+    TObjectList<TabInfo*> tabs{true};
+
     // Used by its editor window's thread only. The comparators of the sort carry their
     // options with them, so tabs of different windows sort at the same time.
     class TabInfo {

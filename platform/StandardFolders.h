@@ -2,6 +2,7 @@
 // without a trailing '/', or an empty text when it cannot be found.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -29,5 +30,8 @@ std::string TempFolder();
 std::string ConfigFolder();
 // $XDG_RUNTIME_DIR, else empty.
 std::string RuntimeFolder();
+// The folders of a colon-separated search path variable such as $VST3_PATH, in order,
+// each without one trailing '/'; empty and relative entries are skipped.
+std::vector<std::string> SearchPathFolders(const char* variable);
 
 } // namespace platform

@@ -127,4 +127,24 @@ std::string RuntimeFolder()
     return withoutTrailingSlash(environment("XDG_RUNTIME_DIR"));
 }
 
+std::vector<std::string> SearchPathFolders(const char* variable)
+{
+    std::vector<std::string> folders;
+    const char* text = getenv(variable);
+    const std::string value = text != nullptr ? text : "";
+    size_t start = 0;
+    while (start <= value.size()) {
+        size_t end = value.find(':', start);
+        if (end == std::string::npos)
+            end = value.size();
+        std::string folder = value.substr(start, end - start);
+        if (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        if (!folder.empty() && folder[0] == '/')
+            folders.push_back(folder);
+        start = end + 1;
+    }
+    return folders;
+}
+
 } // namespace platform
