@@ -58,6 +58,8 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
     LoadValues(*this);
     AddPresetTabSets();
     LoadTabSets();
+    LoadColumns();
+    LoadAutoColumns();
     LoadFavouriteFolders();
     PApplication* application = PApplication::Current();
     UIColorManager::Create(application != nullptr ? &application->Settings() : nullptr,
@@ -68,6 +70,7 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
     applyUserInterfaceSettings();
     chooseDefaultSoundfont();
     setFfmpegFolderAndColumnWidths();
+    setUpFolderSections();
     readDefaultHeadersAndLastClosed();
     if (fPreferences.defaultNewTabFolder.IsEmpty()) {
         PString documents = application != nullptr ? application->DocumentsFolder() : PString();
@@ -92,6 +95,8 @@ PlimoApp::~PlimoApp()
     Context::SaveState(&state);
     writeDefaultHeadersAndLastClosed(state);
     ReleaseChildren();
+    storeFolderSections();
+    SaveColumnPresets();
     SaveFavouriteFolders();
     if (fDatabasesLoaded) {
         if (FreeDatabasesHook free = sFreeDatabases.load())
@@ -102,10 +107,12 @@ PlimoApp::~PlimoApp()
     SetFolderChangeListener(nullptr);
     delete fContentCache;
     fContentCache = nullptr;
+    SetFindFolderSettingsHook(nullptr);
     {
         PMutexLocker locker(FileListDefaultsLock());
         FavouriteFolders().clear();
         LastClosedFolders().clear();
+        AutoColumnRules().clear();
     }
     DeleteFileOperationsHandler();
     publishPreferences(false);

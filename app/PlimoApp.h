@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/PString.h"
 #include "core/TObjectList.h"
 #include "core/Types.h"
+#include "files/FolderSettings.h"
 
 class ContentCache;
 class FileOperationsHandler;
@@ -145,6 +147,26 @@ public:
     // The built-in set of plug-in folders, once ("preset_tab_sets_added").
     void AddPresetTabSets();
 
+    // Column presets in name order (byte order), each kept as a ".columns" file in
+    // "ColumnsPresets" of the data folder; the seven folder sections are among them.
+    void LoadColumns();
+    void SaveColumnPresets();
+    // The rules of "AutoColumns.txt" that choose a preset by a folder's entries.
+    void LoadAutoColumns();
+    // The preset of that name; else, with scratch, the one scratch settings object (no
+    // columns unless a caller gave it some) named so; else the stored "General items"
+    // preset, or that section. Never null. For the application's and windows' threads.
+    FolderSettings* GetFolderSettings(const char* name, bool scratch);
+    // Stores a copy under the name (name, columns and the three values); a section's
+    // name changes the section that every list uses too.
+    void StoreFolderSettings(const char* name, const FolderSettings& settings);
+    // Removes the first preset of exactly that name and its file; a section's name or an
+    // unknown name changes nothing.
+    void RemoveColumnPreset(const char* name);
+    // A copy of the preset of that name when it has columns, else null. Any thread: it
+    // is taken under the presets' lock.
+    std::unique_ptr<FolderSettings> CopyFolderSettings(const char* name);
+
     PlimoPreferences& Preferences() { return fPreferences; }
 
     // The hooks the music engine fills: its databases loaded from the program folder with
@@ -167,6 +189,11 @@ private:
     void closeAllWindows();
     void writeDefaultHeadersAndLastClosed(PMessage& message);
     PString settingsFolder() const;
+    void setUpFolderSections();
+    void storeFolderSections();
+    // Under fColumnPresetsLock.
+    FolderSettings* findColumnPreset(const char* name) const;
+    PString columnPresetPath(const PString& name) const;
     // A folder of the data folder ("Plimo" in the data root).
     PString dataFolder(const char* name) const;
 
@@ -175,6 +202,11 @@ private:
     PlimoPreferences fPreferences;
     std::recursive_mutex fTabSetsLock;
     TObjectList<TabSet*> fTabSets{true}; // guarded by fTabSetsLock
+    // Guards the preset list and the scratch pointer; folder-cache threads copy presets
+    // under it. Taken alone: nothing else is locked while it is held.
+    mutable std::mutex fColumnPresetsLock;
+    TObjectList<FolderSettings*> fColumnPresets{true};
+    std::unique_ptr<FolderSettings> fScratchSettings; // made on first use
     ContentCache* fContentCache = nullptr; // owned; also the file operations' folder listener
     bool fDatabasesLoaded = false;
 };

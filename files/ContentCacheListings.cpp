@@ -107,7 +107,7 @@ void chooseColumns(FolderCache& folderCache, const TArray<FileInfo>& listing)
             }
         }
     }
-    const FolderSettings* preset = ChooseAutoColumnsPreset(entries, counts);
+    const std::unique_ptr<FolderSettings> preset = ChooseAutoColumnsPreset(entries, counts);
     if (preset != nullptr)
         folderCache.settings.Assign(*preset);
     folderCache.settingsChosen = true;

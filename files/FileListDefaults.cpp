@@ -49,13 +49,13 @@ void SetFindFolderSettingsHook(FindFolderSettingsFunction function)
     sFindFolderSettings.store(function);
 }
 
-const FolderSettings* FindFolderSettings(const char* name)
+std::unique_ptr<FolderSettings> FindFolderSettings(const char* name)
 {
     FindFolderSettingsFunction function = sFindFolderSettings.load();
     return function != nullptr ? function(name) : nullptr;
 }
 
-const FolderSettings* ChooseAutoColumnsPreset(int32 entryCount, const std::vector<int32>& countsPerRule)
+std::unique_ptr<FolderSettings> ChooseAutoColumnsPreset(int32 entryCount, const std::vector<int32>& countsPerRule)
 {
     if (entryCount <= 0)
         return nullptr;

@@ -6,6 +6,7 @@
 // them at start-up, and users copy what they need under the lock.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/PMutex.h"
@@ -40,12 +41,13 @@ std::vector<AutoColumnRule>& AutoColumnRules();
 std::vector<PString>& FavouriteFolders();
 std::vector<PString>& LastClosedFolders();
 
-// The application's stored settings of a preset name when they have columns, else null.
-// Installed by the application; without it there are none.
-using FindFolderSettingsFunction = const FolderSettings* (*)(const char* name);
+// A copy of the application's stored settings of a preset name when they have columns,
+// else null. Folder-cache threads call it, so it answers a copy of its own, never an
+// object the application keeps. Installed by the application; without it there are none.
+using FindFolderSettingsFunction = std::unique_ptr<FolderSettings> (*)(const char* name);
 void SetFindFolderSettingsHook(FindFolderSettingsFunction function);
-const FolderSettings* FindFolderSettings(const char* name);
+std::unique_ptr<FolderSettings> FindFolderSettings(const char* name);
 
 // The preset of the rule with the largest count (the first of equal counts) when that
 // count is at least its percentage of the entries; null otherwise and for no entries.
-const FolderSettings* ChooseAutoColumnsPreset(int32 entryCount, const std::vector<int32>& countsPerRule);
+std::unique_ptr<FolderSettings> ChooseAutoColumnsPreset(int32 entryCount, const std::vector<int32>& countsPerRule);

@@ -7,14 +7,10 @@
 
 namespace {
 
-const FolderSettings* presetNamed(const char* name)
+std::unique_ptr<FolderSettings> presetNamed(const char* name)
 {
-    static FolderSettings audio("Audio");
-    static FolderSettings midi("MIDI");
-    if (std::strcmp(name, "Audio") == 0)
-        return &audio;
-    if (std::strcmp(name, "MIDI") == 0)
-        return &midi;
+    if (std::strcmp(name, "Audio") == 0 || std::strcmp(name, "MIDI") == 0)
+        return std::make_unique<FolderSettings>(name);
     return nullptr;
 }
 
@@ -54,7 +50,7 @@ TEST_F(AutoColumnsTest, TheLargestCountWinsWhenItIsEnough)
         {10, {}, nullptr},
     };
     for (const auto& c : cases) {
-        const FolderSettings* chosen = ChooseAutoColumnsPreset(c.entries, c.counts);
+        const std::unique_ptr<FolderSettings> chosen = ChooseAutoColumnsPreset(c.entries, c.counts);
         if (c.preset == nullptr)
             EXPECT_EQ(chosen, nullptr) << c.entries;
         else

@@ -134,10 +134,10 @@ TEST_F(FolderListingTest, ColumnRulesChooseByShareOfEntries)
     static FolderSettings folderPreset("Folder columns");
     wavPreset.headers.AddDefaultGeneralColumns();
     folderPreset.headers.AddDefaultFolderColumns();
-    SetFindFolderSettingsHook([](const char* name) -> const FolderSettings* {
+    SetFindFolderSettingsHook([](const char* name) -> std::unique_ptr<FolderSettings> {
         if (std::strcmp(name, "WAV columns") == 0)
-            return &wavPreset;
-        return std::strcmp(name, "Folder columns") == 0 ? &folderPreset : nullptr;
+            return std::make_unique<FolderSettings>(wavPreset);
+        return std::strcmp(name, "Folder columns") == 0 ? std::make_unique<FolderSettings>(folderPreset) : nullptr;
     });
     {
         PMutexLocker locker(FileListDefaultsLock());
