@@ -4,7 +4,7 @@
 #include <stb_vorbis.h>
 
 #include "audio/files/AIFFFile.h"
-#include "audio/files/VorbisHeaderCheck.h"
+#include "audio/files/VorbisFileHandle.h"
 #include "core/ByteOrder.h"
 #include "extract/AudioMetadata.h"
 #include "extract/MetadataValueList.h"
@@ -79,13 +79,10 @@ bool AddAIFFMetadata(const char* path, MetadataValueList& values)
 
 bool AddOggMetadata(const char* path, MetadataValueList& values)
 {
-    // stb_vorbis trusts the comment header's lengths.
-    if (!HasSaneVorbisCommentHeader(path))
+    const std::unique_ptr<VorbisFileHandle> file = VorbisFileHandle::Open(path);
+    if (file == nullptr)
         return false;
-    int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_filename(path, &error, nullptr);
-    if (vorbis == nullptr)
-        return false;
+    stb_vorbis* vorbis = file->Get();
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
     const int64 frames = stb_vorbis_stream_length_in_samples(vorbis);
     addStreamValues(frames, info.sample_rate, info.channels, values);
@@ -96,6 +93,5 @@ bool AddOggMetadata(const char* path, MetadataValueList& values)
     if (comments.vendor != nullptr)
         values.AddText("Vendor", comments.vendor);
     AddOggCommentValues(comments.comment_list, comments.comment_list_length, values);
-    stb_vorbis_close(vorbis);
     return true;
 }

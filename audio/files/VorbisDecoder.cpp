@@ -5,20 +5,20 @@
 #include <algorithm>
 
 #include "audio/files/AudioDecoderBackends.h"
-#include "audio/files/VorbisHeaderCheck.h"
+#include "audio/files/VorbisFileHandle.h"
 
 namespace {
 
 class VorbisDecoder : public AudioDecoder {
 public:
-    explicit VorbisDecoder(stb_vorbis* vorbis) : AudioDecoder(kAudioDecoderOggVorbis), fVorbis(vorbis)
+    explicit VorbisDecoder(std::unique_ptr<VorbisFileHandle> file)
+        : AudioDecoder(kAudioDecoderOggVorbis), fFile(std::move(file)), fVorbis(fFile->Get())
     {
         const stb_vorbis_info info = stb_vorbis_get_info(fVorbis);
         fChannels = info.channels;
         fSampleRate = int32(info.sample_rate);
         fFrames = stb_vorbis_stream_length_in_samples(fVorbis);
     }
-    ~VorbisDecoder() override { stb_vorbis_close(fVorbis); }
 
     bool Seek(int64 frame) override
     {
@@ -43,23 +43,19 @@ public:
     }
 
 private:
-    stb_vorbis* fVorbis; // owned
+    std::unique_ptr<VorbisFileHandle> fFile;
+    stb_vorbis* fVorbis; // lives as long as fFile
 };
 
 } // namespace
 
 std::unique_ptr<AudioDecoder> OpenVorbisDecoder(const char* path)
 {
-    if (!HasSaneVorbisCommentHeader(path))
+    std::unique_ptr<VorbisFileHandle> file = VorbisFileHandle::Open(path);
+    if (file == nullptr)
         return nullptr;
-    int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_filename(path, &error, nullptr);
-    if (vorbis == nullptr)
+    const stb_vorbis_info info = stb_vorbis_get_info(file->Get());
+    if (info.channels <= 0 || info.sample_rate == 0 || info.sample_rate > 0x7FFFFFFF)
         return nullptr;
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    if (info.channels <= 0 || info.sample_rate == 0 || info.sample_rate > 0x7FFFFFFF) {
-        stb_vorbis_close(vorbis);
-        return nullptr;
-    }
-    return std::make_unique<VorbisDecoder>(vorbis);
+    return std::make_unique<VorbisDecoder>(std::move(file));
 }

@@ -56,6 +56,8 @@ protected:
         SoxTones(f + "/six.wav", 48000, 6, 0.5, {"-b", "16"});
         Encode(f + "/s16.wav", f + "/s16.mp3", "libmp3lame");
         Encode(f + "/s16.wav", f + "/s16.ogg", "libvorbis");
+        // Six channels need about twice the memory of the first block the Vorbis decoder gets.
+        Encode(f + "/six.wav", f + "/six.ogg", "libvorbis");
     }
     static void TearDownTestSuite() { delete sFolder; }
     static std::string path(const char* name) { return *sFolder / name; }
@@ -76,6 +78,7 @@ TEST_F(DecoderFixtures, FormatsLengthsAndSamplesMatchSox)
         {"six.wav", kAudioDecoderWAV, 0},
         {"s16.mp3", kAudioDecoderMP3, -1},
         {"s16.ogg", kAudioDecoderOggVorbis, -1},
+        {"six.ogg", kAudioDecoderOggVorbis, -1},
     };
     for (const DecoderCase& c : cases) {
         SCOPED_TRACE(c.name);
