@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "draw/PBitmap.h"
+#include "draw/SVGGradientStops.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PLIMO_LEAK_CHECKER 1
@@ -46,6 +47,11 @@ SVGRasterResult resultFromError()
 
 SDL_Surface* loadSurface(const char* text, size_t length, int32 width, int32 height)
 {
+    const std::string doubledStops = DoubleLoneGradientStops(std::string_view(text, length));
+    if (!doubledStops.empty()) {
+        text = doubledStops.data();
+        length = doubledStops.size();
+    }
     if (length > size_t(INT32_MAX))
         return nullptr;
     SDL_RWops* source = SDL_RWFromConstMem(text, int(length));
