@@ -225,6 +225,18 @@ status_t ListFolderNative(const PString& folderPath, TList<PString*>& names, TAr
     return status;
 }
 
+bool HasSubFoldersNative(const PString& folderPath)
+{
+    DirectoryReader reader;
+    if (reader.Open(folderPath.String()) != 0)
+        return false;
+    DirEntry entry;
+    while (reader.Next(entry, false) > 0)
+        if (entry.stat.kind == EntryKind::Folder)
+            return true;
+    return false;
+}
+
 status_t ComputeFolderSize(const PString& folderPath, uint64& size, uint64& sizeOnDisk, uint64& fileCount,
     uint64& folderCount, const char* cancel, uint64* runningSize, uint64* runningSizeOnDisk, uint64* runningFiles,
     uint64* runningFolders)
@@ -281,6 +293,7 @@ struct ScanContext {
     const TList<PString*>* excluded;
     uint32 options;
     int64 now;
+    uint64 device; // of the scanned folder, for kScanSameFileSystem
 };
 
 bool isExcluded(const TList<PString*>* excluded, const std::string& path)
@@ -305,19 +318,25 @@ status_t scanFolder(DirectoryReader& reader, const std::string& path, int32 inde
         if (isCancelled(context.cancel))
             return P_CANCELLED;
         name.assign(entry.name);
+        const bool isFolder = entry.stat.kind == EntryKind::Folder;
+        std::string child;
+        if (isFolder) {
+            child = childPath(path, name);
+            if (isExcluded(context.excluded, child))
+                continue; // neither listed nor entered
+        }
         ScanEntryRecord record;
         record.folder = index;
         FillFileInfo(record.info, name.c_str(), entry.stat, context.typeNames, context.now);
         context.entries->Add(record);
-        if (entry.stat.kind != EntryKind::Folder) {
+        if (!isFolder) {
             addFile(totals, entry.stat);
             continue;
         }
         if (((context.options & kScanSkipHiddenAndSystem) && (record.info.flags & (kFileHidden | kFileSystem)))
             || ((context.options & kScanSkipDotFolders) && name[0] == '.'))
             continue;
-        std::string child = childPath(path, name);
-        if (isExcluded(context.excluded, child))
+        if ((context.options & kScanSameFileSystem) && entry.stat.device != context.device)
             continue;
         DirectoryReader sub;
         if (sub.OpenChild(reader, name.c_str()) != 0)
@@ -350,9 +369,12 @@ status_t ScanFolder(const PString& folderPath, int32 index, int32* nextIndex, TA
     int status = reader.Open(folderPath.String());
     if (status != 0)
         return status;
+    platform::EntryStat self;
+    if ((options & kScanSameFileSystem) && (status = reader.StatEntry(".", self)) != 0)
+        return status;
     int32 localNext = index + 1;
     ScanContext context{nextIndex != nullptr ? nextIndex : &localNext, &folders, &entries, typeNames, cancel, excluded,
-        options, LocalNowAsUtcSeconds()};
+        options, LocalNowAsUtcSeconds(), (options & kScanSameFileSystem) ? self.device : 0};
     FolderTotals totals;
     status = scanFolder(reader, folderPath.String(), index, context, totals);
     if (status != P_OK)

@@ -18,6 +18,8 @@ status_t GetFileInfoNative(const PString& folderPath, const char* name, FileInfo
 // Appends a new PString per sub-folder (links to folders are not sub-folders) and, when
 // flags is given (it is emptied first), each one's FileFlags. 0 or -errno.
 status_t ListFolderNative(const PString& folderPath, TList<PString*>& names, TArray<int32>* flags = nullptr);
+// True when the folder holds a sub-folder, hidden ones included (a link to a folder is none).
+bool HasSubFoldersNative(const PString& folderPath);
 
 // Adds the totals below a folder to the four results (a result holding all ones is
 // first set to 0) and, as it goes, to the optional running counters. 0, -1 when a folder
@@ -49,11 +51,15 @@ struct ScanEntryRecord {
 enum : uint32 {
     kScanSkipHiddenAndSystem = 0x1,
     kScanSkipDotFolders = 0x2,
+    // Stays on the file system of the scanned folder (as find -xdev): a folder on another
+    // one (a mount point) is listed but not entered.
+    kScanSameFileSystem = 0x4,
 };
 
 // Builds the search index of a tree: every entry with the index of its folder, a folder
-// record per folder descended into (nextIndex hands out the indexes). Excluded paths
-// are skipped whole. Totals as ComputeFolderSize keeps them. 0, -errno or P_CANCELLED.
+// record per folder descended into (nextIndex hands out the indexes). A folder whose path
+// equals an excluded one is skipped whole, its own entry included. Totals as
+// ComputeFolderSize keeps them. 0, -errno or P_CANCELLED.
 status_t ScanFolder(const PString& folderPath, int32 index, int32* nextIndex, TArray<ScanFolderRecord>& folders,
     TArray<ScanEntryRecord>& entries, bool typeNames, uint64& size, uint64& sizeOnDisk, uint64& fileCount,
     uint64& folderCount, const char* cancel, const TList<PString*>* excluded, uint32 options);

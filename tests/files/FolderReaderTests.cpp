@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/TObjectList.h"
+#include "platform/DirectoryReader.h"
 #include "tests/support/TempFolder.h"
 
 using testing_support::RunCommand;
@@ -137,6 +138,17 @@ TEST(FolderReader, ListsSubFoldersOnly)
     ASSERT_EQ(flags.Count(), 2);
     for (int32 i = 0; i < names.Count(); ++i)
         EXPECT_EQ(flags[i] & kFileHidden, names.ItemAt(i)->Equals(".cache") ? kFileHidden : 0u);
+
+    // Links to folders (drums/loop, kicks/up) are no sub-folders; hidden folders are.
+    EXPECT_TRUE(HasSubFoldersNative(PString(temp.Path())));
+    EXPECT_TRUE(HasSubFoldersNative(PString(temp / "drums")));
+    EXPECT_FALSE(HasSubFoldersNative(PString(temp / "drums/kicks")));
+    EXPECT_FALSE(HasSubFoldersNative(PString(temp / "missing")));
+    makeFolder(temp / "only hidden");
+    makeFolder(temp / "only hidden/.git");
+    ASSERT_EQ(symlink(temp.Path().c_str(), (temp / "drums/kicks/up").c_str()), 0);
+    EXPECT_TRUE(HasSubFoldersNative(PString(temp / "only hidden")));
+    EXPECT_FALSE(HasSubFoldersNative(PString(temp / "drums/kicks")));
 }
 
 TEST(FolderReader, HundredThousandEntriesListCompletely)
@@ -290,22 +302,47 @@ TEST(FolderReader, ScansTreesForTheIndex)
     ASSERT_EQ(ScanFolder(PString(temp.Path()), 0, &next, folders, entries, false, size, onDisk, files, folderCount,
                   nullptr, &excluded, kScanSkipDotFolders),
         P_OK);
-    // drums is entered, .cache skipped by option, drums/kicks excluded (but listed).
+    // drums is entered, .cache listed but skipped by option, drums/kicks excluded whole.
     ASSERT_EQ(folders.Count(), 1);
     EXPECT_STREQ(folders[0].name, "drums");
     EXPECT_EQ(folders[0].index, 1);
     EXPECT_EQ(folders[0].parent, 0);
     EXPECT_EQ(next, 2);
-    EXPECT_EQ(entries.Count(), 4 + 3);
+    EXPECT_EQ(entries.Count(), 4 + 2);
     EXPECT_EQ(files, 4u); // song.mid, song link, snare.wav, loop
     EXPECT_EQ(folderCount, 1u);
     int inDrums = 0;
     for (const ScanEntryRecord& record : entries)
         inDrums += record.folder == 1 ? 1 : 0;
-    EXPECT_EQ(inDrums, 3);
+    EXPECT_EQ(inDrums, 2);
     EXPECT_EQ(ScanFolder(PString(temp.Path()), 0, &next, folders, entries, false, size, onDisk, files, folderCount,
                   "x", nullptr, 0),
         P_CANCELLED);
+}
+
+// /dev holds mount points of its own (pts, shm); the same-file-system scan lists them without
+// entering, as find -xdev.
+TEST(FolderReader, ScansStayOnTheirFileSystemWhenAsked)
+{
+    platform::EntryStat dev, pts;
+    if (platform::StatPath("/dev", dev) != 0 || platform::StatPath("/dev/pts", pts) != 0 || dev.device == pts.device)
+        GTEST_SKIP() << "/dev/pts is no mount point here";
+    for (const bool sameFileSystem : {false, true}) {
+        TArray<ScanFolderRecord> folders;
+        TArray<ScanEntryRecord> entries;
+        int32 next = 1;
+        uint64 size = 0, onDisk = 0, files = 0, folderCount = 0;
+        ASSERT_EQ(ScanFolder(PString("/dev"), -1, &next, folders, entries, false, size, onDisk, files, folderCount,
+                      nullptr, nullptr, sameFileSystem ? kScanSameFileSystem : 0),
+            P_OK);
+        bool listed = false, entered = false;
+        for (const ScanEntryRecord& record : entries)
+            listed = listed || (record.folder == -1 && std::strcmp(record.info.name, "pts") == 0);
+        for (const ScanFolderRecord& folder : folders)
+            entered = entered || (folder.parent == -1 && std::strcmp(folder.name, "pts") == 0);
+        EXPECT_TRUE(listed) << sameFileSystem;
+        EXPECT_EQ(entered, !sameFileSystem);
+    }
 }
 
 } // namespace

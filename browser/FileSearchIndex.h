@@ -1,0 +1,44 @@
+// One build of the file-name index: every entry and folder of the indexed drives, never
+// changed once built, and the hits of a search in it. Hits share the build they point into,
+// so a newer build never frees what a reader still holds.
+#pragma once
+
+#include <memory>
+
+#include "core/PString.h"
+#include "core/TArray.h"
+#include "files/FolderReader.h"
+
+// A drive of a build: its root path and the position of its first entry record; its
+// records run up to the next drive's first one.
+struct FileSearchDrive {
+    PString root;
+    int32 firstFile = 0;
+};
+
+struct FileSearchIndex {
+    FileSearchIndex(int32 folderCapacity, int32 fileCapacity);
+
+    // Numbered from 1 in order: the folder with index i is folders[i - 1]. A parent of -1 is
+    // the drive's root.
+    TArray<ScanFolderRecord> folders;
+    TArray<ScanEntryRecord> files;
+    TArray<FileSearchDrive> drives;
+
+    // The full path of one of files' records.
+    PString PathOf(const ScanEntryRecord& record) const;
+};
+
+// The hits of one search, in index order. Immutable once the server filled it.
+class FileSearchResults {
+public:
+    int32 Count() const { return fHits.Count(); }
+    const ScanEntryRecord& ItemAt(int32 index) const { return *fHits[index]; }
+    PString PathAt(int32 index) const { return fIndex->PathOf(*fHits[index]); }
+
+private:
+    friend class FileSearchServer;
+
+    std::shared_ptr<const FileSearchIndex> fIndex;
+    TArray<const ScanEntryRecord*> fHits;
+};
