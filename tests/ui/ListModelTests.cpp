@@ -192,10 +192,16 @@ TEST(ListModelTests, DeleteAllKeepsRowsKeptByTheirOwner)
     w.addRows({20, 20});
     UIListItem* kept = w.list->ItemAt(1);
     kept->SetKeptByOwner(true);
+    w.list->AddTextItem("child", -1, kept);
     w.list->DeleteAllItems();
     EXPECT_EQ(w.list->CountItems(), 0);
     EXPECT_EQ(w.list->CountChildren(), 0);
     EXPECT_EQ(kept->Parent(), nullptr);
+    // Added again it has no children until it gets new ones.
+    w.list->AddItem(kept);
+    EXPECT_EQ(kept->ChildCount(), 0);
+    EXPECT_EQ(kept->Depth(), 0);
+    w.list->DeleteAllItems();
     delete kept;
 }
 

@@ -248,10 +248,15 @@ void UIList::DeleteAllItems()
     // Rows that are elements go with the children; only wrapping rows are deleted here.
     TList<UIListItem*> wrappers;
     for (UIListItem* row : fRows) {
-        if (row->fKeptByOwner)
+        if (row->fKeptByOwner) {
             ReleaseChild(row->PlacedElement());
-        else if (row->fElement != nullptr)
+            // Added again later, the row takes its place in the tree afresh.
+            row->fParentItem = nullptr;
+            row->fDepth = 0;
+            row->fChildCount = 0;
+        } else if (row->fElement != nullptr) {
             wrappers.Add(row);
+        }
     }
     RemoveAllChildren(false, true);
     for (UIListItem* row : wrappers)
