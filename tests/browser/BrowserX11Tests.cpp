@@ -1,12 +1,18 @@
-// The tab strip in a real SDL window on a private Xvfb server, driven by xdotool: a dozen
-// tabs, the first dragged two places to the right. A screenshot is written for a person to
-// look at (browser.png in the test's working folder).
+// The tab strip and the folder tree in a real SDL window on a private Xvfb server, driven by
+// xdotool: a dozen tabs, the first dragged two places to the right, and two folders of a
+// generated tree expanded by double clicks. A screenshot is written for a person to look at
+// (browser.png in the test's working folder).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "browser/BrowserPreferences.h"
+#include "browser/FolderTreeOwner.h"
+#include "browser/UIFileBrowser.h"
 #include "browser/UIModernTabs.h"
+#include "core/PMessage.h"
 #include "core/SystemTime.h"
 #include "draw/FontManager.h"
 #include "tests/ui/support/ApplicationScenario.h"
@@ -14,6 +20,8 @@
 #include "ui/PApplication.h"
 #include "ui/platform/UIWindowSDL.h"
 #include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIList.h"
+#include "ui/widgets/UITextListItem.h"
 #include "ui/window/UIWindowGuards.h"
 
 namespace {
@@ -31,9 +39,39 @@ public:
     }
 };
 
+// A generated sample library as the only drive; the tree's other requests do nothing here.
+class LibraryOwner : public FolderTreeOwner {
+public:
+    LibraryOwner()
+    {
+        for (const char* folder : {"Drums/Kicks", "Drums/Snares", "Drums/Toms", "Loops/Breaks", "Loops/Grooves",
+                 "Synths/Pads", "Synths/Leads", "Vocals", "FX", "Bass"})
+            std::filesystem::create_directories(library + "/" + folder);
+    }
+    PString CurrentTabFolder() override { return PString(); }
+    void ChangeTabFolder(const char*) override {}
+    void OpenNewTab(const char*, bool) override {}
+    void OpenFolderWindow(const char*, PRect) override {}
+    void HandleDrop(PMessage*, const char*) override {}
+    bool IsFavouriteFolder(const char*) override { return false; }
+    void SetFavouriteFolder(const char*, bool) override {}
+    TArray<FileInfo> DriveList(bool) override
+    {
+        TArray<FileInfo> drives;
+        FileInfo drive{};
+        drive.SetNameAndRoot("Samples", library.c_str());
+        drives.Add(drive);
+        return drives;
+    }
+
+    testing_support::TempFolder temp;
+    std::string library = temp / "Samples";
+};
+
 struct Scene {
     UIWindowSDL* window = nullptr;
     UIModernTabs* strip = nullptr;
+    UIFileBrowser* tree = nullptr;
     int32 reordered = 0;
 };
 
@@ -68,7 +106,12 @@ void useBrowser(X11Application& app, Scene& scene)
     scene.strip = new UIModernTabs(0xF7);
     scene.strip->onTabsReordered = [&scene](UIModernTabs*) { scene.reordered++; };
     root->AddChild(scene.strip);
-    root->AddChild(new UIElement(PRect(0, 0, 10, 10), "filler", 0, 10, 64000, 10, 64000, 1, 0));
+    PMessage state;
+    Context appContext(&state, "app", false, 0);
+    LibraryOwner owner;
+    scene.tree = new UIFileBrowser(&appContext, &owner, nullptr);
+    scene.tree->RootElement()->SetSizeLimits(100, 64000, 100, 64000, 1, 0);
+    root->AddChild(scene.tree->RootElement());
     scene.window->LockWindow();
     scene.window->SetRootElement(root, false, true, false);
     const char* names[] = {"Drums", "Loops", "Bass", "Pads", "Vocals", "FX", "Keys", "Guitars",
@@ -98,8 +141,29 @@ void useBrowser(X11Application& app, Scene& scene)
         EXPECT_EQ(scene.strip->TabPointerAt(0), reinterpret_cast<void*>(intptr_t(2)));
         EXPECT_EQ(scene.window->CountLayers(), 0);
     }
+
+    // A double click on a folder row toggles it (the single click that comes first would
+    // open the folder in the current tab); Drums, then Loops, which moved down meanwhile.
+    for (const char* name : {"Drums", "Loops"}) {
+        const std::string path = owner.library + "/" + name;
+        PPoint point;
+        {
+            UIWindowLocker locker(scene.window, false);
+            const FolderRecord* record = scene.tree->FindRecord(path.c_str());
+            ASSERT_NE(record, nullptr);
+            point = record->row->Frame().Center();
+        }
+        ASSERT_EQ(xdotool(app, {moveTo(scene.window, point), {"click", "--repeat", "2", "--delay", "80", "1"}}), 0);
+        ASSERT_TRUE(WaitUntil([&] {
+            UIWindowLocker locker(scene.window, false);
+            const FolderRecord* record = scene.tree->FindRecord(path.c_str());
+            return record != nullptr && (record->flags & FolderRecord::kExpanded) != 0
+                && scene.tree->FindRecord((path + "/" + (name[0] == 'D' ? "Kicks" : "Grooves")).c_str()) != nullptr;
+        })) << name;
+    }
     Snooze(300000);
     EXPECT_TRUE(app.Screenshot("Browser", "browser"));
+    scene.tree->ReleaseReference();
     EXPECT_TRUE(CloseProgramWindow(scene.window));
 }
 
