@@ -12,10 +12,17 @@ constexpr int32 kFileGrowthStep = 100000;
 
 } // namespace
 
-FileSearchIndex::FileSearchIndex(int32 folderCapacity, int32 fileCapacity)
+FileSearchIndex::FileSearchIndex()
 {
     folders.SetGrowthStep(kFolderGrowthStep);
     files.SetGrowthStep(kFileGrowthStep);
+}
+
+void FileSearchIndex::Reset(int32 folderCapacity, int32 fileCapacity)
+{
+    folders.SetCount(0);
+    files.SetCount(0);
+    drives.SetCount(0);
     // Left raw: a page is touched only when a record lands on it.
     folders.Reserve(folderCapacity);
     files.Reserve(fileCapacity);

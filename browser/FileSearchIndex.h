@@ -17,7 +17,9 @@ struct FileSearchDrive {
 };
 
 struct FileSearchIndex {
-    FileSearchIndex(int32 folderCapacity, int32 fileCapacity);
+    FileSearchIndex();
+    // Empties the index, keeping (or reserving) room for that many records.
+    void Reset(int32 folderCapacity, int32 fileCapacity);
 
     // Numbered from 1 in order: the folder with index i is folders[i - 1]. A parent of -1 is
     // the drive's root.

@@ -117,7 +117,8 @@ void FileSearchServer::buildIndex()
             return;
         fIndexing = true;
         const int64 start = SystemTime();
-        auto index = std::make_shared<FileSearchIndex>(fLastFolderCount + kSpareRecords, fLastFileCount + kSpareRecords);
+        std::shared_ptr<FileSearchIndex> index = takeUnsharedIndex();
+        index->Reset(fLastFolderCount + kSpareRecords, fLastFileCount + kSpareRecords);
         TArray<FileInfo> drives;
         fListDrives(drives, &fStopping);
         TObjectList<PString*> excluded;
@@ -141,6 +142,17 @@ void FileSearchServer::buildIndex()
         fIndex = std::move(index);
     }
     notifyBuilt();
+}
+
+// The last build's storage when no result holds it any more (copies of the index are made
+// only under the index lock, which the caller holds), else a new index.
+std::shared_ptr<FileSearchIndex> FileSearchServer::takeUnsharedIndex()
+{
+    if (fIndex == nullptr || fIndex.use_count() != 1)
+        return std::make_shared<FileSearchIndex>();
+    std::shared_ptr<FileSearchIndex> index = std::const_pointer_cast<FileSearchIndex>(fIndex);
+    fIndex.reset();
+    return index;
 }
 
 void FileSearchServer::notifyBuilt()

@@ -5,7 +5,8 @@
 // "fs_include_drives", "fs_exclude_paths") travel in the owner's settings message.
 //
 // Each build makes a new index; hits keep the build they came from alive, so a rebuild never
-// frees what a client still reads. Searches wait for a running build.
+// frees what a client still reads (a build no hit holds any more lends its storage to the
+// next one). Searches wait for a running build.
 #pragma once
 
 #include <atomic>
@@ -72,6 +73,7 @@ private:
     void buildIndex();
     bool isIncluded(const char* root) const;
     bool isStopping() const;
+    std::shared_ptr<FileSearchIndex> takeUnsharedIndex();
     void notifyBuilt();
     std::shared_ptr<const FileSearchIndex> currentIndex();
 
