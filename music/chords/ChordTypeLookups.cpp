@@ -173,9 +173,11 @@ int32 ChordTypeLibrary::FindChord(const uint8* notes, int32 count, BasicChord* o
         }
         if (!candidates.empty()) {
             RateChordCandidates(candidates, count);
-            std::stable_sort(candidates.begin(), candidates.end(),
-                [](const BasicChord& a, const BasicChord& b) { return a.harmony > b.harmony; });
-            *out = candidates.front();
+            // The first of the best rated. A chord's copy works its harmony out anew, so the
+            // ratings are compared where they stand: sorting copies compared other values and
+            // ran past the ends of the list.
+            *out = *std::max_element(candidates.begin(), candidates.end(),
+                [](const BasicChord& a, const BasicChord& b) { return a.harmony < b.harmony; });
             return 0;
         }
     }
