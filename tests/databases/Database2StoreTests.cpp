@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ManualClock.h"
+#include "core/PThread.h"
 #include "core/SystemTime.h"
 #include "music/databases/RecordFile.h"
 #include "tests/databases/TestLibrary.h"
@@ -275,6 +276,29 @@ TEST_F(Database2Store, BinaryLibrariesSavePackedBlocks)
     ASSERT_EQ(again.CountRecords(), 2);
     EXPECT_EQ(TestLibrary::ValueOf(again.FindRecord("p1", "Waltz (3/4)")), 1);
     EXPECT_EQ(TestLibrary::ValueOf(again.FindRecord("p2", "")), 2);
+}
+
+TEST_F(Database2Store, ALockBoundToAnotherThreadLeavesRecordsAlone)
+{
+    const std::string path = fTemp / "Lib.tfX";
+    testing_support::WriteFile(path, "name=a; value=1; \r\nname=b; value=2; \r\n");
+    testing_support::WriteFile(fTemp / "Own.tfX", "value=3; \r\n");
+    TestLibrary db;
+    ASSERT_EQ(db.LoadFile(nullptr, path.c_str(), 0), 0);
+    db.Lock()->SetBoundThread(CurrentThreadId() + 1000);
+    // Deleting, removing and clearing do nothing; loading a file of its own goes on
+    // without the lock.
+    db.DeleteRecord(db.FindRecord("a"));
+    db.RemoveRecord(db.FindRecord("b"));
+    db.Clear();
+    EXPECT_EQ(db.CountRecords(), 2);
+    EXPECT_FALSE(db.FindRecord("b")->dirty);
+    EXPECT_EQ(db.LoadRecordPerFile(fTemp.Path().c_str(), (fTemp / "Own.tfX").c_str(), 0), 0);
+    EXPECT_EQ(db.CountRecords(), 3);
+    db.Lock()->SetBoundThread(0);
+    db.DeleteRecord(db.FindRecord("Own"));
+    EXPECT_EQ(db.CountRecords(), 2);
+    EXPECT_TRUE(PathExists(fTemp / ".Own.tfX"));
 }
 
 } // namespace
