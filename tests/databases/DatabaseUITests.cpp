@@ -344,6 +344,30 @@ TEST(DatabaseUI, GroupCommandsAndSelectionByName)
     EXPECT_TRUE(w.list()->ItemAt(w.indexOf("Strings"))->VisibleFrame(&frame));
 }
 
+TEST(DatabaseUI, VariationLibrariesKeepTheirOpenTopLevelGroups)
+{
+    ViewWindow w;
+    w.view->ExpandAll();
+    w.list()->SetItemExpanded(w.list()->ItemAt(w.indexOf("Keys")), false);
+    w.list()->SetItemExpanded(w.list()->ItemAt(w.indexOf("Organs")), false);
+    // Other libraries keep every open group of the tree, nested ones too.
+    auto saved = [&] {
+        PMessage settings('sett');
+        w.db.SaveGroupState(&settings);
+        std::vector<std::string> groups;
+        for (int32 i = 0; const char* path = settings.GetString("grp", i); ++i)
+            groups.push_back(path);
+        return groups;
+    };
+    EXPECT_EQ(saved(), (std::vector<std::string>{"Keys\\Pianos", "Chords", "Generators", "Strings"}));
+    // A variation library keeps the open rows of the top level as the list shows them.
+    w.db.SetExtension("lua");
+    EXPECT_EQ(saved(), (std::vector<std::string>{"Generators", "Chords", "Strings"}));
+    w.view->Refresh(nullptr);
+    EXPECT_FALSE(w.list()->ItemAt(w.indexOf("Keys"))->IsExpanded());
+    EXPECT_TRUE(w.list()->ItemAt(w.indexOf("Strings"))->IsExpanded());
+}
+
 TEST(DatabaseUI, DeselectingTheLastRecordSendsAnEmptyMessage)
 {
     ViewWindow w;
