@@ -154,8 +154,11 @@ void ChordTypeLibrary::CollectChordsWithTopNoteFittingScale(const Scale* scale, 
 {
     for (int32 i = 0; i < CountChordTypes(); ++i) {
         const BasicChord* type = ChordTypeAt(i);
-        if (type == nullptr || type->noteCount == 0)
+        if (type == nullptr)
             break;
+        // A type without notes has no top note to place.
+        if (type->noteCount == 0)
+            continue;
         const int32 bottom = topNote - (type->notes[type->noteCount - 1] - type->notes[0]);
         BasicChord* candidate = new BasicChord;
         *candidate = *type;

@@ -223,6 +223,31 @@ TEST(ChordDB, RewrittenFilesKeepOtherKeys)
     EXPECT_EQ(notesOf(*again.GetChord(0)), (std::vector<int>{0, 4, 7}));
 }
 
+TEST(ChordDB, TypesWithoutNotesEndNoLookup)
+{
+    // A library line needs only a name and short names.
+    ChordDB db(nullptr);
+    ASSERT_EQ(db.LoadInternalFile("name=\"Empty\"; shortname=\"e\"; \r\n"
+                                  "name=\"Major\"; shortname=\",M,Maj\"; notes=0,4,7; \r\n"
+                                  "name=\"Minor\"; shortname=\"m\"; notes=0,3,7; \r\n",
+                  nullptr, ChordDB::kLoadOptions),
+        0);
+    ASSERT_EQ(db.CountChordTypes(), 3);
+    std::vector<BasicChord*> found;
+    db.CollectChordsWithTopNoteFittingScale(nullptr, 67, found);
+    std::vector<std::string> names;
+    for (BasicChord* chord : found) {
+        names.push_back(std::string(chord->name.String()) + "@" + std::to_string(chord->root));
+        delete chord;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Major@0", "Minor@0"}));
+    const uint8 minor[] = {57, 60, 64};
+    BasicChord out;
+    db.FindChord(minor, 3, &out, true, false);
+    EXPECT_STREQ(out.name.String(), "Minor");
+    EXPECT_EQ(out.root, 9);
+}
+
 TEST(ChordDB, Columns)
 {
     ChordDB db(nullptr);
