@@ -9,7 +9,9 @@
 #include "core/FileFunctions.h"
 #include "core/PBuffer.h"
 #include "core/PFile.h"
+#include "draw/PBitmap.h"
 #include "files/CacheIndexFile.h"
+#include "files/FileActionsAndIcon.h"
 #include "files/FileCache.h"
 #include "files/FileHeaders.h"
 #include "files/FolderCache.h"
@@ -78,6 +80,9 @@ ContentCache::ContentCache(const char* cacheFolder, bool central,
     if (fill)
         FileHeaders::FillDefaultColumnCatalogue();
     ReadIndex();
+    LoadFileActions();
+    ImportFileTypesFolder();
+    AddBuiltInFileTypes();
     for (PlimoExtractorInfo* records : extractorArrays) {
         for (PlimoExtractorInfo* record = records; record != nullptr && record->name != nullptr; ++record)
             fExtractors.push_back(record);
@@ -98,6 +103,7 @@ ContentCache::~ContentCache()
     ReleaseAll();
     writeIndexLocked();
     SaveAllExtractorSettings();
+    SaveFileActions();
     fDriveList.FreeStorage();
     // The records are the modules' and outlive this object: they give their masks back.
     for (char* masks : fLoadedMasks)
@@ -333,6 +339,7 @@ void ContentCache::SaveAll()
     }
     writeIndexLocked();
     SaveAllExtractorSettings();
+    SaveFileActions();
 }
 
 void ContentCache::ReadIndex()

@@ -12,7 +12,10 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/PString.h"
@@ -21,10 +24,14 @@
 #include "files/FileInfo.h"
 #include "files/FolderCacheOwner.h"
 #include "files/FolderChangeNotifier.h"
+#include "files/IconRepresentation.h"
 
+class FileAction;
+class FileActionsAndIcon;
 class FileCache;
 class FolderCache;
 class FolderSizeReader;
+class PBitmap;
 class PBuffer;
 struct PlimoExtractorInfo;
 struct RecycleBinItem;
@@ -142,7 +149,7 @@ public:
     void ListDrives(FolderCache* folderCache, TArray<FileInfo>& listing, bool local, bool network,
         const std::atomic<bool>* cancel);
     void ListTrash(FolderCache* folderCache, TArray<FileInfo>& listing);
-    static void ResolveFileTypes(TArray<FileInfo>& listing);
+    void ResolveFileTypes(TArray<FileInfo>& listing);
 
     // The drive list: a copy, rebuilt when asked or empty.
     TArray<FileInfo> GetDriveList(bool rebuild);
@@ -158,6 +165,55 @@ public:
     void AddFavouriteEntries(const std::vector<PString>& paths, TArray<FileInfo>& listing, FolderCache* folderCache);
     void AddRecycleBinEntry(const RecycleBinItem& item, TArray<FileInfo>& listing, FolderCache* trashCache);
 
+    // File types, guarded by FileTypesLock (not Lock(): windows ask for type texts and
+    // icons while they draw). Types are owned by the list; a pointer handed out stays
+    // valid until its type is removed. Whoever changes a type's masks or the list outside
+    // these operations calls FileTypesChanged.
+    std::recursive_mutex& FileTypesLock() const { return fTypesLock; }
+    int32 CountFileTypes() const;
+    FileActionsAndIcon* FileTypeAt(int32 index) const;
+    void AddFileType(std::unique_ptr<FileActionsAndIcon> type);
+    void FileTypesChanged();
+    // Raised by every change of the list; what remembers a type's icon compares it.
+    uint32 FileTypesGeneration() const { return fTypesGeneration.load(std::memory_order_acquire); }
+    // Every matching type, most specific first (equal ones in list order).
+    void GetActions(const char* name, FileFlags flags, std::vector<FileActionsAndIcon*>& types);
+    FileActionsAndIcon* FindBestFileType(const char* name, FileFlags flags);
+    // The first action of that label (ignoring case), looked for from the least specific
+    // matching type on.
+    FileAction* FindAction(const char* name, FileFlags flags, const char* label, FileActionsAndIcon** type = nullptr);
+    // The icon of the least specific matching type that has one (kind not 0).
+    IconRepresentation* FindIconRepresentation(const char* name, FileFlags flags, FileActionsAndIcon** type = nullptr);
+    FileActionsAndIcon* FindFileTypeByMasks(const char* masks);
+    bool HasFileTypeForMask(const char* mask);
+    // Both answer how many types the file held (0 when it cannot be read).
+    int32 ImportFileActions_ReplaceMode(const char* path);
+    int32 ImportFileActions_Merge(const char* path);
+    // The text form of the type, or of every enabled type; -1 when it cannot be written.
+    status_t ExportFileActions(const char* path, const FileActionsAndIcon* type);
+    status_t LoadFileActions();
+    void ImportFileTypesFolder();
+    void AddBuiltInFileTypes();
+    // The same over another table of lines "extension description".
+    void AddBuiltInFileTypes(const char* table);
+    void SaveFileActions();
+    static PString FileTypesFilePath();
+    static PString FileTypesFolder();
+
+    // Icons: a file's own icon (its "_Ic" tag), else its file type's, else the default by
+    // its flags, rendered once per representation and size and kept for the content
+    // cache's life under their own lock (windows draw on their own threads). Desktop icons
+    // are kept by the theme file they come from, so all files of one kind share a bitmap.
+    // The bitmap stays the content cache's; used receives the representation drawn.
+    PBitmap* GetFileIcon(const char* name, FileFlags flags, int32 size, FileCache* fileCache,
+        IconRepresentation* used = nullptr);
+    void GetFileIconRepresentation(const char* name, FileFlags flags, int32 size, FileCache* fileCache,
+        IconRepresentation& used);
+    // A new rendering, or null (an unknown kind, an SVG file that cannot be read, a
+    // relative name that climbs out of its folder with "..").
+    std::unique_ptr<PBitmap> RenderIcon(const IconRepresentation& representation, int32 size, FileFlags flags);
+    int32 CountRenderedIcons() const;
+
     PString DumpOpenCaches() const;
     PString DumpIndex() const;
 
@@ -171,6 +227,13 @@ private:
     void movePaths(const char* oldPath, const PString& newPath);
     void rebuildDriveListLocked();
     PString centralRecordPath(int32 id) const;
+    int32 importFileActions(const char* path, bool merge);
+    void addBuiltInType(const PString& mask, const PString& description);
+    void rebuildTypeIndexLocked();
+    void collectMatchesLocked(const char* name, FileFlags flags, std::vector<FileActionsAndIcon*>& types);
+    bool matchesUnindexedTypeLocked(const char* name, FileFlags flags);
+    IconRepresentation chooseIconLocked(const char* name, FileFlags flags, FileCache* fileCache, bool& isDefault);
+    PBitmap* renderedShellIconLocked(const IconRepresentation& representation, int32 size);
 
     mutable std::recursive_mutex fLock;
     bool fCentral;
@@ -183,6 +246,28 @@ private:
     std::vector<char*> fLoadedMasks;
     FolderCache* fSpecialCaches[kSpecialCacheCount] = {};
     TArray<FileInfo> fDriveList;
+
+    mutable std::recursive_mutex fTypesLock;
+    std::vector<std::unique_ptr<FileActionsAndIcon>> fFileTypes;
+    std::atomic<uint32> fTypesGeneration{1};
+    // Types whose masks are all "*.extension" by the extension in lower case, the others
+    // apart: a name is matched only against the types that can match it.
+    bool fTypeIndexValid = false;
+    std::unordered_map<std::string, std::vector<int32>> fTypesByExtension;
+    std::vector<int32> fOtherTypes;
+
+    struct RenderedIcon {
+        IconRepresentation representation;
+        int32 size;
+        std::unique_ptr<PBitmap> bitmap;
+    };
+    // Guards the rendered icons and the icon slots of the file caches.
+    mutable std::mutex fIconLock;
+    std::vector<RenderedIcon> fRenderedIcons;
+    // Desktop icons by theme file, flags, size and colour.
+    std::unordered_map<std::string, std::unique_ptr<PBitmap>> fShellIcons;
+    // The same bitmaps (not owned) by the masks text of the type they were drawn for.
+    std::unordered_map<std::string, PBitmap*> fShellIconsByMasks;
 };
 
 // Folders on network file systems: listed without folder sizes and never measured. The

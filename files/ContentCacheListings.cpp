@@ -12,6 +12,7 @@
 #include "files/Drives.h"
 #include "files/FileCache.h"
 #include "files/FileListDefaults.h"
+#include "files/FileActionsAndIcon.h"
 #include "files/FileTypeNames.h"
 #include "files/FolderCache.h"
 #include "files/FolderReader.h"
@@ -305,13 +306,17 @@ void ContentCache::ResolveFileTypes(TArray<FileInfo>& listing)
         FileFlags flags;
         std::string type;
     };
+    // Names whose text after the first '.' is the same (exactly) match the same types of
+    // the "*.extension" kind; a type of another kind (a plain name, "Kick*.wav") may take
+    // some names of an extension and not others, so a name it matches is resolved alone.
     std::unordered_map<std::string, std::vector<Known>> byExtension;
+    std::lock_guard<std::recursive_mutex> locker(FileTypesLock());
     for (FileInfo& entry : listing) {
         if ((entry.flags & (kFileFolder | kFileDevice | kFileDrive)) != 0)
             continue;
-        const char* dot = std::strrchr(entry.name, '.');
+        const char* dot = std::strchr(entry.name, '.');
         std::vector<Known>* known = nullptr;
-        if (dot != nullptr) {
+        if (dot != nullptr && !matchesUnindexedTypeLocked(entry.name, entry.flags)) {
             known = &byExtension[std::string(dot + 1)];
             bool lent = false;
             for (const Known& same : *known) {
@@ -324,7 +329,8 @@ void ContentCache::ResolveFileTypes(TArray<FileInfo>& listing)
             if (lent)
                 continue;
         }
-        const PString type = FileTypeName(entry.name);
+        const FileActionsAndIcon* best = FindBestFileType(entry.name, entry.flags);
+        const PString type = best != nullptr ? best->description : FileTypeName(entry.name);
         CopyIntoField(entry.type, kTypeTextLimit, type.String());
         if (known != nullptr)
             known->push_back({entry.flags, entry.type});

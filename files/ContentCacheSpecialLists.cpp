@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "files/Drives.h"
+#include "files/FileActionsAndIcon.h"
 #include "files/FileCache.h"
 #include "files/FileListDefaults.h"
 #include "files/FolderCache.h"
@@ -199,8 +200,17 @@ void ContentCache::AddFavouriteEntries(const std::vector<PString>& paths, TArray
     FolderCache* folderCache)
 {
     for (const PString& path : paths) {
-        if (!path.IsEmpty())
-            addPathEntry(listing, folderCache, path, "Folder");
+        if (path.IsEmpty())
+            continue;
+        PString type("Folder");
+        {
+            std::lock_guard<std::recursive_mutex> locker(FileTypesLock());
+            std::vector<FileActionsAndIcon*> types;
+            GetActions(path.String(), kFileLinkEntry | kFileFolder, types);
+            if (!types.empty())
+                type = types.back()->description;
+        }
+        addPathEntry(listing, folderCache, path, type.String());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/PBlockAllocator.h"
 #include "files/FileInfo.h"
 #include "files/FolderCache.h"
+#include "files/IconRepresentation.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ FileCache::FileCache(FolderCache* folder, const char* name) : fName(name), fFold
 
 FileCache::~FileCache()
 {
+    delete iconRepresentation;
     PMutexLocker locker(TagMutex());
     for (FileTagInfo* tag : fTags)
         retire(tag);

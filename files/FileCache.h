@@ -138,10 +138,14 @@ public:
     int64 size = -1;          // when the tags were extracted; -1 until known
     PackedTime modified = 0;  // when the tags were extracted; 0 until known
     bool changed = false;
-    // The icon code's slots: the file's own icon representation (owned) and a second
-    // cached icon pointer.
+    // The icon slots, used under the content cache's icon lock: the file's own icon
+    // representation read from its "_Ic" tag (owned) once ownIconLookedAt is set, and its
+    // file type's icon (not owned) as found while the file types had the generation
+    // cachedIconGeneration (0: not looked for).
     IconRepresentation* iconRepresentation = nullptr;
     const void* cachedIcon = nullptr;
+    bool ownIconLookedAt = false;
+    uint32 cachedIconGeneration = 0;
 
 private:
     FileTagInfo* newTag(const char* name, uint16 type);

@@ -12,4 +12,11 @@ std::string MimeTypeForFileName(std::string_view name);
 // The English description of a MIME type ("WAV audio"); empty when unknown.
 std::string MimeTypeDescription(std::string_view mimeType);
 
+// The icon name of a MIME type: the database's "icons" entry, else the type with '/'
+// made '-' ("audio-x-wav").
+std::string MimeTypeIconName(std::string_view mimeType);
+// Its generic icon: the database's "generic-icons" entry, else the media part and
+// "-x-generic" ("audio-x-generic").
+std::string MimeTypeGenericIconName(std::string_view mimeType);
+
 } // namespace platform

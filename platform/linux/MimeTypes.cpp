@@ -33,6 +33,8 @@ struct MimeDatabase {
     std::unordered_map<std::string, GlobRule> suffixes;         // "*.ext" (folded to lower case)
     std::unordered_map<std::string, GlobRule> caseSuffixes;     // "*.ext" with the cs flag
     std::vector<PatternRule> patterns;                          // anything else
+    std::unordered_map<std::string, std::string> iconNames;     // "icons"
+    std::unordered_map<std::string, std::string> genericIcons;  // "generic-icons"
 };
 
 std::once_flag gLoadOnce;
@@ -91,6 +93,18 @@ void loadGlobs(MimeDatabase& db, const std::string& file)
     }
 }
 
+// Lines "type:icon-name"; an earlier folder's entry wins.
+void loadIconNames(std::unordered_map<std::string, std::string>& names, const std::string& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos && colon > 0 && colon + 1 < line.size())
+            names.emplace(line.substr(0, colon), line.substr(colon + 1));
+    }
+}
+
 void loadDatabase()
 {
     auto* db = new MimeDatabase();
@@ -109,6 +123,10 @@ void loadDatabase()
     // Earlier folders take precedence: load them last so their heavier-or-equal rules win.
     for (auto it = db->dataDirs.rbegin(); it != db->dataDirs.rend(); ++it)
         loadGlobs(*db, *it + "/mime/globs2");
+    for (const std::string& dir : db->dataDirs) {
+        loadIconNames(db->iconNames, dir + "/mime/icons");
+        loadIconNames(db->genericIcons, dir + "/mime/generic-icons");
+    }
     gDatabase = db;
 }
 
@@ -188,6 +206,28 @@ std::string MimeTypeDescription(std::string_view mimeType)
     std::lock_guard<std::mutex> lock(gDescriptionMutex);
     gDescriptions[key] = description;
     return description;
+}
+
+std::string MimeTypeIconName(std::string_view mimeType)
+{
+    const MimeDatabase& db = database();
+    if (auto found = db.iconNames.find(std::string(mimeType)); found != db.iconNames.end())
+        return found->second;
+    std::string name(mimeType);
+    for (char& c : name) {
+        if (c == '/')
+            c = '-';
+    }
+    return name;
+}
+
+std::string MimeTypeGenericIconName(std::string_view mimeType)
+{
+    const MimeDatabase& db = database();
+    if (auto found = db.genericIcons.find(std::string(mimeType)); found != db.genericIcons.end())
+        return found->second;
+    const size_t slash = mimeType.find('/');
+    return std::string(mimeType.substr(0, slash)) + "-x-generic";
 }
 
 } // namespace platform

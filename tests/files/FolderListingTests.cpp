@@ -275,22 +275,54 @@ TEST_F(FolderListingTest, RaisingARevisionQueuesTheExtractorsFilesAgain)
     cache->ReleaseFolderCache(folder);
 }
 
-TEST_F(FolderListingTest, TypeTextsOfExtensionsDifferingInCaseResolveApart)
+TEST_F(FolderListingTest, TypeTextsOfOneExtensionFollowTypesThatTakeSomeOfItsNames)
 {
-    Make("a.c");
-    Make("b.C");
-    Make("c.c");
+    // Whatever the order of the listing: a type for the one name a.c keeps to it, and
+    // *.tar.gz keeps to its names.
+    for (const char* name : {"c.c", "a.c", "b.C", "d.c", "y.gz", "x.tar.gz", "z.gz", "w.tar.gz"})
+        Make(name);
+    WriteFile(fTemp / "types.txt", "Type: \"a.c\" \"Just a\"\n");
     auto cache = NewCache();
+    cache->ImportFileActions_Merge((fTemp / "types.txt").c_str());
     FolderCache* folder = cache->AcquireFolderCache(Dir().c_str());
     TArray<FileInfo> listing;
     cache->ListTabEntries(nullptr, folder, listing, false, true);
-    ASSERT_EQ(listing.Count(), 3);
-    const std::string lower = Find(listing, "a.c")->type;
-    const std::string upper = Find(listing, "b.C")->type;
-    EXPECT_EQ(lower, FileTypeName("a.c").String());
-    EXPECT_EQ(upper, FileTypeName("b.C").String());
-    EXPECT_NE(lower, upper);
-    EXPECT_EQ(std::string(Find(listing, "c.c")->type), lower);
+    ASSERT_EQ(listing.Count(), 8);
+    for (int32 pass = 0; pass < 2; ++pass) {
+        EXPECT_STREQ(Find(listing, "a.c")->type, "Just a");
+        for (const char* name : {"b.C", "c.c", "d.c"})
+            EXPECT_STREQ(Find(listing, name)->type, "C source") << name;
+        for (const char* name : {"x.tar.gz", "w.tar.gz"})
+            EXPECT_STREQ(Find(listing, name)->type, "Compressed tape archive") << name;
+        for (const char* name : {"y.gz", "z.gz"})
+            EXPECT_STREQ(Find(listing, name)->type, "Gzip archive") << name;
+        // The other order.
+        TArray<FileInfo> reversed;
+        for (int32 i = listing.Count() - 1; i >= 0; --i)
+            reversed.Add(listing[i]);
+        cache->ResolveFileTypes(reversed);
+        listing = reversed;
+    }
+    cache->ReleaseFolderCache(folder);
+}
+
+TEST_F(FolderListingTest, TypeTextsComeFromTheFileTypesBeforeTheSharedMimeNames)
+{
+    Make("kick.wav");
+    Make("snare.WAV");
+    Make("notes.gs");
+    Make("loop.aif");
+    WriteFile(fTemp / "types.txt", "Type: \"*.aif\" \"My loops\"\n");
+    auto cache = NewCache();
+    cache->ImportFileActions_Merge((fTemp / "types.txt").c_str());
+    FolderCache* folder = cache->AcquireFolderCache(Dir().c_str());
+    TArray<FileInfo> listing;
+    cache->ListTabEntries(nullptr, folder, listing, false, true);
+    ASSERT_EQ(listing.Count(), 4);
+    EXPECT_STREQ(Find(listing, "kick.wav")->type, "WAVe PCM Sound, standard Windows sound format");
+    EXPECT_STREQ(Find(listing, "snare.WAV")->type, "WAVe PCM Sound, standard Windows sound format");
+    EXPECT_STREQ(Find(listing, "loop.aif")->type, "My loops");
+    EXPECT_EQ(std::string(Find(listing, "notes.gs")->type), FileTypeName("notes.gs").String());
     cache->ReleaseFolderCache(folder);
 }
 
