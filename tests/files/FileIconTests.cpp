@@ -12,6 +12,7 @@
 #include "draw/FontManager.h"
 #include "draw/IconProvider.h"
 #include "draw/PBitmap.h"
+#include "draw/UIColorManager.h"
 #include "files/ContentCache.h"
 #include "files/DataRoot.h"
 #include "files/FileActionsAndIcon.h"
@@ -71,6 +72,8 @@ class FileIconTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The program makes both at its start, before any window draws.
+        UIColorManager::Get();
         FontManager::Get()->LoadBuiltinFont();
         FontManager::Get()->RegisterFont("system", "Roboto");
         SetDataRoot(fTemp.Path().c_str());
