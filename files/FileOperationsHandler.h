@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/PMutex.h"
 #include "core/PString.h"
@@ -14,6 +15,8 @@
 #include "core/Types.h"
 #include "files/FileOperationKind.h"
 
+class ContentCache;
+class FileAction;
 class FileOperationPrompt;
 class PClock;
 struct FilenameAndInfo;
@@ -75,6 +78,11 @@ public:
     };
 
     using NotifyFunction = std::function<void()>;
+    // Shown a verb's command line before it runs when its action asks for that; may change
+    // it; false skips the run.
+    using VerbConfirmFunction = std::function<bool(PString& commandLine)>;
+    // One selected file and the action of the verb's label its types give it.
+    struct VerbTarget;
 
     // Starts a new log: the log file of an earlier run is deleted.
     FileOperationsHandler();
@@ -130,6 +138,20 @@ public:
     const TObjectList<PString*>& Clipboard() const { return fClipboard; }
     bool IsCutMode() const { return fCutMode; }
 
+    // Verbs: for each selected file the action of that label its file types give, or, without
+    // one, the label run by the desktop or as a program on the file. Files of one action with
+    // "{files}" run together. Each failed start shows a box and goes on with the next run.
+    // They run on the asking thread and take no lock of the handler.
+    void ExecuteVerbFor(const TList<FilenameAndInfo*>& entries, const char* verb, ContentCache& cache,
+        const VerbConfirmFunction& confirm = {});
+    // One action for a list of files (drops): replacement is the program when the action
+    // names none.
+    void ExecuteVerbForEntries(const FileAction& action, const char* replacement, const TList<const char*>& paths,
+        ContentCache& cache, const VerbConfirmFunction& confirm = {});
+    // The entries with their actions, those of one action side by side.
+    void FindVerbActions(const TList<FilenameAndInfo*>& entries, const char* verb, ContentCache& cache,
+        std::vector<VerbTarget>& targets);
+
     // The log: every text is appended after a time stamp while logging is on.
     void Log(const char* text, bool withStamp);
     bool IsLogging() const { return fLogging; }
@@ -176,6 +198,11 @@ private:
     status_t repeatRecord(OperationRecord& record, const NotifyFunction& notify);
     bool itemIsUnchanged(const OperationRecord& record) const;
     void logHistory(const char* title);
+    // Verbs' parts.
+    void runVerbOnFile(const PString& label, const PString& path);
+    void runAction(const FileAction& action, const PString& executable, const std::vector<PString>& files,
+        bool allFiles, ContentCache& cache, const VerbConfirmFunction& confirm);
+    void reportVerbError(const PString& message);
 
     PMutex fMutex;
     TObjectList<PString*> fClipboard;
