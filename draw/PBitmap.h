@@ -137,6 +137,10 @@ public:
     // Multiplies alpha by a factor running from alphaTop / 256 to alphaBottom / 256.
     static PRect FadeAlphaVertical(PBitmap& target, const PRect& rect, int32 alphaTop,
                                    int32 alphaBottom);
+    // The backdrop of pictures with transparency: the whole bitmap (clip ignored) in 8 x 8
+    // cells, white (0xFFFFFFFF) in the top-left cell and light grey (0xFFBFBFBF) beside it.
+    // 4-byte pixels only; other bitmaps are left alone.
+    void FillCheckerboard();
 
     // A box with a vertical gradient from topColor to bottomColor (red, green and blue
     // only; rows opaque) whose top two corners are rounded over four rows by stored

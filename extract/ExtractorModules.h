@@ -7,5 +7,7 @@ struct PlimoExtractorInfo;
 
 // "Audio Extractor", "Audio Metadata Extractor", "MP3 Metadata Writer".
 PlimoExtractorInfo* GetAudioExtractorInfo();
+// "Image Extractor", "Image Metadata Extractor".
+PlimoExtractorInfo* GetImageExtractorInfo();
 // Only the end record: the MIDI extractor is not built yet.
 PlimoExtractorInfo* GetMIDIExtractorInfo();

@@ -1,5 +1,9 @@
-// Solid fills in every mode, frames, the stipple pattern and the alpha fade.
+// Solid fills in every mode, frames, the stipple pattern, the alpha fade and the checkerboard.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "draw/PBitmap.h"
 #include "tests/draw/BitmapFixtures.h"
@@ -117,6 +121,40 @@ TEST(Fills, FadeAlphaVertical)
     for (int32 row = 0; row < 5; ++row)
         EXPECT_EQ(bitmap.GetPixel(0, row), alphas[row] << 24 | 0x102030u);
     EXPECT_FALSE(PBitmap::FadeAlphaVertical(bitmap, PRect(0, 2, 1, 2), 0, 255).IsValid());
+}
+
+TEST(Fills, CheckerboardCells)
+{
+    constexpr uint32 white = 0xFFFFFFFF;
+    constexpr uint32 grey = 0xFFBFBFBF;
+    PBitmap bitmap(PRect(0, 0, 20, 20), 4);
+    bitmap.FillCheckerboard();
+    const struct {
+        int32 column, row;
+        uint32 color;
+    } cases[] = {
+        {0, 0, white}, {16, 0, white}, {8, 8, white}, {8, 0, grey}, {0, 8, grey},
+        {7, 7, white}, {15, 15, white}, {19, 19, white}, {19, 11, grey}, {16, 16, white}, {19, 8, grey}, {3, 17, white},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bitmap.GetPixel(c.column, c.row), c.color) << c.column << "," << c.row;
+}
+
+TEST(Fills, CheckerboardStaysInsideSmallBitmaps)
+{
+    // Each bitmap lies in a larger block whose bytes past the bitmap must stay untouched.
+    for (const auto& [width, height] : {std::pair{1, 1}, {5, 3}, {30, 9}, {9, 30}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const size_t words = size_t(width) * size_t(height);
+        std::vector<uint32> block(words + 16, 0x12345678);
+        PBitmap bitmap(PRect(0, 0, float(width), float(height)), 4, reinterpret_cast<uint8*>(block.data()));
+        bitmap.FillCheckerboard();
+        for (int32 row = 0; row < height; ++row)
+            for (int32 column = 0; column < width; ++column)
+                ASSERT_EQ(bitmap.GetPixel(column, row), ((column / 8 + row / 8) % 2 == 0 ? 0xFFFFFFFFu : 0xFFBFBFBFu));
+        for (size_t i = words; i < block.size(); ++i)
+            ASSERT_EQ(block[i], 0x12345678u);
+    }
 }
 
 } // namespace

@@ -29,12 +29,12 @@ std::string ValueLine(const MetadataValue& value)
     return line;
 }
 
-ExtractedValues ExtractMetadata(const std::string& path)
+ExtractedValues ExtractMetadata(const std::string& path, ExtractMetadataFunc function)
 {
     ExtractedValues extracted;
     MetadataValue* values = nullptr;
     int32 count = 0;
-    extracted.status = ExtractAudioMetadata(path.c_str(), &values, &count);
+    extracted.status = (function != nullptr ? function : ExtractAudioMetadata)(path.c_str(), &values, &count);
     for (int32 i = 0; extracted.status == 0 && i < count; ++i) {
         extracted.lines.push_back(ValueLine(values[i]));
         extracted.types.push_back(values[i].type);

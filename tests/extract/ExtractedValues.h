@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "files/PlimoExtractorInfo.h"
 
 class MetadataValueList;
 struct MetadataValue;
@@ -23,6 +24,7 @@ struct ExtractedValues {
 };
 
 std::string ValueLine(const MetadataValue& value);
-// Runs ExtractAudioMetadata on the path and frees what it handed out.
-ExtractedValues ExtractMetadata(const std::string& path);
+// Runs a metadata function (ExtractAudioMetadata unless another is given) on the path and
+// frees what it handed out.
+ExtractedValues ExtractMetadata(const std::string& path, ExtractMetadataFunc function = nullptr);
 ExtractedValues LinesOf(const MetadataValueList& values);
