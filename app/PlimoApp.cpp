@@ -292,6 +292,7 @@ void PlimoApp::openCacheFolder()
     // The modules in the order audio, image, MIDI, SVG, text, video; those not built yet
     // have no records.
     fContentCache = new ContentCache(folder.String(), true,
-        {GetAudioExtractorInfo(), GetImageExtractorInfo(), GetMIDIExtractorInfo(), nullptr, nullptr, nullptr});
+        {GetAudioExtractorInfo(), GetImageExtractorInfo(), GetMIDIExtractorInfo(), GetSVGExtractorInfo(),
+            GetTextExtractorInfo(), nullptr});
     SetFolderChangeListener(fContentCache);
 }

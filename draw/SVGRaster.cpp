@@ -85,6 +85,23 @@ void copyInto(PBitmap& target, const SDL_Surface* surface)
     }
 }
 
+// Copies the surface into the target in ARGB words and frees it.
+SVGRasterResult copyAndFree(PBitmap& target, SDL_Surface* surface)
+{
+    SVGRasterResult result = kSVGRasterOK;
+    if (surface->format->format == SDL_PIXELFORMAT_ABGR8888) {
+        copyInto(target, surface);
+    } else if (SDL_Surface* converted =
+                   SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0)) {
+        copyInto(target, converted);
+        SDL_FreeSurface(converted);
+    } else {
+        result = kSVGRasterNoMemory;
+    }
+    SDL_FreeSurface(surface);
+    return result;
+}
+
 } // namespace
 
 SVGRasterResult RasterizeSVGInto(PBitmap& target, const char* text, size_t length,
@@ -100,18 +117,34 @@ SVGRasterResult RasterizeSVGInto(PBitmap& target, const char* text, size_t lengt
                                        scaleWidth > 0 ? std::max(tallestHeight, 1) : 0);
     if (surface == nullptr)
         return resultFromError();
-    SVGRasterResult result = kSVGRasterOK;
-    if (surface->format->format == SDL_PIXELFORMAT_ABGR8888) {
-        copyInto(target, surface);
-    } else if (SDL_Surface* converted =
-                   SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0)) {
-        copyInto(target, converted);
-        SDL_FreeSurface(converted);
-    } else {
-        result = kSVGRasterNoMemory;
+    return copyAndFree(target, surface);
+}
+
+std::unique_ptr<PBitmap> RasterizeSVGToFit(const char* text, size_t length, int32 maxWidth,
+                                           int32 maxHeight, SVGRasterResult* result)
+{
+    *result = kSVGRasterParseFailed;
+    if (text == nullptr || length == 0 || maxWidth < 1 || maxHeight < 1)
+        return nullptr;
+    SDL_Surface* surface = loadSurface(text, length, maxWidth, maxHeight);
+    if (surface == nullptr) {
+        *result = resultFromError();
+        return nullptr;
     }
-    SDL_FreeSurface(surface);
-    return result;
+    // Each side is rounded up from a single-precision product: cut what passes the limit.
+    const int32 width = std::min(surface->w, maxWidth);
+    const int32 height = std::min(surface->h, maxHeight);
+    auto bitmap = std::make_unique<PBitmap>();
+    bitmap->Allocate(PRect(0, 0, float(width), float(height)), 4);
+    if (bitmap->width != width || bitmap->height != height) {
+        SDL_FreeSurface(surface);
+        *result = kSVGRasterNoMemory;
+        return nullptr;
+    }
+    *result = copyAndFree(*bitmap, surface);
+    if (*result != kSVGRasterOK)
+        return nullptr;
+    return bitmap;
 }
 
 const char* SVGRasterMessage(SVGRasterResult result)

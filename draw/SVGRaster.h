@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "core/Types.h"
 
@@ -23,6 +24,13 @@ enum SVGRasterResult : int32 {
 // drawing leaves uncovered stay fully transparent.
 SVGRasterResult RasterizeSVGInto(PBitmap& target, const char* text, size_t length,
                                  int32 scaleWidth, int32 tallestHeight);
+
+// Rasterises the text as large as fits in maxWidth x maxHeight, keeping its aspect: a new
+// owning bitmap whose larger-scaled side fills its limit (the other side rounded up, at
+// most the limit), uncovered pixels fully transparent. Null, with the reason in *result,
+// when the text does not parse, has no positive size, or memory is refused.
+std::unique_ptr<PBitmap> RasterizeSVGToFit(const char* text, size_t length, int32 maxWidth,
+                                           int32 maxHeight, SVGRasterResult* result);
 
 // The message the icon code prints for a failed result.
 const char* SVGRasterMessage(SVGRasterResult result);

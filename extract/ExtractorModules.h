@@ -11,3 +11,7 @@ PlimoExtractorInfo* GetAudioExtractorInfo();
 PlimoExtractorInfo* GetImageExtractorInfo();
 // Only the end record: the MIDI extractor is not built yet.
 PlimoExtractorInfo* GetMIDIExtractorInfo();
+// "SVG Extractor", "SVG Metadata Extractor".
+PlimoExtractorInfo* GetSVGExtractorInfo();
+// "Text Extractor", "Text Metadata Extractor".
+PlimoExtractorInfo* GetTextExtractorInfo();

@@ -1,0 +1,34 @@
+// The SVG module's records: "SVG Extractor" with its thumbnail height, and "SVG Metadata
+// Extractor".
+#include "extract/ExtractorModules.h"
+#include "extract/SVGExtractors.h"
+#include "files/PlimoExtractorInfo.h"
+
+namespace {
+
+ExtractorOption sSVGExtractorOptions[] = {
+    {"VALUEEDIT;Thumbnail vertical resolution;64;512;1;10;%d;lines",
+        "Select the vertical resolution of the cached thumbnail image.", 1, 1, kOptionInteger, {.integer = 128}},
+    {},
+};
+
+PlimoExtractorInfo sSVGExtractors[] = {
+    {"SVG Extractor", nullptr, "Extracts thumbnail image", nullptr, "*.svg", kContentExtractor, 0x00010000,
+        {.content = ExtractSVGContent}, sSVGExtractorOptions},
+    {"SVG Metadata Extractor", nullptr, "Extracts {Width}, {Height}, {Version} from scalable vector graphics files",
+        "Width: {Width}|Height: {Height}", "*.svg", kMetadataExtractor, 0x00010000, {.metadata = ExtractSVGMetadata},
+        nullptr},
+    {},
+};
+
+} // namespace
+
+ExtractorOption* SVGExtractorOptions()
+{
+    return sSVGExtractorOptions;
+}
+
+PlimoExtractorInfo* GetSVGExtractorInfo()
+{
+    return sSVGExtractors;
+}

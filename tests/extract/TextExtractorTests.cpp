@@ -1,0 +1,256 @@
+// The text extractors: beginnings of 8-bit and UTF-16 files (made by iconv) in both byte
+// orders with and without byte-order marks, texts cut at whole characters, line and word
+// counts beside `wc` on the license texts Debian installs, and the files that give nothing.
+#include "extract/TextExtractors.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstring>
+#include <sstream>
+
+#include "extract/ExtractorModules.h"
+#include "files/MetadataValue.h"
+#include "files/PlimoExtractorInfo.h"
+#include "tests/support/TempFolder.h"
+
+using testing_support::RunCommand;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+namespace {
+
+class BytesOption {
+public:
+    explicit BytesOption(int64 bytes) { ChangeExtractorOption(TextExtractorOptions()[0], bytes); }
+    ~BytesOption() { ChangeExtractorOption(TextExtractorOptions()[0], int64(256)); }
+};
+
+struct Content {
+    int32 status = -1;
+    uint32 size = 0;
+    std::string bytes; // the whole block
+    std::string Text() const { return bytes.substr(4, bytes.find('\0', 4) - 4); }
+};
+
+Content contentOf(const std::string& path)
+{
+    Content content;
+    void* block = nullptr;
+    content.status = ExtractTextContent(path.c_str(), &block, &content.size, nullptr);
+    if (content.status == 0) {
+        content.bytes.assign(static_cast<const char*>(block), content.size);
+        std::free(block);
+    }
+    return content;
+}
+
+struct Counts {
+    int32 status = -1;
+    int64 lines = -1;
+    int64 words = -1;
+};
+
+Counts countsOf(const std::string& path)
+{
+    Counts counts;
+    MetadataValue* values = nullptr;
+    int32 count = 0;
+    counts.status = ExtractTextMetadata(path.c_str(), &values, &count);
+    if (counts.status == 0) {
+        EXPECT_EQ(count, 2);
+        EXPECT_STREQ(values[0].name, "Lines");
+        EXPECT_STREQ(values[1].name, "Words");
+        EXPECT_EQ(values[0].type, kMetadataInteger);
+        counts.lines = values[0].value.integer;
+        counts.words = values[1].value.integer;
+        FreeMetadataValues(values, count);
+    }
+    return counts;
+}
+
+std::string iconv(const std::string& text, const char* encoding)
+{
+    int status = -1;
+    const std::string converted = RunCommand({"iconv", "-f", "UTF-8", "-t", encoding}, &status, text);
+    EXPECT_EQ(status, 0);
+    return converted;
+}
+
+TEST(TextExtractor, EightBitBeginnings)
+{
+    TempFolder temp;
+    const std::string hundred = temp / "hundred.txt";
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += char('a' + i % 26);
+    WriteFile(hundred, text);
+    const Content content = contentOf(hundred);
+    ASSERT_EQ(content.status, 0);
+    EXPECT_EQ(content.size, 105u);
+    EXPECT_EQ(content.bytes.substr(0, 4), "8FTU"); // 'UTF8' little-endian
+    EXPECT_EQ(content.bytes.substr(4, 100), text);
+    EXPECT_EQ(content.bytes[104], '\0');
+
+    // Longer files give the option's number of bytes, Latin-1 bytes as they are.
+    const std::string latin = temp / "latin.txt";
+    WriteFile(latin, std::string(300, 'x') + "\xE9");
+    EXPECT_EQ(contentOf(latin).size, 256u + 5);
+    BytesOption bytes(301);
+    EXPECT_EQ(contentOf(latin).bytes.substr(4, 301), std::string(300, 'x') + "\xE9");
+}
+
+TEST(TextExtractor, UTF16Beginnings)
+{
+    TempFolder temp;
+    const std::string text = "Grüße, Welt €\nzweite Zeile 😀\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string expected;
+    };
+    const std::string littleEndian = iconv(text, "UTF-16LE");
+    const std::string bigEndian = iconv(text, "UTF-16BE");
+    const Case cases[] = {
+        {"little-endian with mark", "\xFF\xFE" + littleEndian, "\xEF\xBB\xBF" + text},
+        {"little-endian without mark", littleEndian, text},
+        {"big-endian with mark", "\xFE\xFF" + bigEndian, text},
+        {"big-endian without mark", bigEndian, text},
+        {"iconv's UTF-16", iconv(text, "UTF-16"), "\xEF\xBB\xBF" + text},
+        {"hi with mark", std::string("\xFF\xFEh\0i\0", 6), "\xEF\xBB\xBFhi"},
+        // Up to the first zero character.
+        {"zero inside", std::string("\xFF\xFEh\0\0\0i\0", 8), "\xEF\xBB\xBFh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = temp / "utf16.txt";
+        WriteFile(path, c.bytes);
+        const Content content = contentOf(path);
+        ASSERT_EQ(content.status, 0);
+        EXPECT_EQ(content.size, c.bytes.size() + 5);
+        EXPECT_EQ(content.Text(), c.expected);
+        // Zeros after the text up to the end.
+        EXPECT_EQ(content.bytes.find_first_not_of('\0', 4 + content.Text().size()), std::string::npos);
+    }
+}
+
+TEST(TextExtractor, UTF16CutAtWholeCharacters)
+{
+    TempFolder temp;
+    const std::string path = temp / "euros.txt";
+    // Five euro signs: 12 bytes as UTF-16 with its mark, 18 as UTF-8.
+    WriteFile(path, "\xFF\xFE" + iconv("€€€€€", "UTF-16LE"));
+    const Content content = contentOf(path);
+    ASSERT_EQ(content.status, 0);
+    EXPECT_EQ(content.size, 17u);
+    EXPECT_EQ(content.Text(), "\xEF\xBB\xBF€€€");
+
+    // A character of two UTF-16 units cut after its first: left out.
+    WriteFile(path, "\xFF\xFE" + iconv("😀x", "UTF-16LE"));
+    BytesOption bytes(4);
+    EXPECT_EQ(contentOf(path).Text(), "\xEF\xBB\xBF");
+}
+
+TEST(TextExtractor, LinesAndWords)
+{
+    TempFolder temp;
+    struct Case {
+        const char* name;
+        std::string text;
+        int64 lines, words;
+    };
+    const Case cases[] = {
+        {"hello world", "hello world\n", 1, 2},
+        {"CR LF", "one\r\ntwo\r\nthree\r\n", 3, 3},
+        {"LF", "one\ntwo\nthree\n", 3, 3},
+        {"empty", "", 1, 0},
+        {"no line break", "just words here", 1, 3},
+        {"final CR alone", "a\r\nb\r", 1, 2},
+        {"tabs and controls", "a\tb\x01" "c  d\x7F\n\n", 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = temp / "counts.txt";
+        WriteFile(path, c.text);
+        const Counts counts = countsOf(path);
+        ASSERT_EQ(counts.status, 0);
+        EXPECT_EQ(counts.lines, c.lines);
+        EXPECT_EQ(counts.words, c.words);
+    }
+
+    // Counted in pieces: a break split across two pieces counts once.
+    TextCounter split;
+    split.Add(reinterpret_cast<const uint8*>("one\r"), 4);
+    split.Add(reinterpret_cast<const uint8*>("\ntwo"), 4);
+    EXPECT_EQ(split.Lines(), 1);
+    EXPECT_EQ(split.Words(), 2);
+}
+
+TEST(TextExtractor, CountsAsWcOnLicenseTexts)
+{
+    const std::string folder = "/usr/share/common-licenses";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        int status = -1;
+        std::istringstream wc(RunCommand({"env", "LC_ALL=C", "wc", "-l", "-w", path}, &status));
+        ASSERT_EQ(status, 0);
+        int64 lines = -1, words = -1;
+        wc >> lines >> words;
+        const Counts counts = countsOf(path);
+        ASSERT_EQ(counts.status, 0);
+        EXPECT_EQ(counts.lines, lines);
+        EXPECT_EQ(counts.words, words);
+        ++checked;
+    }
+    EXPECT_GT(checked, 5);
+}
+
+TEST(TextExtractor, FilesThatGiveNothing)
+{
+    TempFolder temp;
+    const std::string fifo = temp / "notes.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = temp / "folder.txt";
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {fifo, folder, temp / "missing.txt"}) {
+        SCOPED_TRACE(path);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(contentOf(path).status, -1);
+        EXPECT_EQ(countsOf(path).status, -1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+    const std::string text = temp / "text.txt";
+    WriteFile(text, "some text\n");
+    BytesOption off(0);
+    EXPECT_EQ(contentOf(text).status, -1);
+    EXPECT_EQ(countsOf(text).status, 0);
+}
+
+TEST(TextExtractor, Records)
+{
+    const PlimoExtractorInfo* records = GetTextExtractorInfo();
+    const char* masks = "*.txt;*.bat;*.cmd;*.cmd.bak;*.sh;*.rtf;*.c;*.h;*.cpp;*.hpp;*.log";
+    EXPECT_STREQ(records[0].name, "Text Extractor");
+    EXPECT_STREQ(records[0].description, "Caches the beginning of text files (set 'number of bytes' to 0 to disable)");
+    EXPECT_STREQ(records[0].fileMasks, masks);
+    EXPECT_EQ(records[0].function.content, ExtractTextContent);
+    EXPECT_STREQ(records[0].options[0].descriptor, "VALUEEDIT;Number of bytes to cache;0;4000;1;10;%d;bytes");
+    EXPECT_STREQ(records[0].options[0].help,
+        "Select the number of bytes to cache from the beginning of the file.\nSet to 0 to disable caching of text files.");
+    EXPECT_STREQ(records[1].name, "Text Metadata Extractor");
+    EXPECT_STREQ(records[1].description, "Extracts {Lines}, {Words} from text files");
+    EXPECT_STREQ(records[1].infoTemplate, "Lines: {Lines}|Words: {Words}");
+    EXPECT_EQ(records[1].function.metadata, ExtractTextMetadata);
+    EXPECT_EQ(records[2].name, nullptr);
+    for (const char* name : {"notes.cmd.bak", "README.TXT", "build.sh", "main.cpp"})
+        EXPECT_TRUE(ExtractorAppliesTo(&records[1], name)) << name;
+    EXPECT_FALSE(ExtractorAppliesTo(&records[1], "notes.bak"));
+}
+
+} // namespace
