@@ -293,6 +293,6 @@ void PlimoApp::openCacheFolder()
     // have no records.
     fContentCache = new ContentCache(folder.String(), true,
         {GetAudioExtractorInfo(), GetImageExtractorInfo(), GetMIDIExtractorInfo(), GetSVGExtractorInfo(),
-            GetTextExtractorInfo(), nullptr});
+            GetTextExtractorInfo(), GetVideoExtractorInfo()});
     SetFolderChangeListener(fContentCache);
 }

@@ -15,3 +15,5 @@ PlimoExtractorInfo* GetMIDIExtractorInfo();
 PlimoExtractorInfo* GetSVGExtractorInfo();
 // "Text Extractor", "Text Metadata Extractor".
 PlimoExtractorInfo* GetTextExtractorInfo();
+// "Video Extractor", "Video Metadata Extractor".
+PlimoExtractorInfo* GetVideoExtractorInfo();

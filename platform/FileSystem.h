@@ -35,5 +35,8 @@ int RenameNoReplace(const char* from, const char* to);
 int CopyFile(const char* from, const char* to, bool failIfExists);
 // The process's current folder, or an empty text.
 std::string CurrentFolder();
+// Makes a new folder that only this user can enter, inside the parent, named the prefix and
+// six characters no other folder there has: its path, or an empty text.
+std::string MakeUniqueFolder(const std::string& parent, const char* prefix);
 
 } // namespace platform

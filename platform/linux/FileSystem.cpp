@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -188,6 +189,12 @@ std::string CurrentFolder()
 {
     char path[PATH_MAX];
     return ::getcwd(path, sizeof(path)) != nullptr ? std::string(path) : std::string();
+}
+
+std::string MakeUniqueFolder(const std::string& parent, const char* prefix)
+{
+    std::string pattern = parent + "/" + prefix + "XXXXXX";
+    return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
 } // namespace platform
