@@ -88,6 +88,7 @@ void PlimoApp::publishPreferences(bool publish)
     display.sizeUseBForBytes.Publish(publish ? &p.sizeUseBForBytes : nullptr);
     display.dateFormat.Publish(publish ? &p.dateFormat : nullptr);
     display.sizeFormat.Publish(publish ? &p.sizeFormat : nullptr);
+    display.useColorIcons.Publish(publish ? &p.useColorIcons : nullptr);
     if (publish)
         display.SetCompositeInfoForFolders(p.compositeInfoForFolders.String());
 }

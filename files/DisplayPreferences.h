@@ -62,6 +62,7 @@ struct DisplayPreferences {
     PublishedPreference<int8> sizeUseBForBytes{1};           // "size_use_b_for_bytes"
     PublishedPreference<int8> dateFormat{1};                 // "date_format"
     PublishedPreference<int8> sizeFormat{1};                 // "size_format"
+    PublishedPreference<int32> useColorIcons{1};             // "use_color_icons"
 
     // "composite_info_for_folders": the information template of folders.
     PString CompositeInfoForFolders() const;
