@@ -252,28 +252,34 @@ TEST(FileSearch, ResultsStayReadableWhileARebuildRuns)
     rebuilds.join();
 }
 
-// The build waits in the drive listing until the destructor has asked it to stop; two more
-// builds wait for the index meanwhile. The destructor returns after all three without a
-// notification.
+// After a first build, the next one waits in the drive listing until the destructor has asked
+// it to stop; two more builds wait for the index meanwhile. The destructor returns after all
+// three without a notification. (The client is registered while no build runs: registering
+// waits for a running build.)
 TEST(FileSearch, DestroyingTheServerDuringABuildStopsIt)
 {
     Disks disks;
+    std::atomic<bool> slow{false};
     std::atomic<bool> listing{false};
     DriveLister list = disks.lister();
-    DriveLister slow = [&](TArray<FileInfo>& drives, const char* cancel) {
-        listing = true;
-        while (__atomic_load_n(cancel, __ATOMIC_RELAXED) == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    DriveLister lister = [&](TArray<FileInfo>& drives, const char* cancel) {
+        if (slow) {
+            listing = true;
+            while (__atomic_load_n(cancel, __ATOMIC_RELAXED) == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         list(drives, cancel);
     };
-    auto* server = new FileSearchServer(nullptr, slow);
+    auto* server = new FileSearchServer(nullptr, lister);
+    server->WaitForIndex();
     std::atomic<int32> notified{0};
     server->SetIndexReadyFunction([&] { notified++; });
     auto* client = new FileSearchClient();
     client->onChanged = [&] { notified++; };
     server->AddClient(client);
-    server->InitializeInNewThread();
-    server->InitializeInNewThread();
+    slow = true;
+    for (int32 i = 0; i < 3; i++)
+        server->InitializeInNewThread();
     while (!listing)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(server->IsIndexing());
