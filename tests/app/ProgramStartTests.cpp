@@ -175,8 +175,9 @@ TEST_F(ProgramStart, RunsOnAWideScreenAndASecondStartChangesNothing)
         0, 0);
     XMapRaised(display, cover);
     XSync(display, False);
-    // SDL raises its window again while it finishes showing it: the cover stays on top.
-    for (int i = 0; i < 100 && stackingIndex(display, window) > stackingIndex(display, cover); ++i) {
+    // SDL raises its window again while it finishes showing it, which on a busy machine can
+    // take seconds: the cover is raised until it stays on top.
+    for (int i = 0; i < 1000 && stackingIndex(display, window) > stackingIndex(display, cover); ++i) {
         sleepMs(10);
         XRaiseWindow(display, cover);
         XSync(display, False);
