@@ -164,7 +164,7 @@ TEST(ExifPeer, ValuesAsExiftoolReadsThem)
                 ? value.value.real : double(value.value.integer);
             EXPECT_NEAR(actual, expected, 1e-6) << peer[n.peerTag];
         }
-        // The lens specification: shortest and longest focal length, then their f-numbers.
+        // The lens: shortest and longest focal length, then the f-numbers at each.
         std::istringstream lens(peer["ExifIFD:LensInfo"]);
         double lensNumbers[4] = {};
         lens >> lensNumbers[0] >> lensNumbers[1] >> lensNumbers[2] >> lensNumbers[3];
