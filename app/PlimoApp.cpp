@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "app/KnownFolders.h"
+#include "audio/midi/SoundfontInstrumentOutput.h"
 #include "core/PBuffer.h"
 #include "core/PFile.h"
 #include "core/PMessage.h"
@@ -78,6 +79,8 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
     }
     publishPreferences(true);
     openCacheFolder();
+    // Instruments of the engine's libraries play through the soundfont synthesiser.
+    SoundfontInstrumentOutput::InstallForProcess();
     if (LoadDatabasesHook load = sLoadDatabases.load()) {
         load(application != nullptr ? application->ProgramFolder().String() : "", nullptr);
         fDatabasesLoaded = true;

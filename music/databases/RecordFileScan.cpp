@@ -9,7 +9,7 @@ namespace {
 bool isKeyChar(char byte)
 {
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
-        || byte == '_';
+        || byte == '_' || byte == '-' || byte == '@';
 }
 
 bool isBlank(char byte)

@@ -219,6 +219,19 @@ TEST(RecordFileRead, ScanningSteps)
     EXPECT_EQ(std::string(file.FindClosingBrace(c + 2)), "}; d; ");
     EXPECT_EQ(file.FindField("d"), nullptr);
     EXPECT_EQ(file.FindField("x"), nullptr);
+
+    // User tags ("@key") and keys with "-" are fields like any other: those after them stay
+    // readable.
+    const char* tagged = "name=\"E-Piano\"; @mood=warm; note-off=1; _program=4; ";
+    const RecordFile line(tagged, tagged + std::strlen(tagged));
+    int32 value = 0;
+    EXPECT_EQ(line.GetIntList("program", &value), P_OK);
+    EXPECT_EQ(value, 4);
+    EXPECT_EQ(line.GetIntList("note-off", &value), P_OK);
+    EXPECT_EQ(value, 1);
+    PString mood;
+    EXPECT_EQ(line.GetPString("@mood", &mood), P_OK);
+    EXPECT_STREQ(mood.String(), "warm");
 }
 
 } // namespace

@@ -51,6 +51,8 @@ public:
     UIPopUp* Supermenu() const { return fSupermenu; }
 
     void SetHandler(UIMenuItemFunction handler) { fHandler = std::move(handler); }
+    // The chosen-item handler; items that act through a callback call it themselves.
+    const UIMenuItemFunction& Handler() const { return fHandler; }
     // Whether Go has shown this menu since it was made or last emptied by RemoveAllItems.
     bool IsShown() const { return fShown; }
 

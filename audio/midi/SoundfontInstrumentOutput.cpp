@@ -1,0 +1,59 @@
+// SoundfontInstrumentOutput: instruments on the soundfont synthesiser.
+#include "audio/midi/SoundfontInstrumentOutput.h"
+
+#include "audio/midi/SoundfontSynth.h"
+
+namespace {
+
+// The process-wide synthesiser's settings when an instrument makes it, as the mixer does.
+constexpr float kDefaultGain = 1.0f;
+constexpr int32 kDefaultSampleRate = 48000;
+
+} // namespace
+
+SoundfontInstrumentOutput::SoundfontInstrumentOutput(SoundfontSynth* synth) : fSynth(synth)
+{
+}
+
+SoundfontSynth* SoundfontInstrumentOutput::synth() const
+{
+    if (fSynth != nullptr)
+        return fSynth;
+    return SoundfontSynth::Instance(kDefaultGain, false, false, nullptr, kDefaultSampleRate);
+}
+
+const PString* SoundfontInstrumentOutput::SoundfontFolderAt(int32 index) const
+{
+    return synth()->FolderAt(index);
+}
+
+int32 SoundfontInstrumentOutput::AddSoundfontFolder(const char* path, bool reportExisting)
+{
+    return synth()->AddSoundfontFolder(path, reportExisting);
+}
+
+int32 SoundfontInstrumentOutput::LoadSoundfontFromFolder(int32 folderIndex, const char* fileName)
+{
+    return synth()->LoadSoundfontFromFolder(folderIndex, fileName);
+}
+
+void SoundfontInstrumentOutput::UnloadSoundfont(int32 id)
+{
+    synth()->UnloadSoundfont(id);
+}
+
+int32 SoundfontInstrumentOutput::ProgramSelect(int32 soundfontId, int32 program, int32 bank, int32 channel)
+{
+    return synth()->ProgramSelect(soundfontId, program, bank, channel);
+}
+
+void SoundfontInstrumentOutput::SendProgramChange(int8, int8, int8, int8, int32)
+{
+    // No MIDI output ports yet: the change is dropped.
+}
+
+void SoundfontInstrumentOutput::InstallForProcess()
+{
+    static SoundfontInstrumentOutput output;
+    Install(&output);
+}
