@@ -89,6 +89,7 @@ void PlimoApp::publishPreferences(bool publish)
     display.dateFormat.Publish(publish ? &p.dateFormat : nullptr);
     display.sizeFormat.Publish(publish ? &p.sizeFormat : nullptr);
     display.useColorIcons.Publish(publish ? &p.useColorIcons : nullptr);
+    display.verticalZoomAllEqually.Publish(publish ? &p.verticalZoomAllEqually : nullptr);
     if (publish)
         display.SetCompositeInfoForFolders(p.compositeInfoForFolders.String());
 }

@@ -63,6 +63,7 @@ struct DisplayPreferences {
     PublishedPreference<int8> dateFormat{1};                 // "date_format"
     PublishedPreference<int8> sizeFormat{1};                 // "size_format"
     PublishedPreference<int32> useColorIcons{1};             // "use_color_icons"
+    PublishedPreference<int32> verticalZoomAllEqually{0};    // "vertical_zoom_all_equally"
 
     // "composite_info_for_folders": the information template of folders.
     PString CompositeInfoForFolders() const;

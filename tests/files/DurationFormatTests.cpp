@@ -1,5 +1,7 @@
-// Duration texts and SMPTE timecodes, drop-frame included.
+// Duration texts and SMPTE timecodes, drop-frame included, and the signed square root of
+// value bars.
 #include "files/DurationFormat.h"
+#include "files/SignedSqrt.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,18 @@ TEST(FormatTimecode, FramesAtEachRate)
     };
     for (const auto& c : cases)
         EXPECT_STREQ(FormatTimecode(c.ms, c.rate).String(), c.text) << c.ms << " at " << c.rate;
+}
+
+TEST(SignedSqrt, KeepsTheSignAndTruncatesTowardZero)
+{
+    const struct {
+        int64 value;
+        int64 root;
+    } cases[] = {{-16, -4}, {15, 3}, {16, 4}, {0, 0}, {-15, -3}, {int64(1) << 62, int64(1) << 31}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SignedSqrt(c.value), c.root) << c.value;
+    EXPECT_DOUBLE_EQ(SignedSqrt(-2.25), -1.5);
+    EXPECT_DOUBLE_EQ(SignedSqrt(6.25), 2.5);
 }
 
 } // namespace

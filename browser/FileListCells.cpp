@@ -1,0 +1,112 @@
+// The cell makers by column kind. A new cell kind adds one line to the table; for custom
+// tag columns the makers are asked in table order, each taking the tag types it shows.
+#include "browser/FileListCells.h"
+
+#include "browser/UICountCell.h"
+#include "browser/UIDateCell.h"
+#include "browser/UIFileListHeader.h"
+#include "browser/UIFileListItem.h"
+#include "browser/UISizeCell.h"
+#include "draw/RichText.h"
+#include "files/FileInfo.h"
+
+namespace {
+
+constexpr uint16 kIntegerTag = 2;
+constexpr uint16 kDateSubtype = 0x30;
+
+UIElement* makeSizeCell(FileInfo& entry, const FileHeaders::FileHeader&)
+{
+    return UISizeCell::ForEntry(entry, false);
+}
+
+UIElement* makeSizeOnDiskCell(FileInfo& entry, const FileHeaders::FileHeader&)
+{
+    return UISizeCell::ForEntry(entry, true);
+}
+
+UIElement* makeFilesCell(FileInfo&, const FileHeaders::FileHeader&)
+{
+    return UICountCell::ForColumn(false);
+}
+
+UIElement* makeFoldersCell(FileInfo&, const FileHeaders::FileHeader&)
+{
+    return UICountCell::ForColumn(true);
+}
+
+UIElement* makeDateCell(FileInfo&, const FileHeaders::FileHeader& column)
+{
+    switch (column.kind) {
+    case FileHeaders::kCreated:
+        return new UIDateCell(UIDateCell::kCreated);
+    case FileHeaders::kModified:
+        return new UIDateCell(UIDateCell::kModified);
+    default:
+        return new UIDateCell(UIDateCell::kAccessed);
+    }
+}
+
+UIElement* makeDateTagCell(FileInfo&, const FileHeaders::FileHeader& column)
+{
+    if (column.TagValueType() != kIntegerTag || column.TagSubtype() != kDateSubtype)
+        return nullptr;
+    return new UIDateCell(UIDateCell::kTag);
+}
+
+struct CellMaker {
+    uint8 kind;
+    FileListCellMaker make;
+};
+
+const CellMaker kCellMakers[] = {
+    {FileHeaders::kSize, makeSizeCell},
+    {FileHeaders::kSizeOnDisk, makeSizeOnDiskCell},
+    {FileHeaders::kFiles, makeFilesCell},
+    {FileHeaders::kFolders, makeFoldersCell},
+    {FileHeaders::kCreated, makeDateCell},
+    {FileHeaders::kModified, makeDateCell},
+    {FileHeaders::kAccessed, makeDateCell},
+    {FileHeaders::kCustomTag, makeDateTagCell},
+};
+
+} // namespace
+
+UIElement* CreateFileListCell(FileInfo& entry, const FileHeaders::FileHeader& column)
+{
+    for (const CellMaker& maker : kCellMakers) {
+        if (maker.kind != column.kind)
+            continue;
+        if (UIElement* cell = maker.make(entry, column))
+            return cell;
+    }
+    return nullptr;
+}
+
+PString FileListCellText(const FileInfo& entry, const FileHeaders::FileHeader& column)
+{
+    switch (column.kind) {
+    case FileHeaders::kName:
+        return RichText::Escape(entry.name);
+    case FileHeaders::kType:
+        return RichText::Escape(entry.type);
+    default:
+        return PString();
+    }
+}
+
+void FillFileListRow(UIFileListItem* row)
+{
+    FileInfo* entry = row->Entry();
+    UIFileListHeader* header = row->Header();
+    if (entry == nullptr || header == nullptr)
+        return;
+    for (int32 i = 0; i < header->CountHeads(); i++) {
+        FileHeaders::FileHeader* column = header->HeadAt(i).header;
+        UIElement* cell = column != nullptr ? CreateFileListCell(*entry, *column) : nullptr;
+        if (cell != nullptr)
+            row->AddElementCell(cell, column);
+        else
+            row->AddTextCell(column != nullptr ? FileListCellText(*entry, *column).String() : "", column, 0, nullptr);
+    }
+}
