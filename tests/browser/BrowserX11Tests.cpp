@@ -17,6 +17,7 @@
 #include "draw/FontManager.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "tests/ui/support/X11Application.h"
+#include "tests/ui/support/X11Steps.h"
 #include "ui/PApplication.h"
 #include "ui/platform/UIWindowSDL.h"
 #include "ui/widgets/UIButton.h"
@@ -25,19 +26,6 @@
 #include "ui/window/UIWindowGuards.h"
 
 namespace {
-
-class FilledColumn : public UIElement {
-public:
-    FilledColumn() : UIElement(2, "root", 1, 1)
-    {
-        SetFlags(Flags() | UI_WILL_DRAW);
-        SetSpacing(4);
-    }
-    void Draw(PBitmap& bitmap, PRect) override
-    {
-        PBitmap::FillRect(bitmap, Frame().Intersection(bitmap.ClipRect()), 0, 0xff1f1f1f);
-    }
-};
 
 // A generated sample library as the only drive; the tree's other requests do nothing here.
 class LibraryOwner : public FolderTreeOwner {
@@ -75,26 +63,10 @@ struct Scene {
     int32 reordered = 0;
 };
 
-// "mousemove x y" to the screen point of a window point.
-std::vector<std::string> moveTo(UIWindowSDL* window, PPoint point)
-{
-    const PPoint screen = window->ConvertToScreen(point);
-    return {"mousemove", std::to_string(int32(screen.x)), std::to_string(int32(screen.y))};
-}
-
 PPoint centreOf(Scene& scene, int32 tab)
 {
     UIWindowLocker locker(scene.window, false);
     return scene.strip->TabAt(tab)->button->Frame().Center();
-}
-
-// Runs xdotool with the commands in order.
-int xdotool(X11Application& app, std::vector<std::vector<std::string>> commands)
-{
-    std::vector<std::string> arguments{"xdotool"};
-    for (const std::vector<std::string>& command : commands)
-        arguments.insert(arguments.end(), command.begin(), command.end());
-    return app.Command(arguments);
 }
 
 void useBrowser(X11Application& app, Scene& scene)
@@ -103,6 +75,7 @@ void useBrowser(X11Application& app, Scene& scene)
     scene.window = new UIWindowSDL(PRect(20, 20, 820, 520), "browser", "Browser", 0, 0, nullptr,
         PApplication::Current());
     auto* root = new FilledColumn();
+    root->SetSpacing(4);
     scene.strip = new UIModernTabs(0xF7);
     scene.strip->onTabsReordered = [&scene](UIModernTabs*) { scene.reordered++; };
     root->AddChild(scene.strip);
@@ -129,11 +102,11 @@ void useBrowser(X11Application& app, Scene& scene)
     // The first tab, dragged past the middle of the third, lands in third place.
     const PPoint from = centreOf(scene, 0);
     const PPoint to = centreOf(scene, 2) + PPoint(10, 0);
-    ASSERT_EQ(xdotool(app, {moveTo(scene.window, from), {"mousedown", "1"}}), 0);
+    ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, from), {"mousedown", "1"}}), 0);
     Snooze(300000);
     for (float step : {10.0f, 30.0f, 60.0f})
-        ASSERT_EQ(xdotool(app, {moveTo(scene.window, from + PPoint(step, 0)), {"sleep", "0.1"}}), 0);
-    ASSERT_EQ(xdotool(app, {moveTo(scene.window, to), {"sleep", "0.3", "mouseup", "1"}}), 0);
+        ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, from + PPoint(step, 0)), {"sleep", "0.1"}}), 0);
+    ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, to), {"sleep", "0.3", "mouseup", "1"}}), 0);
     ASSERT_TRUE(WaitUntil([&scene] { return scene.reordered == 1; }));
     {
         UIWindowLocker locker(scene.window, false);
@@ -153,7 +126,7 @@ void useBrowser(X11Application& app, Scene& scene)
             ASSERT_NE(record, nullptr);
             point = record->row->Frame().Center();
         }
-        ASSERT_EQ(xdotool(app, {moveTo(scene.window, point), {"click", "--repeat", "2", "--delay", "80", "1"}}), 0);
+        ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, point), {"click", "--repeat", "2", "--delay", "80", "1"}}), 0);
         ASSERT_TRUE(WaitUntil([&] {
             UIWindowLocker locker(scene.window, false);
             const FolderRecord* record = scene.tree->FindRecord(path.c_str());
