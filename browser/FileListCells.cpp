@@ -6,6 +6,7 @@
 #include "browser/UIDateCell.h"
 #include "browser/UIFileListHeader.h"
 #include "browser/UIFileListItem.h"
+#include "browser/UIFileName.h"
 #include "browser/UISizeCell.h"
 #include "draw/RichText.h"
 #include "files/FileInfo.h"
@@ -54,12 +55,18 @@ UIElement* makeDateTagCell(FileInfo&, const FileHeaders::FileHeader& column)
     return new UIDateCell(UIDateCell::kTag);
 }
 
+UIElement* makeNameCell(FileInfo&, const FileHeaders::FileHeader&)
+{
+    return new UIFileName();
+}
+
 struct CellMaker {
     uint8 kind;
     FileListCellMaker make;
 };
 
 const CellMaker kCellMakers[] = {
+    {FileHeaders::kName, makeNameCell},
     {FileHeaders::kSize, makeSizeCell},
     {FileHeaders::kSizeOnDisk, makeSizeOnDiskCell},
     {FileHeaders::kFiles, makeFilesCell},
