@@ -368,6 +368,22 @@ TEST(FileNameCellTests, TheToolRenamesTheSelectionByPatternAndClosesItsLayer)
     EXPECT_STREQ(ToolOnList::find<UITextControl>(next)->Text().String(), "Track {01} - {name}.{ext}");
 }
 
+TEST(FileNameCellTests, TheInformationPanelsToolStaysAfterRenaming)
+{
+    ToolOnList t;
+    t.rows.push_back(t.add("kick.wav"));
+    t.f.list->SelectAll();
+    auto* panel = new UIElement(2, "panel", 1, 0);
+    panel->AddChild(PrepareRenameMultipleFiles(t.f.list, false, nullptr, "Batch rename files to", false));
+    t.f.window->OpenStandardModalLayer2(panel, "Info", MODAL_NO_BUTTONS, 0, nullptr);
+    t.f.window->DrawPass();
+    const int32 layers = t.f.window->CountLayers();
+    t.setPattern(panel, "{name} (take).{ext}");
+    ToolOnList::button(panel, "Rename!")->Invoke();
+    EXPECT_EQ(t.folder(), (Snapshot{{"kick (take).wav", "kick.wav"}}));
+    EXPECT_EQ(t.f.window->CountLayers(), layers);
+}
+
 TEST(FileNameCellTests, PreviewListsTheFirstTwelveInListOrder)
 {
     ToolOnList t;

@@ -25,6 +25,7 @@
 #include "tests/ui/support/X11Application.h"
 #include "ui/PApplication.h"
 #include "ui/platform/UIWindowSDL.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIList.h"
 #include "ui/window/UIWindowGuards.h"
 
@@ -141,6 +142,28 @@ void renameInline(X11Application& app, Listing& listing)
     }
     Snooze(200000);
     EXPECT_TRUE(app.Screenshot("File names", "file-name-renamed"));
+
+    // The batch rename tool of the name cell, with the preview of the whole selection.
+    {
+        UIWindowLocker locker(window, false);
+        list->SelectAll();
+    }
+    rows[0]->StartRenamingMultiple();
+    UIButton* preview = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        UIWindowLocker locker(window, false);
+        UIElement* tool = window->CountLayers() > 0 ? window->LayerAt(window->CountLayers() - 1)->element : nullptr;
+        preview = tool == nullptr ? nullptr : static_cast<UIButton*>(tool->FindIf([](UIElement* e) {
+            auto* button = dynamic_cast<UIButton*>(e);
+            return button != nullptr && std::string(button->Label()) == "Preview Changes...";
+        }));
+        return preview != nullptr;
+    }));
+    Snooze(300000);
+    EXPECT_TRUE(app.Screenshot("File names", "file-name-batch-tool"));
+    preview->Invoke();
+    Snooze(500000);
+    EXPECT_TRUE(app.Screenshot("File names", "file-name-batch-preview"));
     EXPECT_TRUE(CloseProgramWindow(window));
 }
 
