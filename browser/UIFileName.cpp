@@ -66,17 +66,19 @@ UIFileName::~UIFileName()
 void UIFileName::removeRenameTimer()
 {
     UIWindowBase* window = Window();
+    PTimerHandle timer;
     {
         // A call already due must find no cell: the removal below is only queued.
         const bool locked = window != nullptr && window->LockWindow();
         fTarget->cell = nullptr;
+        fTarget = std::make_shared<Target>();
+        timer = fRenameTimer;
+        fRenameTimer = PTimerHandle();
         if (locked)
             window->UnlockWindow();
     }
-    fTarget = std::make_shared<Target>();
-    if (fRenameTimer.IsValid() && window != nullptr)
-        window->Timer()->RemoveTimer(fRenameTimer);
-    fRenameTimer = PTimerHandle();
+    if (timer.IsValid() && window != nullptr)
+        window->Timer()->RemoveTimer(timer);
 }
 
 void UIFileName::DetachedFromWindow()
@@ -192,7 +194,11 @@ void UIFileName::MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 mo
     if (window == nullptr || row == nullptr)
         return;
     const bool wasSelected = row->IsSelected();
-    const bool wasArmed = fRenameTimer.IsValid();
+    bool wasArmed;
+    {
+        UIWindowLocker locker(window, false);
+        wasArmed = fRenameTimer.IsValid();
+    }
     if (wasArmed)
         removeRenameTimer();
     const int64 pressed = window->Now();
