@@ -66,9 +66,12 @@ FileInfo* entryOf(UIListItem* row)
     return fileRow != nullptr ? fileRow->Entry() : nullptr;
 }
 
-void collect(const Tool& tool, Selection& selection)
+// Reads the pattern, the rows and their entries, and makes the new names, all under the
+// window lock: a listing rebuilt meanwhile would free the entries.
+void collect(const Tool& tool, Selection& selection, PString& pattern)
 {
     UIWindowLocker locker(tool.list->Window(), false);
+    pattern = tool.field->Text();
     for (int32 i = 0; i < tool.list->CountItems(); ++i) {
         UIListItem* row = tool.list->ItemAt(i);
         FileInfo* entry = entryOf(row);
@@ -81,13 +84,13 @@ void collect(const Tool& tool, Selection& selection)
         selection.paths.Add(new PString(FileListEntryPath(*entry)));
         selection.entries.Add(entry);
     }
+    selection.clashes = ApplyRenameNumbering(selection.entries, selection.newNames, selection.otherNames, pattern);
 }
 
 // Collects and computes the new names; the clash counts are shown, never a reason to stop.
-void computeNewNames(const Tool& tool, Selection& selection, const PString& pattern)
+void computeNewNames(const Tool& tool, Selection& selection, PString& pattern)
 {
-    collect(tool, selection);
-    selection.clashes = ApplyRenameNumbering(selection.entries, selection.newNames, selection.otherNames, pattern);
+    collect(tool, selection, pattern);
     if (!selection.clashes.IsEmpty())
         UIWindowBase::ShowErrorMessage(tool.list->Window(), selection.clashes.String());
 }
@@ -121,7 +124,8 @@ void showPreview(const Tool& tool, UIButton* button)
     if (window == nullptr)
         return;
     Selection selection;
-    computeNewNames(tool, selection, tool.field->Text());
+    PString pattern;
+    computeNewNames(tool, selection, pattern);
     auto* preview = new UIElement(2, "Preview", 1, 0);
     preview->SetMargins(10, 0, 0, 0);
     preview->AddLabel("[b]Preview of renamed files[/b]:");
@@ -145,7 +149,7 @@ void showPreview(const Tool& tool, UIButton* button)
 void renameSelection(const Tool& tool, UIButton* button)
 {
     UIWindowBase* window = button->Window();
-    const PString pattern = tool.field->Text();
+    PString pattern;
     Selection selection;
     computeNewNames(tool, selection, pattern);
     PString error;
