@@ -89,14 +89,18 @@ TEST(SDLAudioOutputTest, RendererPlaysAToneThroughTheDiskDriver)
             << platform::AudioOutput().LastError();
         EXPECT_EQ(renderer.BlockFrames(), c.blockFrames);
         ASSERT_EQ(renderer.Start(), 0);
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        // Two seconds of sound, however long a busy machine takes to pull them.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (renderer.GetFramesPlayed() < 2 * 48000 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         renderer.Stop();
+        ASSERT_GE(renderer.GetFramesPlayed(), 2 * 48000) << "the device pulled too little in a minute";
         renderer.ClearMixHook();
         EXPECT_TRUE(boxes.Boxes().empty());
 
         const std::vector<int16> samples = readRaw(raw);
-        // SDL's disk driver paces itself by whole milliseconds, so it runs a little fast.
-        EXPECT_GE(samples.size() / 2, size_t(48000 * 19 / 10));
+        // Every block the device pulled reached the file (the last one may be cut by Stop).
+        EXPECT_GE(samples.size() / 2, size_t(renderer.GetFramesPlayed() - c.blockFrames));
         // A machine too busy to run the render thread within a block's time leaves a silent
         // block, which the renderer counts as an under-run; nothing else may be silent.
         size_t silentBlocks = 0;
@@ -110,7 +114,6 @@ TEST(SDLAudioOutputTest, RendererPlaysAToneThroughTheDiskDriver)
         const std::string wav = folder / (std::string(c.hostApi) + ".wav");
         audio_fixtures::Sox({"-t", "raw", "-r", "48000", "-e", "signed", "-b", "16", "-c", "2", raw, wav});
         EXPECT_NEAR(audio_fixtures::SoxRoughFrequency(wav), 1000.0, 10.0);
-        EXPECT_GT(renderer.GetFramesPlayed(), 48000);
     }
 }
 
