@@ -10,6 +10,12 @@
 class PBuffer;
 class RichText;
 class Scale;
+struct Signature;
+struct noteinfo;
+template <typename T>
+class TArray;
+template <typename T>
+class TObjectList;
 
 class BasicChord {
 public:
@@ -74,6 +80,14 @@ public:
     // -1 (the chord untouched) for a position past the end, another tag or version, or a
     // note count outside 0..32.
     status_t ReadChunk(PBuffer& buffer);
+
+    // The chords of the notes from start to end (an end of 0 or less: up to the latest note
+    // end) replace the output list's contents: new chords, in time order, each with the
+    // position and length of its section, tiling the range. The signature gives the bar
+    // length; options are chord_detection_options; weights (may be null) are the sounding
+    // lengths of the twelve pitch classes over the piece (ChordRecognition.h).
+    static void DetectChords(const TArray<noteinfo>& notes, int32 start, int32 end, TObjectList<BasicChord*>& out,
+        Signature signature, uint32 options, const int64* weights);
 
     // Names (ChordNameParse.cpp, ChordNameFormat.cpp).
     void SetName(const char* text);

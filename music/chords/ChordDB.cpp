@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "music/chords/BasicChord.h"
+#include "music/chords/LibraryRecords.h"
 #include "music/chords/ChordTypeRecord.h"
 #include "music/databases/RecordFile.h"
 
@@ -26,11 +27,7 @@ constexpr const char* kOwnKeys[] = {"name", "shortname", "notes", "notes1", "kin
 ChordDB::ChordDB(const char* dbFolder) : Database2(kLoadOptions)
 {
     SetExtension(kExtension);
-    if (dbFolder == nullptr)
-        return;
-    const PString folder(dbFolder);
-    SetDefaultPath(folder.Plus(folder.EndsWith("/") ? "" : "/").Plus(kUserFileName).String(), true);
-    Load(dbFolder, kFilePattern, kLoadOptions);
+    LoadLibraryFolder(*this, dbFolder, kUserFileName, kFilePattern, kLoadOptions);
 }
 
 ChordDB::~ChordDB()
@@ -126,24 +123,7 @@ Record2* ChordDB::AddChordRecord(BasicChord* chord, const char* group, bool buil
 {
     if (chord == nullptr)
         return nullptr;
-    auto* record = new Record2();
-    record->object = chord;
-    record->name = chord->name;
-    record->dirty = true;
-    record->writeProtected = builtIn;
-    record->properties = std::make_unique<TagList>();
-    if (builtIn) {
-        record->group = FindOrAddGroup(group);
-        AddRecord(record);
-        return record;
-    }
-    // Into the user's library file whatever the group: the group travels in "group2".
-    if (StoreRecord(record, group, nullptr, false, true) < 0) {
-        FreeRecordObject(record);
-        delete record;
-        return nullptr;
-    }
-    return record;
+    return AddLibraryRecord(*this, chord, chord->name, group, builtIn);
 }
 
 int32 ChordDB::FindChordByName(const char* name, BasicChord* out) const

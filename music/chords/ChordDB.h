@@ -22,7 +22,7 @@ public:
     static constexpr const char* kFilePattern = "*.tfCHRD";
     // Groups come from the records' "group2" keys, never from folders.
     static constexpr int32 kLoadOptions = LOAD_NO_FOLDER_GROUPS;
-    // Menu layouts of PrepareChordMenu.
+    // Menu layouts of PrepareChordMenu (those of LibraryMenuOptions).
     enum : int32 { kMenuFlat = 0, kMenuRecordsFirst = 1, kMenuGroupsFirst = 2 };
 
     // Loads the folder's chord libraries; the user's types are saved to its
@@ -66,12 +66,4 @@ public:
     // showAll the others too, marked " (!)".
     void AddScaleGroupSubmenu(UIPopUp* menu, const char* groupPath, const PMessage* templateMessage,
         const char* markedName, const Scale* scale, int32 root, bool showAll);
-
-private:
-    struct MenuContext;
-    void addChordItem(UIPopUp* menu, Record2* record, const MenuContext& context, bool withMessage,
-        const char* suffix);
-    void addGroupItems(UIPopUp* menu, const PString& path, const MenuContext& context);
-    bool groupHasFittingType(const PString& path, const MenuContext& context) const;
-    bool fitsScale(const Record2* record, const MenuContext& context) const;
 };

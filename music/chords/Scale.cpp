@@ -119,7 +119,7 @@ bool Scale::copyFromLookup(const char* name)
     if (lookup == nullptr || name == nullptr)
         return false;
     Scale found;
-    if (!lookup->FindScaleByName(name, &found))
+    if (!lookup->CopyScaleNamed(name, &found))
         return false;
     *this = found;
     return true;

@@ -5,12 +5,16 @@
 // to one thread at a time.
 #pragma once
 
+#include <vector>
+
 #include "core/PString.h"
 #include "core/Types.h"
 #include "music/chords/BasicChord.h"
 
 class PBuffer;
 class Scale;
+template <typename T>
+class TArray;
 
 // The process-wide lookup of library scales by exact name. Null until the scale library is
 // loaded (or a test sets one); the scale operations then take their fallbacks.
@@ -18,7 +22,7 @@ class ScaleLookup {
 public:
     virtual ~ScaleLookup() = default;
     // True and the scale copied into out when the library holds that name.
-    virtual bool FindScaleByName(const char* name, Scale* out) const = 0;
+    virtual bool CopyScaleNamed(const char* name, Scale* out) const = 0;
 };
 ScaleLookup* GetScaleLookup();
 // Not owned; the installer keeps it alive while it is set.
@@ -34,6 +38,29 @@ inline void ReturnEmptyString(const void*, PString& out)
 // is built from the major scale on the scale's root.
 int32 GetDegreeSpellingOption();
 void SetDegreeSpellingOption(int32 option);
+
+// Suggestions of chords borrowed from parallel modes for a chord of a scale: the names of the
+// suggested chords, best first. Null until the progression tools install theirs; scale
+// harmony then keeps the plain degree chords.
+using BorrowedChordSuggestions = void (*)(const BasicChord& chord, const Scale& scale, std::vector<PString>& names);
+BorrowedChordSuggestions GetBorrowedChordSuggestions();
+void SetBorrowedChordSuggestions(BorrowedChordSuggestions suggestions);
+
+// The scale kinds a chord context derives its scale from, in order of preference ("Major",
+// "Minor", "Harmonic Major", ... "Locrian"), and the index of the first whose intervals hold
+// every note of a chord (notes above its root); 0 ("Major") when none does.
+int32 CountChordScaleKinds();
+const char* ChordScaleKindName(int32 index);
+int32 ChooseScaleKindForChord(int32 count, const int16* notes);
+// The major (1), harmonic major (2), melodic major (4), natural minor (8), harmonic minor
+// (16) and melodic minor (32) sets whose every interval the scale holds; 64 for none.
+int32 ScaleKindMask(const Scale& scale);
+
+// The chord type with exactly the triad's notes (triad codes as Scale::GetDegreeTriads; a
+// code above 3 is the major triad) as a chord on a scale degree with an accidental, or on
+// an absolute root; octave and bass unset.
+void MakeDegreeTriad(BasicChord& out, uint8 triad, uint8 degree, int8 accidental);
+void MakeTriad(BasicChord& out, uint8 triad, int16 root);
 
 class Scale {
 public:
@@ -93,6 +120,41 @@ public:
     PString GetDegreeName(int32 pitch) const;
     PString GetDegreeNameSigns(int32 pitch) const;
 
+    // Harmony and kinds (ScaleHarmony.cpp, ScaleKinds.cpp).
+    // Triad codes and bits of the degree triads.
+    enum : uint8 { kTriadMajor = 0, kTriadMinor = 1, kTriadDiminished = 2, kTriadAugmented = 3 };
+    enum : int32 { kTriadBitMajor = 1, kTriadBitMinor = 2, kTriadBitDiminished = 4, kTriadBitAugmented = 8 };
+    // Kind filter bits of PassesKindFilter.
+    enum : uint8 {
+        kKindMajorMinor = 0x01,
+        kKindHarmonic = 0x02,
+        kKindMelodic = 0x04,
+        kKindModes = 0x08,
+        kKindChromatic = 0x10,
+        kKindNotChromatic = 0x20,
+        kKindSevenNotes = 0x80,
+        kKindAny = 0xFF,
+    };
+    // 0 a major, 1 a minor triad on the root, -1 neither.
+    int32 GetTonicKind() const;
+    void GetTonicChord(BasicChord& out) const;
+    // One triad code per scale note (0 also when no triad fits).
+    void GetDegreeTriads(uint8* out) const;
+    int32 GetDegreeTriadMask(int32 index) const;
+    // The diatonic triads as chords on the scale's degrees, skipping the no-chord-base notes.
+    void GetDegreeChords(TArray<BasicChord>& out) const;
+    void GetResolvedDegreeChords(TArray<BasicChord>& out) const;
+    void GetBorrowedDegreeChords(TArray<BasicChord>& out) const;
+    void GetDegreeChordsWithBorrowed(TArray<BasicChord>& out) const;
+    void GetBestTriadOnPitch(int32 pitch, BasicChord& out) const;
+    bool PassesKindFilter(uint8 filter) const;
+    // 1 for a 9- to 11-note scale on the major scale, 2 on the natural minor, else 0.
+    int32 GetExtendedScaleBase() const;
+    int32 GetKindCode() const;
+    int32 GetModeIndex() const;
+    // The scale of a chord context: the first kind that holds the chord, on its root.
+    void FromChord(const BasicChord* chordToFollow);
+
     status_t Write(PBuffer& buffer) const;
     // -1 (the scale unchanged) for another tag or version, nothing after the tag, or a note
     // or name-according-to count outside 0..12.
@@ -106,6 +168,7 @@ public:
     void SetNotes(const int16* notes, int32 count);
     void SetNameAccordingTo(const int16* notes, int32 count);
     int32 CountNameAccordingTo() const { return fNameAccordingToCount; }
+    int16 NameAccordingToAt(int32 index) const { return fNameAccordingTo[index]; }
     void SetNoChordBase(const int16* notes, int32 count);
     int32 CountNoChordBase() const { return fNoChordBaseCount; }
     int16 NoChordBaseAt(int32 index) const { return fNoChordBase[index]; }
@@ -125,6 +188,9 @@ private:
     int32 referenceCount() const;
     int16 referenceAt(int32 index) const;
     bool copyFromLookup(const char* name);
+    // The interval set, in order, is exactly one of the given sets.
+    bool hasExactIntervals(const int16* intervals, int32 count) const;
+    bool holdsIntervals(const int16* intervals, int32 count) const;
 
     int32 fNameAccordingToCount = 0;
     int16 fNameAccordingTo[kMaxNotes] = {};

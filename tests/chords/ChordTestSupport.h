@@ -25,3 +25,10 @@ inline std::vector<int> AbsoluteOf(const BasicChord& chord)
 {
     return std::vector<int>(chord.absoluteNotes, chord.absoluteNotes + chord.absoluteCount);
 }
+
+// The root (sharps) and the type name of a chord with an absolute root, e.g. "A Minor".
+inline std::string DescribeChord(const BasicChord& chord)
+{
+    static const char* const kRoots[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    return std::string(kRoots[PitchClassOf(chord.root)]) + " " + chord.name.String();
+}

@@ -36,7 +36,7 @@ public:
         SetScaleLookup(this);
     }
     ~FakeLibrary() override { SetScaleLookup(nullptr); }
-    bool FindScaleByName(const char* name, Scale* out) const override
+    bool CopyScaleNamed(const char* name, Scale* out) const override
     {
         const auto found = fScales.find(name);
         if (found == fScales.end())
