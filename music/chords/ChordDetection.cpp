@@ -72,15 +72,16 @@ private:
     Sections splitIntoBeats(const chordsection& bar, Signature signature);
     void joinToNeighbours(Sections& sections);
     void joinUndetectedPairs(Sections& sections);
-    // The range weighed and the chord type of all its pitch classes looked up (detected when
-    // found), remembered per range: the joining passes ask again for ranges that did not
-    // change.
-    const chordsection& weighRange(int64 start, int64 length);
+    // The section weighed over the range and the chord type of all its pitch classes looked
+    // up (detected when found).
+    void weigh(chordsection& section, int64 start, int64 length);
+    // The note count of the chord that the range weighs to, -1 for none; remembered per
+    // range, since the joining passes ask again for ranges that did not change.
+    int32 chordNotesOfRange(int64 start, int64 length);
     // The range weighs to a chord of as many notes as the neighbour's.
     bool joinsAs(int64 start, int64 length, const BasicChord& neighbour)
     {
-        const chordsection& whole = weighRange(start, length);
-        return whole.detected && whole.chord.noteCount == neighbour.noteCount;
+        return chordNotesOfRange(start, length) == neighbour.noteCount;
     }
 
     const RecognitionNotes& fNotes;
@@ -93,7 +94,8 @@ private:
             return std::hash<int64>()(range.first * 1000003 ^ range.second);
         }
     };
-    std::unordered_map<std::pair<int64, int64>, std::unique_ptr<chordsection>, RangeHash> fWeighed;
+    std::unordered_map<std::pair<int64, int64>, int32, RangeHash> fChordNotes;
+    chordsection fScratch;
 };
 
 Sections BarAnalysis::Analyse(int64 start, int64 limit, Signature signature)
@@ -210,15 +212,20 @@ Sections BarAnalysis::splitIntoBeats(const chordsection& bar, Signature signatur
     return replaced;
 }
 
-const chordsection& BarAnalysis::weighRange(int64 start, int64 length)
+void BarAnalysis::weigh(chordsection& section, int64 start, int64 length)
 {
-    auto& weighed = fWeighed[{start, length}];
-    if (weighed == nullptr) {
-        weighed = std::make_unique<chordsection>();
-        PrepareChordSection(fNotes, *weighed, start, length);
-        weighed->detected = FindChordForSection(weighed->notes, weighed->notes.Count(), weighed->bass, weighed->chord);
+    PrepareChordSection(fNotes, section, start, length);
+    section.detected = FindChordForSection(section.notes, section.notes.Count(), section.bass, section.chord);
+}
+
+int32 BarAnalysis::chordNotesOfRange(int64 start, int64 length)
+{
+    const auto [entry, added] = fChordNotes.try_emplace({start, length}, -1);
+    if (added) {
+        weigh(fScratch, start, length);
+        entry->second = fScratch.detected ? fScratch.chord.noteCount : -1;
     }
-    return *weighed;
+    return entry->second;
 }
 
 // Passes over the sections until one changes nothing. join looks at the section at the
@@ -257,14 +264,14 @@ void BarAnalysis::joinToNeighbours(Sections& sections)
             chordsection& before = *kept.back();
             const int64 length = before.length + current.length;
             if (length <= kMaxSectionLength && joinsAs(before.start, length, before.chord)) {
-                before = weighRange(before.start, length);
+                weigh(before, before.start, length);
                 return 1;
             }
         }
         if (i + 1 < all.size() && all[i + 1]->detected) {
             const int64 length = current.length + all[i + 1]->length;
             if (length <= kMaxSectionLength && joinsAs(current.start, length, all[i + 1]->chord)) {
-                current = weighRange(current.start, length);
+                weigh(current, current.start, length);
                 kept.push_back(std::move(all[i]));
                 return 2;
             }
@@ -281,9 +288,9 @@ void BarAnalysis::joinUndetectedPairs(Sections& sections)
         if (current.detected || i + 1 >= all.size() || all[i + 1]->detected)
             return 0;
         const int64 length = current.length + all[i + 1]->length;
-        if (length > kMaxSectionLength || !weighRange(current.start, length).detected)
+        if (length > kMaxSectionLength || chordNotesOfRange(current.start, length) < 0)
             return 0;
-        current = weighRange(current.start, length);
+        weigh(current, current.start, length);
         kept.push_back(std::move(all[i]));
         return 2;
     });

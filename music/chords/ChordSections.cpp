@@ -19,7 +19,9 @@ void resetSection(chordsection& section, int64 start, int64 length)
     section.detected = false;
     section.chord.SetMajorTriad();
     section.bass = -1;
+    // Room for the twelve pitch classes at once: sections are many and short-lived.
     section.notes.SetCount(0);
+    section.notes.Reserve(12);
     section.weightSum = 0;
 }
 
@@ -82,7 +84,8 @@ void PrepareChordSection(const RecognitionNotes& notes, chordsection& section, i
     const int64 end = start + length;
     std::array<float, 12> weights{};
     std::array<bool, 12> present{};
-    std::vector<const noteinfo*> touching;
+    // Reused by every weighing of the thread.
+    thread_local std::vector<const noteinfo*> touching;
     notes.CollectTouching(start, end, touching);
     for (const noteinfo* note : touching) {
         double weight;
@@ -133,14 +136,12 @@ bool FindChordForSection(const TArray<notequality>& notes, int32 count, int32 ba
     if (library == nullptr)
         return false;
     const int32 mask = maskOf(notes, count);
-    BasicChord onBass;
-    if (library->FindChordByMaskAtRoot(mask, bass < 0 ? -1 : PitchClassOf(bass), &onBass) != 0)
+    // A failed lookup leaves the chord as it was.
+    if (library->FindChordByMaskAtRoot(mask, bass < 0 ? -1 : PitchClassOf(bass), &chord) != 0)
         return false;
-    BasicChord anyRoot;
-    if (library->FindChordByMaskAtRoot(mask, -1, &anyRoot) == 0 && anyRoot.noteCount < onBass.noteCount)
+    thread_local BasicChord anyRoot;
+    if (library->FindChordByMaskAtRoot(mask, -1, &anyRoot) == 0 && anyRoot.noteCount < chord.noteCount)
         chord = anyRoot;
-    else
-        chord = onBass;
     return true;
 }
 

@@ -65,11 +65,19 @@ int32 ChordTypeLibrary::FindChordByMaskAtRoot(int32 mask, int32 root, BasicChord
 
 int32 ChordTypeLibrary::FindSimplestChordByMaskIncludingNotes(int32 mask, int32 root, BasicChord* out) const
 {
-    std::vector<BasicChord> found;
-    auto collect = [&](const BasicChord& type, int32 typeMask, int32 typeRoot) {
-        if ((mask & typeMask) == mask) {
-            found.push_back(type);
-            found.back().root = int16(typeRoot);
+    // The first candidate of the least simplicity, in the order they are met; only the winner
+    // is copied.
+    const BasicChord* best = nullptr;
+    int32 bestRoot = 0;
+    uint32 bestSimplicity = 0;
+    auto consider = [&](const BasicChord& type, int32 typeMask, int32 typeRoot) {
+        if ((mask & typeMask) != mask)
+            return;
+        const uint32 simplicity = type.GetSimplicity();
+        if (best == nullptr || simplicity < bestSimplicity) {
+            best = &type;
+            bestRoot = typeRoot;
+            bestSimplicity = simplicity;
         }
     };
     if (root >= 0) {
@@ -77,26 +85,25 @@ int32 ChordTypeLibrary::FindSimplestChordByMaskIncludingNotes(int32 mask, int32 
             const BasicChord* type = ChordTypeAt(i);
             if (type == nullptr)
                 break;
-            collect(*type, maskAtRoot(*type, root % 12), root % 12);
+            consider(*type, maskAtRoot(*type, root % 12), root % 12);
         }
     }
-    if (found.empty()) {
+    if (best == nullptr) {
         for (int32 i = 0; i < CountChordTypes(); ++i) {
             const BasicChord* type = ChordTypeAt(i);
             if (type == nullptr)
                 break;
             int32 rotated = maskAtRoot(*type, 0);
             for (int32 r = 0; r < 12; ++r) {
-                collect(*type, rotated, r);
+                consider(*type, rotated, r);
                 rotated = RotateMaskUp(rotated);
             }
         }
     }
-    if (found.empty())
+    if (best == nullptr)
         return -1;
-    std::stable_sort(found.begin(), found.end(),
-        [](const BasicChord& a, const BasicChord& b) { return a.GetSimplicity() < b.GetSimplicity(); });
-    *out = found.front();
+    *out = *best;
+    out->root = int16(bestRoot);
     return 0;
 }
 

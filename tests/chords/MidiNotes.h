@@ -3,9 +3,9 @@
 // time signature.
 #pragma once
 
-#include <deque>
-#include <map>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "core/Signature.h"
 #include "core/TArray.h"
@@ -25,8 +25,8 @@ struct Context {
     size_t position = 0;
     MidiNotes result;
     bool signatureSeen = false;
-    // Note-on ticks of the sounding notes, by channel and key.
-    std::map<int, std::deque<int64>> sounding;
+    // Note-on ticks of the sounding notes, by channel and key, oldest first.
+    std::array<std::vector<int64>, 16 * 128> sounding;
 };
 
 inline Context* contextOf(MfReader* reader)
@@ -39,15 +39,22 @@ inline int64 scaled(const Context& context, int64 tick)
     return tick * 256 / (context.result.division > 0 ? context.result.division : 256);
 }
 
+inline bool isKey(int channel, int note)
+{
+    return channel >= 0 && channel < 16 && note >= 0 && note < 128;
+}
+
 inline int endNote(MfReader* reader, int channel, int note, int)
 {
+    if (!isKey(channel, note))
+        return 0;
     Context* context = contextOf(reader);
-    std::deque<int64>& starts = context->sounding[channel * 128 + note];
+    std::vector<int64>& starts = context->sounding[size_t(channel * 128 + note)];
     if (starts.empty())
         return 0;
     const int64 start = scaled(*context, starts.front());
     const int64 end = scaled(*context, reader->Mf_tick) - 1;
-    starts.pop_front();
+    starts.erase(starts.begin());
     context->result.notes.Add(noteinfo{int32(start), int32(end < start ? start : end), note});
     return 0;
 }
@@ -84,7 +91,8 @@ inline MidiNotes ReadMidiNotes(const std::string& bytes)
     reader.Mf_onnoteon = [](MfReader* r, int channel, int note, int velocity) {
         if (velocity <= 0)
             return endNote(r, channel, note, velocity);
-        contextOf(r)->sounding[channel * 128 + note].push_back(r->Mf_tick);
+        if (isKey(channel, note))
+            contextOf(r)->sounding[size_t(channel * 128 + note)].push_back(r->Mf_tick);
         return 0;
     };
     mfread(&reader);
