@@ -365,3 +365,72 @@ TEST_F(GuitarPositions, DebugTexts)
         "[X X 3 X ]  String 0: [0:X note:255] | String 1: [1:X note:255] | String 2: [2:3 chd:41 note:53] | "
         "String 3: [3:X note:255] | ");
 }
+
+namespace {
+
+// Every sequence scored in full, the first lowest kept: travel between sounding entries, less
+// 0.2 for each pair on one fret and 0.4 more when also on one string, plus 10 (no look-back).
+struct FullScoring : GuitarSequenceVisitor {
+    bool found = false;
+    float best = 0;
+    GuitarPositionSequence winner;
+    void Visit(const GuitarPositionSequence& sequence) override
+    {
+        int travel = 0, sameFret = 0, sameString = 0, last = -1;
+        for (int i = 0; i < sequence.Count(); ++i) {
+            if (sequence[i].fret < 0)
+                continue;
+            travel += last < 0 ? 0 : std::abs(sequence[i].fret - last);
+            last = sequence[i].fret;
+            for (int j = 0; j < i; ++j) {
+                if (sequence[j].fret == sequence[i].fret) {
+                    ++sameFret;
+                    sameString += sequence[j].string == sequence[i].string ? 1 : 0;
+                }
+            }
+        }
+        const float score = 10.0f + float(travel) - 0.4f * float(sameString) - 0.2f * float(sameFret);
+        if (!found || score < best) {
+            found = true;
+            best = score;
+            winner = sequence;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(GuitarPositions, WindowWinnerIsTheBestOfAllSequences)
+{
+    struct Case {
+        int tuning;
+        std::vector<int> notes;  // a negative note releases its positive
+    };
+    const Case cases[] = {
+        {0, {57, -57, 62, -62, 64, 67, -64, -67, 60, -60, 59, -59}},
+        {0, {48, 55, 64, -64, 67, -67, 72, -72, -48, -55}},
+        {0, {40, -40, 45, -45, 50, -50, 55, -55, 59, -59, 64, -64}},
+        {12, {60, 64, -60, -64, 67, -67, 71, -71, 62, 66, -62, -66}},
+        {5, {47, 59, -59, 62, -62, 66, -66, -47, 71, -71}},
+    };
+    for (const Case& c : cases) {
+        const guitar_tuning& tuning = GetGuitarTunings()[c.tuning];
+        SetCurrentGuitarTuning(tuning);
+        TrackBuilder track;
+        for (int note : c.notes)
+            note < 0 ? track.off(-note) : track.on(note);
+        ASSERT_EQ(ResetGuitarFingeringOptions(track.events), kGuitarNoError) << c.tuning;
+        EXPECT_EQ(placementFault(track.events, tuning), "");
+
+        // At most six note-ons: one window, committed whole.
+        FullScoring full;
+        GuitarPositionSequence working;
+        CurrentGuitarState context = CurrentGuitar();
+        context.SilenceAllStrings();
+        EnumeratePositionSequences(track.events, 0, 8, full, working, context);
+        ASSERT_TRUE(full.found);
+        ASSERT_EQ(full.winner.Count(), track.events.Count());
+        for (int i = 0; i < track.events.Count(); ++i)
+            EXPECT_EQ(track.events[i].chosenPosition, full.winner[i]) << c.tuning << " event " << i;
+    }
+}
