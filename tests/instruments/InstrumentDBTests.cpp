@@ -296,6 +296,22 @@ TEST(InstrumentDB, CustomListKeepsItsKeyOrderAndOneGroup)
     EXPECT_STREQ(again.GetRecordGroup(piano->record), "Stage");
 }
 
+TEST(InstrumentDB, NamesCannotSplitARecord)
+{
+    TempFolder temp;
+    WriteLibraryFile(temp, "Custom_Names.tfINST", "name=\"Grand\"; _program=0; \r\nname=\"Organ\"; _program=16; \r\n");
+    {
+        InstrumentDB library(temp.Path().c_str());
+        ASSERT_EQ(library.CountRecords(), 2);
+        static_cast<Instrument*>(library.GetRecord(0)->object)->name.SetTo("Grand \"Concert\"\r\nname=\"X\"; ");
+        library.MarkRecordDirty(library.GetRecord(0));
+    }
+    InstrumentDB again(temp.Path().c_str());
+    ASSERT_EQ(again.CountRecords(), 2);
+    EXPECT_STREQ(again.GetRecord(0)->name.String(), "Grand 'Concert'  name='X'; ");
+    EXPECT_EQ(again.FindInstrument(nullptr, "Organ")->program, 16);
+}
+
 TEST(InstrumentDB, EmptyLibraryFindsNothing)
 {
     InstrumentDB library(nullptr);
