@@ -94,8 +94,9 @@ TEST(FileListCellTests, SizeCellsShowTextDimmingAndBars)
         } else {
             EXPECT_EQ(f.countPixels(rect, kFileBar) + f.countPixels(rect, kFolderBar), 0);
         }
-        if (*c.text != 0)
+        if (*c.text != 0) {
             EXPECT_EQ(darkestText(f, rect) > 60, c.dimmed) << darkestText(f, rect);
+        }
     }
 }
 
@@ -196,8 +197,9 @@ TEST(FileListCellTests, CountCellsDimWhatIsStillCountedAndBarWithoutTheMark)
         EXPECT_STREQ(cell->Text().String(), c.text);
         EXPECT_EQ(cell->IsDimmed(), c.dimmed);
         EXPECT_FLOAT_EQ(cell->BarRatio(), c.ratio);
-        if (c.ratio >= 0 && c.ratio <= 1)
+        if (c.ratio >= 0 && c.ratio <= 1) {
             EXPECT_EQ(f.countPixels(f.cellRect(row, 0), kFolderBar), 2 * std::max(2, int32((kCellWidth - 4) * c.ratio)));
+        }
     }
 }
 
@@ -236,13 +238,11 @@ TEST(FileListCellTests, DateCellsShowAgeByBarAndFading)
         const PRect rect = f.cellRect(row, 0);
         // The bar spans the cell in the date colour at the age's opacity: full for today.
         const int32 full = f.countPixels(rect, kDateBar);
-        if (c.ratio == 1)
-            EXPECT_EQ(full, 2 * (kCellWidth - 4));
-        else
-            EXPECT_EQ(full, 0);
+        EXPECT_EQ(full, c.ratio == 1 ? 2 * (kCellWidth - 4) : 0);
         // Older dates are fainter.
-        if (c.ratio == 1)
+        if (c.ratio == 1) {
             EXPECT_LT(darkestText(f, rect), 40);
+        }
         if (c.ratio == 0)
             EXPECT_GT(darkestText(f, rect), 60);
     }

@@ -174,8 +174,9 @@ TEST(FileListRowTests, VerticalZoomStopsAtTheCeilingOfItsCells)
             row->SetVerticalZoom(c.zoom);
         }
         const float after = row->Frame().Height();
-        if (c.grows == -1)
+        if (c.grows == -1) {
             EXPECT_EQ(after, 80);
+        }
         else if (c.grows == -2)
             EXPECT_EQ(after, 1000);
         else
@@ -289,8 +290,9 @@ TEST(FileListRowTests, DragOverIsCancelledByLeavingReleasingOrDeletingTheRow)
         d.move(UI_ENTERED, &d.drag);
         d.wait(2);
         c.interrupt(d);
-        if (d.row != nullptr)
+        if (d.row != nullptr) {
             EXPECT_EQ(d.row->IsDragOver(), c.stillOver);
+        }
         d.wait(6);
         EXPECT_EQ(d.calls, 0);
         if (d.f.list->Parent() == nullptr)
