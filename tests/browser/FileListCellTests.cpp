@@ -243,8 +243,9 @@ TEST(FileListCellTests, DateCellsShowAgeByBarAndFading)
         if (c.ratio == 1) {
             EXPECT_LT(darkestText(f, rect), 40);
         }
-        if (c.ratio == 0)
+        if (c.ratio == 0) {
             EXPECT_GT(darkestText(f, rect), 60);
+        }
     }
 }
 

@@ -9,12 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "browser/FileHelpElement.h"
 #include "browser/UIDateCell.h"
 #include "browser/UIFileListCell.h"
 #include "browser/UISizeCell.h"
 #include "draw/ColorBlend.h"
+#include "core/PBuffer.h"
+#include "files/ContentCache.h"
+#include "files/DataRoot.h"
 #include "files/DisplayPreferences.h"
+#include "files/FileCache.h"
+#include "files/IconRepresentation.h"
+#include "tests/support/TempFolder.h"
 #include "tests/browser/FileListRowFixture.h"
+#include "ui/widgets/UIImage.h"
 #include "ui/window/UIWindowGuards.h"
 
 namespace {
@@ -352,6 +360,74 @@ TEST(FileListRowTests, RenamingWithoutANameCellDoesNothing)
     ASSERT_EQ(text->CountCells(), 1);
     text->StartRenaming();
     EXPECT_EQ(named.window->CountLayers(), 0);
+}
+
+// Pixels of (nearly) the colour in the help bubble's picture: blending rounds.
+int32 iconPixelsOf(UIElement* help, uint32 color)
+{
+    UIElement* image = help->FindIf([](UIElement* e) { return dynamic_cast<UIImage*>(e) != nullptr; });
+    if (image == nullptr)
+        return -1;
+    image->ResetPreferredSize();
+    float width = 0, height = 0;
+    image->GetPreferredSize(&width, &height);
+    image->SetFrame(PRect(0, 0, width, height));
+    PBitmap bitmap(PRect(0, 0, width, height), 4);
+    bitmap.clip = bitmap.Bounds();
+    image->Draw(bitmap, bitmap.Bounds());
+    int32 count = 0;
+    for (int32 y = 0; y < bitmap.Height(); y++) {
+        for (int32 x = 0; x < bitmap.Width(); x++)
+            count += ColorDistance(bitmap.GetPixel(x, y), color) <= 6 ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(FileListRowTests, HelpBubbleShowsTheFilesOwnIcon)
+{
+    testing_support::TempFolder temp;
+    SetDataRoot(temp.Path().c_str());
+    FileListFixture f({{FileHeaders::kName, 100}, {FileHeaders::kSize, 80}});
+    {
+        ContentCache cache((temp / "cache").c_str(), true);
+        FolderCache* folder = cache.AcquireFolderCache(temp.Path().c_str());
+        FileInfo& entry = f.addEntry("own.wav", 0, 10);
+        entry.folder_cache = folder;
+        entry.file_cache = folder->AddFileCache("own.wav");
+        PBuffer own;
+        IconRepresentation(IconRepresentation::kBuiltInIcon, 'gear', nullptr, 0xFFFF0000).Write(own);
+        entry.file_cache->SetBlobTag("_Ic", 0, own.Data(), own.Position());
+        FileInfo& plain = f.addEntry("plain.wav", 0, 10);
+
+        UIElement* help = CreateFileHelpElement(&entry);
+        ASSERT_NE(help, nullptr);
+        EXPECT_GT(iconPixelsOf(help, 0xFFFF0000), 0) << "the file's own red gear";
+        delete help;
+        // Outside a listed folder the built-in icon of its kind, not the red gear.
+        UIElement* fallback = CreateFileHelpElement(&plain);
+        ASSERT_NE(fallback, nullptr);
+        EXPECT_EQ(iconPixelsOf(fallback, 0xFFFF0000), 0);
+        delete fallback;
+        EXPECT_EQ(CreateFileHelpElement(nullptr), nullptr);
+
+        // A cell offers the bubble once it has been drawn.
+        UIFileListItem* row = f.addRow(entry);
+        auto* cell = dynamic_cast<UIFileListCell*>(row->CellAt(1).element);
+        ASSERT_NE(cell, nullptr);
+        cell->HelpTextAt(cell->Frame().Center());
+        EXPECT_EQ(cell->HelpElement(), nullptr);
+        f.draw();
+        cell->HelpTextAt(cell->Frame().Center());
+        ASSERT_NE(cell->HelpElement(), nullptr);
+        delete cell->HelpElement();
+        cell->ClearHelpElement();
+        {
+            UIWindowLocker locker(f.window, false);
+            f.list->RemoveItem(row, true);
+        }
+        cache.ReleaseFolderCache(folder);
+    }
+    SetDataRoot(nullptr);
 }
 
 } // namespace
