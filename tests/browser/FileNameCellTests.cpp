@@ -13,6 +13,7 @@
 #include "browser/BatchRenameTool.h"
 #include "browser/UIFileName.h"
 #include "draw/UIColorManager.h"
+#include "files/ContentCache.h"
 #include "files/DataRoot.h"
 #include "files/DisplayPreferences.h"
 #include "files/FileOperationsHandler.h"
@@ -237,6 +238,58 @@ TEST(FileNameCellTests, UndoGivesTheFileItsNameBack)
     PString message;
     ASSERT_EQ(list.handler.Undo(message, nullptr), P_OK);
     EXPECT_EQ(list.folder(), (Snapshot{{"kick.wav", "kick.wav"}}));
+}
+
+// How far the pixels of the rectangle are from white, summed over the channels.
+int64 darkness(FileListFixture& f, PRect rect)
+{
+    int64 sum = 0;
+    for (float y = rect.top; y < rect.bottom; y++) {
+        for (float x = rect.left; x < rect.right; x++) {
+            const uint32 pixel = f.pixel(x, y);
+            for (int shift : {0, 8, 16})
+                sum += 0xFF - int64((pixel >> shift) & 0xFF);
+        }
+    }
+    return sum;
+}
+
+TEST(FileNameCellTests, WithIconsTheNameAreaStartsRightOfTheIconAndCutIconsAreFaint)
+{
+    GetDisplayPreferences().displayIcons = 1;
+    testing_support::TempFolder cacheFolder;
+    SetDataRoot(cacheFolder.Path().c_str());
+    auto cache = std::make_unique<ContentCache>((cacheFolder / "cache").c_str(), true);
+    int64 plainInk = 0, cutInk = 0;
+    for (FileFlags flags : {FileFlags(0), FileFlags(kFileCut)}) {
+        SCOPED_TRACE(flags);
+        NameList list;
+        list.f.folder->Release();
+        list.f.folder = new FolderCache(list.temp.Path().c_str(), cache.get());
+        UIFileListItem* row = list.add("kick.wav", flags);
+        UIFileName* cell = list.cellOf(row);
+        const float textLeft = row->GetTextLeft(0);
+        const float iconWidth = cell->TextOffset() - textLeft - 10;
+        ASSERT_GT(iconWidth, 4) << "no icon drawn";
+        const PRect frame = cell->Frame();
+        const PRect icon(frame.left + textLeft, frame.top, frame.left + textLeft + iconWidth, frame.bottom);
+        (flags == 0 ? plainInk : cutInk) = darkness(list.f, icon);
+        list.f.list->SelectItemAt(0, false);
+        list.f.draw();
+        list.click(row, textLeft + iconWidth + 19);
+        EXPECT_FALSE(cell->IsRenameArmed()) << "a click on the icon's margin";
+        list.wait(1);
+        list.click(row, textLeft + iconWidth + 20);
+        EXPECT_TRUE(cell->IsRenameArmed());
+        list.f.list->RemoveItem(row, true);
+        // The folder cache goes before the content cache that owns its icons.
+        list.f.folder->Release();
+        list.f.folder = new FolderCache("/plimo-test-folder", nullptr);
+    }
+    EXPECT_GT(plainInk, 0);
+    EXPECT_LT(cutInk, plainInk * 3 / 4);
+    cache.reset();
+    SetDataRoot(nullptr);
 }
 
 // How many pixels of the rectangle look like the colour: each channel within 0x50 of it.
