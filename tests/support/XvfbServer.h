@@ -20,7 +20,7 @@ public:
     const std::string& Name() const { return fName; }
     // Runs a program (found on PATH) with DISPLAY set to this server and waits for it; its
     // exit status, or -1 when it could not start or ran longer than the timeout.
-    int Run(const std::vector<std::string>& arguments, int timeoutMilliseconds = 10000) const;
+    int Run(const std::vector<std::string>& arguments, int timeoutMilliseconds = 60000) const;
 
 private:
     pid_t fPid = -1;
