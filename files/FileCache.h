@@ -55,6 +55,17 @@ public:
         // Parses what a user typed and stores it through the owner's write operations;
         // message says why nothing was stored, and is empty otherwise.
         status_t SetValueFromText(const char* typed, PString& message);
+        // The number typed text gives a tag of the type word, as SetValueFromText reads
+        // it (thousands commas, unit suffixes, "1920x1080" resolutions), stored nowhere.
+        // P_ERROR with the message for text that is no such number; kNotANumberTag for
+        // text tags, and for dates and durations (which have editors of their own).
+        struct TypedNumber {
+            bool isDouble = false;
+            int64 integer = 0;
+            double real = 0;
+        };
+        static constexpr status_t kNotANumberTag = 1;
+        static status_t ParseNumber(const char* typed, uint16 type, TypedNumber& number, PString& message);
         // Same value type and equal value; blobs and empty tags never compare equal.
         bool SameValue(const FileTagInfo& other) const;
         // Copies the source's value. With sameTypeOnly, nothing happens across value

@@ -48,53 +48,55 @@ bool takesUnitSuffix(uint16 subtype)
 
 } // namespace
 
-status_t FileCache::FileTagInfo::SetValueFromText(const char* typed, PString& message)
+status_t FileCache::FileTagInfo::ParseNumber(const char* typed, uint16 type, TypedNumber& number, PString& message)
 {
     message.SetTo("");
-    if (owner == nullptr)
-        return P_ERROR;
+    number = TypedNumber{};
+    const uint16 valueType = type & kTagValueTypeMask;
+    const uint16 subtype = type & kTagSubtypeMask;
+    if (valueType == kTagText)
+        return kNotANumberTag;
     if (typed == nullptr)
         typed = "";
-    uint16 valueType;
-    uint16 subtype;
-    {
-        PMutexLocker locker(TagMutex());
-        valueType = ValueType();
-        subtype = Subtype();
-    }
-    if (valueType == kTagText)
-        return owner->WriteStringTag(this, typed, nullptr);
 
     const PString text = PString(typed).WithoutChar(',').TrimLeft();
     const int32 blank = text.IndexOfChar(' ');
-    const PString number = blank >= 0 ? PString(text.String(), blank) : text;
+    const PString digits = blank >= 0 ? PString(text.String(), blank) : text;
     const PString suffix = blank >= 0 ? text.Mid(blank).WithoutChar(' ') : PString();
     const bool isDouble = valueType == kTagDouble;
+    const auto integer = [&number](int64 value) {
+        number.integer = value;
+        return P_OK;
+    };
+    const auto real = [&number](double value) {
+        number.isDouble = true;
+        number.real = value;
+        return P_OK;
+    };
 
     if (subtype == kTagSubtypeResolution) {
-        int32 separator = number.IndexOfChar('x');
+        int32 separator = digits.IndexOfChar('x');
         if (separator < 0)
-            separator = number.IndexOfChar('X');
+            separator = digits.IndexOfChar('X');
         if (separator < 0)
-            separator = number.IndexOfChar('*');
+            separator = digits.IndexOfChar('*');
         if (separator < 0) {
             message = "Invalid resolution format! Value not set.";
             return P_ERROR;
         }
-        const int32 width = SaturateToInt32(decimalValue(number.String()));
-        const int32 height = SaturateToInt32(decimalValue(number.String() + separator + 1));
+        const int32 width = SaturateToInt32(decimalValue(digits.String()));
+        const int32 height = SaturateToInt32(decimalValue(digits.String() + separator + 1));
         const int64 packed = int64(uint64(uint32(width)) << 32) | int64(height);
-        return isDouble ? owner->WriteFloatTag(this, double(packed), nullptr)
-                        : owner->WriteIntegerTag(this, packed, nullptr);
+        return isDouble ? real(double(packed)) : integer(packed);
     }
 
     const bool mayHavePoint = isDouble || takesUnitSuffix(subtype);
-    if (mayHavePoint ? !number.IsNumber() : !number.IsInteger()) {
+    if (mayHavePoint ? !digits.IsNumber() : !digits.IsInteger()) {
         message = isDouble ? "Not a valid floating point number!" : "Not a valid integer number!";
         return P_ERROR;
     }
-    const double e = number.ToDouble();
-    int64 n = decimalValue(number.String());
+    const double e = digits.ToDouble();
+    int64 n = decimalValue(digits.String());
 
     switch (subtype) {
     case kTagSubtypeByteSize: {
@@ -109,7 +111,7 @@ status_t FileCache::FileTagInfo::SetValueFromText(const char* typed, PString& me
             }
             n = TruncateToInt64(e * factor);
         }
-        return owner->WriteIntegerTag(this, n, nullptr);
+        return integer(n);
     }
     case kTagSubtypeDistance: {
         static const Factor kDistances[] = {{"m", 1}, {"mm", 0.001}, {"cm", 0.01}, {"km", 1000},
@@ -120,7 +122,7 @@ status_t FileCache::FileTagInfo::SetValueFromText(const char* typed, PString& me
             message = "Invalid distance suffix! Value not set.";
             return P_ERROR;
         }
-        return owner->WriteFloatTag(this, e * factor, nullptr);
+        return real(e * factor);
     }
     case kTagSubtypeFrequency:
     case kTagSubtypeBitrate: {
@@ -133,15 +135,35 @@ status_t FileCache::FileTagInfo::SetValueFromText(const char* typed, PString& me
             message = "Invalid frequency suffix! Value not set.";
             return P_ERROR;
         }
-        if (isDouble)
-            return owner->WriteFloatTag(this, e * factor, nullptr);
-        return owner->WriteIntegerTag(this, saturatingTimes(n, int64(factor)), nullptr);
+        return isDouble ? real(e * factor) : integer(saturatingTimes(n, int64(factor)));
     }
     case kTagSubtypeDate:
     case kTagSubtypeDuration:
-        // These have editors of their own.
-        return P_OK;
+        return kNotANumberTag;
     default:
-        return isDouble ? owner->WriteFloatTag(this, e, nullptr) : owner->WriteIntegerTag(this, n, nullptr);
+        return isDouble ? real(e) : integer(n);
     }
+}
+
+status_t FileCache::FileTagInfo::SetValueFromText(const char* typed, PString& message)
+{
+    message.SetTo("");
+    if (owner == nullptr)
+        return P_ERROR;
+    uint16 typeWord;
+    {
+        PMutexLocker locker(TagMutex());
+        typeWord = type;
+    }
+    if ((typeWord & kTagValueTypeMask) == kTagText)
+        return owner->WriteStringTag(this, typed != nullptr ? typed : "", nullptr);
+    TypedNumber number;
+    const status_t status = ParseNumber(typed, typeWord, number, message);
+    // Dates and durations have editors of their own.
+    if (status == kNotANumberTag)
+        return P_OK;
+    if (status != P_OK)
+        return status;
+    return number.isDouble ? owner->WriteFloatTag(this, number.real, nullptr)
+                           : owner->WriteIntegerTag(this, number.integer, nullptr);
 }

@@ -183,9 +183,11 @@ public:
     // A one-line label in "Label color" and the default font, at least one line high. The
     // text is markup: outside text (a file name) goes through RichText::Escape first.
     UIElement* AddLabel(const char* text);
-    // Appends the four elements in order; returns the parent.
+    // Appends the four or five elements in order; returns the parent.
     static UIElement* AddChildren4(UIElement* parent, UIElement* first, UIElement* second,
         UIElement* third, UIElement* fourth);
+    static UIElement* AddChildren5(UIElement* parent, UIElement* first, UIElement* second,
+        UIElement* third, UIElement* fourth, UIElement* fifth);
     // Appends the six elements in order (a null one is refused, the others still added);
     // returns the parent.
     static UIElement* AddChildren6(UIElement* parent, UIElement* first, UIElement* second,

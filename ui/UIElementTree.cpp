@@ -243,6 +243,14 @@ UIElement* UIElement::AddChildren4(UIElement* parent, UIElement* first, UIElemen
     return parent;
 }
 
+UIElement* UIElement::AddChildren5(UIElement* parent, UIElement* first, UIElement* second,
+    UIElement* third, UIElement* fourth, UIElement* fifth)
+{
+    for (UIElement* child : {first, second, third, fourth, fifth})
+        parent->AddChild(child, -1);
+    return parent;
+}
+
 UIElement* UIElement::AddChildren6(UIElement* parent, UIElement* first, UIElement* second,
     UIElement* third, UIElement* fourth, UIElement* fifth, UIElement* sixth)
 {

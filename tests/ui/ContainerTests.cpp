@@ -199,14 +199,20 @@ TEST(ContainerTests, ColumnGroupPutsEachChildIntoItsColumn)
     delete window;
 }
 
-TEST(ContainerTests, AddChildrenFourAppendsInOrderAndReturnsTheParent)
+TEST(ContainerTests, AddChildrenFourAndFiveAppendInOrderAndReturnTheParent)
 {
-    UIElement parent(1, "row", 0, 0);
-    parent.AddChildQuietly(new Box(1, 1));
-    UIElement* added[4] = {new Box(1, 1), new Box(2, 2), new Box(3, 3), new Box(4, 4)};
-    EXPECT_EQ(UIElement::AddChildren4(&parent, added[0], added[1], added[2], added[3]),
-        &parent);
-    ASSERT_EQ(parent.CountChildren(), 5);
-    for (int32 i = 0; i < 4; i++)
-        EXPECT_EQ(parent.ChildAt(i + 1), added[i]);
+    for (int32 count : {4, 5}) {
+        UIElement parent(1, "row", 0, 0);
+        parent.AddChildQuietly(new Box(1, 1));
+        UIElement* added[5] = {new Box(1, 1), new Box(2, 2), new Box(3, 3), new Box(4, 4), new Box(5, 5)};
+        UIElement* answer = count == 4
+            ? UIElement::AddChildren4(&parent, added[0], added[1], added[2], added[3])
+            : UIElement::AddChildren5(&parent, added[0], added[1], added[2], added[3], added[4]);
+        EXPECT_EQ(answer, &parent);
+        ASSERT_EQ(parent.CountChildren(), count + 1);
+        for (int32 i = 0; i < count; i++)
+            EXPECT_EQ(parent.ChildAt(i + 1), added[i]);
+        if (count == 4)
+            delete added[4];
+    }
 }
