@@ -2,12 +2,15 @@
 // tag columns the makers are asked in table order, each taking the tag types it shows.
 #include "browser/FileListCells.h"
 
+#include "browser/UIAttributes.h"
+#include "browser/UICompositeInfo.h"
 #include "browser/UICountCell.h"
 #include "browser/UIDateCell.h"
 #include "browser/UIFileListHeader.h"
 #include "browser/UIFileListItem.h"
 #include "browser/UIFileName.h"
 #include "browser/UISizeCell.h"
+#include "browser/UITag.h"
 #include "draw/RichText.h"
 #include "files/FileInfo.h"
 
@@ -60,6 +63,21 @@ UIElement* makeNameCell(FileInfo&, const FileHeaders::FileHeader&)
     return new UIFileName();
 }
 
+UIElement* makeTagCell(FileInfo&, const FileHeaders::FileHeader&)
+{
+    return new UITag();
+}
+
+UIElement* makeInfoCell(FileInfo&, const FileHeaders::FileHeader&)
+{
+    return new UICompositeInfo();
+}
+
+UIElement* makeAttributesCell(FileInfo&, const FileHeaders::FileHeader&)
+{
+    return new UIAttributes(nullptr, true, false, nullptr);
+}
+
 struct CellMaker {
     uint8 kind;
     FileListCellMaker make;
@@ -75,6 +93,9 @@ const CellMaker kCellMakers[] = {
     {FileHeaders::kModified, makeDateCell},
     {FileHeaders::kAccessed, makeDateCell},
     {FileHeaders::kCustomTag, makeDateTagCell},
+    {FileHeaders::kCustomTag, makeTagCell},
+    {FileHeaders::kInfo, makeInfoCell},
+    {FileHeaders::kAttributes, makeAttributesCell},
 };
 
 } // namespace

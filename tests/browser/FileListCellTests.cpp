@@ -275,7 +275,7 @@ TEST(FileListCellTests, DateTagCellsReadTheTagOrShowNothing)
     EXPECT_STREQ(missing->Text().String(), "");
     EXPECT_EQ(f.countInk(f.cellRect(second, 1)), 0);
     // A text tag column is no date cell.
-    EXPECT_EQ(first->CellAt(2).element, nullptr);
+    EXPECT_EQ(dynamic_cast<UIDateCell*>(first->CellAt(2).element), nullptr);
     // A tag written later shows at the next drawing.
     untagged.file_cache->SetIntegerTag("Recorded", 0x32, int64(PackedTimeNow()));
     f.draw();
