@@ -116,14 +116,19 @@ void UICompositeInfo::MouseDown(PPoint point, uint32 buttons, int32 clicks, uint
 {
     UIWindowBase* window = Window();
     float start;
+    UIFileListItem* row;
+    bool fits;
     {
         UIWindowLocker locker(window, false);
-        if (contentFits()) {
-            if (UIFileListItem* row = Row())
-                row->DispatchMouseDown(point, buttons, clicks, modifiers);
-            return;
-        }
+        fits = contentFits();
+        row = Row();
         start = fScrollOffset;
+    }
+    // The row's press may wait for a drag: no lock is held meanwhile.
+    if (fits) {
+        if (row != nullptr)
+            row->DispatchMouseDown(point, buttons, clicks, modifiers);
+        return;
     }
     if (window == nullptr)
         return;

@@ -65,13 +65,11 @@ int64 UITag::starValueAt(PPoint point, uint32 buttons) const
 void UITag::MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modifiers)
 {
     const bool allSelected = (modifiers & kAlt) != 0;
+    bool readOnly;
     {
         UIWindowLocker locker(Window());
-        if ((typeWordOf(lookUpTag()) & kTagReadOnly) != 0) {
-            passToRow(point, buttons, clicks, modifiers);
-            return;
-        }
-        if (fStarKind) {
+        readOnly = (typeWordOf(lookUpTag()) & kTagReadOnly) != 0;
+        if (!readOnly && fStarKind) {
             FileCache::FileTagInfo* tag = findOrAddTag();
             if (tag == nullptr)
                 return;
@@ -84,8 +82,12 @@ void UITag::MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modifie
             return;
         }
     }
-    // The editor may wait for an earlier one to close: no lock is held meanwhile.
-    editText(allSelected);
+    // The row's press may wait for a drag, and the editor for an earlier one to close: no
+    // lock is held meanwhile.
+    if (readOnly)
+        passToRow(point, buttons, clicks, modifiers);
+    else
+        editText(allSelected);
 }
 
 void UITag::MouseWheel(PPoint point, float delta, uint32 modifiers)
