@@ -166,6 +166,8 @@ public:
     // A copy of the preset of that name when it has columns, else null. Any thread: it
     // is taken under the presets' lock.
     std::unique_ptr<FolderSettings> CopyFolderSettings(const char* name);
+    // Copies of every preset in list order. Any thread: taken under the presets' lock.
+    std::vector<std::unique_ptr<FolderSettings>> CopyColumnPresets();
 
     PlimoPreferences& Preferences() { return fPreferences; }
 

@@ -131,6 +131,15 @@ std::unique_ptr<FolderSettings> PlimoApp::CopyFolderSettings(const char* name)
     return std::make_unique<FolderSettings>(*preset);
 }
 
+std::vector<std::unique_ptr<FolderSettings>> PlimoApp::CopyColumnPresets()
+{
+    std::vector<std::unique_ptr<FolderSettings>> copies;
+    std::lock_guard<std::mutex> locker(fColumnPresetsLock);
+    for (const FolderSettings* preset : fColumnPresets)
+        copies.push_back(std::make_unique<FolderSettings>(*preset));
+    return copies;
+}
+
 void PlimoApp::StoreFolderSettings(const char* name, const FolderSettings& settings)
 {
     {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/TabSet.h"
 #include "core/PString.h"
 #include "core/Types.h"
 #include "draw/RichText.h"
@@ -22,6 +23,11 @@ class UIButton;
 // the window lock; MouseDown and its tracking loops run on the mouse-button job thread and
 // change heads, sort bytes and widths only under the window lock. Handlers are called on
 // the thread that made the change, without the window lock held.
+// The data type (1 String, 2 Integer, 3 Floating Point) and subtype last chosen in
+// "Display Custom Tag"; kept for the life of the process.
+extern uint16 customTagDataType;
+extern uint16 customTagSubtype;
+
 class UIFileListHeader : public UIElement {
 public:
     struct HeadInfo {
@@ -62,11 +68,18 @@ public:
     // The reorder drag of the pressed head, run from MouseDown.
     void DragHead(int32 index, float x);
 
-    // The column panels: the columns presets panel, the add-column panel and the column
-    // options of a head. They are not built yet: each gives no element and nothing opens.
+    // The column panels, built anew at each opening and owned by the caller: the columns
+    // presets panel, the add-column panel, the "Display Custom Tag" panel, a head's column
+    // options and its filter section (null for columns without a filter).
     UIElement* PrepareColumnsMenu();
     UIElement* PrepareAddHeadMenu();
+    UIElement* PrepareAddTag();
     UIElement* PrepareHeadOptions(HeadInfo* head);
+    UIElement* PrepareHeadFilterOptions(HeadInfo* head);
+    // Makes the heads and the tab's columns those of the preset, in its order (a column
+    // of the same kind, and for custom tags the same tag name, is kept and takes the
+    // preset's record), and takes its row zoom. Calls no handler.
+    void ApplyPreset(FolderSettings* preset);
 
     // Set by the owner whenever the list scrolls sideways (it then repaints the header).
     void SetScrollX(float scrollX);
@@ -96,6 +109,16 @@ public:
     std::function<void(UIFileListHeader*, const PString& pattern)> onFilesRenamed;
     std::function<void(UIFileListHeader*, float)> onVerticalZoom;
     std::function<FolderSettings*(UIFileListHeader*)> getFolderSettings;
+    // A tag found on the folder's files, as "Select other..." offers it.
+    struct FolderTag {
+        PString name;
+        uint16 type = 0;
+    };
+    // Fills the list with one tag per distinct tag name of the folder's files.
+    std::function<void(UIFileListHeader*, std::vector<FolderTag>&)> collectFolderTags;
+    // The current tab, with special set for the program's own tabs (settings, drives,
+    // favourites, trash, last closed, special folders, file search).
+    std::function<TabSet::TabInfo*(UIFileListHeader*, bool* special)> getTabInfo;
 
     // The zoom buttons' press and wheel (run on the thread that delivers them).
     void ZoomPressed(UIButton* button, PPoint press, uint32 buttons, int32 clicks);

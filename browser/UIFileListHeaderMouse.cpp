@@ -275,7 +275,8 @@ void UIFileListHeader::menuClicked(UIButton* button)
         button->SetValue(0);
         return;
     }
-    const layer_id layer = window->OpenStandardModalLayer(button->Frame(), kPanelBelow, panel, nullptr, 0, 0, nullptr);
+    const layer_id layer =
+        window->OpenStandardModalLayer(button->Frame(), kPanelBelow, panel, nullptr, 0, 0, nullptr, true);
     window->SetLayerCallback(layer, [button](layer_id) { button->SetValue(0); });
 }
 
@@ -283,26 +284,11 @@ void UIFileListHeader::openPanel(UIElement* panel, PRect anchor)
 {
     UIWindowBase* window = Window();
     if (panel != nullptr && window != nullptr)
-        window->OpenStandardModalLayer(anchor, kPanelBelow, panel, nullptr, 0, 0, nullptr);
+        window->OpenStandardModalLayer(anchor, kPanelBelow, panel, nullptr, 0, 0, nullptr, true);
 }
 
 void UIFileListHeader::showConfirmation(float x, const char* text)
 {
     if (UIWindowBase* window = Window())
         window->ShowMessage(PPoint(x, fFrame.top), kBubbleAbove, PString(text), kDoneMessage, true, kConfirmationTime);
-}
-
-UIElement* UIFileListHeader::PrepareColumnsMenu()
-{
-    return nullptr;
-}
-
-UIElement* UIFileListHeader::PrepareAddHeadMenu()
-{
-    return nullptr;
-}
-
-UIElement* UIFileListHeader::PrepareHeadOptions(HeadInfo*)
-{
-    return nullptr;
 }
