@@ -37,8 +37,9 @@ std::string firstKey(const RecordFile& reader)
     return key;
 }
 
-// A string read must come back from the writer: plain with quotes as "'" and line
-// breaks as spaces, escaped exactly (when it holds no backslash of its own).
+// A string read must come back from the writer: plain with quotes as "'", line breaks as
+// spaces and without the backslashes it ends with, escaped exactly (when it holds no
+// backslash of its own).
 void writeBack(const std::string& value)
 {
     RecordFile writer(nullptr, true);
@@ -49,6 +50,7 @@ void writeBack(const std::string& value)
     std::string plain = value;
     for (char& byte : plain)
         byte = byte == '"' ? '\'' : (byte == '\r' || byte == '\n') ? ' ' : byte;
+    plain.resize(size_t(QuotableLength(plain.data(), int32(plain.size()))));
     PString readPlain;
     check(reader.GetPString("s", &readPlain) == P_OK && plain == readPlain.String());
     if (value.find('\\') == std::string::npos) {

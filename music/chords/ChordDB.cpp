@@ -7,6 +7,7 @@
 #include "music/chords/LibraryRecords.h"
 #include "music/chords/ChordTypeRecord.h"
 #include "music/databases/RecordFile.h"
+#include "music/databases/TagList.h"
 
 static_assert(int8(kChordRecordRefused) == Database2::kRecordSkipped, "a refused chord type is skipped by the loader");
 
@@ -17,10 +18,23 @@ const BasicChord* chordOf(const Record2* record)
     return record != nullptr ? static_cast<const BasicChord*>(record->object) : nullptr;
 }
 
-// The keys the chord writer owns; the base writes whatever else the record holds. "notes"
-// carries every note, so "notes1" is never written back: read again after "notes", it would
-// add the notes it holds beyond their count a second time.
+// The keys the chord writer owns, also in their "_" spelling (which the reader takes for
+// the same field); the base writes whatever else the record holds. "notes" carries every
+// note, so "notes1" is never written back: read again after "notes", it would add the notes
+// it holds beyond their count a second time.
 constexpr const char* kOwnKeys[] = {"name", "shortname", "notes", "notes1", "kind", "_harmony", "group2", "group"};
+
+// Every tag of the key, and of its "_" spelling: a line may hold a key more than once.
+void removeOwnKey(TagList& properties, const char* key)
+{
+    while (properties.Contains(key))
+        properties.Remove(key);
+    if (key[0] == '_')
+        return;
+    const PString hidden = PString("_").Plus(key);
+    while (properties.Contains(hidden.String()))
+        properties.Remove(hidden.String());
+}
 
 } // namespace
 
@@ -60,7 +74,7 @@ int8 ChordDB::WriteRecord(Record2* record, RecordFile* writer)
     writer->SetString("group2", GetRecordGroup(record));
     if (record->properties != nullptr) {
         for (const char* key : kOwnKeys)
-            record->properties->Remove(key);
+            removeOwnKey(*record->properties, key);
         Database2::WriteRecord(record, writer);
     }
     return 0;

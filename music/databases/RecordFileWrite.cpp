@@ -46,7 +46,8 @@ std::string escaped(const char* value)
 
 std::string quoted(const std::string& text)
 {
-    return "\"" + text + "\"";
+    const int32 length = QuotableLength(text.data(), int32(text.size()));
+    return "\"" + text.substr(0, size_t(length)) + "\"";
 }
 
 } // namespace

@@ -127,6 +127,13 @@ void UnescapeRecordText(char* text)
     *write = 0;
 }
 
+int32 QuotableLength(const char* text, int32 length)
+{
+    while (length > 0 && text[length - 1] == '\\')
+        --length;
+    return length;
+}
+
 const char* FindUnquotedChar(const char* text, const char* end, char byte)
 {
     bool quoted = false;

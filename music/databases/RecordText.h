@@ -20,6 +20,10 @@ int32 EscapeRecordText(const char* in, char* out, int32 outSize);
 // In place: backslash-quote to a quote, backslash-n to CR and backslash-r to LF, so that
 // escaped values come back exactly; any other backslash stays with the byte after it.
 void UnescapeRecordText(char* text);
+// The length of the text without the backslashes it ends with. Quoted values are written
+// without them: a backslash before the closing quote reads as an escaped quote, and the
+// value would run on over the fields after it.
+int32 QuotableLength(const char* text, int32 length);
 // The first occurrence of the byte outside double-quoted text (a backslash-quote inside
 // quotes does not end them), or the text's terminating zero.
 const char* FindUnquotedChar(const char* text, char byte);

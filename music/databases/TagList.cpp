@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/BoundedCopy.h"
+#include "music/databases/RecordText.h"
 
 namespace {
 
@@ -39,9 +40,11 @@ bool needsQuotes(const char* value, int32 length)
 }
 
 // The value in double quotes; a quote inside that no backslash escapes yet gets one, so the
-// quoted value ends where it should.
+// quoted value ends where it should. The backslashes it ends with are left out (see
+// QuotableLength).
 void appendQuoted(std::string& text, const char* value, int32 length)
 {
+    length = QuotableLength(value, length);
     text.push_back('"');
     for (int32 i = 0; i < length; ++i) {
         if (value[i] == '"' && (i == 0 || value[i - 1] != '\\'))

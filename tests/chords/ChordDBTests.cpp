@@ -223,6 +223,47 @@ TEST(ChordDB, RewrittenFilesKeepOtherKeys)
     EXPECT_EQ(notesOf(*again.GetChord(0)), (std::vector<int>{0, 4, 7}));
 }
 
+// Saved types read back with their notes. A value ending in a backslash would read as an
+// escaped closing quote and hide the fields after it, and a key written with "_" reads as
+// the type's own, as does a repeated "notes1" once "notes" holds every note: none of them
+// may change a type between a save and the next load.
+TEST(ChordDB, SavedTypesReadBackWithTheirNotes)
+{
+    TempFolder temp;
+    const std::string userFile = temp / ChordDB::kUserFileName;
+    testing_support::WriteFile(userFile,
+        "name=\"Quoted\"; shortname=\"\\\"; x=1\"; notes1=1,0,5,8; \r\n"
+        "name=\"Hidden\"; shortname=\"h\"; _notes1=0,0,0,5; \r\n"
+        "name=\"Twice\"; shortname=\"t\"; notes1=1,0,5; notes1=1,0,5,8; \r\n");
+    {
+        ChordDB db(temp.Path().c_str());
+        ASSERT_EQ(db.CountChordTypes(), 3);
+        for (int32 i = 0; i < 3; ++i)
+            db.MarkRecordDirty(db.GetRecord(i));
+        ASSERT_NE(db.AddChordRecord(new BasicChord(MakeChord("Slash\\", "s\\\\", {0, 4, 7, 10})), nullptr, false), nullptr);
+    }
+    struct Expected {
+        const char* name;
+        const char* shortNames;
+        std::vector<int> notes;
+    };
+    const Expected expected[] = {
+        {"Quoted", "", {0, 4, 7}},
+        {"Hidden", "h", {4}},
+        {"Twice", "t", {0, 4}},
+        {"Slash", "s", {0, 4, 7, 10}},
+    };
+    ChordDB again(temp.Path().c_str());
+    ASSERT_EQ(again.CountChordTypes(), 4) << libraryText(userFile);
+    for (int32 i = 0; i < 4; ++i) {
+        const BasicChord* chord = again.GetChord(i);
+        ASSERT_NE(chord, nullptr);
+        EXPECT_STREQ(chord->name.String(), expected[i].name);
+        EXPECT_STREQ(chord->shortNames.String(), expected[i].shortNames) << expected[i].name;
+        EXPECT_EQ(notesOf(*chord), expected[i].notes) << expected[i].name << "\n" << libraryText(userFile);
+    }
+}
+
 TEST(ChordDB, TypesWithoutNotesEndNoLookup)
 {
     // A library line needs only a name and short names.

@@ -61,8 +61,8 @@ TEST(RecordFileWrite, ExactBytesOfTheSetters)
 
 TEST(RecordFileWrite, ValuesReadBackWhole)
 {
-    const char* awkward[] = {"say \"hi\"\r\nbye", "\r\n\"", "", "semi;colon,comma {brace}"};
-    const char* escaped[] = {"a\rb\nc\"d", "\n\r\r\n", "back\\slash", "\"", ""};
+    const char* awkward[] = {"say \"hi\"\r\nbye", "\r\n\"", "", "semi;colon,comma {brace}", "C:\\Music\\\\", "\\"};
+    const char* escaped[] = {"a\rb\nc\"d", "\n\r\r\n", "back\\slash", "\"", "", "ends\\"};
     RecordFile writer(nullptr, true);
     for (const char* value : awkward) {
         writer.SetString("s", value);
@@ -77,10 +77,13 @@ TEST(RecordFileWrite, ValuesReadBackWhole)
     RecordFile reader(writer.Text(), writer.Text() + writer.TextLength());
     for (const char* value : awkward) {
         SCOPED_TRACE(value);
-        // One item on one line: quotes become "'", line breaks spaces, nothing else changes.
+        // One item on one line: quotes become "'", line breaks spaces, and the backslashes
+        // the value ends with (before the closing quote they would read as an escaped
+        // quote) are left out; nothing else changes.
         std::string expected(value);
         for (char& byte : expected)
             byte = byte == '"' ? '\'' : (byte == '\r' || byte == '\n') ? ' ' : byte;
+        expected.erase(expected.find_last_not_of('\\') + 1);
         PString text;
         int32 number = 0;
         EXPECT_EQ(reader.GetPString("s", &text), P_OK);
@@ -94,7 +97,9 @@ TEST(RecordFileWrite, ValuesReadBackWhole)
         char text[64];
         int32 number = 0;
         EXPECT_EQ(reader.GetStringListItem("e", text, sizeof text), P_OK);
-        EXPECT_STREQ(text, value);
+        std::string expected(value);
+        expected.erase(expected.find_last_not_of('\\') + 1);
+        EXPECT_EQ(text, expected);
         EXPECT_EQ(reader.GetIntList("n", &number), P_OK);
         EXPECT_EQ(number, 6);
         reader.NextLine();

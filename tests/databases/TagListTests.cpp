@@ -108,6 +108,14 @@ TEST(TagList, EditsKeepOrderAndText)
     list.Clear();
     EXPECT_EQ(list.CountTags(), 0);
     EXPECT_FALSE(list.GetTag(0, nullptr, nullptr));
+
+    // A quoted value leaves out the backslashes it ends with: before its closing quote they
+    // would read as an escaped quote, and the value would run on over the tags after it.
+    TagList ending;
+    EXPECT_TRUE(ending.SetValue("path", "a;b\\\\"));
+    EXPECT_TRUE(ending.SetValue("next", "1"));
+    EXPECT_STREQ(ending.ToText().String(), "path=\"a;b\"; next=1; ");
+    EXPECT_EQ(tagsOf(TagList(ending.ToText().String())), "path=a;b|next=1");
 }
 
 TEST(TagList, WrittenSelectionsFitTheirBuffers)
