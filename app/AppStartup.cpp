@@ -16,6 +16,8 @@
 
 namespace {
 
+// Set by the first shut-down of the application started last: a later 'QWIT' or clean-up
+// then does nothing. A start-up clears it, so every start is shut down once.
 std::atomic<bool> sCleanedUp{false};
 
 void ignoreProgress(const char*, int32) {}
@@ -72,6 +74,7 @@ void StartApplication(const StartupProgress& progress)
         context = settings.GetMessage("app_context");
     }
     new PlimoApp(context);
+    sCleanedUp.store(false);
 }
 
 void CleanUpApplication(const StartupProgress* progress)

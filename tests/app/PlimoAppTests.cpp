@@ -259,6 +259,14 @@ TEST_F(AppRuns, ShutDownRunsOnceWithItsProgressTexts)
     EXPECT_TRUE(AppMessageHandler(nullptr, &quit));
     EXPECT_TRUE(texts.empty());
     EXPECT_FALSE(std::filesystem::exists(settingsFolder() + "/settings"));
+
+    // A new start-up is shut down again, once.
+    StartApplication([](const char*, int32) {});
+    CleanUpApplication(&progress);
+    CleanUpApplication(&progress);
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(PlimoApp::Current(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(settingsFolder() + "/settings"));
     application.SetNoSave(true);
 }
 
