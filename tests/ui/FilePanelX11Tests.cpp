@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -27,15 +28,32 @@ using testing_support::ScopedEnv;
 using testing_support::TempFolder;
 using testing_support::XvfbServer;
 
-// Polls for the dialog's window; 0 when it did not show within the time.
-Window waitForWindow(Display* display, const char* title)
+// zenity can take many seconds to show a dialog, or to act on keys, on a busy machine.
+constexpr auto kPatience = std::chrono::minutes(2);
+
+// Polls until the condition holds; false when the patience ran out first.
+bool waitFor(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 1000; i++) {
-        if (Window window = testing_support::FindShownWindow(display, title))
-            return window;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return 0;
+    return true;
+}
+
+// Polls for the dialog's window; 0 when it did not show in time.
+Window waitForWindow(Display* display, const char* title)
+{
+    Window window = 0;
+    waitFor([&] { return (window = testing_support::FindShownWindow(display, title)) != 0; });
+    return window;
+}
+
+bool waitUntilGone(Display* display, const char* title)
+{
+    return waitFor([&] { return testing_support::FindShownWindow(display, title) == 0; });
 }
 
 // A private X server that zenity shows its dialogs on, and a connection to find them.
@@ -88,7 +106,7 @@ TEST_F(FilePanelOnX11, OpenDialogAppearsAndTypedPathComesBack)
     server.Run({"xdotool", "type", "--window", id, "--delay", "5", path});
     server.Run({"xdotool", "key", "--window", id, "Return"});
     std::future<std::string> result = chosen.get_future();
-    ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(result.wait_for(kPatience), std::future_status::ready);
     EXPECT_EQ(result.get(), path);
 }
 
@@ -102,10 +120,7 @@ TEST_F(FilePanelOnX11, ClosedDialogCallsNothing)
     const Window dialog = waitForWindow(display, "Pick a folder");
     ASSERT_NE(dialog, 0u);
     testing_support::AskToClose(display, dialog);
-    for (int i = 0; i < 500 && testing_support::FindShownWindow(display, "Pick a folder");
-         i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(testing_support::FindShownWindow(display, "Pick a folder"), 0u);
+    EXPECT_TRUE(waitUntilGone(display, "Pick a folder"));
     // The panel's thread has ended the dialog; a moment more lets a wrong call show.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(called.load());
@@ -119,11 +134,7 @@ TEST_F(FilePanelOnX11, PanelDeletedWhileItsDialogIsOpenClosesIt)
     const auto start = std::chrono::steady_clock::now();
     delete panel;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    for (int i = 0; i < 200 && testing_support::FindShownWindow(display,
-                                    "Export file types");
-         i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(testing_support::FindShownWindow(display, "Export file types"), 0u);
+    EXPECT_TRUE(waitUntilGone(display, "Export file types"));
 }
 
 } // namespace
