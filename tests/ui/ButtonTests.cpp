@@ -15,6 +15,7 @@
 #include "tests/ui/support/ApplicationScenario.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/widgets/UIButton.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -446,6 +447,31 @@ TEST(ButtonTests, DragHoverCallsTheHandlerOnceAfterTheDelayAndNeverForAGoneButto
     Snooze(700000);
     EXPECT_EQ(late.load(), 0);
     EXPECT_EQ(hovered.load(), 1);
+}
+
+// A window deleted while a drag rests on its button closes its timer service before it
+// deletes the button: the button neither reaches the freed service nor starts a new one
+// as it goes, and the pending call never comes.
+TEST(ButtonTests, AWindowDeletedWhileADragRestsOnItsButtonCallsNothing)
+{
+    LoadTestFonts();
+    auto* window = new TestWindow(PRect(0, 0, 400, 300));
+    auto* root = new UIElement(PRect(0, 0, 400, 300), "root", 0, 400, 400, 300, 300, 1, 0);
+    window->SetRootElement(root, false, true, false);
+    window->PlatformShow();
+    auto* folder = new UIButton("Folder", int32(kWhat));
+    std::atomic<int32> hovered{0};
+    {
+        UIWindowLocker locker(window, false);
+        root->AddChild(folder);
+        folder->SetFrame(PRect(20, 20, 120, 44));
+        folder->SetDragHoverHandler(200000, [&hovered](UIButton*) { hovered++; });
+    }
+    PMessage dragged('UIli');
+    folder->MouseMoved(kInside, UI_ENTERED, &dragged);
+    delete window;
+    Snooze(400000);
+    EXPECT_EQ(hovered.load(), 0);
 }
 
 } // namespace

@@ -147,8 +147,10 @@ void UIButton::removeDragHoverTimer()
             window->UnlockWindow();
         fDragHoverTarget.reset();
     }
-    if (fDragHoverTimer.IsValid() && window != nullptr)
-        window->Timer()->RemoveTimer(fDragHoverTimer);
+    // A window going away has closed its timer service already, and with it every timer.
+    PTimer* timer = fDragHoverTimer.IsValid() && window != nullptr ? window->Timer() : nullptr;
+    if (timer != nullptr)
+        timer->RemoveTimer(fDragHoverTimer);
     fDragHoverTimer = PTimerHandle();
 }
 

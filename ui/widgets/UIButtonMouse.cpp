@@ -224,12 +224,13 @@ void UIButton::MouseMoved(PPoint, UITransitMode transit, PMessage* dragged)
         fHover = false;
         Invalidate();
     } else if (transit == UI_ENTERED) {
-        if (dragged != nullptr && fDragHoverDelay > 0 && fDragHoverHandler
-            && window != nullptr) {
+        PTimer* timer = nullptr;
+        if (dragged != nullptr && fDragHoverDelay > 0 && fDragHoverHandler && window != nullptr
+            && (timer = window->Timer()) != nullptr) {
             removeDragHoverTimer();
             fDragHoverTarget = std::make_shared<DragHoverTarget>();
             fDragHoverTarget->button = this;
-            fDragHoverTimer = window->Timer()->AddTimer(
+            fDragHoverTimer = timer->AddTimer(
                 [target = fDragHoverTarget, window](int32) {
                     if (!window->LockWindow())
                         return false;

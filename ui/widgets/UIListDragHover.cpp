@@ -23,11 +23,12 @@ void ListDragHover::Stop()
 void ListDragHover::Follow(UIList* list, UIWindowBase* window, UIListItem* row)
 {
     Stop();
-    if (row == nullptr || window == nullptr)
+    PTimer* timer = row != nullptr && window != nullptr ? window->Timer() : nullptr;
+    if (timer == nullptr)
         return;
     fRow = row;
     fLink->list.store(list);
-    fTimer = window->Timer();
+    fTimer = timer;
     const uint64 generation = fGeneration;
     std::shared_ptr<Link> link = fLink;
     // The window's timer service ends before the window goes, so the window outlives

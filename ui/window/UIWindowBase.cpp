@@ -45,7 +45,7 @@ UIWindowBase::~UIWindowBase()
     stopAnimationThread();
     joinAnimationThread();
     delete fAnimThread;
-    delete fTimer;
+    deleteTimer();
     // An editor still open is dropped without closing: closing reaches the platform
     // window, which is gone by now, and the text fields deleted below must not find it.
     fFlyingTextState.store(0);
@@ -317,6 +317,8 @@ void UIWindowBase::CallKeyboardHookFunction(bool on)
 
 PTimer* UIWindowBase::Timer()
 {
+    if (fTimerClosed)
+        return nullptr;
     if (fTimer == nullptr)
         fTimer = new PTimer(true, 256000, timerClock());
     return fTimer;
@@ -329,6 +331,7 @@ PClock& UIWindowBase::timerClock()
 
 void UIWindowBase::deleteTimer()
 {
+    fTimerClosed = true;
     delete fTimer;
     fTimer = nullptr;
 }

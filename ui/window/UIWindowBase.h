@@ -508,6 +508,9 @@ public:
     PRect InitialFrame() const { return fInitialFrame; }
     bool Ran() const { return fRan.load(); }
     void SetQuitHook(std::function<void(UIWindowBase*)> hook) { fQuitHook = std::move(hook); }
+    // The window's timer service, made on first use; null once the window has closed it
+    // (deleteTimer, as it goes), so elements cancelling their timers while they are
+    // deleted neither reach the freed service nor make a new one nobody would delete.
     PTimer* Timer();
     static const char* MessageName(PMessage* message);
     static int CompareDescending(const void* first, const void* second);
@@ -526,6 +529,7 @@ protected:
     // The clock the timer service (Timer) runs on. A window that gives one of its own
     // deletes the service (deleteTimer) before that clock goes.
     virtual PClock& timerClock();
+    // Deletes the timer service for good: Timer answers null from then on.
     void deleteTimer();
 
     TList<UILayerRecord*> fLayers; // owned records, bottom first
@@ -593,6 +597,7 @@ private:
     std::function<void(UIWindowBase*)> fQuitHook;
     UIElement* fRootElement = nullptr; // owned
     PTimer* fTimer = nullptr;          // owned
+    bool fTimerClosed = false;
     // Pending layout: set from any thread holding the lock, consumed on the main thread.
     std::atomic<bool> fRootNeedsLayout{false};
     std::atomic<bool> fLayerNeedsLayout{false};

@@ -66,7 +66,10 @@ PClock& TestWindow::timerClock()
 TestWindow::~TestWindow()
 {
     StopHelpTimer();
-    deleteTimer();
+    // The manual clock goes with this window: its timer service must go first. On the
+    // system clock the base closes the service itself, as for platform windows.
+    if (fManualTimers)
+        deleteTimer();
     std::lock_guard<std::mutex> lock(sWindowsMutex);
     std::erase(sWindows, this);
 }
