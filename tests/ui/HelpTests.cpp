@@ -268,13 +268,14 @@ TEST(HelpTests, HelpElementNoBubbleShowsIsFreed)
         {"bubble already open", 2, nullptr, false, true, false},
     };
     for (const Case& c : cases) {
+        // Outlives the window, which deletes the probe when it shows it in its bubble.
+        bool freed = false;
         HelpWindow f;
         f.window->SetHelpMode(c.mode, nullptr, nullptr);
         if (c.held)
             f.window->HoldHelpBubble(false);
         if (c.bubbleOpen)
             f.window->ShowHelp("Already open", PPoint(10, 10), nullptr);
-        bool freed = false;
         auto* element = new DestructionProbe(&freed);
         f.window->ShowHelp(c.text, PPoint(50, 40), element);
         EXPECT_EQ(freed, !c.shownInBubble) << c.name;
