@@ -106,9 +106,10 @@ void IconRepresentation::ToText(PString& line) const
         AppendQuoted(line, name);
     if (kind > kShellIcon) {
         line.AppendString(PString::Format("0x%X ", unsigned(colour)));
+        // Empty quotes read as no overlay: a file overlay without a name goes by its code.
         if (overlayKind == kNoOverlay)
             line.Append("\"\" ");
-        else if (overlayKind == kOverlaySVGFile)
+        else if (overlayKind == kOverlaySVGFile && !overlayName.IsEmpty())
             AppendQuoted(line, overlayName);
         else
             line.AppendString(PString::Format("\"0x%X\" ", unsigned(overlayKind)));

@@ -136,6 +136,9 @@ TEST(IconRepresentationTest, TextLinesRoundTrip)
     textOnly.text = "Hi \"you\"";
     textOnly.textColour = 0xFFFFFFFF;
     textOnly.textSize = 0.75f;
+    // Without its file name the overlay still keeps its place, and the text after it.
+    IconRepresentation unnamedOverlay = textOnly;
+    unnamedOverlay.overlayKind = IconRepresentation::kOverlaySVGFile;
     struct Case {
         IconRepresentation icon;
         const char* line;
@@ -146,6 +149,8 @@ TEST(IconRepresentationTest, TextLinesRoundTrip)
         {IconRepresentation(2, 'play', nullptr, 0xFF112233), "Icon: 2 \"0x706C6179\" 0xFF112233 \"\" \n"},
         {overlayCode, "Icon: 2 \"0x706C6179\" 0xFF112233 \"0x7\" 0x0 0.00 0.00 0.50 1.00 \n"},
         {textOnly, "Icon: 2 \"0x66696C65\" 0x0 \"\" TXT \"Hi \\\"you\\\"\" 0xFFFFFFFF 0.00 0.00 0.75 1.00 \n"},
+        {unnamedOverlay, "Icon: 2 \"0x66696C65\" 0x0 \"0x1\" 0x0 0.00 0.00 0.50 1.00 TXT \"Hi \\\"you\\\"\" 0xFFFFFFFF "
+                         "0.00 0.00 0.75 1.00 \n"},
         {decorated(), "Icon: 3 \"my \\\"x\\\".svg\" 0x0 \"badge.svg\" 0xFFFF0000 0.25 -0.25 0.40 1.00 "
                       "TXT \"A[1]\" 0xFF000000 0.00 0.10 0.50 1.00 \n"},
     };
