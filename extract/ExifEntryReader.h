@@ -51,6 +51,9 @@ public:
     bool FetchText(std::string* text) const;
     // SHORT: every value.
     bool FetchShorts(uint16* values, uint32 count) const;
+    // The current entry's value bytes (count x the format's size) lie inside the segment:
+    // check before making room for count values, which the file alone gives.
+    bool ValueInSegment() const { return valueOffset() >= 0; }
 
 private:
     // The segment offset of the current entry's value bytes (count x the format's size),

@@ -198,7 +198,7 @@ void SegmentParser::readExifEntry()
             r.apertureValue = std::exp(value * std::numbers::ln2 / 2);
         break;
     case kTagSubjectArea:
-        if (fReader.Format() == ExifEntryReader::kShort && fReader.Count() >= 2) {
+        if (fReader.Format() == ExifEntryReader::kShort && fReader.Count() >= 2 && fReader.ValueInSegment()) {
             std::vector<uint16> area(fReader.Count());
             if (fReader.FetchShorts(area.data(), fReader.Count()))
                 r.subjectArea = std::move(area);

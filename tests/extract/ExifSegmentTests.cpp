@@ -203,6 +203,19 @@ TEST(ExifSegment, MakerNoteCountPastItsBytes)
     EXPECT_EQ(parsed(builder.Segment(), ExifMetadata::kParsed).geolocation.speedX, ExifMetadata::kUnset);
 }
 
+// A count of four billion values in an entry of four is read as nothing, at once: no room is
+// made for values the segment cannot hold.
+TEST(ExifSegment, SubjectAreaCountPastItsBytes)
+{
+    SegmentBuilder builder;
+    Entry area = Short(0x9214, {10, 20, 30, 40});
+    area.count = 0xFFFFFFFF;
+    builder.exif = {area, Short(0xA003, {4000})};
+    const ExifMetadata record = parsed(builder.Segment(), ExifMetadata::kParsed);
+    EXPECT_TRUE(record.subjectArea.empty());
+    EXPECT_EQ(record.imageHeight, 4000u);
+}
+
 TEST(ExifScan, JpegHeaders)
 {
     const std::vector<uint8> segment = photo(true, "N", 0).Segment();
