@@ -230,3 +230,13 @@ PString FormatAttributeConditions(uint32 mask, uint32 values, bool showNotFolder
     }
     return text.Mid(3);
 }
+
+PString FormatDateFromNow(PackedTime stamp, int32 format)
+{
+    const PackedTime now = PackedTimeNow();
+    const int32 days = PackedTimeDaysBetween(now, stamp);
+    const int32 minutes = PackedTimeMinutesBetween(now, stamp);
+    const int16 shortDays = int16(days > 32767 ? 32767 : (days < -32768 ? -32768 : days));
+    const int16 shortMinutes = int16(minutes >= 0 && minutes <= 32767 ? minutes : -1);
+    return FormatDate(stamp, shortDays, shortMinutes, format);
+}

@@ -47,6 +47,8 @@ PString FormatCount(uint64 count, bool commas);
 // The date by format (0 takes "date_format"). days and minutes are the entry's counts
 // since the stamp; minutes are negative when unknown (0xFFFF stored unsigned).
 PString FormatDate(PackedTime stamp, int16 days, int16 minutes, int32 format);
+// The same with the days and minutes counted from now (PackedTimeNow).
+PString FormatDateFromNow(PackedTime stamp, int32 format);
 // "RHSDACE" letters of the set attribute bits.
 PString FormatAttributeLetters(FileFlags flags);
 // "not Archive & Folder": each bit of the mask named as set or not set in the values;

@@ -18,17 +18,6 @@ struct Number {
     bool isDouble;
 };
 
-PString formatDate(int64 v, const FileHeader* header)
-{
-    const auto stamp = PackedTime(uint64(v));
-    const PackedTime now = PackedTimeNow();
-    const int32 days = PackedTimeDaysBetween(now, stamp);
-    const int32 minutes = PackedTimeMinutesBetween(now, stamp);
-    const int16 shortDays = int16(days > 32767 ? 32767 : (days < -32768 ? -32768 : days));
-    const int16 shortMinutes = int16(minutes >= 0 && minutes <= 32767 ? minutes : -1);
-    return FormatDate(stamp, shortDays, shortMinutes, header != nullptr ? header->dateFormat : 0);
-}
-
 PString formatDuration(const Number& n, const FileHeader* header)
 {
     const bool durationColumn = header != nullptr && header->kind == FileHeaders::kCustomTag
@@ -167,7 +156,7 @@ void FileCache::FileTagInfo::FormatValue(PString& text, const FileHeaders::FileH
             : FormatSize(uint64(n.v), 0, 255, 255);
         break;
     case kTagSubtypeDate:
-        text = formatDate(n.v, header);
+        text = FormatDateFromNow(PackedTime(uint64(n.v)), header != nullptr ? header->dateFormat : 0);
         break;
     case kTagSubtypeDuration:
         text = formatDuration(n, header);

@@ -12,31 +12,12 @@ namespace {
 
 std::atomic<RenderFormatFunction> sRenderFormat{nullptr};
 
-// The tag of the name as display text; "N/A" or nothing for a file without it.
-PString tagValue(const FileInfo& entry, const char* name, const FileHeaders::FileHeader* header, bool emptyForMissing)
-{
-    PString value;
-    const FileCache::FileTagInfo* tag = entry.file_cache != nullptr ? entry.file_cache->FindTag(name) : nullptr;
-    if (tag == nullptr)
-        return PString(emptyForMissing ? "" : "N/A");
-    tag->FormatValue(value, header, 0);
-    return value;
-}
-
 PString renderWithTags(const char* format, const FileInfo& entry, const FileHeaders::FileHeader* header,
     bool emptyForMissing)
 {
-    // Tag values are literal: never expanded or evaluated, and escaped for rich text while
-    // the format's own markup stays.
-    const TextTemplate expander;
-    const PString text = expander.ExpandWith(
-        format,
-        [&](const PString& name) {
-            return TemplateValue::Literal(tagValue(entry, name.String(), header, emptyForMissing));
-        },
-        [](const PString& run) { return RichText::Escape(run.String()); });
-    const bool oneLine = header != nullptr && (header->visualization & 0x40) != 0;
-    return text.ReplaceAll("|", oneLine ? ", " : "\n");
+    return ExpandFormatString(format, header, [&](const PString& name) {
+        return FormatTagPlaceholder(entry, name.String(), header, emptyForMissing);
+    });
 }
 
 } // namespace
@@ -52,5 +33,29 @@ PString RenderFormatString(const char* format, const FileInfo& entry, const File
     const RenderFormatFunction function = sRenderFormat.load();
     if (function != nullptr)
         return function(format, entry, header, emptyForMissing);
-    return renderWithTags(format != nullptr ? format : "", entry, header, emptyForMissing);
+    return renderWithTags(format, entry, header, emptyForMissing);
+}
+
+PString ExpandFormatString(const char* format, const FileHeaders::FileHeader* header,
+    const PlaceholderValueFunction& valueOf)
+{
+    // The format's own markup stays; only the values are escaped.
+    const TextTemplate expander;
+    const PString text = expander.ExpandWith(
+        format != nullptr ? format : "",
+        [&](const PString& name) { return TemplateValue::Literal(valueOf(name)); },
+        [](const PString& run) { return RichText::Escape(run.String()); });
+    const bool oneLine = header != nullptr && (header->visualization & 0x40) != 0;
+    return text.ReplaceAll("|", oneLine ? ", " : "\n");
+}
+
+PString FormatTagPlaceholder(const FileInfo& entry, const char* name, const FileHeaders::FileHeader* header,
+    bool emptyForMissing)
+{
+    PString value;
+    const FileCache::FileTagInfo* tag = entry.file_cache != nullptr ? entry.file_cache->FindTag(name) : nullptr;
+    if (tag == nullptr)
+        return PString(emptyForMissing ? "" : "N/A");
+    tag->FormatValue(value, header, 0);
+    return value;
 }

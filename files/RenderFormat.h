@@ -3,6 +3,8 @@
 // placeholder; until then the file's tag values fill them.
 #pragma once
 
+#include <functional>
+
 #include "core/PString.h"
 #include "files/FileHeaders.h"
 
@@ -17,4 +19,15 @@ using RenderFormatFunction = PString (*)(const char* format, const FileInfo& ent
 // Null restores the default renderer.
 void SetRenderFormatHook(RenderFormatFunction function);
 PString RenderFormatString(const char* format, const FileInfo& entry, const FileHeaders::FileHeader* header,
+    bool emptyForMissing);
+
+// The expansion a renderer builds on: each placeholder's name goes to valueOf, whose text
+// is a literal value (never expanded again nor read as an expression) escaped for rich
+// text; then every '|' becomes a line break, or ", " when the column shows one line.
+using PlaceholderValueFunction = std::function<PString(const PString& name)>;
+PString ExpandFormatString(const char* format, const FileHeaders::FileHeader* header,
+    const PlaceholderValueFunction& valueOf);
+// The entry's tag of that name as display text with the column's options; "N/A", or the
+// empty text with emptyForMissing, for an entry without it.
+PString FormatTagPlaceholder(const FileInfo& entry, const char* name, const FileHeaders::FileHeader* header,
     bool emptyForMissing);
