@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "browser/ColumnFilterBounds.h"
-#include "browser/ColumnFilterEditors.h"
 #include "browser/ColumnFilters.h"
 #include "browser/ColumnPanelParts.h"
+#include "browser/UICheckTag.h"
+#include "browser/UIDate.h"
 #include "browser/UIFileListHeader.h"
+#include "browser/UIRating.h"
 #include "draw/RichText.h"
 #include "files/DisplayFormats.h"
 #include "files/DisplayPreferences.h"
@@ -248,9 +250,13 @@ UIElement* dateRow(const Section& section)
     UIElement* row = newRow();
     row->AddChild(newFilterCheckBox(section, ""));
     row->AddChild(newModePopUp(section, kDateModes));
+    const uint8 format = column->dateFormat != 0 ? column->dateFormat : uint8(GetDisplayPreferences().dateFormat.load());
     auto changed = [section] { section->apply(); };
-    row->AddChild(NewDateBoundEditor(&column->intValue1, changed));
-    addSecondBound(section, row, {new UILabel("and", true), NewDateBoundEditor(&column->intValue2, changed)});
+    auto editor = [format, changed](uint64* bound) {
+        return UIDate::CreateDateEditor(reinterpret_cast<int64*>(bound), format, changed, true);
+    };
+    row->AddChild(editor(&column->intValue1));
+    addSecondBound(section, row, {new UILabel("and", true), editor(&column->intValue2)});
     return row;
 }
 
@@ -273,7 +279,7 @@ UIElement* ratingRow(const Section& section)
             false);
         box->SetValue((section->column->intValue1 & bit) != 0 ? 1 : 0);
         line->AddChild(box);
-        line->AddChild(NewRatingDisplay(rating));
+        line->AddChild(new UIRating(int64(rating), false));
         ratings->AddChild(line);
     }
     row->AddChild(ratings);
@@ -284,7 +290,8 @@ UIElement* onOffRow(const Section& section)
 {
     UIElement* row = newRow();
     row->AddChild(newFilterCheckBox(section, ""));
-    row->AddChild(NewOnOffEditor(&section->column->intValue1, [section] { section->changed(); }));
+    row->AddChild(new UICheckTag(reinterpret_cast<int64*>(&section->column->intValue1), true, false,
+        [section] { section->changed(); }));
     return row;
 }
 

@@ -1,6 +1,7 @@
 // Column filters typed into the filter section of a header over a temporary folder: the
 // rows the tab keeps after each change, compared by name, for text, size, number, date,
-// attribute and rating filters; the bounds and units shown and stored; the bound readers.
+// attribute, rating and on/off filters; the bounds and units shown and stored; the bound
+// readers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,17 +12,39 @@
 
 #include "app/TabSet.h"
 #include "browser/ColumnFilterBounds.h"
+#include "browser/UICheckTag.h"
+#include "browser/UIRating.h"
+#include "files/DisplayFormats.h"
+#include "files/DisplayPreferences.h"
 #include "files/FileFlags.h"
 #include "files/FolderReader.h"
 #include "files/PackedTime.h"
 #include "tests/browser/ColumnPanelTestSupport.h"
 #include "tests/support/TempFolder.h"
+#include "ui/values/UIValueSelector.h"
 
 namespace {
 
 using FileHeader = FileHeaders::FileHeader;
 using Names = std::vector<std::string>;
 using Units = UIUniversalControllerT<long long>;
+using DateField = UIValueSelector<unsigned int>;
+
+// The date fields of a section, in the order shown, with their help texts.
+std::vector<std::pair<std::string, DateField*>> dateFields(UIElement* section)
+{
+    std::vector<std::pair<std::string, DateField*>> fields;
+    for (DateField* field : AllOf<DateField>(section))
+        fields.emplace_back(field->HelpText(), field);
+    return fields;
+}
+
+// Wheel notches on a field, as the user turns it.
+void turn(DateField* field, float delta, int32 notches)
+{
+    for (int32 i = 0; i < notches; i++)
+        field->MouseWheel(field->Frame().Center(), delta, 0);
+}
 
 // A tab listing a temporary folder of files with the given sizes, its header and the
 // filter section of one column; every filter change rebuilds the tab's list.
@@ -199,17 +222,48 @@ TEST(ColumnFilterTests, DateRangesExcludeTheirUpperBound)
     Toggle(f.onOff());
     EXPECT_EQ(f.kept(), (Names{"early", "noon"}));
 
-    UITextControl* first = TextFields(f.section).at(0);
-    TypeInto(first, PackedTimeToText(stamps[1]).String());
+    // Two editors of six fields; the first bound's hours are turned to noon.
+    const auto fields = dateFields(f.section);
+    ASSERT_EQ(fields.size(), 12u);
+    ASSERT_EQ(fields[3].first, "Hours");
+    const int32 changesBefore = f.filterChanges;
+    turn(fields[3].second, 1, 12);
+    EXPECT_EQ(modified->intValue1, stamps[1]);
+    EXPECT_EQ(f.filterChanges, changesBefore + 12);
     Choose(f.panels.window, f.modes(), 2); // After
     EXPECT_EQ(f.kept(), (Names{"last", "noon"}));
     Choose(f.panels.window, f.modes(), 3); // Before
     EXPECT_EQ(f.kept(), (Names{"early"}));
-    // A text that is no date leaves the bound.
-    TypeInto(first, "yesterday");
-    EXPECT_EQ(modified->intValue1, stamps[1]);
+    // The second bound's editor is hidden with the word "and" in the one-bound modes.
+    EXPECT_TRUE(fields[6].second->Parent()->IsHidden());
+    EXPECT_FALSE(fields[0].second->Parent()->IsHidden());
 }
 
+TEST(ColumnFilterTests, DateEditorsFollowTheColumnFormatOrThePreference)
+{
+    struct Case {
+        uint8 columnFormat;
+        uint8 preference;
+        const char* first;
+    };
+    const Case cases[] = {
+        {kDateFormatYMDDashes, kDateFormatMDYDashes, "Year"},
+        {kDateFormatMDYDashes, kDateFormatYMDDashes, "Month"},
+        {0, kDateFormatMDYDashes, "Month"},
+        {0, kDateFormatYMDDashes, "Year"},
+    };
+    const auto kept = GetDisplayPreferences().dateFormat.load();
+    for (const Case& c : cases) {
+        GetDisplayPreferences().dateFormat = c.preference;
+        FilterFixture f({});
+        f.tab.folderSettings.headers.CopyFrom(FileHeaders());
+        FileHeader* column = f.panels.addColumn(FileHeaders::kCreated);
+        column->dateFormat = c.columnFormat;
+        f.section = f.panels.place(f.panels.header->PrepareHeadFilterOptions(f.panels.head(0)));
+        EXPECT_EQ(dateFields(f.section).at(0).first, c.first) << int(c.columnFormat) << " " << int(c.preference);
+    }
+    GetDisplayPreferences().dateFormat = kept;
+}
 TEST(ColumnFilterTests, FilesAtLeastKeepsFoldersWithThatManyFiles)
 {
     FilterFixture f({{"loose.wav", 1}});
@@ -242,7 +296,8 @@ TEST(ColumnFilterTests, RatingsTickedChooseTheKeptFiles)
     FileHeader* rating = f.column(FileHeaders::kCustomTag, "Rating", 0x322);
     Toggle(f.onOff());
     EXPECT_EQ(f.kept(), Names{});
-    // Six boxes for 5 down to 0; untagged files count as rating 0.
+    // Six boxes for 5 down to 0, each beside read-only stars showing its rating; untagged
+    // files count as rating 0.
     std::vector<UIButton*> boxes;
     f.section->FindIf([&boxes](UIElement* e) {
         auto* button = dynamic_cast<UIButton*>(e);
@@ -251,11 +306,43 @@ TEST(ColumnFilterTests, RatingsTickedChooseTheKeptFiles)
         return false;
     });
     ASSERT_EQ(boxes.size(), 6u);
+    const std::vector<UIRating*> stars = AllOf<UIRating>(f.section);
+    ASSERT_EQ(stars.size(), 6u);
+    for (int32 i = 0; i < 6; i++) {
+        EXPECT_EQ(stars[i]->Value(), 5 - i);
+        EXPECT_FALSE(stars[i]->IsEditable());
+    }
+    // A click on the stars changes neither the stars nor the filter.
+    const int32 changesBefore = f.filterChanges;
+    stars[1]->MouseDown(stars[1]->Frame().LeftTop() + PPoint(1, 1), 1, 1, 0);
+    EXPECT_EQ(stars[1]->Value(), 4);
+    EXPECT_EQ(f.filterChanges, changesBefore);
+    EXPECT_EQ(rating->intValue1, 0u);
+
     Toggle(boxes[5]);
     EXPECT_EQ(rating->intValue1, 1u);
     EXPECT_EQ(f.kept(), (Names{"a.wav", "b.wav"}));
     Toggle(boxes[0]);
     EXPECT_EQ(rating->intValue1, 1u | 32u);
+}
+
+TEST(ColumnFilterTests, OnOffCheckChoosesTheRequiredValue)
+{
+    FilterFixture f({{"a.wav", 1}, {"b.wav", 1}});
+    FileHeader* loop = f.column(FileHeaders::kCustomTag, "Loop", 0x332);
+    Toggle(f.onOff());
+    // Untagged files hold 0, which the filter asks for at first.
+    EXPECT_EQ(f.kept(), (Names{"a.wav", "b.wav"}));
+    const std::vector<UICheckTag*> checks = AllOf<UICheckTag>(f.section);
+    ASSERT_EQ(checks.size(), 1u);
+    const int32 changesBefore = f.filterChanges;
+    checks[0]->MouseDown(checks[0]->Frame().Center(), 1, 1, 0);
+    EXPECT_EQ(loop->intValue1, 1u);
+    EXPECT_EQ(f.filterChanges, changesBefore + 1);
+    EXPECT_EQ(f.kept(), Names{});
+    checks[0]->MouseDown(checks[0]->Frame().Center(), 1, 1, 0);
+    EXPECT_EQ(loop->intValue1, 0u);
+    EXPECT_EQ(f.kept(), (Names{"a.wav", "b.wav"}));
 }
 
 TEST(ColumnFilterTests, AttributeConditionsAndTheirLabel)
