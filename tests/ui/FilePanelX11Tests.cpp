@@ -101,12 +101,18 @@ TEST_F(FilePanelOnX11, OpenDialogAppearsAndTypedPathComesBack)
 
     const std::string path = folder / "-bank.sf2";
     const std::string id = std::to_string(dialog);
-    server.Run({"xdotool", "windowfocus", "--sync", id});
-    server.Run({"xdotool", "key", "--window", id, "ctrl+l"});
-    server.Run({"xdotool", "type", "--window", id, "--delay", "5", path});
-    server.Run({"xdotool", "key", "--window", id, "Return"});
     std::future<std::string> result = chosen.get_future();
-    ASSERT_EQ(result.wait_for(kPatience), std::future_status::ready);
+    // A busy machine can map the dialog before it takes keys: keys it lost are typed again
+    // (Ctrl+L selects the location's text, so the path replaces what arrived of it).
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    do {
+        server.Run({"xdotool", "windowfocus", "--sync", id});
+        server.Run({"xdotool", "key", "--window", id, "ctrl+l"});
+        server.Run({"xdotool", "type", "--window", id, "--delay", "5", path});
+        server.Run({"xdotool", "key", "--window", id, "Return"});
+    } while (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready &&
+             std::chrono::steady_clock::now() < deadline);
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     EXPECT_EQ(result.get(), path);
 }
 
