@@ -83,7 +83,7 @@ void DetectBlockChords(const RecognitionNotes& notes, int32 start, int32 end, TO
         auto section = std::make_unique<chordsection>();
         section->chord.SetMajorTriad();
         section->start = RoundTickToGrid64(start, kGrid);
-        section->length = std::clamp<int64>(limit - section->start, kGrid, kMaxSectionLength);
+        section->length = std::max<int64>(limit - section->start, kGrid);
         sections.push_back(std::move(section));
     }
     Sections merged;

@@ -1,4 +1,6 @@
 // Chord recognition: the steps the bar and block-chord methods share.
+#include <algorithm>
+
 #include "music/chords/ChordDetectionSteps.h"
 
 #include "music/chords/ChordTypeLibrary.h"
@@ -80,9 +82,17 @@ void EmitChords(const Sections& sections, TObjectList<BasicChord*>& out)
     out.MakeEmpty();
     out.SetGrowthStep(4096);
     for (const auto& section : sections) {
-        auto* chord = new BasicChord(section->chord);
-        chord->position = int32(section->start);
-        chord->length = int32(section->length);
-        out.Add(chord);
+        // Joining equal chords, or reaching to the next onset over a long empty stretch, can
+        // make a section longer than a chord's 32-bit length holds: it goes out as several
+        // chords of the same kind, so the chords still tile the range exactly.
+        int64 position = section->start;
+        const int64 end = section->start + section->length;
+        do {
+            auto* chord = new BasicChord(section->chord);
+            chord->position = int32(position);
+            chord->length = int32(std::min(end - position, kMaxSectionLength));
+            out.Add(chord);
+            position += chord->length;
+        } while (position < end);
     }
 }
