@@ -24,18 +24,6 @@ const BasicChord* chordOf(const Record2* record)
 // it holds beyond their count a second time.
 constexpr const char* kOwnKeys[] = {"name", "shortname", "notes", "notes1", "kind", "_harmony", "group2", "group"};
 
-// Every tag of the key, and of its "_" spelling: a line may hold a key more than once.
-void removeOwnKey(TagList& properties, const char* key)
-{
-    while (properties.Contains(key))
-        properties.Remove(key);
-    if (key[0] == '_')
-        return;
-    const PString hidden = PString("_").Plus(key);
-    while (properties.Contains(hidden.String()))
-        properties.Remove(hidden.String());
-}
-
 } // namespace
 
 ChordDB::ChordDB(const char* dbFolder) : Database2(kLoadOptions)
@@ -74,7 +62,7 @@ int8 ChordDB::WriteRecord(Record2* record, RecordFile* writer)
     writer->SetString("group2", GetRecordGroup(record));
     if (record->properties != nullptr) {
         for (const char* key : kOwnKeys)
-            removeOwnKey(*record->properties, key);
+            RemoveOwnKey(*record->properties, key);
         Database2::WriteRecord(record, writer);
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "music/databases/Database2.h"
+#include "music/databases/TagList.h"
 
 void LoadLibraryFolder(Database2& library, const char* dbFolder, const char* userFileName, const char* pattern,
     int32 options)
@@ -37,4 +38,15 @@ Record2* AddLibraryRecord(Database2& library, void* object, const PString& name,
         return nullptr;
     }
     return record;
+}
+
+void RemoveOwnKey(TagList& properties, const char* key)
+{
+    while (properties.Contains(key))
+        properties.Remove(key);
+    if (key[0] == '_')
+        return;
+    const PString hidden = PString("_").Plus(key);
+    while (properties.Contains(hidden.String()))
+        properties.Remove(hidden.String());
 }

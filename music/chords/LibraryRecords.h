@@ -6,6 +6,7 @@
 
 class Database2;
 class Record2;
+class TagList;
 
 // Sets the default file "<dbFolder>/<userFileName>" (one file for every user record) and loads
 // the folder's library files; nothing for a null folder (a library held in memory only).
@@ -16,3 +17,6 @@ void LoadLibraryFolder(Database2& library, const char* dbFolder, const char* use
 // its group path kept in "group2", in the default file, and every dirty record is saved. Null,
 // with the object freed, when the name or a group level is empty, "." or "..".
 Record2* AddLibraryRecord(Database2& library, void* object, const PString& name, const char* group, bool builtIn);
+// Removes every tag of a key the library writes itself, in both spellings the reader answers to
+// ("notes" and "_notes"), so a repeated key is never written back beside the library's own.
+void RemoveOwnKey(TagList& properties, const char* key);

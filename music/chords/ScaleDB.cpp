@@ -146,7 +146,7 @@ int8 ScaleDB::WriteRecord(Record2* record, RecordFile* writer)
         writer->SetString("group2", group);
     if (record->properties != nullptr) {
         for (const char* key : kOwnKeys)
-            record->properties->Remove(key);
+            RemoveOwnKey(*record->properties, key);
         Database2::WriteRecord(record, writer);
     }
     return 0;
