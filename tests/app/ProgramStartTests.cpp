@@ -177,7 +177,12 @@ TEST_F(ProgramStart, RunsOnAWideScreenAndASecondStartChangesNothing)
     XSync(display, False);
     // SDL raises its window again while it finishes showing it, which on a busy machine can
     // take seconds: the cover is raised until it stays on top.
-    for (int i = 0; i < 1000 && stackingIndex(display, window) > stackingIndex(display, cover); ++i) {
+    // A window being re-parented or re-mapped meanwhile is briefly not in the stack (-1).
+    const auto coverOnTop = [&] {
+        const int below = stackingIndex(display, window);
+        return below >= 0 && below < stackingIndex(display, cover);
+    };
+    for (int i = 0; i < 1000 && !coverOnTop(); ++i) {
         sleepMs(10);
         XRaiseWindow(display, cover);
         XSync(display, False);
