@@ -2,19 +2,10 @@
 // whose sets and menus can be listed and whose lines write back.
 #include <string>
 
+#include "FuzzCheck.h"
 #include "music/databases/RecordFile.h"
 #include "music/instruments/ArticulationDB.h"
 #include "ui/widgets/UIPopUp.h"
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -27,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int32 i = 0; i < library.CountRecords(); ++i) {
         Record2* record = library.GetRecord(i);
         const auto* articulation = static_cast<const articulationdef*>(record->object);
-        check(articulation != nullptr);
+        FuzzCheck(articulation != nullptr);
         library.PrepareArticulationSetMenu(uint32(articulation->controllerSet), &menu, 'ASet', 0);
         library.PrepareArticulationMenu(uint32(articulation->controllerSet), uint32(articulation->articulationSet),
             &menu, 'Arti', 0);
-        check(library.FindArticulationName(articulation->controllerSet, articulation->articulationSet,
+        FuzzCheck(library.FindArticulationName(articulation->controllerSet, articulation->articulationSet,
                   ArticulationNameHash(articulation->name.String()))
             != nullptr);
         library.WriteRecord(record, &writer);

@@ -1,18 +1,9 @@
 // Fuzzes the 'chrd' reader: a chunk read into a chord is written and read back the same.
 #include <cstring>
 
+#include "FuzzCheck.h"
 #include "core/PBuffer.h"
 #include "music/chords/BasicChord.h"
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -21,20 +12,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BasicChord chord;
     if (chord.ReadChunk(buffer) != 0)
         return 0;
-    check(chord.noteCount >= 0 && chord.noteCount <= BasicChord::kMaxNotes);
-    check(buffer.Position() <= buffer.Size());
+    FuzzCheck(chord.noteCount >= 0 && chord.noteCount <= BasicChord::kMaxNotes);
+    FuzzCheck(buffer.Position() <= buffer.Size());
     chord.UpdateAbsoluteNotes(nullptr);
-    check(chord.renderedCount <= BasicChord::kMaxRenderedNotes);
+    FuzzCheck(chord.renderedCount <= BasicChord::kMaxRenderedNotes);
     PBuffer written;
     chord.WriteChunk(written);
     PBuffer again;
     again.AppendBuffer(written);
     again.SetPosition(0);
     BasicChord read;
-    check(read.ReadChunk(again) == 0);
-    check(read.noteCount == chord.noteCount);
-    check(std::memcmp(read.notes, chord.notes, sizeof(chord.notes)) == 0);
-    check(read.name == chord.name && read.root == chord.root && read.octave == chord.octave);
+    FuzzCheck(read.ReadChunk(again) == 0);
+    FuzzCheck(read.noteCount == chord.noteCount);
+    FuzzCheck(std::memcmp(read.notes, chord.notes, sizeof(chord.notes)) == 0);
+    FuzzCheck(read.name == chord.name && read.root == chord.root && read.octave == chord.octave);
     PString name;
     chord.FormatName(name, 1, nullptr, true, true, true, true);
     return 0;

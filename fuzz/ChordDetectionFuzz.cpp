@@ -3,6 +3,7 @@
 // (grid-snapped) start, with 32-bit positions and lengths that add up.
 #include <cstring>
 
+#include "FuzzCheck.h"
 #include "core/Signature.h"
 #include "core/TickGrid.h"
 #include "music/chords/ChordDB.h"
@@ -10,12 +11,6 @@
 #include "music/chords/ChordTypeRecord.h"
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 // Enough notes to reach every path while one input stays quick.
 constexpr size_t kMaxNotes = 1024;
@@ -69,13 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     TObjectList<BasicChord*> chords;
     BasicChord::DetectChords(notes, start, end, chords, signature, options, withWeights ? weights : nullptr);
-    check(!chords.IsEmpty());
+    FuzzCheck(!chords.IsEmpty());
     const int64 first = chords.First()->position;
-    check(first == start || first == RoundTickToGrid64(start, 64));
+    FuzzCheck(first == start || first == RoundTickToGrid64(start, 64));
     int64 position = first;
     for (const BasicChord* chord : chords) {
-        check(chord->position == position && chord->length >= 0);
-        check(chord->noteCount >= 0 && chord->noteCount <= BasicChord::kMaxNotes);
+        FuzzCheck(chord->position == position && chord->length >= 0);
+        FuzzCheck(chord->noteCount >= 0 && chord->noteCount <= BasicChord::kMaxNotes);
         position += chord->length;
     }
     return 0;

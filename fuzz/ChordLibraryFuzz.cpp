@@ -4,16 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "music/chords/ChordDB.h"
 #include "music/databases/RecordFile.h"
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 // Lookups walk every type: the first ones are enough to reach each path.
 constexpr int32 kLookedUpTypes = 64;
@@ -28,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int32 i = 0; i < library.CountRecords(); ++i) {
         Record2* record = library.GetRecord(i);
         const BasicChord* type = library.GetChord(i);
-        check(type != nullptr && type->noteCount >= 0 && type->noteCount <= BasicChord::kMaxNotes);
+        FuzzCheck(type != nullptr && type->noteCount >= 0 && type->noteCount <= BasicChord::kMaxNotes);
         RecordFile writer(nullptr, true);
         if (library.WriteRecord(record, &writer) != 0)
             continue;
@@ -39,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Record2 again;
         if (library.ParseRecord(&again, &reader) == Database2::kRecordTaken) {
             const BasicChord* back = static_cast<const BasicChord*>(again.object);
-            check(back->noteCount == type->noteCount && back->kind == type->kind);
-            check(std::memcmp(back->notes, type->notes, sizeof(type->notes)) == 0);
+            FuzzCheck(back->noteCount == type->noteCount && back->kind == type->kind);
+            FuzzCheck(std::memcmp(back->notes, type->notes, sizeof(type->notes)) == 0);
             library.FreeRecordObject(&again);
         }
     }
@@ -51,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             notes[n] = uint8(60 + type->notes[n]);
         BasicChord out;
         library.FindChord(notes, type->noteCount, &out, true, true);
-        check(out.noteCount <= BasicChord::kMaxNotes);
+        FuzzCheck(out.noteCount <= BasicChord::kMaxNotes);
         library.FindChordByMaskAtRoot(type->GetPitchClassMask(), -1, &out);
         library.FindSimplestChordByMaskIncludingNotes(type->GetPitchClassMask(), 3, &out);
         library.FindChordByName(type->name.String(), &out);

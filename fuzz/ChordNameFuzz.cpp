@@ -3,42 +3,33 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "music/chords/BasicChord.h"
 #include "music/chords/Scale.h"
 #include "tests/chords/ChordTypeTestLibrary.h"
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static TestChordTypes library;
     const std::string text(reinterpret_cast<const char*>(data), size);
     BasicChord chord(text.c_str());
-    check(chord.IsSet());
-    check(chord.noteCount <= BasicChord::kMaxNotes);
+    FuzzCheck(chord.IsSet());
+    FuzzCheck(chord.noteCount <= BasicChord::kMaxNotes);
     Scale scale("Major", 0, nullptr);
     scale.SetRoot(size % 12);
     for (int32 mode : {0, 1, 2, 3, 7, 15}) {
         for (const Scale* with : {static_cast<const Scale*>(nullptr), static_cast<const Scale*>(&scale)}) {
             PString name;
             chord.FormatName(name, mode, with, true, true, true, true);
-            check(name.Length() < BasicChord::kNameBufferSize);
+            FuzzCheck(name.Length() < BasicChord::kNameBufferSize);
             chord.FormatShortName(name, mode, with);
-            check(std::strlen(chord.nameBuffer) < size_t(BasicChord::kNameBufferSize));
+            FuzzCheck(std::strlen(chord.nameBuffer) < size_t(BasicChord::kNameBufferSize));
             BasicChord again(name.String());
-            check(again.IsSet());
+            FuzzCheck(again.IsSet());
         }
     }
     chord.UpdateAbsoluteNotes(&scale);
-    check(chord.renderedCount <= BasicChord::kMaxRenderedNotes);
+    FuzzCheck(chord.renderedCount <= BasicChord::kMaxRenderedNotes);
     PString dump;
     chord.Dump(dump);
     return 0;

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "draw/UIColorManager.h"
 
 namespace {
@@ -12,16 +13,10 @@ namespace {
 // The built-in tokens and one entry per token number and marker that a set may add.
 constexpr int32 kMostEntries = 510;
 
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
 std::vector<uint8> blobOf(const UIColorManager& manager)
 {
     std::vector<uint8> blob(static_cast<size_t>(manager.ColorSetSize()));
-    check(manager.WriteColorSet(blob.data()) == manager.CountTokens());
+    FuzzCheck(manager.WriteColorSet(blob.data()) == manager.CountTokens());
     return blob;
 }
 
@@ -30,16 +25,16 @@ void applyAndCheck(const uint8* data, size_t size)
     UIColorManager manager(nullptr, "Plimo.Default");
     const int32 before = manager.CountTokens();
     manager.ApplyColorSet(data, size, true);
-    check(manager.CountTokens() == before);
+    FuzzCheck(manager.CountTokens() == before);
     manager.ApplyColorSet(data, size, false);
-    check(manager.CountTokens() <= kMostEntries);
+    FuzzCheck(manager.CountTokens() <= kMostEntries);
 
     std::unordered_set<uint32> ids;
     for (int32 i = 0; i < manager.CountTokens(); ++i) {
         char name[64];
         uint32 id = 0;
         manager.GetTokenAt(i, name, &id);
-        check(ids.insert(id).second);
+        FuzzCheck(ids.insert(id).second);
     }
     // Every reference resolves, cycles included, with any transformation.
     for (uint32 number = 0; number < 256; ++number) {
@@ -52,7 +47,7 @@ void applyAndCheck(const uint8* data, size_t size)
     UIColorManager copy(nullptr, "Plimo.Default");
     copy.MakeEmpty();
     copy.ApplyColorSet(written.data(), written.size(), false);
-    check(blobOf(copy) == written);
+    FuzzCheck(blobOf(copy) == written);
 }
 
 } // namespace

@@ -5,26 +5,21 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "FuzzFile.h"
 #include "tests/databases/TestLibrary.h"
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
 void checkRecords(TestLibrary& db)
 {
     for (int32 i = 0; i < db.CountRecords(); ++i) {
         Record2* record = db.GetRecord(i);
-        check(record->db == &db);
-        check(record->file >= 0 && record->file < db.CountFiles());
-        check(record->group >= -1 && record->group < db.CountGroups());
-        check(db.FindRecord(record->name.String()) != nullptr);
-        check(db.FindRecordInGroup(record->name.String(), record->group) != nullptr);
+        FuzzCheck(record->db == &db);
+        FuzzCheck(record->file >= 0 && record->file < db.CountFiles());
+        FuzzCheck(record->group >= -1 && record->group < db.CountGroups());
+        FuzzCheck(db.FindRecord(record->name.String()) != nullptr);
+        FuzzCheck(db.FindRecordInGroup(record->name.String(), record->group) != nullptr);
         db.ExpandTemplate(record, "{group}|{name} {position} {alltags} {double} {filenamenoext}", true);
         PString dump;
         record->Dump(&dump);

@@ -4,18 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "FuzzCheck.h"
 #include "core/PBuffer.h"
 #include "music/instruments/DrumMap.h"
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,21 +15,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     drummap map;
     if (map.ReadChunk(&input) != 0)
         return 0;
-    check(map.presets.size() <= size / drummap::kMinPresetBytes + 1);
+    FuzzCheck(map.presets.size() <= size / drummap::kMinPresetBytes + 1);
     for (int32 note = -1; note < 257; ++note) {
         const int32 position = map.IndexOfNote(note);
-        check(position >= -1 && position < int32(map.presets.size()));
+        FuzzCheck(position >= -1 && position < int32(map.presets.size()));
     }
     PBuffer written;
     map.WriteChunk(&written);
     PBuffer again;
     again.SetView(written.Data(), written.Position());
     drummap copy;
-    check(copy.ReadChunk(&again) == 0);
-    check(std::strcmp(copy.Name(), map.Name()) == 0 && copy.presets.size() == map.presets.size());
+    FuzzCheck(copy.ReadChunk(&again) == 0);
+    FuzzCheck(std::strcmp(copy.Name(), map.Name()) == 0 && copy.presets.size() == map.presets.size());
     for (size_t i = 0; i < map.presets.size(); ++i) {
-        check(copy.presets[i]->note == map.presets[i]->note && copy.presets[i]->show == map.presets[i]->show);
-        check(std::strcmp(copy.presets[i]->name, map.presets[i]->name) == 0);
+        FuzzCheck(copy.presets[i]->note == map.presets[i]->note && copy.presets[i]->show == map.presets[i]->show);
+        FuzzCheck(std::strcmp(copy.presets[i]->name, map.presets[i]->name) == 0);
     }
     return 0;
 }

@@ -2,20 +2,11 @@
 // one map with at least one sound, whose menus can be built and chosen from.
 #include <string>
 
+#include "FuzzCheck.h"
 #include "FuzzFile.h"
 #include "music/instruments/DrumMapDB.h"
 #include "ui/widgets/UIMenuItem.h"
 #include "ui/widgets/UIPopUp.h"
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,12 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string root = path.substr(0, path.rfind('/'));
     DrumMapDB library(nullptr);
     library.LoadRecordPerFile(root.c_str(), path.c_str(), DrumMapDB::kLoadOptions);
-    check(library.CountRecords() <= 1);
+    FuzzCheck(library.CountRecords() <= 1);
     PString name;
     drummap* map = library.GetDrumMapAt(0, &name);
     if (map == nullptr)
         return 0;
-    check(!map->presets.empty());
+    FuzzCheck(!map->presets.empty());
     UIPopUp menu;
     DrumMapDB::PrepareDrumPresetMenu(&menu, map, true);
     for (int32 i = 0; i < menu.CountItems(); ++i) {
@@ -38,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     int16 chosen = 0;
     DrumMapDB::PrepareDrumPresetMenuForPercussionGenerator(&menu, map, &chosen, true, true);
-    check(menu.CountItems() == int32(map->presets.size()) + 13);
+    FuzzCheck(menu.CountItems() == int32(map->presets.size()) + 13);
     return 0;
 }

@@ -3,18 +3,9 @@
 // tuning within a five-fret window.
 #include <cstring>
 
+#include "FuzzCheck.h"
 #include "core/PBuffer.h"
 #include "music/guitar/GuitarFingering.h"
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,22 +14,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     guitar_fingering fingering;
     if (fingering.Read(buffer) != 0)
         return 0;
-    check(fingering.count >= 0 && fingering.count <= kGuitarMaxStrings);
-    check(buffer.Position() <= buffer.Size());
+    FuzzCheck(fingering.count >= 0 && fingering.count <= kGuitarMaxStrings);
+    FuzzCheck(buffer.Position() <= buffer.Size());
     PBuffer written;
     fingering.Write(written);
     written.SetPosition(0);
     guitar_fingering again;
-    check(again.Read(written) == 0);
-    check(again.count == fingering.count && again.fingers == fingering.fingers);
-    check(std::memcmp(again.positions, fingering.positions, sizeof(fingering.positions)) == 0);
+    FuzzCheck(again.Read(written) == 0);
+    FuzzCheck(again.count == fingering.count && again.fingers == fingering.fingers);
+    FuzzCheck(std::memcmp(again.positions, fingering.positions, sizeof(fingering.positions)) == 0);
 
     fingering.ToText();
     fingering.Dump();
     fingering.GetScore();
     fingering.SetStringFret(fingering.count > 0 ? fingering.positions[0].string : 0, 3);
     fingering.SetStringFret(11, 0);
-    check(fingering.count <= kGuitarMaxStrings);
+    FuzzCheck(fingering.count <= kGuitarMaxStrings);
 
     const guitar_tuning standard;
     TArray<int32> notes;
@@ -51,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FindPossibleFingerings2(notes, found, standard, fromFret, int8(fromFret + 4), 3, 5, kFingeringsBestScoreFirst, 3,
         again.spare);
     for (const guitar_fingering& result : found)
-        check(result.count == standard.stringCount && result.fingers <= 5);
+        FuzzCheck(result.count == standard.stringCount && result.fingers <= 5);
     RemoveDuplicateFingerings(found);
     return 0;
 }

@@ -3,18 +3,9 @@
 // stretch of three so every input runs quickly; the results must sound only the asked notes.
 #include <algorithm>
 
+#include "FuzzCheck.h"
 #include "core/PBuffer.h"
 #include "music/guitar/GuitarPositions.h"
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     guitar_tuning tuning;
     if (tuning.Read(buffer) != 0)
         return 0;
-    check(tuning.stringCount >= 0 && tuning.stringCount <= kGuitarMaxStrings);
+    FuzzCheck(tuning.stringCount >= 0 && tuning.stringCount <= kGuitarMaxStrings);
     tuning.Dump();
     tuning.DumpSetup();
     PBuffer written;
     tuning.Write(written);
     written.SetPosition(0);
     guitar_tuning again;
-    check(again.Read(written) == 0 && again.stringCount == tuning.stringCount);
+    FuzzCheck(again.Read(written) == 0 && again.stringCount == tuning.stringCount);
 
     TArray<int32> notes;
     for (uint8 note = 0; buffer.Remaining() > 0 && notes.Count() < 6;) {
@@ -43,18 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FindPossibleFingeringsForAbsoluteNotes(notes, found, tuning, tuning.fromFret, toFret, tuning.maxStretch,
         tuning.maxFingers, tuning.sorting);
     for (const guitar_fingering& fingering : found) {
-        check(fingering.count == tuning.stringCount);
+        FuzzCheck(fingering.count == tuning.stringCount);
         for (int32 i = 0; i < fingering.count; ++i) {
             if (fingering.positions[i].fret < 0)
                 continue;
             const int32 sounding = tuning.openNotes[i] + fingering.positions[i].fret;
-            check(std::find(notes.begin(), notes.end(), sounding) != notes.end());
+            FuzzCheck(std::find(notes.begin(), notes.end(), sounding) != notes.end());
         }
         fingering.Dump();
     }
     const guitar_error_t error = FindPossibleFingerings2(notes, found, tuning, tuning.fromFret, toFret,
         tuning.maxStretch, tuning.maxFingers, tuning.sorting, tuning.minNotes, tuning.minInterval);
-    check(error == 0 || error == 254 || error == 255);
+    FuzzCheck(error == 0 || error == 254 || error == 255);
     GetGuitarErrorText(error);
 
     // The first four notes as a melody on the tuning.

@@ -4,20 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "FuzzFile.h"
 #include "music/databases/RecordFile.h"
 #include "music/instruments/InstrumentDB.h"
 #include "music/instruments/InstrumentOutput.h"
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -34,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int32 i = 0; i < library.CountRecords(); ++i) {
             Record2* record = library.GetRecord(i);
             auto* instrument = static_cast<Instrument*>(record->object);
-            check(instrument != nullptr && instrument->record == record);
-            check(instrument->kind == Instrument::kKindMIDI || instrument->kind == Instrument::kKindSoundfont);
-            check(library.FindNthInFile(title.String(), i, nullptr) == instrument);
+            FuzzCheck(instrument != nullptr && instrument->record == record);
+            FuzzCheck(instrument->kind == Instrument::kKindMIDI || instrument->kind == Instrument::kKindSoundfont);
+            FuzzCheck(library.FindNthInFile(title.String(), i, nullptr) == instrument);
             instrument->GuessGeneralMIDIProgram("extra");
             library.WriteRecord(record, &writer);
             writer.EndRecord();

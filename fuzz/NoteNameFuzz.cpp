@@ -2,18 +2,9 @@
 // text, then names what they read.
 #include <string>
 
+#include "FuzzCheck.h"
 #include "music/chords/NoteNames.h"
 #include "music/chords/Scale.h"
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool valid = IsValidNoteName(text.c_str());
     // Where both readers know the letter they agree on the note.
     if (valid && text[0] != 'H' && text[0] != 'h')
-        check(note >= 0 && note <= 127);
+        FuzzCheck(note >= 0 && note <= 127);
     const int16 letter = NoteLetterToPitch(text.c_str());
     const int16 roman = ParseRomanNumeral(text.c_str());
-    check(roman >= 0 && roman <= 24);
+    FuzzCheck(roman >= 0 && roman <= 24);
     Scale scale("Minor", 0, nullptr);
     scale.SetFromText(text.c_str());
     PString name;
@@ -35,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     scale.GetDisplayName(name);
     char buffer[16];
     GetNoteNameWithOctave(note, buffer, &scale, true);
-    check(scale.GetDegreeName(letter).Length() < 8);
+    FuzzCheck(scale.GetDegreeName(letter).Length() < 8);
     FormatRomanNumeral(name, roman, int8(octave), true);
     return 0;
 }

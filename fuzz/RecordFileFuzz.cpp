@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "FuzzFile.h"
 #include "core/PBuffer.h"
 #include "music/databases/RecordFile.h"
@@ -16,12 +17,6 @@ namespace {
 
 constexpr int kMaxDepth = 3;
 constexpr int kMaxLines = 64;
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 // The first key-like run of the line, so that the fuzzer reaches keys it invents.
 std::string firstKey(const RecordFile& reader)
@@ -52,11 +47,11 @@ void writeBack(const std::string& value)
         byte = byte == '"' ? '\'' : (byte == '\r' || byte == '\n') ? ' ' : byte;
     plain.resize(size_t(QuotableLength(plain.data(), int32(plain.size()))));
     PString readPlain;
-    check(reader.GetPString("s", &readPlain) == P_OK && plain == readPlain.String());
+    FuzzCheck(reader.GetPString("s", &readPlain) == P_OK && plain == readPlain.String());
     if (value.find('\\') == std::string::npos) {
         std::vector<char> escaped(value.size() + 1);
-        check(reader.GetStringListItem("e", escaped.data(), int32(escaped.size())) == P_OK);
-        check(value == escaped.data());
+        FuzzCheck(reader.GetStringListItem("e", escaped.data(), int32(escaped.size())) == P_OK);
+        FuzzCheck(value == escaped.data());
     }
 }
 
@@ -69,9 +64,9 @@ void readLine(const RecordFile& line, int depth, uint8 size)
         for (int32 index = -1; index < 4; ++index) {
             const auto buffer = std::make_unique<char[]>(size_t(bufferSize));
             if (line.GetString(key, buffer.get(), bufferSize, index) == P_OK)
-                check(std::strlen(buffer.get()) < size_t(bufferSize));
+                FuzzCheck(std::strlen(buffer.get()) < size_t(bufferSize));
             if (line.GetStringListItem(key, buffer.get(), bufferSize, index) == P_OK)
-                check(std::strlen(buffer.get()) < size_t(bufferSize));
+                FuzzCheck(std::strlen(buffer.get()) < size_t(bufferSize));
             PString text;
             if (line.GetPString(key, &text, index) == P_OK && index == 0 && depth == 0)
                 writeBack(text.String());
@@ -82,13 +77,13 @@ void readLine(const RecordFile& line, int depth, uint8 size)
             const char* data = nullptr;
             int32 count = 0;
             if (line.GetBinary(key, &data, &count, index) == P_OK)
-                check(count >= 0 && (count == 0 || data != nullptr));
+                FuzzCheck(count >= 0 && (count == 0 || data != nullptr));
             RecordFile sub;
             if (depth < kMaxDepth && line.GetSubRecord(key, &sub, index) == P_OK)
                 readLine(sub, depth + 1, uint8(size + 7));
         }
         if (const char* field = line.FindField(key)) {
-            check(field >= line.GetCurrentLine() && field < line.GetLineEnd());
+            FuzzCheck(field >= line.GetCurrentLine() && field < line.GetLineEnd());
             line.SkipField(field);
             line.FindValueEnd(field);
         }
@@ -101,7 +96,7 @@ void walk(RecordFile& reader, uint8 size)
         readLine(reader, 0, size);
         const RecordFile shared(reader, false);
         const RecordFile copied(reader, true);
-        check(std::string(shared.GetCurrentLine(), shared.GetLineEnd())
+        FuzzCheck(std::string(shared.GetCurrentLine(), shared.GetLineEnd())
             == std::string(copied.GetCurrentLine(), copied.GetLineEnd()));
         readLine(copied, 1, size);
         if (reader.NextLine() != 0)

@@ -1,17 +1,8 @@
 // Fuzzes the 'scal' reader: a scale read is written and read back the same, and its degree
 // arithmetic stays within its notes.
+#include "FuzzCheck.h"
 #include "core/PBuffer.h"
 #include "music/chords/Scale.h"
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -20,15 +11,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Scale scale;
     if (scale.Read(buffer) != 0)
         return 0;
-    check(scale.CountNotes() >= 0 && scale.CountNotes() <= Scale::kMaxNotes);
+    FuzzCheck(scale.CountNotes() >= 0 && scale.CountNotes() <= Scale::kMaxNotes);
     PBuffer written;
     scale.Write(written);
     PBuffer again;
     again.AppendBuffer(written);
     again.SetPosition(0);
     Scale read;
-    check(read.Read(again) == 0);
-    check(read.Equals(&scale) || !scale.IsValid());
+    FuzzCheck(read.Read(again) == 0);
+    FuzzCheck(read.Equals(&scale) || !scale.IsValid());
     PString name;
     scale.GetDisplayName(name);
     for (int32 pitch = 50; pitch < 74; ++pitch) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "core/TArray.h"
 #include "music/chords/ChordDB.h"
 #include "music/chords/ChordTypeRecord.h"
@@ -11,12 +12,6 @@
 #include "music/databases/RecordFile.h"
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 // The searches try every scale on twelve roots: the first ones are enough to reach each path.
 constexpr int32 kSearchedScales = 32;
@@ -54,17 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     library.LoadInternalFile(text.c_str(), nullptr, ScaleDB::kLoadOptions);
     for (int32 i = 0; i < library.CountScales(); ++i) {
         const Scale* scale = library.GetScaleAt(i);
-        check(scale != nullptr && scale->CountNotes() >= 1 && scale->CountNotes() <= Scale::kMaxNotes);
-        check(scale->CountNameAccordingTo() <= Scale::kMaxNotes && scale->CountNoChordBase() <= Scale::kMaxNoChordBase);
+        FuzzCheck(scale != nullptr && scale->CountNotes() >= 1 && scale->CountNotes() <= Scale::kMaxNotes);
+        FuzzCheck(scale->CountNameAccordingTo() <= Scale::kMaxNotes && scale->CountNoChordBase() <= Scale::kMaxNoChordBase);
         RecordFile writer(nullptr, true);
-        check(library.WriteRecord(library.GetRecord(i), &writer) == 0);
+        FuzzCheck(library.WriteRecord(library.GetRecord(i), &writer) == 0);
         writer.EndRecord();
         const std::string line(writer.Text(), size_t(writer.TextLength()));
         writer.DiscardText();
         RecordFile reader(line.c_str(), line.c_str() + line.size());
         Record2 again;
-        check(library.ParseRecord(&again, &reader) == Database2::kRecordTaken);
-        check(sameNotes(*static_cast<const Scale*>(again.object), *scale));
+        FuzzCheck(library.ParseRecord(&again, &reader) == Database2::kRecordTaken);
+        FuzzCheck(sameNotes(*static_cast<const Scale*>(again.object), *scale));
         library.FreeRecordObject(&again);
     }
     SetScaleDB(&library);
@@ -76,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Scale scale(*library.GetScaleAt(i));
         TArray<BasicChord> chords;
         scale.GetDegreeChordsWithBorrowed(chords);
-        check(chords.Count() <= scale.CountNotes());
+        FuzzCheck(chords.Count() <= scale.CountNotes());
         uint8 triads[Scale::kMaxNotes];
         scale.GetDegreeTriads(triads);
         BasicChord tonic;

@@ -5,22 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "music/databases/TagList.h"
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 std::string tagsOf(const TagList& list)
 {
     std::string joined;
     for (int32 i = 0; i < list.CountTags(); ++i) {
         PString key, value;
-        check(list.GetTag(i, &key, &value));
+        FuzzCheck(list.GetTag(i, &key, &value));
         joined += std::string(key.String()) + "\x01" + value.String() + "\x02";
     }
     return joined;
@@ -46,18 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8 mode = data[0];
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     TagList list(text.c_str());
-    check(list.TextLength() == list.ToText().Length());
+    FuzzCheck(list.TextLength() == list.ToText().Length());
 
     if (valuesArePlain(list)) {
         const std::string before = tagsOf(list);
         list.Compact();
-        check(tagsOf(list) == before);
+        FuzzCheck(tagsOf(list) == before);
     }
     for (int32 i = 0; i < list.CountTags(); ++i) {
         PString key;
         list.GetTag(i, &key, nullptr);
         const int32 found = list.FindTag(key.String());
-        check(found >= 0 && found <= i);
+        FuzzCheck(found >= 0 && found <= i);
     }
 
     // Edits with pieces of the input as keys and values.
@@ -74,13 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     list.ValueContainsItem(key.c_str(), value.c_str());
     list.ValueEquals(key.c_str(), value.c_str());
     list.Compact();
-    check(list.TextLength() == list.ToText().Length());
+    FuzzCheck(list.TextLength() == list.ToText().Length());
 
     const int32 bufferSize = int32(mode % 32) + 1;
     const auto buffer = std::make_unique<char[]>(size_t(bufferSize));
-    check(list.WriteText(buffer.get(), bufferSize) < bufferSize);
-    check(list.WriteVisibleTags(buffer.get(), bufferSize) < bufferSize);
-    check(list.WriteUserTags(buffer.get(), bufferSize) < bufferSize);
+    FuzzCheck(list.WriteText(buffer.get(), bufferSize) < bufferSize);
+    FuzzCheck(list.WriteVisibleTags(buffer.get(), bufferSize) < bufferSize);
+    FuzzCheck(list.WriteUserTags(buffer.get(), bufferSize) < bufferSize);
     const auto second = std::make_unique<char[]>(size_t(bufferSize));
     TagList::SplitTag(text.c_str(), buffer.get(), bufferSize, second.get(), bufferSize);
     TagList::ValidateTag(text.c_str());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "core/ExpressionEvaluator.h"
 #include "files/TextTemplate.h"
 
@@ -12,12 +13,6 @@ namespace {
 
 // Keeps the filter-mode passes (quadratic in nested groups) quick.
 constexpr size_t kMaxInput = 4096;
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 } // namespace
 
@@ -35,20 +30,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         EvaluateExpressions(PString(cText), &viaPString, filterMode);
         std::vector<char> whole(size_t(viaPString.Length()) + 64);
         char* open = EvaluateTemplateExpression(cText, whole.data(), int32(whole.size()), filterMode);
-        check(std::strcmp(whole.data(), viaPString.String()) == 0);
-        check(open == nullptr || (!filterMode && *open == '('));
+        FuzzCheck(std::strcmp(whole.data(), viaPString.String()) == 0);
+        FuzzCheck(open == nullptr || (!filterMode && *open == '('));
 
         // An exact-size heap buffer lets the address sanitizer see any overrun.
         const int32 small = int32(flags % 16) + 1;
         std::vector<char> tight(size_t(small), 0);
         EvaluateTemplateExpression(cText, tight.data(), small, filterMode);
-        check(std::strlen(tight.data()) < size_t(small));
+        FuzzCheck(std::strlen(tight.data()) < size_t(small));
         EvaluateTemplateComparison(cText, tight.data(), small, filterMode);
-        check(std::strlen(tight.data()) < size_t(small));
+        FuzzCheck(std::strlen(tight.data()) < size_t(small));
     }
     PString comparison;
     EvaluateComparison(PString(cText), &comparison, false);
-    check(size_t(comparison.Length()) <= cLength + 1);
+    FuzzCheck(size_t(comparison.Length()) <= cLength + 1);
 
     // Names resolve to the input's tail: literal, or (with flag 0x40) as a template when the
     // name's length is even, which lets expansions grow to their limits.
@@ -59,12 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return templates && name.Length() % 2 == 0 ? TemplateValue::Template(value) : TemplateValue::Literal(value);
     };
     const PString expanded = expander.ExpandWith(cText, resolver);
-    check(size_t(expanded.Length()) <= TextTemplate::kMaxExpandedLength + std::strlen(kNoClosingParenthesisError));
+    FuzzCheck(size_t(expanded.Length()) <= TextTemplate::kMaxExpandedLength + std::strlen(kNoClosingParenthesisError));
     PString quoted;
     expander.Expand(cText, &quoted, resolver, (flags & 0x80) != 0, 0);
-    check(size_t(quoted.Length()) <= TextTemplate::kMaxExpandedLength + std::strlen(kNoClosingParenthesisError));
+    FuzzCheck(size_t(quoted.Length()) <= TextTemplate::kMaxExpandedLength + std::strlen(kNoClosingParenthesisError));
 
     const PString literal = expander.ExpandWith("{x}", [&](const PString&) { return TemplateValue::Literal(cText); });
-    check(literal.Equals(cText));
+    FuzzCheck(literal.Equals(cText));
     return 0;
 }

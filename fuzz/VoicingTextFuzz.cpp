@@ -3,25 +3,16 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "music/chords/BasicChord.h"
 #include "music/chords/Voicing.h"
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     uint8 steps[BasicChord::kStepBytes];
     EncodeVoicingSteps(text.c_str(), steps);
-    check(GetVoicingStepsLength(steps) <= BasicChord::kStepBytes);
+    FuzzCheck(GetVoicingStepsLength(steps) <= BasicChord::kStepBytes);
     PString decoded;
     DecodeVoicingSteps(steps, decoded);
     EncodeMainSteps(text.c_str(), steps);
@@ -34,16 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         BasicChord chord("Fuzz", count, notes, 0, -1, false);
         chord.SetVoicingText(text.c_str());
         chord.UpdateAbsoluteNotes(nullptr);
-        check(chord.renderedCount <= BasicChord::kMaxRenderedNotes);
+        FuzzCheck(chord.renderedCount <= BasicChord::kMaxRenderedNotes);
         chord.SetInversionText(text.c_str());
         chord.UpdateAbsoluteNotes(nullptr);
         int8 shifts[32];
         for (int32 tone = 0; tone < count; ++tone)
-            check(chord.GetVoicingStep(tone, shifts) <= 31);
+            FuzzCheck(chord.GetVoicingStep(tone, shifts) <= 31);
         chord.ClearVoicing();
         std::memcpy(chord.voicingSteps, data, size < sizeof(chord.voicingSteps) ? size : sizeof(chord.voicingSteps));
         chord.UpdateAbsoluteNotes(nullptr);
-        check(chord.renderedCount <= BasicChord::kMaxRenderedNotes);
+        FuzzCheck(chord.renderedCount <= BasicChord::kMaxRenderedNotes);
         chord.GetVoicingName();
     }
     for (int32 extension : {7, 9, 11, 13})
