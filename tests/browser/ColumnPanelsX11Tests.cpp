@@ -17,6 +17,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "tests/ui/support/X11Application.h"
+#include "tests/ui/support/X11Steps.h"
 #include "ui/PApplication.h"
 #include "ui/platform/UIWindowSDL.h"
 #include "ui/values/UIUniversalControllerT.h"
@@ -27,15 +28,6 @@
 #include "ui/window/UIWindowGuards.h"
 
 namespace {
-
-class FilledColumn : public UIElement {
-public:
-    FilledColumn() : UIElement(2, "root", 1, 1) { SetFlags(Flags() | UI_WILL_DRAW); }
-    void Draw(PBitmap& bitmap, PRect) override
-    {
-        PBitmap::FillRect(bitmap, Frame().Intersection(bitmap.ClipRect()), 0, 0xff1f1f1f);
-    }
-};
 
 struct Scene {
     testing_support::TempFolder folder;
@@ -80,20 +72,6 @@ struct Scene {
     }
 };
 
-std::vector<std::string> moveTo(UIWindowSDL* window, PPoint point)
-{
-    const PPoint screen = window->ConvertToScreen(point);
-    return {"mousemove", std::to_string(int32(screen.x)), std::to_string(int32(screen.y))};
-}
-
-int xdotool(X11Application& app, std::vector<std::vector<std::string>> commands)
-{
-    std::vector<std::string> arguments{"xdotool"};
-    for (const std::vector<std::string>& command : commands)
-        arguments.insert(arguments.end(), command.begin(), command.end());
-    return app.Command(arguments);
-}
-
 void useColumns(X11Application& app, Scene& scene)
 {
     for (const char* name : {"Kick.wav", "Snare.wav", "notes.txt", "loop.aif"})
@@ -129,7 +107,7 @@ void useColumns(X11Application& app, Scene& scene)
     ASSERT_EQ(scene.rows().size(), 4u);
 
     // The Size head's options hold the size filter: its bounds have unit pop-ups.
-    ASSERT_EQ(xdotool(app, {moveTo(scene.window, scene.headCentre(1)), {"click", "3"}}), 0);
+    ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, scene.headCentre(1)), {"click", "3"}}), 0);
     ASSERT_TRUE(WaitUntil([&scene] { return scene.openPanelWith("column_filter") != nullptr; }));
     {
         UIWindowLocker locker(scene.window, false);
@@ -139,11 +117,11 @@ void useColumns(X11Application& app, Scene& scene)
     }
     Snooze(500000);
     EXPECT_TRUE(app.Screenshot("Columns", "size-options"));
-    ASSERT_EQ(xdotool(app, {moveTo(scene.window, PPoint(700, 460)), {"click", "1"}}), 0);
+    ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, PPoint(700, 460)), {"click", "1"}}), 0);
     ASSERT_TRUE(WaitUntil([&scene] { return scene.openPanelWith("column_filter") == nullptr; }));
 
     // "*.wav" typed into the Name head's filter, then the filter switched on by Ctrl-click.
-    ASSERT_EQ(xdotool(app, {moveTo(scene.window, scene.headCentre(0)), {"click", "3"}}), 0);
+    ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, scene.headCentre(0)), {"click", "3"}}), 0);
     ASSERT_TRUE(WaitUntil([&scene] { return scene.openPanelWith("column_filter") != nullptr; }));
     PPoint field;
     {
@@ -155,14 +133,14 @@ void useColumns(X11Application& app, Scene& scene)
         field = static_cast<UITextControl*>(text)->TextBox().Center();
     }
     // "type" takes every word after it as text: the key goes in a call of its own.
-    ASSERT_EQ(xdotool(app, {moveTo(scene.window, field), {"click", "1"}, {"sleep", "0.5"}}), 0);
-    ASSERT_EQ(xdotool(app, {{"type", "--delay", "30", "*.wav"}}), 0);
-    ASSERT_EQ(xdotool(app, {{"sleep", "0.2"}, {"key", "Return"}}), 0);
+    ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, field), {"click", "1"}, {"sleep", "0.5"}}), 0);
+    ASSERT_EQ(Xdotool(app, {{"type", "--delay", "30", "*.wav"}}), 0);
+    ASSERT_EQ(Xdotool(app, {{"sleep", "0.2"}, {"key", "Return"}}), 0);
     ASSERT_TRUE(WaitUntil([name] { return name->filterText == "*.wav"; }));
-    ASSERT_EQ(xdotool(app, {moveTo(scene.window, PPoint(700, 460)), {"click", "1"}}), 0);
+    ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, PPoint(700, 460)), {"click", "1"}}), 0);
     ASSERT_TRUE(WaitUntil([&scene] { return scene.openPanelWith("column_filter") == nullptr; }));
     EXPECT_EQ(scene.rows().size(), 4u);
-    ASSERT_EQ(xdotool(app, {moveTo(scene.window, scene.headCentre(0)), {"keydown", "ctrl"}, {"click", "1"},
+    ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, scene.headCentre(0)), {"keydown", "ctrl"}, {"click", "1"},
                   {"keyup", "ctrl"}}), 0);
     ASSERT_TRUE(WaitUntil([&scene] { return scene.rows().size() == 2; }));
     std::vector<std::string> kept = scene.rows();

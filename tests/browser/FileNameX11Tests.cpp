@@ -23,6 +23,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "tests/ui/support/X11Application.h"
+#include "tests/ui/support/X11Steps.h"
 #include "ui/PApplication.h"
 #include "ui/platform/UIWindowSDL.h"
 #include "ui/widgets/UIButton.h"
@@ -30,15 +31,6 @@
 #include "ui/window/UIWindowGuards.h"
 
 namespace {
-
-class FilledColumn : public UIElement {
-public:
-    FilledColumn() : UIElement(2, "root", 1, 1) { SetFlags(Flags() | UI_WILL_DRAW); }
-    void Draw(PBitmap& bitmap, PRect) override
-    {
-        PBitmap::FillRect(bitmap, Frame().Intersection(bitmap.ClipRect()), 0, 0xff1f1f1f);
-    }
-};
 
 // A folder of a few files listed with Name, Size and Modified columns.
 struct Listing {
@@ -73,12 +65,6 @@ struct Listing {
     }
     ~Listing() { folder->Release(); }
 };
-
-std::vector<std::string> moveTo(UIWindowSDL* window, PPoint point)
-{
-    const PPoint screen = window->ConvertToScreen(point);
-    return {"mousemove", std::to_string(int32(screen.x)), std::to_string(int32(screen.y))};
-}
 
 void renameInline(X11Application& app, Listing& listing)
 {
@@ -116,7 +102,7 @@ void renameInline(X11Application& app, Listing& listing)
     }
     // The first click selects; the second, well after a double click's time, arms renaming.
     std::vector<std::string> firstClick{"xdotool"};
-    for (const std::string& word : moveTo(window, onName))
+    for (const std::string& word : MoveTo(window, onName))
         firstClick.push_back(word);
     firstClick.insert(firstClick.end(), {"click", "1"});
     ASSERT_EQ(app.Command(firstClick), 0);

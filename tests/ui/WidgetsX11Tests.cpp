@@ -13,6 +13,7 @@
 #include "draw/RichText.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "tests/ui/support/X11Application.h"
+#include "tests/ui/support/X11Steps.h"
 #include "ui/PApplication.h"
 #include "ui/platform/UIWindowSDL.h"
 #include "ui/widgets/UIScrollGroup.h"
@@ -48,21 +49,6 @@ private:
 };
 
 // A column that paints its background, as the program's panels do.
-class FilledColumn : public UIElement {
-public:
-    FilledColumn(const char* name, uint32 color) : UIElement(2, name, 1, 1), fColor(color)
-    {
-        SetFlags(Flags() | UI_WILL_DRAW);
-    }
-    void Draw(PBitmap& bitmap, PRect) override
-    {
-        PBitmap::FillRect(bitmap, Frame().Intersection(bitmap.ClipRect()), 0, fColor);
-    }
-
-private:
-    uint32 fColor;
-};
-
 struct Scene {
     UITabView* tabs = nullptr;
     UIScrollGroup* scroller = nullptr;
