@@ -97,23 +97,6 @@ int32 SoundfontSynth::SetGain(float gain)
     return fSettings != nullptr && fluid_settings_setnum(fSettings, "synth.gain", gain) == FLUID_OK ? 0 : -1;
 }
 
-int32 SoundfontSynth::AddSoundfontFolder(const char* path, bool reportExisting)
-{
-    if (path == nullptr)
-        return -1;
-    for (size_t i = 0; i < fFolders.size(); ++i) {
-        if (fFolders[i].Equals(path))
-            return reportExisting ? -1 : int32(i);
-    }
-    fFolders.emplace_back(path);
-    return int32(fFolders.size()) - 1;
-}
-
-const PString* SoundfontSynth::FolderAt(int32 index) const
-{
-    return index >= 0 && index < int32(fFolders.size()) ? &fFolders[size_t(index)] : nullptr;
-}
-
 int32 SoundfontSynth::LoadSoundfont(const char* path)
 {
     if (fSynth == nullptr || path == nullptr)

@@ -14,6 +14,7 @@
 
 #include "audio/midi/SynthEventQueue.h"
 #include "core/PString.h"
+#include "music/instruments/SoundfontFolderList.h"
 
 class PMessage;
 
@@ -53,8 +54,8 @@ public:
 
     // Paths compare byte for byte; an existing folder gives its index, or -1 with
     // reportExisting.
-    int32 AddSoundfontFolder(const char* path, bool reportExisting);
-    const PString* FolderAt(int32 index) const;
+    int32 AddSoundfontFolder(const char* path, bool reportExisting) { return fFolders.Add(path, reportExisting); }
+    const PString* FolderAt(int32 index) const { return fFolders.At(index); }
     // The id, or -1. The same path again adds a reference and gives the same id.
     int32 LoadSoundfont(const char* path);
     int32 LoadSoundfontFromFolder(int32 folderIndex, const char* fileName);
@@ -116,7 +117,7 @@ private:
     fluid_settings_t* fSettings = nullptr; // owned
     float fGain = 1.0f;
     std::vector<std::unique_ptr<LoadedSoundfont>> fLoaded;
-    std::vector<PString> fFolders;
+    SoundfontFolderList fFolders;
     std::vector<PString> fRosterPaths, fRosterNames, fRosterInfos;
     std::atomic<float> fPeakLeft{0}, fPeakRight{0};
     std::atomic<float> fChannelPeaksLeft[kChannels] = {}, fChannelPeaksRight[kChannels] = {};

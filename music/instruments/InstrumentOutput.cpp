@@ -21,19 +21,3 @@ void InstrumentOutput::Install(InstrumentOutput* output)
     sInstalled.store(output);
 }
 
-const PString* SilentInstrumentOutput::SoundfontFolderAt(int32 index) const
-{
-    return index >= 0 && index < int32(fFolders.size()) ? &fFolders[size_t(index)] : nullptr;
-}
-
-int32 SilentInstrumentOutput::AddSoundfontFolder(const char* path, bool reportExisting)
-{
-    if (path == nullptr)
-        return -1;
-    for (size_t i = 0; i < fFolders.size(); ++i) {
-        if (fFolders[i].Equals(path))
-            return reportExisting ? -1 : int32(i);
-    }
-    fFolders.emplace_back(path);
-    return int32(fFolders.size()) - 1;
-}

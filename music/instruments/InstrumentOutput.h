@@ -8,10 +8,9 @@
 // the output guards its own state.
 #pragma once
 
-#include <vector>
-
 #include "core/PString.h"
 #include "core/Types.h"
+#include "music/instruments/SoundfontFolderList.h"
 
 class InstrumentOutput {
 public:
@@ -44,13 +43,16 @@ public:
 // soundfont paths, but plays nothing: no soundfont loads and no program change is sent.
 class SilentInstrumentOutput : public InstrumentOutput {
 public:
-    const PString* SoundfontFolderAt(int32 index) const override;
-    int32 AddSoundfontFolder(const char* path, bool reportExisting) override;
+    const PString* SoundfontFolderAt(int32 index) const override { return fFolders.At(index); }
+    int32 AddSoundfontFolder(const char* path, bool reportExisting) override
+    {
+        return fFolders.Add(path, reportExisting);
+    }
     int32 LoadSoundfontFromFolder(int32, const char*) override { return -1; }
     void UnloadSoundfont(int32) override {}
     int32 ProgramSelect(int32, int32, int32, int32) override { return -1; }
     void SendProgramChange(int8, int8, int8, int8, int32) override {}
 
 private:
-    std::vector<PString> fFolders;
+    SoundfontFolderList fFolders;
 };
