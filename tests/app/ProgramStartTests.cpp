@@ -176,16 +176,19 @@ TEST_F(ProgramStart, RunsOnAWideScreenAndASecondStartChangesNothing)
     XMapRaised(display, cover);
     XSync(display, False);
     // SDL raises its window again while it finishes showing it, which on a busy machine can
-    // take seconds: the cover is raised until it stays on top.
-    // A window being re-parented or re-mapped meanwhile is briefly not in the stack (-1).
+    // take seconds: the cover is raised until it has stayed on top for half a second. A window
+    // being mapped is briefly not in the stack (-1), which does not count as covered.
     const auto coverOnTop = [&] {
         const int below = stackingIndex(display, window);
         return below >= 0 && below < stackingIndex(display, cover);
     };
-    for (int i = 0; i < 1000 && !coverOnTop(); ++i) {
+    for (int i = 0, below = 0; i < 1000 && below < 50; ++i) {
+        below = coverOnTop() ? below + 1 : 0;
+        if (below == 0) {
+            XRaiseWindow(display, cover);
+            XSync(display, False);
+        }
         sleepMs(10);
-        XRaiseWindow(display, cover);
-        XSync(display, False);
     }
     ASSERT_LT(stackingIndex(display, window), stackingIndex(display, cover));
     auto second = start({fHome / "Music"}, server.Name());
