@@ -2,6 +2,7 @@
 // tag columns the makers are asked in table order, each taking the tag types it shows.
 #include "browser/FileListCells.h"
 
+#include "browser/ContentViews.h"
 #include "browser/UIAttributes.h"
 #include "browser/UICompositeInfo.h"
 #include "browser/UICountCell.h"
@@ -78,6 +79,11 @@ UIElement* makeAttributesCell(FileInfo&, const FileHeaders::FileHeader&)
     return new UIAttributes(nullptr, true, false, nullptr);
 }
 
+UIElement* makeContentView(FileInfo& entry, const FileHeaders::FileHeader& column)
+{
+    return CreateContentView(entry, column);
+}
+
 struct CellMaker {
     uint8 kind;
     FileListCellMaker make;
@@ -96,6 +102,7 @@ const CellMaker kCellMakers[] = {
     {FileHeaders::kCustomTag, makeTagCell},
     {FileHeaders::kInfo, makeInfoCell},
     {FileHeaders::kAttributes, makeAttributesCell},
+    {FileHeaders::kContent, makeContentView},
 };
 
 } // namespace
@@ -118,6 +125,8 @@ PString FileListCellText(const FileInfo& entry, const FileHeaders::FileHeader& c
         return RichText::Escape(entry.name);
     case FileHeaders::kType:
         return RichText::Escape(entry.type);
+    case FileHeaders::kPath:
+        return entry.target != nullptr ? RichText::Escape(entry.target) : PString();
     default:
         return PString();
     }

@@ -16,7 +16,7 @@ using FileListCellMaker = UIElement* (*)(FileInfo& entry, const FileHeaders::Fil
 // The first element a maker of the column's kind gives, or null for a text cell.
 UIElement* CreateFileListCell(FileInfo& entry, const FileHeaders::FileHeader& column);
 // The markup of a text cell (outside text escaped): the name for Name, the type text for
-// Type, else empty.
+// Type, the link target for Path, else empty.
 PString FileListCellText(const FileInfo& entry, const FileHeaders::FileHeader& column);
 // Adds to the row one cell per head of its header, in the heads' order.
 void FillFileListRow(UIFileListItem* row);
