@@ -1,0 +1,56 @@
+// EditorAppServices: what an editor window asks of the application that holds every
+// window. The application library lies below the editor, so it cannot name the editor:
+// the program's main hands each editor an object that forwards these calls to PlimoApp,
+// and tests hand it one that records them.
+#pragma once
+
+#include "app/TabSet.h"
+#include "core/PRect.h"
+#include "core/Types.h"
+
+class ContentCache;
+class Context;
+class FolderSettings;
+class PlimoEditor;
+struct PlimoPreferences;
+class UIElement;
+class UIWindowBase;
+
+// Called on the editor window's threads. The window walks (RefreshLastClosedTabs,
+// IsElementAlive, GetSettingsWindow, CountWindows) lock the application's window list and
+// then each window in turn: never call them while holding an editor's window lock.
+class EditorAppServices {
+public:
+    virtual ~EditorAppServices() = default;
+
+    // A new editor window on a folder or special folder ("#drives", ...), at the frame
+    // moved 20 pixels right and down (x at least 0, y at least 50).
+    virtual void OpenFolderWindow(const char* path, PRect frame) = 0;
+    // A new editor window holding the tab (given away), at the frame moved as above.
+    virtual void OpenTabInNewWindow(TabSet::TabInfo* tab, PRect frame) = 0;
+    // The window that shows the settings tab, with its editor; null when none does.
+    virtual UIWindowBase* GetSettingsWindow(PlimoEditor** editor) = 0;
+    // Lists the "#lastclosed" tabs of every window again.
+    virtual void RefreshLastClosedTabs() = 0;
+    // True while a window of the application still holds the element.
+    virtual bool IsElementAlive(UIElement* element) = 0;
+
+    // The application's context, under which the folder tree keeps its state.
+    virtual Context* ApplicationContext() = 0;
+    // The owner of every folder cache.
+    virtual ContentCache* GetContentCache() = 0;
+    // Stores columns under a preset or folder section name ("Mounted drives", ...): the
+    // next list of that kind opens with them.
+    virtual void StoreFolderSettings(const char* name, const FolderSettings& settings) = 0;
+    // The settings view of a "#settings" tab; null when the application has none.
+    virtual UIElement* PrepareSettingsElement() = 0;
+    // The user's preferences; read and written on the windows' threads.
+    virtual PlimoPreferences& Preferences() = 0;
+
+    // The quit rule of a window: how many windows the application holds, the request to
+    // close and save them all together, and taking one closing window (and its editor)
+    // out of the application's lists.
+    virtual int32 CountWindows() = 0;
+    virtual void QuitAllWindows() = 0;
+    virtual void WindowClosing(PlimoEditor* editor, UIWindowBase* window) = 0;
+};

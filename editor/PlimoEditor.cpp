@@ -1,0 +1,393 @@
+// PlimoEditor's object: construction and destruction, the saved window state, the special
+// tabs, the window's frame and current tab, and the window's two handlers.
+#include "editor/PlimoEditor.h"
+
+#include <algorithm>
+
+#include "app/PlimoApp.h"
+#include "browser/UIFileBrowser.h"
+#include "browser/UIModernTabs.h"
+#include "core/PMessage.h"
+#include "editor/EditorAppServices.h"
+#include "editor/FileInfoFormat.h"
+#include "editor/WindowState.h"
+#include "files/ContentCache.h"
+#include "files/FileListDefaults.h"
+#include "files/FolderCache.h"
+#include "files/FolderSizeReader.h"
+#include "ui/PApplication.h"
+#include "ui/ProcessorThread.h"
+#include "ui/UIElement.h"
+#include "ui/platform/UIWindowSDL.h"
+#include "ui/widgets/UIStackView.h"
+#include "ui/window/UIWindowBase.h"
+#include "ui/window/UIWindowGuards.h"
+
+namespace {
+
+struct SpecialName {
+    const char* folder;
+    SpecialTab marker;
+    const char* title;
+};
+
+constexpr SpecialName kSpecialNames[] = {
+    {"#settings", kSettingsTab, "Settings"},
+    {"#drives", kDrivesTab, "Mounted Drives"},
+    {"#favourite", kFavouritesTab, "Favourites"},
+    {"#trash", kTrashTab, "Recycle Bin"},
+    {"#lastclosed", kLastClosedTab, "Last Closed Tabs"},
+    {"#system", kSystemTab, "Windows Special Folders"},
+    {"#search", kSearchTab, "File search"},
+};
+
+std::atomic<PlimoEditor::KeyboardCommandFunction>& keyboardFunction()
+{
+    static std::atomic<PlimoEditor::KeyboardCommandFunction> function{nullptr};
+    return function;
+}
+
+} // namespace
+
+bool IsSpecialTab(const void* pointer)
+{
+    const uintptr_t value = reinterpret_cast<uintptr_t>(pointer);
+    return value >= kSettingsTab && value <= kSearchTab;
+}
+
+void* SpecialTabForPath(const PString& path)
+{
+    for (const SpecialName& name : kSpecialNames) {
+        if (path == name.folder)
+            return reinterpret_cast<void*>(uintptr_t(name.marker));
+    }
+    return nullptr;
+}
+
+PString SpecialFolderTitle(const char* text)
+{
+    for (const SpecialName& name : kSpecialNames) {
+        if (text != nullptr && strcmp(text, name.folder) == 0)
+            return PString(name.title);
+    }
+    return PString(text);
+}
+
+PString SpecialTabTitle(const void* marker)
+{
+    for (const SpecialName& name : kSpecialNames) {
+        if (reinterpret_cast<uintptr_t>(marker) == name.marker)
+            return PString(name.title);
+    }
+    return PString();
+}
+
+PlimoEditor::PlimoEditor(EditorAppServices& services)
+    : fServices(services), fLiveness(std::make_shared<EditorLiveness>()),
+      watchers(std::make_unique<ChangeWatcherSet>())
+{
+    fLiveness->editor = this;
+}
+
+PlimoEditor::~PlimoEditor()
+{
+    releaseAll();
+}
+
+// Once: jobs holding the liveness token stop touching the editor, the watches go (their
+// handlers reach into the tabs), then the tabs' resources and the folder tree.
+void PlimoEditor::releaseAll()
+{
+    {
+        std::lock_guard<std::mutex> locker(fLiveness->lock);
+        if (fLiveness->editor == nullptr)
+            return;
+        fLiveness->editor = nullptr;
+    }
+    if (driveWatch != nullptr)
+        watchers->RemoveWatcher(driveWatch);
+    driveWatch = nullptr;
+    ReleaseTabs();
+    watchers.reset();
+    destroyFolderTree();
+}
+
+// The tree hands its kept rows back to its list: it goes before the window's elements.
+void PlimoEditor::destroyFolderTree()
+{
+    if (folderTree == nullptr)
+        return;
+    UIElement* element = folderTree->RootElement();
+    folderTree->ReleaseReference();
+    folderTree = nullptr;
+    if (treeElement == element)
+        treeElement = nullptr;
+    UIWindowLocker locker(element->Window(), false);
+    if (UIElement* parent = element->Parent())
+        parent->RemoveChild(element, false);
+    else
+        delete element;
+}
+
+void PlimoEditor::SetKeyboardCommandFunction(KeyboardCommandFunction function)
+{
+    keyboardFunction().store(function);
+}
+
+UIWindowBase* PlimoEditor::Window() const
+{
+    return root != nullptr ? root->Window() : nullptr;
+}
+
+void PlimoEditor::SaveState(PBuffer& buffer)
+{
+    WindowState state;
+    state.x = frame[0];
+    state.y = frame[1];
+    state.width = frame[2];
+    state.height = frame[3];
+    if (root != nullptr) {
+        const PRect rootFrame = root->Frame();
+        state.width = int32(rootFrame.Width());
+        state.height = int32(rootFrame.Height());
+        if (UIWindowBase* window = root->Window()) {
+            const PRect screen = window->ScreenFrame();
+            state.x = int32(screen.left);
+            state.y = int32(screen.top);
+        }
+    }
+    state.currentTab = tabStrip != nullptr ? tabStrip->CurrentTab() : currentTab;
+    state.treeOpen = treeOpen;
+    state.treeWidth = treeWidth;
+    if (folderTree != nullptr) {
+        PBuffer archive;
+        folderTree->Archive(archive);
+        const int32 length = archive.Position();
+        if (length > 0 && state.treeState.Reserve(length, 0) == P_OK)
+            state.treeState.AddData(archive.Data(), length);
+    } else if (treeState.Size() > 0) {
+        state.treeState.Reserve(treeState.Size(), 0);
+        state.treeState.AddData(treeState.Data(), treeState.Size());
+    }
+    state.Write(tabs, buffer);
+}
+
+status_t PlimoEditor::RestoreState(PBuffer& buffer)
+{
+    WindowState state;
+    if (state.Read(buffer, tabs) != P_OK)
+        return -1;
+    frame[0] = state.x;
+    frame[1] = state.y;
+    frame[2] = state.width;
+    frame[3] = state.height;
+    currentTab = state.currentTab;
+    treeOpen = state.treeOpen;
+    treeWidth = state.treeWidth;
+    treeState = std::move(state.treeState);
+    return P_OK;
+}
+
+PRect PlimoEditor::WindowFrame()
+{
+    PRect result(frame[0], frame[1], frame[0] + frame[2], frame[1] + frame[3]);
+    if (root == nullptr)
+        return result;
+    const PRect rootFrame = root->Frame();
+    PPoint position(frame[0], frame[1]);
+    if (UIWindowBase* window = root->Window()) {
+        const PRect screen = window->ScreenFrame();
+        position = PPoint(screen.left, screen.top);
+    }
+    return PRect(position.x, position.y, position.x + rootFrame.Width(), position.y + rootFrame.Height());
+}
+
+TabSet::TabInfo* PlimoEditor::CurrentTabInfo()
+{
+    if (tabStrip == nullptr)
+        return nullptr;
+    const int32 index = tabStrip->CurrentTab();
+    return index < 0 ? nullptr : static_cast<TabSet::TabInfo*>(tabStrip->TabPointerAt(index));
+}
+
+bool PlimoEditor::HasSettingsTab()
+{
+    return tabStrip != nullptr
+        && tabStrip->FindTabIndexWithPointer(reinterpret_cast<void*>(uintptr_t(kSettingsTab))) >= 0;
+}
+
+bool PlimoEditor::HasTab(TabSet::TabInfo* tab)
+{
+    return tabStrip != nullptr && tab != nullptr && tabStrip->FindTabIndexWithPointer(tab) >= 0;
+}
+
+TabSet::TabInfo* PlimoEditor::TabAt(int32 index) const
+{
+    return tabs.tabs.ItemAt(index);
+}
+
+int32 PlimoEditor::IndexOfTab(const TabSet::TabInfo* tab) const
+{
+    for (int32 i = 0; i < tabs.tabs.Count(); ++i) {
+        if (tabs.tabs.ItemAt(i) == tab)
+            return i;
+    }
+    return -1;
+}
+
+TabSet::TabInfo* PlimoEditor::TabWithList(const UIElement* list) const
+{
+    if (list == nullptr)
+        return nullptr;
+    for (int32 i = 0; i < tabs.tabs.Count(); ++i) {
+        TabSet::TabInfo* tab = tabs.tabs.ItemAt(i);
+        if (reinterpret_cast<const UIElement*>(tab->fileList) == list)
+            return tab;
+    }
+    return nullptr;
+}
+
+const char* PlimoEditor::SectionNameOf(const PString& folder)
+{
+    static constexpr struct {
+        const char* folder;
+        const char* section;
+    } kSections[] = {
+        {"#lastclosed", "Last closed folders"},
+        {"#favourite", "Favourite folders"},
+        {"#system", "Windows special folders"},
+        {"#drives", "Mounted drives"},
+        {"#trash", "Recycle bin items"},
+    };
+    for (const auto& entry : kSections) {
+        if (folder == entry.folder)
+            return entry.section;
+    }
+    return nullptr;
+}
+
+void PlimoEditor::ReleaseTab(TabSet::TabInfo* tab)
+{
+    if (tab->changeWatcher != nullptr)
+        watchers->RemoveWatcher(tab->changeWatcher);
+    tab->changeWatcher = nullptr;
+    tab->folderSizeReader.reset();
+    if (tab->folder.StartsWith("#")) {
+        if (const char* section = SectionNameOf(tab->folder))
+            fServices.StoreFolderSettings(section, tab->folderSettings);
+    } else if (FolderCache* own = tab->folderCaches.ItemAt(0)) {
+        own->settings.Assign(tab->folderSettings);
+        own->MarkDirty();
+    }
+    ContentCache* cache = fServices.GetContentCache();
+    for (int32 i = 0; i < tab->folderCaches.Count(); ++i) {
+        if (cache != nullptr && tab->folderCaches.ItemAt(i) != nullptr)
+            cache->ReleaseFolderCache(tab->folderCaches.ItemAt(i));
+    }
+    tab->folderCaches.MakeEmpty();
+}
+
+void PlimoEditor::ReleaseTabs()
+{
+    shareReader.reset();
+    TList<UIElement*> detached;
+    if (UIWindowBase* window = Window()) {
+        UIWindowLocker locker(window, false);
+        window->CloseAllLayers();
+        if (tabContents != nullptr)
+            tabContents->MoveChildrenToList(false, detached);
+    }
+    const int32 current = tabStrip != nullptr ? std::max(tabStrip->CurrentTab(), int32(0)) : 0;
+    for (int32 i = 0; i < tabs.tabs.Count(); ++i) {
+        if (i != current)
+            ReleaseTab(tabs.tabs.ItemAt(i));
+    }
+    if (TabSet::TabInfo* tab = tabs.tabs.ItemAt(current))
+        ReleaseTab(tab);
+    for (int32 i = 0; i < detached.Count(); ++i)
+        delete detached.ItemAt(i);
+}
+
+// A window closed on its own: what the editor holds is given back while the window still
+// lives, and the editor goes with the window's root element, after the window ended.
+void PlimoEditor::closedOnItsOwn()
+{
+    releaseAll();
+    static_cast<EditorRoot*>(root)->ownedEditor = this;
+    root = nullptr;
+    tabStrip = nullptr;
+    tabContents = nullptr;
+    treeSplitter = nullptr;
+    treeElement = nullptr;
+    treeButton = nullptr;
+    menuButton = nullptr;
+    favouritesButton = nullptr;
+    settingsButton = nullptr;
+    for (int32 i = 0; i < tabs.tabs.Count(); ++i)
+        forgetElements(tabs.tabs.ItemAt(i));
+}
+
+void PlimoEditor::forgetElements(TabSet::TabInfo* tab)
+{
+    tab->contentElement = nullptr;
+    tab->pathBar = nullptr;
+    tab->selectionSummary = nullptr;
+    tab->columnHeader = nullptr;
+    tab->fileList = nullptr;
+    tab->infoPanel = nullptr;
+    tab->listBuilt = false;
+}
+
+EditorRoot::~EditorRoot()
+{
+    delete ownedEditor;
+}
+
+void PlimoEditor::InstallWindowHandlers(UIWindowBase* window)
+{
+    window->AddHandler('****', handleAnyMessage, window);
+    window->AddHandler('_QRQ', handleQuitRequest, window);
+}
+
+PlimoEditor* PlimoEditor::EditorOf(UIWindowBase* window)
+{
+    UIElement* element = window != nullptr ? window->RootElement() : nullptr;
+    return element != nullptr ? static_cast<PlimoEditor*>(element->UserData()) : nullptr;
+}
+
+bool PlimoEditor::handleAnyMessage(void* data, PMessage* message)
+{
+    if (message->what != '_KYD')
+        return true;
+    PlimoEditor* editor = EditorOf(static_cast<UIWindowBase*>(data));
+    KeyboardCommandFunction function = keyboardFunction();
+    if (editor != nullptr && function != nullptr) {
+        function(editor, message->GetInt32("key"), message->GetInt32("modifiers"), message->GetInt32("char"),
+            message->GetString("mappedchar"));
+    }
+    return true;
+}
+
+// The last window, or any window with Alt held, asks the application to close every
+// window, so that they are saved together; another window closes alone.
+bool PlimoEditor::handleQuitRequest(void* data, PMessage*)
+{
+    auto* window = static_cast<UIWindowBase*>(data);
+    PlimoEditor* editor = EditorOf(window);
+    if (editor == nullptr)
+        return true;
+    EditorAppServices& services = editor->fServices;
+    if (services.CountWindows() == 1 || (window->ModifierKeysNow() & 4) != 0) {
+        services.QuitAllWindows();
+        return false;
+    }
+    services.WindowClosing(editor, window);
+    window->RootElement()->SetUserData(nullptr);
+    editor->closedOnItsOwn();
+    return true;
+}
+
+void PlimoEditor::InstallHooks()
+{
+    InstallFileInfoFormat();
+}

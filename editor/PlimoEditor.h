@@ -1,0 +1,307 @@
+// PlimoEditor: the object behind one file-manager window. It builds the window's element
+// tree (top bar with the tab strip, folder tree, the stack that shows the current tab),
+// owns the window's tabs with their folders, listings and histories, keeps them current
+// through change watches, and writes what survives a restart as one 'Plim' record.
+//
+// Special tabs: the folder names "#settings", "#drives", "#favourite", "#trash",
+// "#lastclosed", "#system" and "#search" stand for views that are not folders. In the tab
+// strip such a tab carries a marker (the small integers 1 to 7 as a pointer) in place of
+// its TabSet::TabInfo, while the tab list holds a real TabSet::TabInfo whose folder is the
+// name. Whatever takes a tab pointer from the strip tests it with IsSpecialTab first.
+//
+// Threads: elements and the tab list change on the window's threads under the window lock.
+// Watchers, folder-size readers and one-shot "async" jobs call in on their own threads and
+// post element work to the window's looper. fPendingLock (plain, never held while the
+// window lock is being taken) guards the expected changes; the refresh window and the
+// re-listing state are atomics or under fRelistLock. Window walks of the application
+// (EditorAppServices) are never made under this window's lock.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "app/TabSet.h"
+#include "browser/FolderTreeOwner.h"
+#include "core/PBuffer.h"
+#include "core/PPoint.h"
+#include "core/PRect.h"
+#include "core/PString.h"
+#include "core/TObjectList.h"
+#include "core/Types.h"
+#include "files/ChangeWatcher.h"
+#include "files/IconRepresentation.h"
+#include "ui/UIElement.h"
+
+class EditorAppServices;
+class FolderCache;
+class PApplication;
+class PMessage;
+class ResizeBar;
+class UIButton;
+class UIFileBrowser;
+class UIModernTabs;
+class UIStackView;
+class UIWindowBase;
+template <typename Job>
+class ProcessorThread;
+
+// The special-tab markers of the strip.
+enum SpecialTab : uintptr_t {
+    kSettingsTab = 1,   // "#settings", "Settings"
+    kDrivesTab = 2,     // "#drives", "Mounted Drives"
+    kFavouritesTab = 3, // "#favourite", "Favourites"
+    kTrashTab = 4,      // "#trash", "Recycle Bin"
+    kLastClosedTab = 5, // "#lastclosed", "Last Closed Tabs"
+    kSystemTab = 6,     // "#system", "Windows Special Folders"
+    kSearchTab = 7,     // "#search", "File search"
+};
+
+// True exactly for the seven marker values.
+bool IsSpecialTab(const void* pointer);
+// The marker of a special folder name, null for any other text.
+void* SpecialTabForPath(const PString& path);
+// The title of a special folder name, else the text itself.
+PString SpecialFolderTitle(const char* text);
+// The title of a marker; empty for anything else.
+PString SpecialTabTitle(const void* marker);
+
+// A change the window causes itself and announces, so that the watcher's report of it is
+// dropped once (until it expires).
+struct ExpectedChange {
+    TabSet::TabInfo* tab = nullptr; // null matches any tab
+    uint64 expiry = 0;              // SystemTime microseconds
+    int32 event = 0;                // an exact event mask
+    PString path;                   // empty matches any path
+};
+
+// Shared with jobs that outlive a click or a queue (the double-click open job, the share
+// reader): editor is cleared, under lock, before the editor goes. A job locks, checks it and
+// works only while it is set.
+struct EditorLiveness {
+    std::mutex lock;
+    class PlimoEditor* editor = nullptr;
+};
+
+// The root element of an editor window. When the window closes on its own, the editor is
+// handed to it and goes when the window deletes its root, after the window ended.
+class EditorRoot : public UIElement {
+public:
+    EditorRoot() : UIElement(2, "editor", 1, 0) {}
+    ~EditorRoot() override;
+
+    class PlimoEditor* ownedEditor = nullptr;
+};
+
+class PlimoEditor {
+public:
+    explicit PlimoEditor(EditorAppServices& services);
+    ~PlimoEditor();
+    PlimoEditor(const PlimoEditor&) = delete;
+    PlimoEditor& operator=(const PlimoEditor&) = delete;
+
+    EditorAppServices& Services() const { return fServices; }
+    std::shared_ptr<EditorLiveness> Liveness() const { return fLiveness; }
+
+    // --- Object, saved state and the window's handlers ---
+
+    // Appends a version-4 'Plim' record: the frame (kept on screen), the current tab, the
+    // tabs, the folder tree's state.
+    void SaveState(PBuffer& buffer);
+    // Reads one record at the buffer's position into a new editor, before its window
+    // exists; 0, or -1 when it is no record this reads.
+    status_t RestoreState(PBuffer& buffer);
+    // Stops the share reader, closes the layers, detaches the tab elements and releases
+    // what every tab holds (watches, readers, folder caches; the special lists' columns go
+    // to the application's settings of their kind).
+    void ReleaseTabs();
+    // Position from the platform window, size from the root element; the stored fields
+    // when there is no root element (and the stored position when it has no window).
+    PRect WindowFrame();
+    // The strip's user pointer of its current tab (a TabInfo or a marker), null for none.
+    TabSet::TabInfo* CurrentTabInfo();
+    bool HasSettingsTab();
+    bool HasTab(TabSet::TabInfo* tab);
+    // The tab list's record at a strip index, null out of range; and the index of a
+    // record in the tab list, -1 when absent.
+    TabSet::TabInfo* TabAt(int32 index) const;
+    int32 IndexOfTab(const TabSet::TabInfo* tab) const;
+    // The tab whose file list is the element; null when none.
+    TabSet::TabInfo* TabWithList(const UIElement* list) const;
+    // Gives back what a tab holds: its watch and folder-size reader; its columns go to its
+    // folder's cache, or for a special list to the application's settings of its kind; its
+    // folder caches are released. The tab itself and its elements stay.
+    void ReleaseTab(TabSet::TabInfo* tab);
+    // The application's settings name of a special list ("#drives": "Mounted drives");
+    // null for other folders.
+    static const char* SectionNameOf(const PString& folder);
+
+    // A platform window for this editor at its frame, with the two handlers below and the
+    // root element of PrepareUI installed; not yet shown. Null without a GUI.
+    UIWindowBase* CreateWindow(PApplication* application);
+    // The window's handler for every code ('****': keys to the keyboard commands) and its
+    // quit-request handler ('_QRQ', the quit rule); the editor is the root's user data.
+    static void InstallWindowHandlers(UIWindowBase* window);
+    // The window, null before PrepareUI's root is in one.
+    UIWindowBase* Window() const;
+    // The editor of a window: its root element's user data; null for none.
+    static PlimoEditor* EditorOf(UIWindowBase* window);
+    // The keyboard commands of a window, installed by the code that builds them: key,
+    // modifiers, character and the mapped character of a '_KYD' message.
+    using KeyboardCommandFunction = void (*)(PlimoEditor* editor, int32 key, int32 modifiers,
+        int32 character, const char* mappedCharacter);
+    static void SetKeyboardCommandFunction(KeyboardCommandFunction function);
+    // Once, before the first window: the renderer of file information format strings, the
+    // listing-refresh and folder-size hooks.
+    static void InstallHooks();
+
+    // --- Window layout, folder tree and tab strip ---
+
+    // Builds the window's element tree, wires the handlers, rebuilds restored tabs and
+    // returns the root (its user data is this editor).
+    UIElement* PrepareUI();
+    void ShowFolderTree(bool show, bool setButton);
+    void ToggleFolderTree();
+
+    // --- File-system changes, list refreshes and drops ---
+
+    // The handler of a folder tab's watch (runs on the watcher's thread).
+    void FileSystemChanged(TabSet::TabInfo* tab, FSChangeEvent event, const char* path, const char* path2);
+    // The drive watch's handler: tabs inside a removed mount point close, "#drives" tabs
+    // are listed again.
+    void DrivesChanged(FSChangeEvent event, const char* path);
+    // Acts on item updates (UPDATEITEM) from now for the delay.
+    void ScheduleRefresh(uint64 delayMicroseconds);
+    // Drops the watcher's next report of event on path (empty: any) for the tab (null: any)
+    // for delay microseconds.
+    void ExpectChange(TabSet::TabInfo* tab, uint64 delayMicroseconds, int32 event, const char* path);
+    // Lists a tab again (with reread or force) and rebuilds its rows, under the window lock.
+    void RefreshTabList(TabSet::TabInfo* tab, bool reread, bool force);
+    void RenameEntryInPlace(TabSet::TabInfo* tab, const char* oldPath, const char* newPath);
+    void UpdateEntryAttributes(TabSet::TabInfo* tab, const char* path);
+    void MarkFolderSizeStale(TabSet::TabInfo* tab, const char* name);
+    // The folder-size reader's callbacks (element: the entry's list row).
+    static void FolderSizeUpdated(PlimoEditor* editor, UIElement* list, FileInfo* entry);
+    static void FolderSizesFinished(PlimoEditor* editor, UIElement* list, FileInfo* entry);
+    void RefreshTabAfterSizesUnlocked(TabSet::TabInfo* tab);
+    // Fills a row's content cell when it has none yet and redraws the row.
+    void UpdateSizeCell(TabSet::TabInfo* tab, FileInfo* entry);
+    // Copies, moves or links the message's "file" paths into the target (a file's folder
+    // for a file) by its "drop_effect".
+    void HandleDrop(PMessage* message, const char* targetPath);
+
+    // --- Tab navigation and the tab's file list ---
+    // (declarations of the tab operations and the file list of a tab)
+
+    // Opens a folder or special list in a new tab; with select it becomes current.
+    void OpenNewTab(const char* path, bool select);
+    // Points a folder tab at another folder; nothing for a special tab or the same folder.
+    void ChangeTabFolder(TabSet::TabInfo* tab, const char* path, bool addToHistory);
+    // Closes the tab at a strip index; with removeButton the strip's tab goes too.
+    void CloseTabAt(int32 index, TabSet::TabInfo* tab, bool removeButton);
+    // Builds (or refills the given) tab element of a tab: path bar, header, list.
+    UIElement* PrepareFileListUI(TabSet::TabInfo* tab, UIElement* tabElement);
+    // After a folder-size pass of the list: maxima, and a re-sort by a size column.
+    void RefreshTabAfterSizes(UIElement* list);
+
+    // --- Rows, cells and the path bar ---
+    // (declarations of the rows of a tab's list, their cells and the path bar)
+
+    // Builds or rebuilds the rows of a tab from its sorted entries.
+    void SetupFileList(TabSet::TabInfo* tab, FolderCache* cache, TList<FileInfo*>& entries);
+    void UpdateSelectionSummary(TabSet::TabInfo* tab);
+    // The cell element of an entry for the column head at index, null for a text cell.
+    UIElement* CreateCellElement(TabSet::TabInfo* tab, FileInfo* entry, int32 headIndex);
+
+private:
+    friend class EditorTreeOwner;
+    // Object and handlers.
+    void releaseAll();
+    void closedOnItsOwn();
+    static void forgetElements(TabSet::TabInfo* tab);
+    void destroyFolderTree();
+    // Layout, folder tree and tab strip.
+    void buildTopBar(UIElement* root);
+    void buildLowerGroup(UIElement* root);
+    void rebuildRestoredTabs();
+    void wireTabStrip();
+    void tabBecameCurrent(int32 index);
+    void newTabClicked(UIButton* button, int32 mouseButtons);
+    void closeTabClicked(int32 index);
+    void parentFolderClicked(int32 index);
+    void tabsReordered();
+    void treeButtonDragHover();
+    void openTopBarMenu(UIButton* button, bool favourites);
+    // Tests whether a folder can be opened: 0, 0x80000003 for access denied, another
+    // status otherwise.
+    static status_t TestFolder(const PString& folder);
+    void addWatcher(TabSet::TabInfo* tab);
+    // Quit rule and handlers.
+    static bool handleAnyMessage(void* data, PMessage* message);
+    static bool handleQuitRequest(void* data, PMessage* message);
+    // File-system changes.
+    bool takeExpectedChange(TabSet::TabInfo* tab, int32 event, const char* path);
+    void scheduleRelisting(TabSet::TabInfo* tab);
+    // Drops the tab's pending re-listing (the tab is closing or released).
+    void forgetRelisting(TabSet::TabInfo* tab);
+    void runRelisting(TabSet::TabInfo* tab);
+
+    EditorAppServices& fServices;
+    std::shared_ptr<EditorLiveness> fLiveness;
+
+public:
+    // Fields of the window: set by the constructor, RestoreState and PrepareUI; read by
+    // the tab, row and path-bar code of the window.
+    UIElement* root = nullptr;           // owned by the window once installed
+    UIModernTabs* tabStrip = nullptr;
+    UIStackView* tabContents = nullptr;
+    // The network-share reader, made on the first drives list.
+    std::unique_ptr<ProcessorThread<TabSet::TabInfo*>> shareReader;
+    UIFileBrowser* folderTree = nullptr;  // owned: destroyed before the window's elements
+    ResizeBar* treeSplitter = nullptr;
+    UIElement* treeElement = nullptr;
+    UIButton* treeButton = nullptr;
+    UIButton* menuButton = nullptr;
+    UIButton* favouritesButton = nullptr;
+    UIButton* settingsButton = nullptr;
+    float treeWidth = 200;
+    int32 treeOpen = 1;
+    PBuffer treeState;                    // from a restored record, handed to the tree
+    std::unique_ptr<ChangeWatcherSet> watchers;
+    TObjectList<ExpectedChange*> pendingChanges{true}; // under pendingLock
+    std::mutex pendingLock;
+    ChangeWatcher* driveWatch = nullptr;  // owned by watchers
+    std::atomic<bool> refreshWindowOpen{false};
+    std::atomic<uint64> refreshWindowStart{0};
+    std::atomic<uint64> refreshWindowEnd{0};
+    int32 currentTab = 0;                 // as read from a restored record
+    TabSet tabs;
+    int32 frame[4] = {50, 50, 800, 500};  // left, top, width, height
+    PPoint infoWindowPoint{-1, -1};
+    IconRepresentation customIcon;
+    uint64 typeAheadTimeout = 3000000;
+    bool typeAheadActive = false;
+    bool typeAheadFilter = false;
+    bool typeAheadSelect = false;
+    PString typeAheadText;
+    PPoint typeAheadAnchor{0, 0};
+    int32 typeAheadLayer = 0;
+
+    // --- Fields of the tab navigation and the tab's file list ---
+
+    // --- Fields of the rows, cells and the path bar ---
+
+private:
+    std::unique_ptr<FolderTreeOwner> fTreeOwner;
+    // A tab's coalesced re-listing: the first event asks for one a moment later, later ones
+    // join it, events while it runs ask for one more after a pause as long as it took.
+    struct Relisting {
+        TabSet::TabInfo* tab = nullptr;
+        bool scheduled = false;
+        bool running = false;
+        bool again = false;
+    };
+    std::mutex fRelistLock;
+    std::vector<std::unique_ptr<Relisting>> fRelistings; // under fRelistLock
+};

@@ -1,0 +1,130 @@
+// The editor window's object: the special tabs and their markers, the saved state written
+// and read back through the editor, and the quit rule of its window.
+#include "editor/PlimoEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/editor/RecordingServices.h"
+#include "tests/ui/support/ApplicationScenario.h"
+#include "tests/ui/support/TestWindow.h"
+
+namespace {
+
+TEST(PlimoEditorTest, SpecialTabsHaveTheirMarkersAndTitles)
+{
+    struct Case {
+        const char* folder;
+        uintptr_t marker;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"#settings", 1, "Settings"},
+        {"#drives", 2, "Mounted Drives"},
+        {"#favourite", 3, "Favourites"},
+        {"#trash", 4, "Recycle Bin"},
+        {"#lastclosed", 5, "Last Closed Tabs"},
+        {"#system", 6, "Windows Special Folders"},
+        {"#search", 7, "File search"},
+    };
+    for (const Case& c : cases) {
+        void* marker = SpecialTabForPath(PString(c.folder));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(marker), c.marker) << c.folder;
+        EXPECT_TRUE(IsSpecialTab(marker)) << c.folder;
+        EXPECT_STREQ(SpecialTabTitle(marker).String(), c.title);
+        EXPECT_STREQ(SpecialFolderTitle(c.folder).String(), c.title);
+    }
+    // Anything else is no marker: other '#' names, folders, case differences.
+    for (const char* other : {"#nope", "/home", "#Trash", "", "#trash/x"})
+        EXPECT_EQ(SpecialTabForPath(PString(other)), nullptr) << other;
+    EXPECT_STREQ(SpecialFolderTitle("/home/user").String(), "/home/user");
+    EXPECT_STREQ(SpecialTabTitle(reinterpret_cast<void*>(8)).String(), "");
+    EXPECT_FALSE(IsSpecialTab(nullptr));
+    EXPECT_FALSE(IsSpecialTab(reinterpret_cast<void*>(8)));
+    // A real tab record whose folder is "#trash" is not a marker.
+    TabSet::TabInfo trash("#trash");
+    EXPECT_FALSE(IsSpecialTab(&trash));
+}
+
+// Editors built without a window read and write their state through the stored fields.
+TEST(PlimoEditorTest, SavedStateReadsBackIntoAnotherEditor)
+{
+    RecordingServices services;
+    PBuffer buffer;
+    {
+        PlimoEditor editor(services);
+        editor.frame[0] = -20;
+        editor.frame[1] = 0;
+        editor.frame[2] = 640;
+        editor.frame[3] = 480;
+        editor.currentTab = 1;
+        editor.treeOpen = 0;
+        editor.treeWidth = 350;
+        editor.treeState.Reserve(3, 0);
+        editor.treeState.AddData("abc", 3);
+        for (const char* folder : {"/tmp", "#drives", "/usr"})
+            editor.tabs.tabs.Add(new TabSet::TabInfo(folder));
+        editor.SaveState(buffer);
+        editor.SaveState(buffer);
+    }
+    buffer.SetPosition(0);
+    for (int32 record = 0; record < 2; record++) {
+        PlimoEditor restored(services);
+        ASSERT_EQ(restored.RestoreState(buffer), P_OK) << record;
+        // The window at (-20, 0) is kept on screen.
+        EXPECT_EQ(restored.WindowFrame(), PRect(0, 50, 640, 530));
+        EXPECT_EQ(restored.currentTab, 1);
+        EXPECT_EQ(restored.treeOpen, 0);
+        EXPECT_EQ(restored.treeWidth, 350);
+        ASSERT_EQ(restored.treeState.Size(), 3);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(restored.treeState.Data()), 3), "abc");
+        ASSERT_EQ(restored.tabs.tabs.Count(), 3);
+        EXPECT_STREQ(restored.tabs.tabs.ItemAt(1)->folder.String(), "#drives");
+    }
+    PlimoEditor atEnd(services);
+    EXPECT_EQ(atEnd.RestoreState(buffer), -1);
+}
+
+// The window's quit request: the last window, or any with Alt held, asks the application to
+// close all windows and stays; another closes alone, and its editor goes after the window.
+TEST(PlimoEditorTest, QuitRuleKeepsTheLastWindowAndLetsAnotherGo)
+{
+    struct Case {
+        int32 windows;
+        uint32 modifiers;
+        bool closes;
+    };
+    const Case cases[] = {{1, 0, false}, {2, 4, false}, {3, 0, true}};
+    for (const Case& c : cases) {
+        RecordingServices services;
+        services.windowCount = c.windows;
+        auto* editor = new PlimoEditor(services);
+        std::weak_ptr<EditorLiveness> alive = editor->Liveness();
+        auto* window = new TestWindow(PRect(0, 0, 300, 200));
+        editor->root = new EditorRoot();
+        editor->root->SetUserData(editor);
+        window->SetRootElement(editor->root, false, true, false);
+        PlimoEditor::InstallWindowHandlers(window);
+        window->SetModifiers(c.modifiers);
+        window->Run();
+        window->PostWhat('_QRQ');
+        if (c.closes) {
+            EXPECT_TRUE(WaitUntil([&alive] { return alive.expired(); })) << c.windows;
+            EXPECT_EQ(services.Calls(), std::vector<std::string>{"window closing"});
+            continue;
+        }
+        EXPECT_TRUE(WaitUntil([&services] { return !services.Calls().empty(); }));
+        EXPECT_EQ(services.Calls(), std::vector<std::string>{"quit all"});
+        EXPECT_TRUE(window->IsOpen());
+        // The application deletes the editor before the window ends.
+        window->RootElement()->SetUserData(nullptr);
+        delete editor;
+        EXPECT_TRUE(alive.expired());
+        window->PostWhat('_QRQ');
+    }
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+// The application as an editor window's tests see it: every call an editor makes of it is
+// recorded as a line, the preferences are the test's own, and the content cache and the
+// settings view are what the test gives.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/PlimoApp.h"
+#include "core/Context.h"
+#include "core/PMessage.h"
+#include "editor/EditorAppServices.h"
+#include "files/FolderSettings.h"
+#include "ui/UIElement.h"
+
+class RecordingServices : public EditorAppServices {
+public:
+    void OpenFolderWindow(const char* path, PRect frame) override
+    {
+        record("window " + std::string(path) + " at " + std::to_string(int32(frame.left)) + ","
+            + std::to_string(int32(frame.top)));
+    }
+    void OpenTabInNewWindow(TabSet::TabInfo* tab, PRect frame) override
+    {
+        record("tab window " + std::string(tab->folder.String()) + " at " + std::to_string(int32(frame.left))
+            + "," + std::to_string(int32(frame.top)));
+        delete tab;
+    }
+    UIWindowBase* GetSettingsWindow(PlimoEditor** editor) override
+    {
+        if (editor != nullptr)
+            *editor = settingsEditor;
+        return settingsWindow;
+    }
+    void RefreshLastClosedTabs() override { record("refresh last closed"); }
+    bool IsElementAlive(UIElement*) override { return elementsAlive; }
+    Context* ApplicationContext() override { return &context; }
+    ContentCache* GetContentCache() override { return contentCache; }
+    void StoreFolderSettings(const char* name, const FolderSettings& settings) override
+    {
+        std::lock_guard<std::mutex> locker(fLock);
+        stored.emplace_back(name, settings);
+        fCalls.push_back("store " + std::string(name));
+    }
+    // A plain group standing for the settings view.
+    UIElement* PrepareSettingsElement() override { return new UIElement(2, "settings view", 1, 0); }
+    PlimoPreferences& Preferences() override { return preferences; }
+    int32 CountWindows() override { return windowCount; }
+    void QuitAllWindows() override { record("quit all"); }
+    void WindowClosing(PlimoEditor*, UIWindowBase*) override { record("window closing"); }
+
+    std::vector<std::string> Calls()
+    {
+        std::lock_guard<std::mutex> locker(fLock);
+        return fCalls;
+    }
+
+    PMessage contextState;
+    Context context{&contextState, "app", false, 0};
+    ContentCache* contentCache = nullptr; // not owned
+    PlimoPreferences preferences;
+    int32 windowCount = 1;
+    bool elementsAlive = true;
+    UIWindowBase* settingsWindow = nullptr;
+    PlimoEditor* settingsEditor = nullptr;
+    std::vector<std::pair<std::string, FolderSettings>> stored;
+
+private:
+    void record(const std::string& line)
+    {
+        std::lock_guard<std::mutex> locker(fLock);
+        fCalls.push_back(line);
+    }
+
+    std::mutex fLock;
+    std::vector<std::string> fCalls;
+};
