@@ -111,6 +111,13 @@ bool AppMessageHandler(void*, PMessage* message)
         case '_RTR':
             StartApplication(ignoreProgress);
             return true;
+        // The audio back-end's notices: a reset asked, a new buffer size, a new rate.
+        case 2011:
+        case 2012:
+        case 2013:
+            if (PlimoApp* app = PlimoApp::Current())
+                app->AudioDeviceChanged(message->what);
+            return true;
         case 'QWIT':
             if (sCleanedUp.exchange(true))
                 return true;

@@ -8,9 +8,11 @@
 #include "core/PBuffer.h"
 #include "core/PFile.h"
 #include "core/PMessage.h"
+#include "core/PThread.h"
 #include "core/SystemTime.h"
 #include "draw/FontManager.h"
 #include "draw/UIColorManager.h"
+#include "extract/EngineDatabases.h"
 #include "extract/ExtractorModules.h"
 #include "extract/FfmpegFolder.h"
 #include "files/ContentCache.h"
@@ -27,8 +29,6 @@ namespace {
 std::atomic<PlimoApp*> sApplication{nullptr};
 std::atomic<int64> sStartTime{0};
 std::atomic<bool> sShuttingDown{false};
-std::atomic<PlimoApp::LoadDatabasesHook> sLoadDatabases{nullptr};
-std::atomic<PlimoApp::FreeDatabasesHook> sFreeDatabases{nullptr};
 
 // The soundfont the Debian package timgm6mb-soundfont (or another General MIDI one)
 // provides as the system's default.
@@ -81,10 +81,9 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
     openCacheFolder();
     // Instruments of the engine's libraries play through the soundfont synthesiser.
     SoundfontInstrumentOutput::InstallForProcess();
-    if (LoadDatabasesHook load = sLoadDatabases.load()) {
-        load(application != nullptr ? application->ProgramFolder().String() : "", nullptr);
-        fDatabasesLoaded = true;
-    }
+    LoadEngineDatabases(application != nullptr ? application->ProgramFolder().String() : "",
+        PString::Format("%s/Plimo", DataRoot().String()).String(), nullptr);
+    startAudioObjects();
     openStandInWindow();
     // A folder named on the command line stays kept in the application object until
     // windows can open on folders.
@@ -93,6 +92,7 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
 PlimoApp::~PlimoApp()
 {
     SetShuttingDown();
+    stopPeakThread();
     closeAllWindows();
     PMessage state('cntx');
     Context::SaveState(&state);
@@ -101,10 +101,7 @@ PlimoApp::~PlimoApp()
     storeFolderSections();
     SaveColumnPresets();
     SaveFavouriteFolders();
-    if (fDatabasesLoaded) {
-        if (FreeDatabasesHook free = sFreeDatabases.load())
-            free();
-    }
+    FreeEngineDatabases();
     // The file operations stop telling the cache about folders before it goes; it writes
     // what it caches.
     SetFolderChangeListener(nullptr);
@@ -123,6 +120,7 @@ PlimoApp::~PlimoApp()
     // base still points to it until here.
     if (PApplication* application = PApplication::Current())
         application->Settings().ReplaceMessage("app_context", state);
+    stopAudioObjects();
     PlimoApp* self = this;
     sApplication.compare_exchange_strong(self, nullptr);
 }
@@ -145,12 +143,6 @@ bool PlimoApp::ShuttingDown()
 void PlimoApp::SetShuttingDown()
 {
     sShuttingDown.store(true);
-}
-
-void PlimoApp::SetEngineDatabaseHooks(LoadDatabasesHook load, FreeDatabasesHook free)
-{
-    sLoadDatabases.store(load);
-    sFreeDatabases.store(free);
 }
 
 void PlimoApp::SaveAppState(PMessage* message)

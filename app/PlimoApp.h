@@ -17,9 +17,15 @@
 #include "core/Types.h"
 #include "files/FolderSettings.h"
 
+class AudioMixer;
+class AudioPlayer;
+class AudioRenderer;
 class ContentCache;
 class FileOperationsHandler;
+class Instrument;
 class PMessage;
+class PThread;
+class UILevelMeter;
 class UIWindowBase;
 
 // The preferences bound to the "app_context" message (read at construction, written back
@@ -171,12 +177,44 @@ public:
 
     PlimoPreferences& Preferences() { return fPreferences; }
 
-    // The hooks the music engine fills: its databases loaded from the program folder with
-    // a progress function, and freed. Without them start-up loads nothing.
-    using ProgressFunction = std::function<void(const char* text, int32 flag)>;
-    using LoadDatabasesHook = void (*)(const char* programFolder, const ProgressFunction* progress);
-    using FreeDatabasesHook = void (*)();
-    static void SetEngineDatabaseHooks(LoadDatabasesHook load, FreeDatabasesHook free);
+    // Audio engine for previews. The renderer's thread runs from construction on; nothing
+    // is output until SetAudioDevice opens and starts the device of the preferences.
+    AudioRenderer* Renderer() const { return fRenderer; }
+    AudioMixer* Mixer() const { return fMixer; }
+    AudioPlayer* Player() const { return fPlayer.load(); }
+    // Opens the device of "hostapi" and "audiodevice" and starts the output, unless it
+    // runs; a failure shows "Audio error" and leaves the engine off.
+    void SetAudioDevice();
+    void StopAudioEngine();
+    bool IsAudioEngineRunning() const;
+    // 0 when the soundfont of "gm_soundfont" is loaded and its instruments are known, -1
+    // when it cannot be loaded, 0x8000000E when its instrument list yields no instrument,
+    // 0x80000010 when the library has none of its instruments.
+    status_t EnsureGMSoundfont();
+    void UnloadGMSoundfont();
+    // Stops and deletes every source of the mixer.
+    void StopAllSongs();
+    // The renderer's mix hook: adds the file preview (or the test tone) into the block.
+    static void MixHook(int64 position, int32 frames, float* block, void* application);
+    // The test tone of the Audio page; any thread. It replaces the preview from the next
+    // block on, with a 64-frame fade at each switch.
+    void SetTestTone(bool on) { fTestTone.store(on); }
+    bool TestTone() const { return fTestTone.load(); }
+    // Kept by the renderer within [0.0001, 2].
+    void SetMasterGain(float gain);
+    float MasterGain() const;
+    // The Audio page's meter while the page is attached, set and cleared on its window's
+    // thread (null clears). The peak thread posts the peaks to that window.
+    void SetLevelMeter(UILevelMeter* meter);
+    // The audio back-end's notices (2011 reset asked, 2012 buffer size changed, 2013
+    // sample rate changed): the device's own rate and buffer from now on.
+    void AudioDeviceChanged(uint32 what);
+
+    // The soundfont roster's generator of an instrument library text from a loaded
+    // soundfont's presets (id, path), filled by the music engine. Without it
+    // EnsureGMSoundfont only loads the soundfont.
+    using InstrumentListGenerator = PString (*)(int32 soundfontId, const char* path);
+    static void SetInstrumentListGenerator(InstrumentListGenerator generator);
 
 private:
     void bindPreferences();
@@ -210,5 +248,33 @@ private:
     TObjectList<FolderSettings*> fColumnPresets{true};
     std::unique_ptr<FolderSettings> fScratchSettings; // made on first use
     ContentCache* fContentCache = nullptr; // owned; also the file operations' folder listener
-    bool fDatabasesLoaded = false;
+
+    // Audio engine
+    void startAudioObjects();
+    void stopAudioObjects();
+    void stopPeakThread();
+    void postPeaks();
+    void mixChunk(float* block, int32 frames, int32 rate, float gain);
+    static uint32 peakRendererThread(void* application);
+
+    AudioRenderer* fRenderer = nullptr; // owned
+    AudioMixer* fMixer = nullptr;       // owned
+    std::atomic<AudioPlayer*> fPlayer{nullptr}; // owned
+    std::atomic<bool> fTestTone{false};
+    // The render thread's memory of the tone in the block before.
+    std::atomic<bool> fTestToneBefore{false};
+    float fSynthGain = 0.3f;
+    int32 fSynthReverb = 1;
+    int32 fSynthChorus = 1;
+    int32 fGMSoundfontId = -1;
+    std::atomic<bool> fPeakThreadStop{false};
+    std::unique_ptr<PThread> fPeakThread;
+    // Set and cleared on the meter's window thread; the window is read by the peak thread
+    // under fWindowListLock.
+    std::atomic<UILevelMeter*> fLevelMeter{nullptr};
+    std::atomic<UIWindowBase*> fLevelMeterWindow{nullptr};
 };
+
+// Called by the renderer before it plays a note of a track's instrument; nothing to do
+// for the file manager.
+void RendererNoteHook(PlimoApp* application, Instrument* instrument);

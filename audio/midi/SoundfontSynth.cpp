@@ -35,6 +35,7 @@ bool SoundfontSynth::HasInstance()
 }
 
 SoundfontSynth::SoundfontSynth(float gain, bool reverb, bool chorus, const PMessage* settings, int32 sampleRate)
+    : fSampleRate(sampleRate)
 {
     for (std::atomic<float>& channelGain : fChannelGains)
         channelGain.store(1.0f);
@@ -78,6 +79,7 @@ int32 SoundfontSynth::SetSampleRate(int32 rate)
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     fluid_synth_set_sample_rate(fSynth, float(rate));
 #pragma GCC diagnostic pop
+    fSampleRate.store(rate);
     return 0;
 }
 

@@ -48,6 +48,8 @@ public:
 
     bool IsUsable() const { return fSynth != nullptr; }
     int32 SetSampleRate(int32 rate);
+    // The rate the synthesiser renders at.
+    int32 SampleRate() const { return fSampleRate.load(); }
     int32 SetReverb(bool on);
     int32 SetChorus(bool on);
     int32 SetGain(float gain);
@@ -116,6 +118,7 @@ private:
     fluid_synth_t* fSynth = nullptr;       // owned; null when the settings could not be made
     fluid_settings_t* fSettings = nullptr; // owned
     float fGain = 1.0f;
+    std::atomic<int32> fSampleRate;
     std::vector<std::unique_ptr<LoadedSoundfont>> fLoaded;
     SoundfontFolderList fFolders;
     std::vector<PString> fRosterPaths, fRosterNames, fRosterInfos;

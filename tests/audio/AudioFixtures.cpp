@@ -75,6 +75,11 @@ std::vector<int16> SoxSamples16(const std::string& path)
 
 double SoxRoughFrequency(const std::string& path, const std::vector<std::string>& effects)
 {
+    return SoxStat(path, "Rough   frequency", effects);
+}
+
+double SoxStat(const std::string& path, const std::string& label, const std::vector<std::string>& effects)
+{
     int status = 0;
     // stat reports on standard error; the helper captures standard output only.
     std::vector<std::string> command = {"sh", "-c", "sox \"$@\" stat 2>&1", "sh", path, "-n", "remix", "1"};
@@ -84,10 +89,10 @@ double SoxRoughFrequency(const std::string& path, const std::vector<std::string>
     std::istringstream lines(report);
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.rfind("Rough   frequency:", 0) == 0)
+        if (line.rfind(label + ":", 0) == 0)
             return std::stod(line.substr(line.find(':') + 1));
     }
-    ADD_FAILURE() << "no frequency in: " << report;
+    ADD_FAILURE() << "no " << label << " in: " << report;
     return 0;
 }
 

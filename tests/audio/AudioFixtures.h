@@ -28,5 +28,7 @@ std::vector<int16> SoxSamples16(const std::string& path);
 // The "Rough frequency" that `sox FILE -n stat` reports of the first channel, after the
 // effects (a low-pass keeps a rich sound's harmonics from counting as crossings).
 double SoxRoughFrequency(const std::string& path, const std::vector<std::string>& effects = {});
+// Any value of `sox FILE -n stat` of the first channel by its label ("Maximum amplitude").
+double SoxStat(const std::string& path, const std::string& label, const std::vector<std::string>& effects = {});
 
 } // namespace audio_fixtures

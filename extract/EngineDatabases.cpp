@@ -1,0 +1,43 @@
+// Loading and freeing the engine's libraries.
+#include "extract/EngineDatabases.h"
+
+#include <memory>
+
+#include "core/PString.h"
+#include "music/chords/ScaleDB.h"
+#include "music/instruments/InstrumentDB.h"
+
+namespace {
+
+std::unique_ptr<ScaleDB> sScales;
+std::unique_ptr<InstrumentDB> sInstruments;
+
+void report(const EngineLoadProgress* progress, const char* text)
+{
+    if (progress != nullptr && *progress)
+        (*progress)(text, 0);
+}
+
+} // namespace
+
+void LoadEngineDatabases(const char* programFolder, const char* dataFolder,
+    const EngineLoadProgress* progress)
+{
+    report(progress, "Loading scales");
+    sScales = std::make_unique<ScaleDB>(nullptr);
+    sScales->LoadInternalFile(BuiltinScalesText(), nullptr, ScaleDB::kLoadOptions);
+    SetScaleDB(sScales.get());
+    report(progress, "Loading instruments");
+    PString programLists = PString::Format("%s/DB/Instruments", programFolder);
+    PString userLists = PString::Format("%s/DB/Instruments", dataFolder);
+    sInstruments = std::make_unique<InstrumentDB>(programLists.String(), userLists.String());
+    InstrumentDB::SetEngine(sInstruments.get());
+}
+
+void FreeEngineDatabases()
+{
+    InstrumentDB::SetEngine(nullptr);
+    sInstruments.reset();
+    SetScaleDB(nullptr);
+    sScales.reset();
+}
