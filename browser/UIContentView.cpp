@@ -1,0 +1,130 @@
+// The shared part of the content previews: the record copy, the row's entry, the overlay
+// and the help picture.
+#include "browser/UIContentView.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "app/PlimoApp.h"
+#include "browser/UIFileListItem.h"
+#include "draw/FontManager.h"
+#include "draw/RichText.h"
+#include "draw/RichTextObjects.h"
+#include "files/RenderFormat.h"
+#include "ui/widgets/DrawPanelFrame.h"
+
+namespace {
+
+constexpr uint32 kOverlayOn = 0x01;
+constexpr uint32 kLargestToken = 0xFFFFFF;
+constexpr int32 kOverlayCornerRadius = 5;
+
+} // namespace
+
+int32 ContentFontSize()
+{
+    if (PlimoApp* app = PlimoApp::Current()) {
+        // A settings page writes it on its own window's thread.
+        const int32 size = std::atomic_ref<int32>(app->Preferences().contentFontSize).load(std::memory_order_relaxed);
+        if (size > 0)
+            return size;
+    }
+    return std::max(8, FontManager::Get()->BaseSize() - 2);
+}
+
+PPoint ContentOverlayOffset(int32 position, float width, float height, float textWidth, float textHeight,
+    float margin)
+{
+    position = std::clamp(position, 0, 8);
+    float x = 2;
+    if (position >= 6)
+        x = std::max(0.0f, width - textWidth - 2 * margin - 2);
+    else if (position >= 3)
+        x = std::max(0.0f, std::floor((width - textWidth - margin) / 2));
+    float y = 2;
+    if (position % 3 == 2)
+        y = std::max(0.0f, height - textHeight - 2 * margin - 2);
+    else if (position % 3 == 1)
+        y = std::max(0.0f, std::floor((height - textHeight - margin) / 2));
+    return PPoint(x, y);
+}
+
+UIContentView::UIContentView(ContentBytes content, uint32 flags, float maxHeight)
+    : UIElement(flags, 1, 64000, 1, maxHeight, -2, 0), fContent(std::move(content))
+{
+    SetPreferredSize(16, 16);
+}
+
+UIContentView::~UIContentView()
+{
+    ForgetHelpBitmap();
+}
+
+void UIContentView::AttachedToParent()
+{
+    RefreshEntry();
+}
+
+FileInfo* UIContentView::RefreshEntry()
+{
+    auto* row = dynamic_cast<UIFileListItem*>(Parent());
+    fEntry = row != nullptr ? row->Entry() : nullptr;
+    return fEntry;
+}
+
+void UIContentView::MouseWheel(PPoint point, float delta, uint32 modifiers)
+{
+    if (Parent() != nullptr)
+        Parent()->DispatchMouseWheel(point, delta, modifiers);
+}
+
+void UIContentView::DrawContentOverlay(PBitmap& bitmap, float width, float height)
+{
+    const FileHeaders::FileHeader* column = Column();
+    if (column == nullptr || fEntry == nullptr || (column->visualization & kOverlayOn) == 0)
+        return;
+    const PString text = RenderFormatString(column->infoTemplate.String(), *fEntry, column, false);
+    if (fOverlayText == nullptr) {
+        PFont* font = FontManager::Get()->GetFont("system", 0, float(ContentFontSize()), 0);
+        fOverlayText = std::make_unique<RichText>(text, font, 0xFF000000);
+        if (font != nullptr)
+            font->Release();
+    } else if (!text.Equals(fOverlayText->Text())) {
+        fOverlayText->SetText(text);
+    }
+    const float margin = float(ContentFontSize() >> 2);
+    int32 textWidth = 0, textHeight = 0;
+    fOverlayText->Measure(&textWidth, &textHeight);
+    // The position comes from a stored column record.
+    const double place = std::isfinite(column->realValue1) ? std::clamp(column->realValue1, 0.0, 8.0) : 0.0;
+    const PPoint offset = ContentOverlayOffset(int32(place), width, height, float(textWidth),
+        float(textHeight), margin);
+    const PPoint topLeft(Frame().left + offset.x, Frame().top + offset.y);
+    if (column->intValue1 > kLargestToken) {
+        const PRect box(topLeft.x, topLeft.y, topLeft.x + float(textWidth) + 2 * margin,
+            topLeft.y + float(textHeight) + 2 * margin);
+        DrawPanelFrame(&bitmap, box, 0, 0, kOverlayCornerRadius, uint32(column->intValue1), 0, false, false, 3);
+    }
+    if (column->intValue2 > kLargestToken) {
+        fOverlayText->SetColor(uint32(column->intValue2));
+        fOverlayText->Draw(&bitmap, PPoint(topLeft.x + margin, topLeft.y + margin));
+    }
+}
+
+void UIContentView::SetHelpTextWithBitmap(const PString& text, PBitmap* bitmap)
+{
+    if (bitmap != fHelpBitmap) {
+        ForgetHelpBitmap();
+        RichTextObjects::RegisterBitmap(bitmap);
+        fHelpBitmap = bitmap;
+    }
+    SetHelpText(text.Plus("\n").Concat(RichText::BitmapTag(bitmap)));
+}
+
+void UIContentView::ForgetHelpBitmap()
+{
+    if (fHelpBitmap != nullptr)
+        RichTextObjects::UnregisterBitmap(fHelpBitmap);
+    fHelpBitmap = nullptr;
+}
