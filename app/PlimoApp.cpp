@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "app/ExecutableScanner.h"
 #include "app/KnownFolders.h"
 #include "audio/midi/SoundfontInstrumentOutput.h"
 #include "core/PBuffer.h"
@@ -85,6 +86,7 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
         PString::Format("%s/Plimo", DataRoot().String()).String(), nullptr);
     startAudioObjects();
     openStandInWindow();
+    fExecutableScanner = std::make_unique<ExecutableScanner>(ExecutableScanner::ProgramFolders());
     // A folder named on the command line stays kept in the application object until
     // windows can open on folders.
 }
@@ -94,6 +96,7 @@ PlimoApp::~PlimoApp()
     SetShuttingDown();
     stopPeakThread();
     closeAllWindows();
+    fExecutableScanner.reset();
     PMessage state('cntx');
     Context::SaveState(&state);
     writeDefaultHeadersAndLastClosed(state);

@@ -21,8 +21,10 @@ class AudioMixer;
 class AudioPlayer;
 class AudioRenderer;
 class ContentCache;
+class ExecutableScanner;
 class FileOperationsHandler;
 class Instrument;
+class UIPopUp;
 class PMessage;
 class PThread;
 class UILevelMeter;
@@ -216,6 +218,13 @@ public:
     using InstrumentListGenerator = PString (*)(int32 soundfontId, const char* path);
     static void SetInstrumentListGenerator(InstrumentListGenerator generator);
 
+    // Executable scanner: the programs found so far (any thread) and the verb editor's
+    // menu of them.
+    std::vector<PString> ExecutablePaths() const;
+    void FillExecutablesMenu(UIPopUp* menu);
+    // A folder of the data folder ("Plimo" in the data root).
+    PString DataFolder(const char* name) const { return dataFolder(name); }
+
 private:
     void bindPreferences();
     void defineColorTokens();
@@ -273,6 +282,8 @@ private:
     // under fWindowListLock.
     std::atomic<UILevelMeter*> fLevelMeter{nullptr};
     std::atomic<UIWindowBase*> fLevelMeterWindow{nullptr};
+    bool fDatabasesLoaded = false;
+    std::unique_ptr<ExecutableScanner> fExecutableScanner;
 };
 
 // Called by the renderer before it plays a note of a track's instrument; nothing to do
