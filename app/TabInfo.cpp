@@ -29,7 +29,7 @@ TabSet::TabInfo::TabInfo(const TabInfo& other)
     : folder(other.folder), listing(other.listing), folderSettings(other.folderSettings),
       changeWatcherValue(other.changeWatcherValue), historyIndex(other.historyIndex),
       cursorRow(other.cursorRow), anchorRow(other.anchorRow), topVisibleRow(other.topVisibleRow),
-      listBuilt(other.listBuilt)
+      topVisibleFraction(other.topVisibleFraction), reuseRows(other.reuseRows), listBuilt(other.listBuilt)
 {
     // The rows showing the entries belong to the other tab's list.
     for (FileInfo& entry : listing)

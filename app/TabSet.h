@@ -106,7 +106,12 @@ public:
         int32 historyIndex = -1;
         int32 cursorRow = -1;
         int32 anchorRow = -1;
-        int32 topVisibleRow = 0;
+        // The row the next rebuild of the list brings to the list's middle, and how far
+        // into that row (0 to 1); -1 for none. The rebuild sets it back to -1.
+        int32 topVisibleRow = -1;
+        float topVisibleFraction = 0;
+        // A rebuild keeps the rows of entries still listed instead of making them anew.
+        bool reuseRows = true;
         bool listBuilt = false;
     };
 };

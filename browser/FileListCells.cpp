@@ -138,12 +138,18 @@ void FillFileListRow(UIFileListItem* row)
     UIFileListHeader* header = row->Header();
     if (entry == nullptr || header == nullptr)
         return;
-    for (int32 i = 0; i < header->CountHeads(); i++) {
-        FileHeaders::FileHeader* column = header->HeadAt(i).header;
-        UIElement* cell = column != nullptr ? CreateFileListCell(*entry, *column) : nullptr;
-        if (cell != nullptr)
-            row->AddElementCell(cell, column);
-        else
-            row->AddTextCell(column != nullptr ? FileListCellText(*entry, *column).String() : "", column, 0, nullptr);
-    }
+    for (int32 i = 0; i < header->CountHeads(); i++)
+        AddFileListCell(row, header->HeadAt(i).header, -1);
+}
+
+void AddFileListCell(UIFileListItem* row, FileHeaders::FileHeader* column, int32 position)
+{
+    FileInfo* entry = row->Entry();
+    UIElement* cell = column != nullptr && entry != nullptr ? CreateFileListCell(*entry, *column) : nullptr;
+    if (cell != nullptr)
+        row->AddElementCell(position, cell, column);
+    else if (column != nullptr && entry != nullptr)
+        row->AddTextCell(position, FileListCellText(*entry, *column).String(), column, 0, nullptr);
+    else
+        row->AddTextCell(position, "", column, 0, nullptr);
 }

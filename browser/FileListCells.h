@@ -18,5 +18,8 @@ UIElement* CreateFileListCell(FileInfo& entry, const FileHeaders::FileHeader& co
 // The markup of a text cell (outside text escaped): the name for Name, the type text for
 // Type, the link target for Path, else empty.
 PString FileListCellText(const FileInfo& entry, const FileHeaders::FileHeader& column);
+// Adds the cell of the column at the position (-1 or past the end: at the end): the
+// column's element, or its text when it has none.
+void AddFileListCell(UIFileListItem* row, FileHeaders::FileHeader* column, int32 position);
 // Adds to the row one cell per head of its header, in the heads' order.
 void FillFileListRow(UIFileListItem* row);

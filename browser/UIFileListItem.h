@@ -63,6 +63,9 @@ public:
     int32 IndexOfCellElement(const UIElement* element) const;
 
     FileInfo* Entry() const { return fEntry; }
+    // Lets go of the entry without touching it: its listing was read again and the entry
+    // may be gone. The row is about to be deleted.
+    void ForgetEntry() { fEntry = nullptr; }
     UIFileListHeader* Header() const { return fHeader; }
     void* Owner() const { return UserData(); }
     // The font of the row's text object (one reference kept by the row).

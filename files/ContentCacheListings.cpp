@@ -2,6 +2,7 @@
 // columns chosen by the column rules, cached folder sizes taken and the slow work queued.
 #include "files/ContentCache.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -188,7 +189,11 @@ void ContentCache::ListTabEntries(FolderSizeReader* reader, FolderCache* folderC
             matched[size_t(found->second)] = true;
             entry.CopyData(fresh[found->second]);
         }
-        listing.Reserve(listing.Count() + fresh.Count());
+        // Room only for what is new: entries still listed keep their places, and the rows
+        // showing them stay theirs.
+        const int32 added = int32(std::count(matched.begin(), matched.end(), false));
+        if (added > 0)
+            listing.Reserve(listing.Count() + added);
         for (int32 i = 0; i < fresh.Count(); ++i) {
             if (!matched[size_t(i)])
                 listing.Add(fresh[i]);

@@ -121,6 +121,9 @@ public:
 
     int32 CountHeaders() const { return fHeaders.Count(); }
     FileHeader* HeaderAt(int32 index) const { return fHeaders.ItemAt(index); }
+    int32 IndexOfHeader(const FileHeader* header) const { return fHeaders.IndexOf(const_cast<FileHeader*>(header)); }
+    // False when either index is out of range.
+    bool SwapHeaders(int32 first, int32 second) { return fHeaders.SwapItems(first, second); }
     FileHeader** begin() const { return fHeaders.begin(); }
     FileHeader** end() const { return fHeaders.end(); }
 

@@ -1,0 +1,238 @@
+// Rebuilding a tab's rows and re-syncing their cells with the header.
+#include "editor/EditorRows.h"
+
+#include <cmath>
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "browser/BrowserPreferences.h"
+#include "browser/FileListCells.h"
+#include "browser/UIFileListHeader.h"
+#include "browser/UIFileListItem.h"
+#include "ui/window/UIWindowGuards.h"
+#include "ui/widgets/UIList.h"
+
+namespace {
+
+constexpr uint32 kRowSelectedBit = 0x80000000;
+constexpr uint32 kRowExpandedBit = 0x40000000;
+constexpr int32 kSpareRows = 100;
+
+bool isFolderLike(const FileInfo& entry)
+{
+    return (entry.flags & (kFileFolder | kFileDrive)) != 0;
+}
+
+// A drag resting on a folder's row opens the folder: the list hears of the row as if it
+// were invoked.
+void armFolderDragOver(UIFileListItem* row)
+{
+    row->dragOverDelay = GetBrowserPreferences().dragOverFolderWait.load();
+    row->dragOverHandler = [](UIFileListItem* hovered) {
+        FileInfo* entry = hovered->Entry();
+        if (entry != nullptr && isFolderLike(*entry) && hovered->List() != nullptr)
+            hovered->List()->NotifyItemChanged(hovered);
+    };
+}
+
+// The row's selected and expanded states live in bits 31 and 30 of its entry's flags; the
+// row's own states win, since a new reading of the folder rewrites the flags.
+void bindRowStates(UIFileListItem* row, FileInfo& entry)
+{
+    row->boundSelectedMask = &entry.flags;
+    row->selectedBit = kRowSelectedBit;
+    row->boundExpandedMask = &entry.flags;
+    row->expandedBit = kRowExpandedBit;
+    entry.flags &= ~(kRowSelectedBit | kRowExpandedBit);
+    if (row->IsSelected())
+        entry.flags |= kRowSelectedBit;
+    if (row->IsExpanded())
+        entry.flags |= kRowExpandedBit;
+}
+
+// A kept row's texts are made again: the entry's type or target may have changed.
+void refreshTextCells(UIFileListItem* row)
+{
+    FileInfo* entry = row->Entry();
+    for (int32 i = 0; i < row->CountCells(); i++) {
+        const UIFileListItem::Cell& cell = row->CellAt(i);
+        if (cell.element != nullptr || cell.column == nullptr || entry == nullptr)
+            continue;
+        const PString text = FileListCellText(*entry, *cell.column);
+        if (text != cell.text) {
+            row->RemoveCell(i);
+            row->AddTextCell(i, text.String(), cell.column, 0, nullptr);
+        }
+    }
+}
+
+// The vertical data position that puts the point `fraction` into row `index` at the
+// list's middle; false when the list has no such row.
+bool middlePositionOf(UIList* list, int32 index, float fraction, float* position)
+{
+    if (index < 0 || index >= list->CountItems())
+        return false;
+    float extra = 0;
+    list->GetSpacing(nullptr, nullptr, &extra);
+    float before = 0;
+    for (int32 i = 0; i < index; i++)
+        before += list->ItemAt(i)->PlacedElement()->Frame().Height() + extra;
+    const float height = list->ItemAt(index)->PlacedElement()->Frame().Height();
+    const float offset = std::floor(height * fraction + 0.5f);
+    *position = offset + before - std::floor((list->Frame().Height() + 1) / 2);
+    return true;
+}
+
+} // namespace
+
+void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, void* owner)
+{
+    UIList* list = tab.fileList;
+    if (list == nullptr)
+        return;
+    UIWindowLocker locker(list->Window());
+    list->EnableLayout(false);
+
+    TList<UIListItem*> previous;
+    list->DetachAllItems(&previous, false);
+    list->PrepareForItems(entries.Count() + kSpareRows, false);
+    // Kept rows are found by the entry they showed; the pointers are only compared, since
+    // a new reading of the folder may have moved or freed those entries.
+    std::unordered_map<const FileInfo*, UIFileListItem*> keepable;
+    if (tab.reuseRows) {
+        keepable.reserve(size_t(previous.Count()));
+        for (UIListItem* item : previous) {
+            if (auto* row = dynamic_cast<UIFileListItem*>(item); row != nullptr && row->Entry() != nullptr)
+                keepable.emplace(row->Entry(), row);
+        }
+    }
+    std::unordered_set<UIListItem*> reused;
+    for (FileInfo& entry : tab.listing)
+        entry.element = nullptr;
+
+    const float zoom = tab.folderSettings.verticalZoom;
+    bool alternate = true;
+    for (FileInfo* entry : entries) {
+        UIFileListItem* row = nullptr;
+        const auto kept = keepable.find(entry);
+        // The same address may now hold another file: a row is kept only for the file
+        // whose cache it was made with.
+        if (kept != keepable.end() && kept->second->Data() == entry->file_cache) {
+            row = kept->second;
+            keepable.erase(kept);
+            reused.insert(row);
+            entry->element = row;
+            RefreshContentCell(row, zoom);
+            refreshTextCells(row);
+        } else {
+            row = new UIFileListItem(owner, entry, tab.columnHeader, nullptr);
+            row->ResetPreferredSize();
+            // The row's data names the file it was made for (not owned, never read).
+            row->SetData(entry->file_cache);
+            if (isFolderLike(*entry))
+                armFolderDragOver(row);
+            FillFileListRow(row);
+        }
+        row->SetAlternate(alternate);
+        alternate = !alternate;
+        bindRowStates(row, *entry);
+        const bool stillChild = row->Parent() == list;
+        list->AddItem(row, -1, nullptr, stillChild);
+        row->ResetPreferredSize();
+        row->SetVerticalZoom(zoom);
+    }
+
+    for (UIListItem* item : previous) {
+        if (reused.count(item) != 0)
+            continue;
+        if (auto* row = dynamic_cast<UIFileListItem*>(item))
+            row->ForgetEntry();
+        list->RemoveChild(item->PlacedElement(), false);
+    }
+
+    float position = 0;
+    const bool scroll = middlePositionOf(list, tab.topVisibleRow, tab.topVisibleFraction, &position);
+    tab.topVisibleRow = -1;
+    list->EnableLayout(true);
+    if (scroll)
+        list->SetDataPosition(PPoint(list->DataPosition().x, position), true);
+}
+
+void RefreshContentCell(UIFileListItem* row, float verticalZoom)
+{
+    FileInfo* entry = row->Entry();
+    UIFileListHeader* header = row->Header();
+    for (int32 i = 0; i < row->CountCells() && entry != nullptr && header != nullptr; i++) {
+        if (row->CellAt(i).kind != FileHeaders::kContent)
+            continue;
+        if (row->CellAt(i).element == nullptr && header->CountHeads() > 0) {
+            const int32 head = std::min(i, header->CountHeads() - 1);
+            FileHeaders::FileHeader* column = header->HeadAt(head).header;
+            UIElement* view = column != nullptr ? CreateFileListCell(*entry, *column) : nullptr;
+            if (view != nullptr) {
+                row->SetCellElement(i, view);
+                row->SetVerticalZoom(verticalZoom);
+            }
+        }
+        break;
+    }
+    row->Invalidate();
+}
+
+void SyncFileListCells(TabSet::TabInfo& tab)
+{
+    UIList* list = tab.fileList;
+    UIFileListHeader* header = tab.columnHeader;
+    if (list == nullptr || header == nullptr)
+        return;
+    UIWindowLocker locker(list->Window());
+    list->EnableLayout(false);
+    FileHeaders& columns = tab.folderSettings.headers;
+    for (int32 i = 0; i < header->CountHeads(); i++) {
+        const int32 at = columns.IndexOfHeader(header->HeadAt(i).header);
+        if (at >= 0 && at != i)
+            columns.SwapHeaders(i, at);
+    }
+
+    auto belongsTo = [](const UIFileListItem::Cell& cell, const FileHeaders::FileHeader* column) {
+        return column != nullptr && cell.column == column && cell.kind == column->kind;
+    };
+    const float zoom = tab.folderSettings.verticalZoom;
+    for (int32 r = 0; r < list->CountItems(); r++) {
+        auto* row = dynamic_cast<UIFileListItem*>(list->ItemAt(r));
+        if (row == nullptr)
+            continue;
+        bool removed = false;
+        for (int32 c = row->CountCells() - 1; c >= 0; c--) {
+            bool shown = false;
+            for (int32 k = 0; k < header->CountHeads() && !shown; k++)
+                shown = belongsTo(row->CellAt(c), header->HeadAt(k).header);
+            if (!shown) {
+                row->RemoveCell(c);
+                removed = true;
+            }
+        }
+        if (removed)
+            row->SetVerticalZoom(zoom);
+        for (int32 k = 0; k < header->CountHeads(); k++) {
+            FileHeaders::FileHeader* column = header->HeadAt(k).header;
+            if (k >= row->CountCells()) {
+                AddFileListCell(row, column, -1);
+                continue;
+            }
+            if (belongsTo(row->CellAt(k), column))
+                continue;
+            int32 later = -1;
+            for (int32 c = k + 1; c < row->CountCells() && later < 0; c++) {
+                if (belongsTo(row->CellAt(c), column))
+                    later = c;
+            }
+            if (later >= 0)
+                row->SwapCells(k, later);
+            else
+                AddFileListCell(row, column, k);
+        }
+    }
+    list->EnableLayout(true);
+}

@@ -1,0 +1,334 @@
+// A tab's file list rows over a temporary folder on the memory-bitmap test window: a
+// deleted file's row goes and the other rows keep their cells, columns added, removed
+// and moved, size bars against the folder's largest sizes, the remembered scroll row,
+// and folders read again while their sizes are measured.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/TabSet.h"
+#include "browser/UIFileListHeader.h"
+#include "browser/UIFileListItem.h"
+#include "browser/UISizeCell.h"
+#include "editor/EditorRows.h"
+#include "files/ContentCache.h"
+#include "files/DataRoot.h"
+#include "files/FolderCache.h"
+#include "files/FolderSizeReader.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/WidgetTestSupport.h"
+#include "tests/ui/support/TestWindow.h"
+#include "ui/widgets/UIList.h"
+
+namespace {
+
+using testing_support::WriteFile;
+
+// A tab over a temporary folder, its list in a test window, rows built as the editor
+// builds them.
+class RowsTab {
+public:
+    explicit RowsTab(std::initializer_list<uint8> kinds)
+    {
+        LoadTestFonts();
+        SetDataRoot(fTemp.Path().c_str());
+        std::filesystem::create_directory(dir());
+        fCache = std::make_unique<ContentCache>((fTemp / "cache").c_str(), true);
+        fWindow = new TestWindow(PRect(0, 0, 700, 400));
+        auto* root = new UIElement(PRect(0, 0, 700, 400), "root", 0, 0, 64000, 0, 64000, 1, 0);
+        fWindow->SetRootElement(root, false, true, false);
+        tab.fileList = new UIList(0x2);
+        root->AddChildQuietly(tab.fileList);
+        tab.fileList->SetFrame(PRect(0, 20, 700, 400));
+        fWindow->PlatformShow();
+        tab.folder.SetTo(dir().c_str());
+        for (uint8 kind : kinds) {
+            FileHeaders::FileHeader* column = tab.folderSettings.headers.AddHeader(kind, nullptr, 0, false);
+            column->width = 120;
+        }
+        fHeader = std::make_unique<UIFileListHeader>(&tab.folderSettings);
+        for (FileHeaders::FileHeader* column : tab.folderSettings.headers)
+            fHeader->AddHead(column->GetName().String(), column, -1);
+        tab.columnHeader = fHeader.get();
+        fFolder = fCache->AcquireFolderCache(dir().c_str());
+        tab.folderCaches.Add(fFolder);
+    }
+    ~RowsTab()
+    {
+        if (tab.folderSizeReader != nullptr)
+            tab.folderSizeReader->Stop();
+        delete fWindow;
+        fCache->ReleaseFolderCache(fFolder);
+        fCache.reset();
+        SetDataRoot(nullptr);
+    }
+
+    std::string dir(const std::string& name = "") const { return name.empty() ? fTemp / "dir" : fTemp / ("dir/" + name); }
+    void makeFile(const std::string& name, size_t bytes) { WriteFile(dir(name), std::string(bytes, 'x')); }
+
+    // The folder read again (merged into the listing), sorted and its rows rebuilt.
+    void relist(bool readSizes = false)
+    {
+        fCache->ListTabEntries(tab.folderSizeReader.get(), fFolder, tab.listing, readSizes, true);
+        tab.UpdateSortedFileInfos(fFolder);
+        SetupFileListRows(tab, tab.sortedList, this);
+    }
+    void draw()
+    {
+        tab.fileList->Invalidate();
+        fWindow->DrawPass();
+    }
+    UIFileListItem* row(int32 index) const { return dynamic_cast<UIFileListItem*>(tab.fileList->ItemAt(index)); }
+    UIFileListItem* rowNamed(const char* name) const
+    {
+        for (int32 i = 0; i < tab.fileList->CountItems(); i++) {
+            if (row(i)->Entry() != nullptr && std::strcmp(row(i)->Entry()->name, name) == 0)
+                return row(i);
+        }
+        return nullptr;
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> shown;
+        for (int32 i = 0; i < tab.fileList->CountItems(); i++)
+            shown.emplace_back(row(i)->Entry()->name);
+        return shown;
+    }
+    // The cell elements of every row, by row.
+    std::vector<std::vector<UIElement*>> cellElements() const
+    {
+        std::vector<std::vector<UIElement*>> cells;
+        for (int32 i = 0; i < tab.fileList->CountItems(); i++) {
+            std::vector<UIElement*>& ofRow = cells.emplace_back();
+            for (int32 c = 0; c < row(i)->CountCells(); c++)
+                ofRow.push_back(row(i)->CellAt(c).element);
+        }
+        return cells;
+    }
+    UIFileListHeader& header() { return *fHeader; }
+    FolderCache* folder() { return fFolder; }
+
+    TabSet::TabInfo tab;
+
+private:
+    testing_support::TempFolder fTemp;
+    std::unique_ptr<ContentCache> fCache;
+    std::unique_ptr<UIFileListHeader> fHeader;
+    TestWindow* fWindow = nullptr;
+    FolderCache* fFolder = nullptr;
+};
+
+TEST(EditorRowsTests, ADeletedFilesRowGoesAndTheOthersKeepTheirRowsAndCells)
+{
+    RowsTab t({FileHeaders::kName, FileHeaders::kSize, FileHeaders::kModified, FileHeaders::kType});
+    for (const char* name : {"a.wav", "b.wav", "c.txt", "d.mid"})
+        t.makeFile(name, 10);
+    t.relist();
+    ASSERT_EQ(t.names(), (std::vector<std::string>{"a.wav", "b.wav", "c.txt", "d.mid"}));
+    t.draw();
+    std::vector<UIFileListItem*> rows;
+    for (const char* name : {"a.wav", "c.txt", "d.mid"})
+        rows.push_back(t.rowNamed(name));
+    const auto before = t.cellElements();
+    t.row(2)->Select();
+
+    std::filesystem::remove(t.dir("b.wav"));
+    t.relist();
+    EXPECT_EQ(t.names(), (std::vector<std::string>{"a.wav", "c.txt", "d.mid"}));
+    const auto after = t.cellElements();
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[2]);
+    EXPECT_EQ(after[2], before[3]);
+    for (int32 i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t.row(i), rows[size_t(i)]);
+        // The stripes restart with every rebuild and follow the sorted order.
+        EXPECT_EQ(t.row(i)->IsAlternate(), i % 2 == 0);
+        EXPECT_EQ(t.row(i)->Entry()->element, t.row(i));
+        EXPECT_EQ(t.row(i)->CountCells(), 4);
+    }
+    // The selected row stays selected, and its entry says so.
+    EXPECT_TRUE(t.rowNamed("c.txt")->IsSelected());
+    EXPECT_NE(t.rowNamed("c.txt")->Entry()->flags & 0x80000000, 0u);
+    EXPECT_EQ(t.rowNamed("a.wav")->Entry()->flags & 0x80000000, 0u);
+    t.draw();
+
+    // A new file takes a new row; the listing grew, so the rows are made anew and none
+    // reads the entries the listing had before.
+    t.makeFile("b2.wav", 10);
+    t.relist();
+    EXPECT_EQ(t.names(), (std::vector<std::string>{"a.wav", "b2.wav", "c.txt", "d.mid"}));
+    t.draw();
+}
+
+TEST(EditorRowsTests, ColumnsAddedRemovedAndMovedReachEveryRow)
+{
+    RowsTab t({FileHeaders::kName, FileHeaders::kSize, FileHeaders::kModified});
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        t.makeFile(name, 10);
+    t.relist();
+    const auto before = t.cellElements();
+    FileHeaders& columns = t.tab.folderSettings.headers;
+    FileHeaders::FileHeader* name = columns.HeaderAt(0);
+    FileHeaders::FileHeader* size = columns.HeaderAt(1);
+    FileHeaders::FileHeader* modified = columns.HeaderAt(2);
+
+    // Moved: Modified in front. The elements move with their columns.
+    t.header().RemoveHead(modified);
+    t.header().AddHead("Modified", modified, 0);
+    SyncFileListCells(t.tab);
+    EXPECT_EQ(columns.HeaderAt(0), modified);
+    EXPECT_EQ(columns.HeaderAt(1), name);
+    EXPECT_EQ(columns.HeaderAt(2), size);
+    for (int32 r = 0; r < 3; r++) {
+        SCOPED_TRACE(r);
+        const auto& was = before[size_t(r)];
+        ASSERT_EQ(t.row(r)->CountCells(), 3);
+        EXPECT_EQ(t.row(r)->CellAt(0).element, was[2]);
+        EXPECT_EQ(t.row(r)->CellAt(1).element, was[0]);
+        EXPECT_EQ(t.row(r)->CellAt(2).element, was[1]);
+        EXPECT_EQ(t.row(r)->CellAt(0).element->Tag(), 0);
+    }
+
+    // Removed: Size goes from every row, the others stay.
+    t.header().RemoveHead(size);
+    columns.RemoveHeader(size);
+    SyncFileListCells(t.tab);
+    for (int32 r = 0; r < 3; r++) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(t.row(r)->CountCells(), 2);
+        EXPECT_EQ(t.row(r)->CellAt(0).element, before[size_t(r)][2]);
+        EXPECT_EQ(t.row(r)->CellAt(1).element, before[size_t(r)][0]);
+    }
+
+    // Added in the middle and at the end: new cells there, the kept ones untouched.
+    FileHeaders::FileHeader* type = columns.AddHeader(FileHeaders::kType, nullptr, 0, false);
+    FileHeaders::FileHeader* onDisk = columns.AddHeader(FileHeaders::kSizeOnDisk, nullptr, 0, false);
+    t.header().AddHead("Type", type, 1);
+    t.header().AddHead("Size On Disk", onDisk, -1);
+    SyncFileListCells(t.tab);
+    for (int32 r = 0; r < 3; r++) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(t.row(r)->CountCells(), 4);
+        EXPECT_EQ(t.row(r)->CellAt(0).element, before[size_t(r)][2]);
+        EXPECT_EQ(t.row(r)->CellAt(1).column, type);
+        EXPECT_EQ(t.row(r)->CellAt(1).element, nullptr);
+        EXPECT_EQ(t.row(r)->CellAt(2).element, before[size_t(r)][0]);
+        EXPECT_NE(dynamic_cast<UISizeCell*>(t.row(r)->CellAt(3).element), nullptr);
+    }
+    EXPECT_EQ(columns.HeaderAt(1), type);
+    EXPECT_EQ(columns.HeaderAt(3), onDisk);
+    t.draw();
+}
+
+TEST(EditorRowsTests, SizeBarsMeasureFoldersAgainstFoldersAndFilesAgainstFiles)
+{
+    RowsTab t({FileHeaders::kName, FileHeaders::kSize});
+    FileHeaders::FileHeader* size = t.tab.folderSettings.headers.HeaderAt(1);
+    size->visualization = 1; // linear bars
+    size->displayFolderSizes = 1;
+    t.makeFile("big.wav", 4000);
+    t.makeFile("small.wav", 1000);
+    std::filesystem::create_directory(t.dir("Drums"));
+    std::filesystem::create_directory(t.dir("Keys"));
+    t.relist();
+    for (FileInfo& entry : t.tab.listing) {
+        if (std::strcmp(entry.name, "Drums") == 0)
+            entry.size = 100000;
+        if (std::strcmp(entry.name, "Keys") == 0)
+            entry.size = 25000;
+    }
+    t.tab.UpdateMaxima(t.folder());
+    t.draw();
+    struct Case {
+        const char* name;
+        float ratio;
+    };
+    for (const Case& c : std::vector<Case>{{"Drums", 1.0f}, {"Keys", 0.25f}, {"big.wav", 1.0f}, {"small.wav", 0.25f}}) {
+        SCOPED_TRACE(c.name);
+        UIFileListItem* row = t.rowNamed(c.name);
+        ASSERT_NE(row, nullptr);
+        auto* cell = dynamic_cast<UISizeCell*>(row->CellAt(1).element);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_NEAR(cell->BarRatio(), c.ratio, 0.01);
+    }
+}
+
+TEST(EditorRowsTests, TheRememberedRowIsBroughtToTheMiddleOnceAndARowPastTheEndScrollsNothing)
+{
+    RowsTab t({FileHeaders::kName});
+    for (int32 i = 0; i < 100; i++)
+        t.makeFile("sample " + std::to_string(1000 + i) + ".wav", 1);
+    t.relist();
+    UIList* list = t.tab.fileList;
+    const float rowHeight = t.row(0)->Frame().Height();
+    ASSERT_GT(rowHeight, 0);
+    list->SetDataPosition(PPoint(0, 7), true);
+
+    t.tab.topVisibleRow = 500;
+    t.relist();
+    EXPECT_EQ(list->DataPosition().y, 7);
+    EXPECT_EQ(t.tab.topVisibleRow, -1);
+
+    t.tab.topVisibleRow = 60;
+    t.tab.topVisibleFraction = 0.5f;
+    t.relist();
+    // The middle of row 60 lies at the middle of the list as it is drawn.
+    t.draw();
+    const PRect remembered = t.row(60)->Frame();
+    EXPECT_EQ(remembered.top + std::floor(rowHeight * 0.5f + 0.5f), list->Frame().top + std::floor((list->Frame().Height() + 1) / 2));
+    EXPECT_EQ(t.tab.topVisibleRow, -1);
+    // The next rebuild keeps the position the user has.
+    list->SetDataPosition(PPoint(0, 40), true);
+    t.relist();
+    EXPECT_EQ(list->DataPosition().y, 40);
+}
+
+TEST(EditorRowsTests, FoldersReadAgainWhileTheirSizesAreMeasured)
+{
+    RowsTab t({FileHeaders::kName, FileHeaders::kSize, FileHeaders::kFiles, FileHeaders::kFolders});
+    t.tab.folderSettings.headers.HeaderAt(1)->displayFolderSizes = 1;
+    for (int32 f = 0; f < 6; f++) {
+        const std::string folder = "folder " + std::to_string(f);
+        std::filesystem::create_directory(t.dir(folder));
+        for (int32 i = 0; i < 150; i++)
+            t.makeFile(folder + "/file " + std::to_string(i), 64);
+    }
+    static std::atomic<int32> measured{0};
+    measured = 0;
+    SetFolderSizeHooks([](void*, FileInfo*) {}, [](void*, FileInfo* entry) {
+        LoadEntrySizes(*entry);
+        measured++;
+    });
+    t.tab.folderSizeReader = std::make_unique<FolderSizeReader>();
+    for (int32 pass = 0; pass < 12; pass++) {
+        // New and vanished entries each time: the listing grows and moves.
+        t.makeFile("new " + std::to_string(pass), 10);
+        if (pass > 1)
+            std::filesystem::remove(t.dir("new " + std::to_string(pass - 2)));
+        t.relist(true);
+        StartFolderSizeReader(*t.tab.folderSizeReader);
+        t.draw();
+        usleep(2000);
+    }
+    for (int32 i = 0; i < 2500 && t.tab.folderSizeReader->IsBusy(); i++)
+        usleep(2000);
+    t.tab.folderSizeReader->Stop();
+    SetFolderSizeHooks(nullptr, nullptr);
+    t.draw();
+    EXPECT_GT(measured.load(), 0);
+    EXPECT_EQ(t.tab.fileList->CountItems(), 6 + 2);
+    UIFileListItem* folder = t.rowNamed("folder 0");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(LoadEntrySizes(*folder->Entry()).fileCount, 150u);
+}
+
+} // namespace
