@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BasicChord::DetectChords(notes, start, end, chords, signature, options, withWeights ? weights : nullptr);
     FuzzCheck(!chords.IsEmpty());
     const int64 first = chords.First()->position;
-    FuzzCheck(first == start || first == RoundTickToGrid64(start, 64));
+    FuzzCheck(first == start || first == RoundTickToGrid(start, 64));
     int64 position = first;
     for (const BasicChord* chord : chords) {
         FuzzCheck(chord->position == position && chord->length >= 0);

@@ -51,7 +51,7 @@ Sections cutAtOnsets(const RecognitionNotes& notes, int64 start, int64 limit)
                 continue;
             }
         }
-        section->start = RoundTickToGrid64(position, kGrid);
+        section->start = RoundTickToGrid(int32(position), kGrid);
         section->length = RoundTickToGrid64(section->length, kGrid);
         const bool last = section->length == 0;
         position += section->length;
@@ -61,7 +61,7 @@ Sections cutAtOnsets(const RecognitionNotes& notes, int64 start, int64 limit)
     }
     // The first section begins at the start and each reaches to the next one's start, so
     // that the chords tile the range also where an empty stretch was passed over.
-    const int64 firstStart = RoundTickToGrid64(start, kGrid);
+    const int64 firstStart = RoundTickToGrid(int32(start), kGrid);
     if (!sections.empty() && sections[0]->start != firstStart) {
         sections[0]->length += sections[0]->start - firstStart;
         sections[0]->start = firstStart;
@@ -82,7 +82,7 @@ void DetectBlockChords(const RecognitionNotes& notes, int32 start, int32 end, TO
         // Nothing struck in the range: one chord covers it.
         auto section = std::make_unique<chordsection>();
         section->chord.SetMajorTriad();
-        section->start = RoundTickToGrid64(start, kGrid);
+        section->start = RoundTickToGrid(start, kGrid);
         section->length = std::max<int64>(limit - section->start, kGrid);
         sections.push_back(std::move(section));
     }

@@ -317,4 +317,16 @@ TEST_F(ChordRecognition, EmptyAndHostileRanges)
     BasicChord::DetectChords(extremes, INT32_MIN, 0, chords, signatureOf(4, 4), 13, nullptr);
     EXPECT_LE(chords.Count(), 12);
     expectTiling(chords, INT32_MIN, INT32_MAX);
+
+    // A range starting past the notes just below the top of the 32-bit range: the grid
+    // point nearest its start does not fit in a position, the chord starts at the one below.
+    const TArray<noteinfo> struck = {{0, 480, 60}, {0, 480, 64}, {0, 480, 67}};
+    for (const TArray<noteinfo>* piece : {&late, &struck}) {
+        BasicChord::DetectChords(*piece, INT32_MAX - 8, 0, chords, signatureOf(1, 16), 31, nullptr);
+        ASSERT_FALSE(chords.IsEmpty());
+        EXPECT_TRUE(chords.First()->position == INT32_MAX - 8 || chords.First()->position == INT32_MAX - 63)
+            << chords.First()->position;
+        for (const BasicChord* chord : chords)
+            EXPECT_GE(chord->length, 0);
+    }
 }
