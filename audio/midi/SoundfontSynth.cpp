@@ -162,22 +162,29 @@ void SoundfontSynth::SetChannelParam(int32 channel, float gain)
         fChannelGains[channel].store(gain, std::memory_order_relaxed);
 }
 
+template <typename Message>
+void SoundfontSynth::sendStartingVoices(int32 channel, Message message)
+{
+    if (!validChannel(channel))
+        return;
+    std::lock_guard<std::mutex> locker(fVoiceStartLock);
+    fMessagedChannels |= uint64(1) << channel;
+    message();
+}
+
 void SoundfontSynth::NoteOn(int32 channel, int32 note, int32 velocity)
 {
-    if (validChannel(channel))
-        fluid_synth_noteon(fSynth, channel, note, velocity);
+    sendStartingVoices(channel, [&] { fluid_synth_noteon(fSynth, channel, note, velocity); });
 }
 
 void SoundfontSynth::NoteOff(int32 channel, int32 note)
 {
-    if (validChannel(channel))
-        fluid_synth_noteoff(fSynth, channel, note);
+    sendStartingVoices(channel, [&] { fluid_synth_noteoff(fSynth, channel, note); });
 }
 
 void SoundfontSynth::SendControlChange(int32 channel, int32 controller, int32 value)
 {
-    if (validChannel(channel))
-        fluid_synth_cc(fSynth, channel, controller, value);
+    sendStartingVoices(channel, [&] { fluid_synth_cc(fSynth, channel, controller, value); });
 }
 
 void SoundfontSynth::PitchBend(int32 channel, int32 value)

@@ -110,9 +110,17 @@ public:
 
 private:
     bool validChannel(int32 channel) const { return fSynth != nullptr && channel >= 0 && channel < kChannels; }
+    // Sends a message that may start voices (a note-off can, on a legato channel).
+    template <typename Message>
+    void sendStartingVoices(int32 channel, Message message);
     int64 synthTimeOf(int64 mixTime);
     void applyEvent(const SynthEvent& event);
+    // Bits of the channels with a voice playing; all of them when the list is too long to tell.
+    uint64 playingChannels();
     void renderPiece(float* mix, int32 frames);
+    // Sums the effect returns and the channels' pairs with their gains into the reverb
+    // returns, raising the channels' peaks.
+    void mixChannels(uint64 channels, int32 frames);
     static void raise(std::atomic<float>& peak, float value);
 
     fluid_synth_t* fSynth = nullptr;       // owned; null when the settings could not be made
@@ -128,6 +136,13 @@ private:
     // 64 left buffers, then 64 right, then reverb left, chorus left, reverb right, chorus
     // right; kBufferFrames each.
     std::vector<float> fBuffers;
+    // Only the channels that may sound are rendered and summed. A message that may start
+    // voices holds this lock and marks its channel in fMessagedChannels; a step chooses its
+    // channels and renders under it, so no voice starts unseen between the two. The render
+    // thread only tries the lock: when it is busy, the step renders every channel.
+    std::mutex fVoiceStartLock;
+    uint64 fMessagedChannels = 0; // under fVoiceStartLock
+    uint64 fLastStepChannels = 0;  // the render thread's
     SynthEventQueue fEvents;
     // Frames rendered so far: the synthesiser's sample clock (written by the render thread).
     std::atomic<int64> fSynthClock{0};

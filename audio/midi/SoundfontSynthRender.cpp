@@ -1,14 +1,20 @@
-// The synthesiser's rendering: 64-frame steps aligned with the library's own blocks, each
-// after the events then due, and the sum of the 64 channel outputs with their gains.
+// The synthesiser's rendering: steps aligned with the library's own 64-frame blocks, each
+// after the events then due and lasting until the next falls due, and the sum of the channel
+// outputs with their gains. Only the channels that may sound are rendered and summed: with a
+// few instruments playing, copying and summing all 64 channel pairs took a seventh of the
+// render time.
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "audio/midi/SoundfontSynth.h"
 
 namespace {
 
 constexpr int32 kStep = 64;
+constexpr uint64 kAllChannels = ~uint64(0);
+static_assert(SoundfontSynth::kChannels == 64, "a channel is a bit of a 64-bit word");
 
 } // namespace
 
@@ -91,64 +97,138 @@ void SoundfontSynth::Render(float* mix, int32 frames)
         renderPiece(mix + int64(done) * 2, std::min(kBufferFrames, frames - done));
 }
 
+uint64 SoundfontSynth::playingChannels()
+{
+    // The library's default polyphony; a longer list counts as every channel.
+    constexpr int32 kListed = 256;
+    fluid_voice_t* voices[kListed];
+    fluid_synth_get_voicelist(fSynth, voices, kListed, -1);
+    uint64 channels = 0;
+    for (fluid_voice_t* voice : voices) {
+        if (voice == nullptr)
+            return channels;
+        const int channel = fluid_voice_get_channel(voice);
+        if (channel < 0 || channel >= kChannels)
+            return kAllChannels;
+        channels |= uint64(1) << channel;
+    }
+    return kAllChannels;
+}
+
 void SoundfontSynth::renderPiece(float* mix, int32 frames)
 {
     float* buffers = fBuffers.data();
     auto buffer = [&](int32 index) { return buffers + int64(index) * kBufferFrames; };
-    // The library adds into its buffers.
-    for (int32 index = 0; index < 2 * kChannels + 4; ++index)
+    // The library adds into its buffers. A channel's pair is cleared once it takes part.
+    for (int32 index = 2 * kChannels; index < 2 * kChannels + 4; ++index)
         std::fill(buffer(index), buffer(index) + frames, 0.0f);
     float* reverbLeft = buffer(2 * kChannels);
     float* chorusLeft = buffer(2 * kChannels + 1);
     float* reverbRight = buffer(2 * kChannels + 2);
     float* chorusRight = buffer(2 * kChannels + 3);
+    {
+        // Voices started before this are in the list; later ones mark their channel.
+        std::unique_lock<std::mutex> locker(fVoiceStartLock, std::try_to_lock);
+        if (locker.owns_lock())
+            fMessagedChannels = 0;
+    }
+    // A piece that starts inside one of the library's blocks first copies the rest of the
+    // block the last step rendered, with the voices that sounded in it.
+    uint64 sounding = playingChannels() | (fSynthClock.load(std::memory_order_relaxed) % kStep != 0 ? fLastStepChannels : 0);
+    uint64 rendered = 0;
     SynthEvent due[SynthEventQueue::kCapacity];
     for (int32 at = 0; at < frames;) {
         const int64 clock = fSynthClock.load(std::memory_order_relaxed);
         if (clock % kStep == 0) {
             const int32 count = fEvents.TakeDue(clock, due, SynthEventQueue::kCapacity);
             for (int32 i = 0; i < count; ++i) {
-                if (!FilterEvent(due[i]))
-                    applyEvent(due[i]);
+                if (FilterEvent(due[i]))
+                    continue;
+                applyEvent(due[i]);
+                if (due[i].channel < kChannels)
+                    sounding |= uint64(1) << due[i].channel;
             }
         }
-        // Steps end where the library's own 64-frame blocks end, so events start on a block.
-        const int32 step = int32(std::min<int64>(frames - at, kStep - clock % kStep));
-        float* out[2 * kChannels];
-        for (int32 c = 0; c < kChannels; ++c) {
-            out[2 * c] = buffer(c) + at;
-            out[2 * c + 1] = buffer(kChannels + c) + at;
+        // Steps end where the library's own 64-frame blocks end, so that events start on a
+        // block: at the block end from which the next queued event is due, or with the piece.
+        // (An event queued meanwhile for a time inside the step waits for its end.)
+        const int64 pieceEnd = clock + (frames - at);
+        const int64 blockEnd = clock - clock % kStep + kStep;
+        const int64 next = fEvents.FirstTime();
+        int64 end = pieceEnd;
+        if (next <= blockEnd)
+            end = std::min(end, blockEnd);
+        else if (next < pieceEnd)
+            end = std::min(end, (next + kStep - 1) / kStep * kStep);
+        const int32 step = int32(end - clock);
+        {
+            std::unique_lock<std::mutex> locker(fVoiceStartLock, std::try_to_lock);
+            const uint64 channels = locker.owns_lock() ? sounding | fMessagedChannels : kAllChannels;
+            float* out[2 * kChannels];
+            for (int32 c = 0; c < kChannels; ++c) {
+                const uint64 bit = uint64(1) << c;
+                if ((channels & bit) != 0 && (rendered & bit) == 0) {
+                    std::fill(buffer(c), buffer(c) + frames, 0.0f);
+                    std::fill(buffer(kChannels + c), buffer(kChannels + c) + frames, 0.0f);
+                }
+                // The library skips the channels given no buffers.
+                out[2 * c] = (channels & bit) != 0 ? buffer(c) + at : nullptr;
+                out[2 * c + 1] = (channels & bit) != 0 ? buffer(kChannels + c) + at : nullptr;
+            }
+            rendered |= channels;
+            fLastStepChannels = channels;
+            float* effects[4] = {reverbLeft + at, reverbRight + at, chorusLeft + at, chorusRight + at};
+            fluid_synth_process(fSynth, step, 4, effects, 2 * kChannels, out);
         }
-        float* effects[4] = {reverbLeft + at, reverbRight + at, chorusLeft + at, chorusRight + at};
-        fluid_synth_process(fSynth, step, 4, effects, 2 * kChannels, out);
         at += step;
         fSynthClock.store(clock + step, std::memory_order_relaxed);
     }
+    mixChannels(rendered, frames);
+    // The sum lies in the reverb returns (see mixChannels).
+    float peakLeft = -std::numeric_limits<float>::infinity();
+    float peakRight = peakLeft;
     for (int32 i = 0; i < frames; ++i) {
-        mix[2 * i] = reverbLeft[i] + chorusLeft[i];
-        mix[2 * i + 1] = reverbRight[i] + chorusRight[i];
+        mix[2 * i] = reverbLeft[i];
+        mix[2 * i + 1] = reverbRight[i];
+        peakLeft = std::max(peakLeft, reverbLeft[i]);
+        peakRight = std::max(peakRight, reverbRight[i]);
     }
-    // The library has no gain per channel: it applies when the channel pairs are summed.
+    raise(fPeakLeft, peakLeft);
+    raise(fPeakRight, peakRight);
+}
+
+void SoundfontSynth::mixChannels(uint64 channels, int32 frames)
+{
+    float* buffers = fBuffers.data();
+    auto buffer = [&](int32 index) { return buffers + int64(index) * kBufferFrames; };
+    float* left = buffer(2 * kChannels);
+    float* right = buffer(2 * kChannels + 2);
+    const float* chorusLeft = buffer(2 * kChannels + 1);
+    const float* chorusRight = buffer(2 * kChannels + 3);
+    for (int32 i = 0; i < frames; ++i) {
+        left[i] += chorusLeft[i];
+        right[i] += chorusRight[i];
+    }
+    // The library has no gain per channel: it applies when the channel pairs are summed. A
+    // channel that did not take part adds nothing and leaves its peaks.
     for (int32 c = 0; c < kChannels; ++c) {
+        if ((channels & (uint64(1) << c)) == 0)
+            continue;
         const float gain = fChannelGains[c].load(std::memory_order_relaxed);
-        const float* left = buffer(c);
-        const float* right = buffer(kChannels + c);
+        const float* channelLeft = buffer(c);
+        const float* channelRight = buffer(kChannels + c);
         float peakLeft = fChannelPeaksLeft[c].load(std::memory_order_relaxed);
         float peakRight = fChannelPeaksRight[c].load(std::memory_order_relaxed);
         for (int32 i = 0; i < frames; ++i) {
-            const float l = left[i] * gain;
-            const float r = right[i] * gain;
-            mix[2 * i] += l;
-            mix[2 * i + 1] += r;
+            const float l = channelLeft[i] * gain;
+            const float r = channelRight[i] * gain;
+            left[i] += l;
+            right[i] += r;
             peakLeft = std::max(peakLeft, l);
             peakRight = std::max(peakRight, r);
         }
         fChannelPeaksLeft[c].store(peakLeft, std::memory_order_relaxed);
         fChannelPeaksRight[c].store(peakRight, std::memory_order_relaxed);
-    }
-    for (int32 i = 0; i < frames; ++i) {
-        raise(fPeakLeft, mix[2 * i]);
-        raise(fPeakRight, mix[2 * i + 1]);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "audio/midi/SynthEventQueue.h"
 
 #include <algorithm>
+#include <limits>
 
 bool SynthEventQueue::Insert(const SynthEvent& event)
 {
@@ -30,6 +31,12 @@ int32 SynthEventQueue::TakeDue(int64 clock, SynthEvent* out, int32 capacity)
     std::move(fEvents.begin() + due, fEvents.begin() + fCount, fEvents.begin());
     fCount -= due;
     return due;
+}
+
+int64 SynthEventQueue::FirstTime() const
+{
+    std::lock_guard<std::mutex> locker(fMutex);
+    return fCount > 0 ? fEvents[0].time : std::numeric_limits<int64>::max();
 }
 
 void SynthEventQueue::DropAfter(int64 time)

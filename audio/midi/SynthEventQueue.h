@@ -27,6 +27,8 @@ public:
     bool Insert(const SynthEvent& event);
     // Moves the events due at the clock (time <= clock), in order, into out; their number.
     int32 TakeDue(int64 clock, SynthEvent* out, int32 capacity);
+    // The time of the earliest event; the largest time when none is queued.
+    int64 FirstTime() const;
     // Drops the events later than the time.
     void DropAfter(int64 time);
     void Clear();

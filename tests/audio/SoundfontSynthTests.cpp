@@ -1,11 +1,13 @@
 // The soundfont synthesiser with TimGM6mb: loading by reference, presets against fluidsynth's
-// own listing, pitch, the event clock, channel gains and block sizes.
+// own listing, pitch, the event clock, channel gains and block sizes, and the mix of the
+// sounding channels against the library's own stereo rendering.
 #include <cmath>
 #include <atomic>
 #include <sstream>
 #include <thread>
 #include <vector>
 
+#include <fluidsynth.h>
 #include <gtest/gtest.h>
 
 #include "audio/files/AudioBufferFloat.h"
@@ -216,6 +218,128 @@ TEST(SoundfontSynth, ChannelGainsResetsAndBlockSizes)
         EXPECT_GT(whole->PeakLeft(), 0.01f);
         EXPECT_EQ(whole->PeakLeft(), halves->PeakLeft());
     }
+}
+
+// The synthesiser beside fluidsynth itself rendering the same calls to one stereo output (every
+// channel summed inside the library), both dry at gain 1 and 48 kHz.
+class BesideLibrary {
+public:
+    BesideLibrary()
+    {
+        fSettings = new_fluid_settings();
+        fluid_settings_setint(fSettings, "synth.reverb.active", 0);
+        fluid_settings_setint(fSettings, "synth.chorus.active", 0);
+        fluid_settings_setnum(fSettings, "synth.gain", 1.0);
+        fluid_settings_setnum(fSettings, "synth.sample-rate", 48000);
+        fluid_settings_setint(fSettings, "synth.midi-channels", SoundfontSynth::kChannels);
+        fLibrary = new_fluid_synth(fSettings);
+        fLibraryFont = fluid_synth_sfload(fLibrary, kSoundfont, 0);
+        fDry.synth.SetClock(0);
+    }
+    ~BesideLibrary()
+    {
+        delete_fluid_synth(fLibrary);
+        delete_fluid_settings(fSettings);
+    }
+    bool Usable() const { return fDry.id >= 0 && fLibraryFont >= 0; }
+    void Program(int32 channel, int32 bank, int32 program)
+    {
+        fDry.synth.ProgramSelect(fDry.id, program, bank, channel);
+        fluid_synth_program_select(fLibrary, channel, fLibraryFont, bank, program);
+    }
+    void Strike(int32 channel, int32 note)
+    {
+        fDry.synth.NoteOn(channel, note, 100);
+        fluid_synth_noteon(fLibrary, channel, note, 100);
+    }
+    void Release(int32 channel, int32 note)
+    {
+        fDry.synth.NoteOff(channel, note);
+        fluid_synth_noteoff(fLibrary, channel, note);
+    }
+    void SoundOff(int32 channel)
+    {
+        fDry.synth.ResetChannel(channel);
+        for (int32 controller : {123, 121, 120})
+            fluid_synth_cc(fLibrary, channel, controller, 0);
+    }
+    // Queues a note for the frame offset into the next render; the library strikes it where
+    // the synthesiser's step takes it, at the next 64-frame block boundary.
+    void StrikeQueued(int32 offset, int32 channel, int32 note)
+    {
+        ASSERT_TRUE(fDry.synth.ScheduleEvent(fFrames + offset, 0x90, uint8(channel), uint8(note), 100));
+        fQueued = {(fFrames + offset + 63) / 64 * 64, channel, note};
+    }
+    // The largest difference between the two renderings of the frames.
+    float Render(int32 frames)
+    {
+        const std::vector<float> ours = fDry.Render(frames);
+        std::vector<float> theirs(size_t(frames) * 2);
+        int64 done = 0;
+        if (fQueued.frame >= fFrames && fQueued.frame < fFrames + frames) {
+            done = fQueued.frame - fFrames;
+            fluid_synth_write_float(fLibrary, int(done), theirs.data(), 0, 2, theirs.data(), 1, 2);
+            fluid_synth_noteon(fLibrary, fQueued.channel, fQueued.note, 100);
+        }
+        fluid_synth_write_float(fLibrary, int(frames - done), theirs.data() + done * 2, 0, 2, theirs.data() + done * 2, 1, 2);
+        fFrames += frames;
+        float largest = 0;
+        for (size_t i = 0; i < ours.size(); ++i) {
+            largest = std::max(largest, std::fabs(ours[i] - theirs[i]));
+            fPeak = std::max(fPeak, std::fabs(theirs[i]));
+        }
+        return largest;
+    }
+    float Peak() const { return fPeak; }
+
+private:
+    struct Queued {
+        int64 frame = -1;
+        int32 channel = 0;
+        int32 note = 0;
+    };
+    DrySynth fDry;
+    fluid_settings_t* fSettings;
+    fluid_synth_t* fLibrary;
+    int fLibraryFont;
+    int64 fFrames = 0;
+    Queued fQueued;
+    float fPeak = 0;
+};
+
+// Only the channels that may sound are rendered and summed; the mix stays the library's own
+// through notes struck between blocks and queued inside one, a drum that ends by itself,
+// release tails, a channel struck again after a silence (its buffers still hold the earlier
+// note) and a block larger than the synthesiser's buffers.
+TEST(SoundfontSynth, MixOfTheSoundingChannelsIsTheLibrarysStereoRendering)
+{
+    BesideLibrary beside;
+    ASSERT_TRUE(beside.Usable());
+    constexpr float kTolerance = 1e-5f;
+    beside.Program(0, 0, 48);
+    beside.Program(9, 128, 0);
+    beside.Program(17, 0, kFlute);
+    beside.Program(63, 0, 16);
+    beside.Strike(0, 60);
+    beside.Strike(17, 72);
+    beside.Strike(63, 48);
+    for (int32 block = 0; block < 3; ++block)
+        EXPECT_LT(beside.Render(480), kTolerance) << "block " << block;
+    beside.Strike(9, 38);
+    for (int32 block = 0; block < 5; ++block)
+        EXPECT_LT(beside.Render(480), kTolerance) << "drum, block " << block;
+    beside.Release(0, 60);
+    beside.SoundOff(63);
+    for (int32 block = 0; block < 10; ++block)
+        EXPECT_LT(beside.Render(480), kTolerance) << "tails, block " << block;
+    beside.StrikeQueued(200, 63, 55);
+    EXPECT_LT(beside.Render(480), kTolerance) << "queued note";
+    EXPECT_LT(beside.Render(7000), kTolerance) << "two pieces";
+    beside.Release(17, 72);
+    beside.Release(63, 55);
+    for (int32 block = 0; block < 4; ++block)
+        EXPECT_LT(beside.Render(4800), kTolerance) << "ending, block " << block;
+    EXPECT_GT(beside.Peak(), 0.05f);
 }
 
 // The render thread renders while the interface thread queues events, sets the clock and
