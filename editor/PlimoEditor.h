@@ -34,6 +34,7 @@
 #include "files/IconRepresentation.h"
 #include "ui/UIElement.h"
 
+class ContentCache;
 class EditorAppServices;
 class FolderCache;
 class PApplication;
@@ -41,6 +42,8 @@ class PMessage;
 class ResizeBar;
 class UIButton;
 class UIFileBrowser;
+class UIFileListHeader;
+class UIList;
 class UIModernTabs;
 class UIStackView;
 class UIWindowBase;
@@ -192,19 +195,62 @@ public:
     void HandleDrop(PMessage* message, const char* targetPath);
 
     // --- Tab navigation and the tab's file list ---
-    // (declarations of the tab operations and the file list of a tab)
 
-    // Opens a folder or special list in a new tab; with select it becomes current.
+    // Opens a folder or special list in a new tab; with select it becomes current. A
+    // folder that cannot be opened makes no tab (a notification says so).
     void OpenNewTab(const char* path, bool select);
-    // Points a folder tab at another folder; nothing for a special tab or the same folder.
+    // Points a folder tab at another folder, the old one pushed on its history with
+    // addToHistory; nothing for a special tab, the same folder or one that cannot be opened.
     void ChangeTabFolder(TabSet::TabInfo* tab, const char* path, bool addToHistory);
-    // Closes the tab at a strip index; with removeButton the strip's tab goes too.
+    // Closes the tab at a strip index (tab: its record or its marker); with removeButton
+    // the strip's tab goes too, else the strip removes it afterwards.
     void CloseTabAt(int32 index, TabSet::TabInfo* tab, bool removeButton);
+    // Takes a tab out of the window with its folder caches and history, for another
+    // window to take it; its elements and listing go.
+    void DetachTab(TabSet::TabInfo* tab);
+    // Replaces every tab by the set's folders (the first becomes current).
+    void OpenTabSet(const TabSet& set);
+    // Type-ahead: the first row with the longest common prefix (ASCII case ignored)
+    // alone; or every row matching a mask ('*', '?') or containing the text.
+    void SelectBestMatch(TabSet::TabInfo* tab, const PString& text);
+    void SelectMatching(TabSet::TabInfo* tab, const PString& text);
+    // "New Folder" (or "New Folder 2" ... "99") in the tab's folder, renamed in place.
+    void CreateNewFolder(TabSet::TabInfo* tab);
+    // The row cursor (modifiers: 1 Shift extends, 2 Ctrl). Ctrl with one row: up opens
+    // the parent folder, down moves the tab into a new window.
+    void SelectAllRows(TabSet::TabInfo* tab, bool all);
+    void MoveCursorByRow(TabSet::TabInfo* tab, bool up, int32 modifiers);
+    void MoveCursorByPage(TabSet::TabInfo* tab, bool up, int32 modifiers);
     // Builds (or refills the given) tab element of a tab: path bar, header, list.
     UIElement* PrepareFileListUI(TabSet::TabInfo* tab, UIElement* tabElement);
     // After a folder-size pass of the list: maxima, and a re-sort by a size column.
     void RefreshTabAfterSizes(UIElement* list);
+    // The owner of the folder caches (the application's).
+    ContentCache* Cache() const;
 
+private:
+    bool stripInWindow() const;
+    int32 maxTabWidth();
+    void showInfo(const char* text);
+    void openSettingsTab(bool select);
+    void openSpecialListTab(const PString& folder, bool select);
+    TabSet::TabInfo* appendListTab(const PString& folder, const char* title, void* marker, bool select,
+        bool parentButton, bool fullTitle);
+    void moveTabToNewWindow(TabSet::TabInfo* tab);
+    void stopTabWork(TabSet::TabInfo* tab);
+    void storeFolderSettings(TabSet::TabInfo* tab);
+    void releaseCaches(const TList<FolderCache*>& caches);
+    void moveCursor(TabSet::TabInfo* tab, bool up, bool page, int32 modifiers);
+    void installHeaderHooks(TabSet::TabInfo* tab, UIFileListHeader* header, bool special);
+    void installListHooks(TabSet::TabInfo* tab, UIList* list, UIFileListHeader* header);
+    void fitListToHeader(TabSet::TabInfo* tab);
+    void markFolderCacheChanged(TabSet::TabInfo* tab);
+    void listEventArrived(TabSet::TabInfo* tab, uint32 events, int32 index);
+    void openRowInTab(TabSet::TabInfo* tab, const PString& path, const PString& target, FileFlags flags);
+    void queueShareJob(TabSet::TabInfo* tab);
+    static bool addNetworkDrives(const std::weak_ptr<EditorLiveness>& liveness, TabSet::TabInfo* tab);
+
+public:
     // --- Rows, cells and the path bar ---
     // (declarations of the rows of a tab's list, their cells and the path bar)
 
@@ -213,6 +259,8 @@ public:
     void UpdateSelectionSummary(TabSet::TabInfo* tab);
     // The cell element of an entry for the column head at index, null for a text cell.
     UIElement* CreateCellElement(TabSet::TabInfo* tab, FileInfo* entry, int32 headIndex);
+    void UpdatePathBar(TabSet::TabInfo* tab);
+    void SyncRowCells(TabSet::TabInfo* tab);
 
 private:
     friend class EditorTreeOwner;
