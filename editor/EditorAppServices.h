@@ -10,6 +10,7 @@
 
 class ContentCache;
 class Context;
+class FileOperationsHandler;
 class FolderSettings;
 class PlimoEditor;
 struct PlimoPreferences;
@@ -39,9 +40,15 @@ public:
     virtual Context* ApplicationContext() = 0;
     // The owner of every folder cache.
     virtual ContentCache* GetContentCache() = 0;
+    // The file operations with their history (undo, redo); null when it cannot be made.
+    virtual FileOperationsHandler* GetFileOperationsHandler() = 0;
     // Stores columns under a preset or folder section name ("Mounted drives", ...): the
     // next list of that kind opens with them.
     virtual void StoreFolderSettings(const char* name, const FolderSettings& settings) = 0;
+    // The favourite folders (paths compare exactly); a change lists the "#favourite" tabs
+    // of every window again.
+    virtual bool IsFavouriteFolder(const char* path) = 0;
+    virtual void SetFavouriteFolder(const char* path, bool favourite) = 0;
     // The settings view of a "#settings" tab; null when the application has none.
     virtual UIElement* PrepareSettingsElement() = 0;
     // The user's preferences; read and written on the windows' threads.

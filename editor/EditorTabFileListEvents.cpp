@@ -63,8 +63,6 @@ void PlimoEditor::installListHooks(TabSet::TabInfo* tab, UIList* list, UIFileLis
 
 void PlimoEditor::listEventArrived(TabSet::TabInfo* tab, uint32 events, int32 index)
 {
-    if ((events & kSelectionEvents) != 0)
-        UpdateSelectionSummary(tab);
     if ((events & 1) == 0 || tab->fileList == nullptr)
         return;
     FileInfo* entry = entryOfRow(tab->fileList, index);

@@ -76,7 +76,7 @@ void PlimoEditor::OpenNewTab(const char* path, bool select)
     if (tab == nullptr)
         return;
     tabStrip->ShowParentButton(tab, showsParentButton(folder));
-    addWatcher(tab);
+    AddTabWatcher(tab);
 }
 
 // A new tab record at the end of the list; with the strip in a window also its file list
@@ -130,7 +130,7 @@ void PlimoEditor::openSpecialListTab(const PString& folder, bool select)
     TabSet::TabInfo* tab = appendListTab(folder, SpecialFolderTitle(folder.String()).String(),
         SpecialTabForPath(folder), select, false, true);
     if (tab != nullptr && folder.Equals("#trash"))
-        addWatcher(tab);
+        AddTabWatcher(tab);
 }
 
 void PlimoEditor::ChangeTabFolder(TabSet::TabInfo* tab, const char* path, bool addToHistory)
@@ -169,7 +169,7 @@ void PlimoEditor::ChangeTabFolder(TabSet::TabInfo* tab, const char* path, bool a
     tab->sortedList.MakeEmpty();
     tab->listing.SetCount(0);
     PrepareFileListUI(tab, element);
-    addWatcher(tab);
+    AddTabWatcher(tab);
     releaseCaches(oldCaches);
 }
 

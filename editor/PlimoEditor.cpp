@@ -87,6 +87,10 @@ PlimoEditor::PlimoEditor(EditorAppServices& services)
       watchers(std::make_unique<ChangeWatcherSet>())
 {
     fLiveness->editor = this;
+    registerEditor(true);
+    driveWatch = watchers->AddWatcher(nullptr, true,
+        [this](FSChangeEvent event, const char* path, const char*) { DrivesChanged(event, path); },
+        FS_MEDIAINSERTED | FS_MEDIAREMOVED | FS_DRIVEREMOVED | FS_DRIVEADD);
 }
 
 PlimoEditor::~PlimoEditor()
@@ -104,12 +108,17 @@ void PlimoEditor::releaseAll()
             return;
         fLiveness->editor = nullptr;
     }
+    registerEditor(false);
+    fPostWindow.store(nullptr);
+    if (root != nullptr)
+        static_cast<EditorRoot*>(root)->editor = nullptr;
     if (driveWatch != nullptr)
         watchers->RemoveWatcher(driveWatch);
     driveWatch = nullptr;
     ReleaseTabs();
     watchers.reset();
     destroyFolderTree();
+    fTreeOwner.reset();
 }
 
 // The tree hands its kept rows back to its list: it goes before the window's elements.
@@ -271,6 +280,7 @@ void PlimoEditor::ReleaseTab(TabSet::TabInfo* tab)
     if (tab->changeWatcher != nullptr)
         watchers->RemoveWatcher(tab->changeWatcher);
     tab->changeWatcher = nullptr;
+    forgetRelisting(tab);
     tab->folderSizeReader.reset();
     if (tab->folder.StartsWith("#")) {
         if (const char* section = SectionNameOf(tab->folder))
@@ -343,6 +353,26 @@ EditorRoot::~EditorRoot()
     delete ownedEditor;
 }
 
+// The box goes to the window's own thread: it waits for the user.
+void EditorRoot::AttachedToWindow()
+{
+    UIElement::AttachedToWindow();
+    UIWindowBase* window = Window();
+    if (editor != nullptr)
+        editor->fPostWindow.store(window);
+    if (pendingAlert.IsEmpty() || window == nullptr)
+        return;
+    window->PostLambda([window, text = pendingAlert] { window->ShowAlert("Error opening folders", text.String(), false); });
+    pendingAlert.SetTo("");
+}
+
+void EditorRoot::DetachedFromWindow()
+{
+    if (editor != nullptr)
+        editor->fPostWindow.store(nullptr);
+    UIElement::DetachedFromWindow();
+}
+
 void PlimoEditor::InstallWindowHandlers(UIWindowBase* window)
 {
     window->AddHandler('****', handleAnyMessage, window);
@@ -385,9 +415,4 @@ bool PlimoEditor::handleQuitRequest(void* data, PMessage*)
     window->RootElement()->SetUserData(nullptr);
     editor->closedOnItsOwn();
     return true;
-}
-
-void PlimoEditor::InstallHooks()
-{
-    InstallFileInfoFormat();
 }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -36,6 +37,7 @@
 
 class ContentCache;
 class EditorAppServices;
+struct EditorTopBarButton;
 class FolderCache;
 class PApplication;
 class PMessage;
@@ -87,14 +89,41 @@ struct EditorLiveness {
     class PlimoEditor* editor = nullptr;
 };
 
+// The folder tree's window: the editor's current tab, new tabs and windows, drops, the
+// favourite folders and the drive list.
+class EditorTreeOwner : public FolderTreeOwner {
+public:
+    explicit EditorTreeOwner(class PlimoEditor& editor);
+
+    PString CurrentTabFolder() override;
+    void ChangeTabFolder(const char* path) override;
+    void OpenNewTab(const char* path, bool select) override;
+    void OpenFolderWindow(const char* path, PRect frame) override;
+    void HandleDrop(PMessage* message, const char* folder) override;
+    bool IsFavouriteFolder(const char* path) override;
+    void SetFavouriteFolder(const char* path, bool favourite) override;
+    TArray<FileInfo> DriveList(bool refresh) override;
+
+private:
+    class PlimoEditor& fEditor;
+};
+
 // The root element of an editor window. When the window closes on its own, the editor is
 // handed to it and goes when the window deletes its root, after the window ended.
 class EditorRoot : public UIElement {
 public:
     EditorRoot() : UIElement(2, "editor", 1, 0) {}
     ~EditorRoot() override;
+    // Shows the pending box, once.
+    void AttachedToWindow() override;
 
+    void DetachedFromWindow() override;
+
+    class PlimoEditor* editor = nullptr; // cleared when the editor goes
     class PlimoEditor* ownedEditor = nullptr;
+    // The folders of restored tabs that could not be opened, shown in one box when the
+    // root reaches its window.
+    PString pendingAlert;
 };
 
 class PlimoEditor {
@@ -155,6 +184,12 @@ public:
     using KeyboardCommandFunction = void (*)(PlimoEditor* editor, int32 key, int32 modifiers,
         int32 character, const char* mappedCharacter);
     static void SetKeyboardCommandFunction(KeyboardCommandFunction function);
+    // The menus of the top bar and the tab strip come from their own code: a builder
+    // answers the element to show (null: none), which the editor opens in a layer beside
+    // the button.
+    enum class EditorMenu : int32 { TabSets = 0, Favourites = 1, NewTab = 2 };
+    using MenuBuilder = UIElement* (*)(PlimoEditor* editor);
+    static void SetMenuBuilder(EditorMenu menu, MenuBuilder builder);
     // Once, before the first window: the renderer of file information format strings, the
     // listing-refresh and folder-size hooks.
     static void InstallHooks();
@@ -166,8 +201,20 @@ public:
     UIElement* PrepareUI();
     void ShowFolderTree(bool show, bool setButton);
     void ToggleFolderTree();
+    // Whether a folder can be opened (a folder on a network mount: whether it holds an
+    // entry): 0, P_ACCESS_DENIED, or another failure.
+    static status_t TestFolder(const PString& folder);
+    // Registers the tab's watch (its folder, or "#trash"), kept in the tab.
+    void AddTabWatcher(TabSet::TabInfo* tab);
+    // A strip tab for a tab record whose content element is made: pointer is the record or
+    // its special marker; folder tabs get the "Open parent folder" button (shown unless
+    // the folder is top level) and full or short titles by the set's bit 0.
+    void AddStripTab(TabSet::TabInfo* tab, void* pointer, const char* title, bool select);
 
     // --- File-system changes, list refreshes and drops ---
+
+    // The events a folder tab's watch reports.
+    static constexpr FSChangeEvent kTabWatchMask = 0x7F81F;
 
     // The handler of a folder tab's watch (runs on the watcher's thread).
     void FileSystemChanged(TabSet::TabInfo* tab, FSChangeEvent event, const char* path, const char* path2);
@@ -193,6 +240,11 @@ public:
     // Copies, moves or links the message's "file" paths into the target (a file's folder
     // for a file) by its "drop_effect".
     void HandleDrop(PMessage* message, const char* targetPath);
+    // Runs the work on the window's looper while the editor lives; false without a window.
+    // Threads other than the window's hand element work over this way.
+    bool PostToWindow(std::function<void(PlimoEditor&)> work);
+    // How many coalesced re-listings change reports caused for the tab.
+    int32 CountRelistings(const TabSet::TabInfo* tab);
 
     // --- Tab navigation and the tab's file list ---
 
@@ -252,26 +304,29 @@ private:
 
 public:
     // --- Rows, cells and the path bar ---
-    // (declarations of the rows of a tab's list, their cells and the path bar)
 
-    // Builds or rebuilds the rows of a tab from its sorted entries.
+    // Builds or rebuilds the rows of a tab from its sorted entries (SetupFileListRows).
     void SetupFileList(TabSet::TabInfo* tab, FolderCache* cache, TList<FileInfo*>& entries);
-    void UpdateSelectionSummary(TabSet::TabInfo* tab);
-    // The cell element of an entry for the column head at index, null for a text cell.
-    UIElement* CreateCellElement(TabSet::TabInfo* tab, FileInfo* entry, int32 headIndex);
-    void UpdatePathBar(TabSet::TabInfo* tab);
+    // Every row's cells in the header's order (SyncFileListCells).
     void SyncRowCells(TabSet::TabInfo* tab);
 
 private:
-    friend class EditorTreeOwner;
+    friend class EditorRoot;
+    struct Relisting;
     // Object and handlers.
     void releaseAll();
     void closedOnItsOwn();
     static void forgetElements(TabSet::TabInfo* tab);
     void destroyFolderTree();
     // Layout, folder tree and tab strip.
-    void buildTopBar(UIElement* root);
-    void buildLowerGroup(UIElement* root);
+    UIButton* makeTopBarButton(const EditorTopBarButton& look);
+    void buildTopBar();
+    void buildLowerGroup();
+    void fixTreeWidth(float width);
+    void showTree();
+    void storeTreePreferences();
+    void relayoutRoot();
+    void openMenu(EditorMenu menu, UIButton* button);
     void rebuildRestoredTabs();
     void wireTabStrip();
     void tabBecameCurrent(int32 index);
@@ -279,21 +334,31 @@ private:
     void closeTabClicked(int32 index);
     void parentFolderClicked(int32 index);
     void tabsReordered();
+    // The strip's user pointer of a tab record: its marker for a '#' folder, else itself.
+    static void* stripPointerOf(TabSet::TabInfo* tab);
     void treeButtonDragHover();
-    void openTopBarMenu(UIButton* button, bool favourites);
-    // Tests whether a folder can be opened: 0, 0x80000003 for access denied, another
-    // status otherwise.
-    static status_t TestFolder(const PString& folder);
-    void addWatcher(TabSet::TabInfo* tab);
     // Quit rule and handlers.
     static bool handleAnyMessage(void* data, PMessage* message);
     static bool handleQuitRequest(void* data, PMessage* message);
     // File-system changes.
     bool takeExpectedChange(TabSet::TabInfo* tab, int32 event, const char* path);
+    // True while the refresh window is open; closes it once its end passed.
+    bool inRefreshWindow();
+    static int32 placeOfPath(const TabSet::TabInfo* tab, const PString& path, PString* relative);
+    static FileInfo* entryOfPath(TabSet::TabInfo* tab, const PString& path);
+    void applyChange(TabSet::TabInfo* tab, FSChangeEvent event, const PString& path, const PString& path2,
+        bool patchAttributes);
+    void applyRename(TabSet::TabInfo* tab, const PString& path, const PString& path2, int32 place,
+        const PString& relative);
+    void updateWrittenEntry(TabSet::TabInfo* tab, FileInfo* entry, const PString& path, bool patchAttributes);
+    void applyDriveChange(FSChangeEvent event, const PString& mountPoint);
+    Relisting* findRelisting(const TabSet::TabInfo* tab); // under fRelistLock
+    void runRelisting(TabSet::TabInfo* tab);
+    // Adds the editor to the list the folder-size callbacks reach, or takes it out.
+    void registerEditor(bool add);
     void scheduleRelisting(TabSet::TabInfo* tab);
     // Drops the tab's pending re-listing (the tab is closing or released).
     void forgetRelisting(TabSet::TabInfo* tab);
-    void runRelisting(TabSet::TabInfo* tab);
 
     EditorAppServices& fServices;
     std::shared_ptr<EditorLiveness> fLiveness;
@@ -342,13 +407,16 @@ public:
 
 private:
     std::unique_ptr<FolderTreeOwner> fTreeOwner;
+    // The window work is posted to: set while the root is in a window.
+    std::atomic<UIWindowBase*> fPostWindow{nullptr};
     // A tab's coalesced re-listing: the first event asks for one a moment later, later ones
     // join it, events while it runs ask for one more after a pause as long as it took.
     struct Relisting {
-        TabSet::TabInfo* tab = nullptr;
+        const TabSet::TabInfo* tab = nullptr;
         bool scheduled = false;
-        bool running = false;
-        bool again = false;
+        int64 lastEnd = 0;
+        int64 lastDuration = 0;
+        int32 count = 0;
     };
     std::mutex fRelistLock;
     std::vector<std::unique_ptr<Relisting>> fRelistings; // under fRelistLock

@@ -1,15 +1,11 @@
 // The editor window of the tab tests.
 #include "tests/editor/EditorTabFixture.h"
 
-#include <filesystem>
-#include <fstream>
 
-#include "browser/UIFileListItem.h"
 #include "browser/UIModernTabs.h"
 #include "files/FolderCache.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/ui/WidgetTestSupport.h"
-#include "ui/window/UILayer.h"
-#include "ui/widgets/UILabel.h"
 #include "ui/widgets/UIList.h"
 #include "ui/widgets/UIStackView.h"
 #include "ui/window/UIWindowGuards.h"
@@ -47,58 +43,30 @@ EditorTabFixture::~EditorTabFixture()
 
 std::string EditorTabFixture::makeFolder(const std::string& name, std::initializer_list<std::string> names)
 {
-    const std::string path = files / name;
-    std::filesystem::create_directories(path);
-    for (const std::string& file : names)
-        std::ofstream(path + "/" + file) << file;
-    return path;
+    return editor_tests::MakeFolder(files, name, names);
 }
 
 std::vector<std::string> EditorTabFixture::tabFolders() const
 {
-    std::vector<std::string> folders;
-    for (const TabSet::TabInfo* tab : editor->tabs.tabs)
-        folders.emplace_back(tab->folder.String());
-    return folders;
+    return editor_tests::TabFolders(*editor, window);
 }
 
 std::vector<std::string> EditorTabFixture::stripTitles() const
 {
-    std::vector<std::string> titles;
-    for (int32 i = 0; i < editor->tabStrip->CountTabs(); i++)
-        titles.emplace_back(editor->tabStrip->TabAt(i)->title.String());
-    return titles;
+    return editor_tests::StripTitles(*editor, window);
 }
 
 std::vector<std::string> EditorTabFixture::rowNames(TabSet::TabInfo* tab) const
 {
-    std::vector<std::string> names;
-    UIWindowLocker locker(window, false);
-    for (int32 i = 0; tab->fileList != nullptr && i < tab->fileList->CountItems(); i++)
-        names.emplace_back(static_cast<UIFileListItem*>(tab->fileList->ItemAt(i))->Entry()->name);
-    return names;
+    return editor_tests::RowNames(window, tab);
 }
 
 std::vector<std::string> EditorTabFixture::selectedNames(TabSet::TabInfo* tab) const
 {
-    std::vector<std::string> names;
-    UIWindowLocker locker(window, false);
-    for (int32 i = 0; tab->fileList != nullptr && i < tab->fileList->CountItems(); i++) {
-        auto* row = static_cast<UIFileListItem*>(tab->fileList->ItemAt(i));
-        if (row->IsSelected())
-            names.emplace_back(row->Entry()->name);
-    }
-    return names;
+    return editor_tests::RowNames(window, tab, true);
 }
 
 std::vector<std::string> EditorTabFixture::notifications() const
 {
-    std::vector<std::string> texts;
-    UIWindowLocker locker(window, false);
-    for (int32 i = 0; i < window->CountLayers(); i++) {
-        UIElement* element = window->LayerAt(i)->element;
-        if (auto* label = element != nullptr ? static_cast<UILabel*>(element->UserData()) : nullptr)
-            texts.emplace_back(label->Text());
-    }
-    return texts;
+    return editor_tests::Notifications(window);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/editor/EditorTabFixture.h"
+#include "tests/ui/support/ApplicationScenario.h"
 #include "ui/widgets/UIList.h"
 #include "ui/window/UIWindowGuards.h"
 
@@ -168,13 +169,11 @@ TEST(EditorTabRowsTest, ANewFolderTakesTheFirstFreeNumberAndIsRenamedInPlace)
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/New Folder 3"));
     EXPECT_EQ(f.selectedNames(tab), Strings{"New Folder 3"});
     EXPECT_STREQ(f.window->FlyingText().String(), "New Folder 3");
-    // The watcher's report of the new folder was expected: it is dropped.
-    {
+    // The watcher's report of the new folder was expected: it takes the record.
+    EXPECT_TRUE(WaitUntil([&f] {
         std::lock_guard<std::mutex> locker(f.editor->pendingLock);
-        ASSERT_EQ(f.editor->pendingChanges.Count(), 1);
-        EXPECT_EQ(f.editor->pendingChanges.First()->event, FS_MKDIR);
-        EXPECT_STREQ(f.editor->pendingChanges.First()->path.String(), (folder + "/New Folder 3").c_str());
-    }
+        return f.editor->pendingChanges.Count() == 0;
+    }));
     EXPECT_TRUE(f.window->Alerts().empty());
 }
 

@@ -37,11 +37,17 @@ public:
     bool IsElementAlive(UIElement*) override { return elementsAlive; }
     Context* ApplicationContext() override { return &context; }
     ContentCache* GetContentCache() override { return contentCache; }
+    FileOperationsHandler* GetFileOperationsHandler() override { return fileOperations; }
     void StoreFolderSettings(const char* name, const FolderSettings& settings) override
     {
         std::lock_guard<std::mutex> locker(fLock);
         stored.emplace_back(name, settings);
         fCalls.push_back("store " + std::string(name));
+    }
+    bool IsFavouriteFolder(const char* path) override { return favourite == path; }
+    void SetFavouriteFolder(const char* path, bool add) override
+    {
+        record(std::string(add ? "favourite " : "not favourite ") + path);
     }
     // A plain group standing for the settings view.
     UIElement* PrepareSettingsElement() override { return new UIElement(2, "settings view", 1, 0); }
@@ -59,8 +65,10 @@ public:
     PMessage contextState;
     Context context{&contextState, "app", false, 0};
     ContentCache* contentCache = nullptr; // not owned
+    FileOperationsHandler* fileOperations = nullptr; // not owned
     PlimoPreferences preferences;
     int32 windowCount = 1;
+    std::string favourite;
     bool elementsAlive = true;
     UIWindowBase* settingsWindow = nullptr;
     PlimoEditor* settingsEditor = nullptr;

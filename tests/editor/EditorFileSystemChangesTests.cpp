@@ -1,0 +1,241 @@
+// An editor window kept in step with the disk by real change watches: files made, renamed
+// and written by other programs, changes deep below the folder, expected changes, item
+// updates and the refresh window, drops, a storm of new files, and a volume unmounted in a
+// private mount namespace.
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/PMessage.h"
+#include "core/SystemTime.h"
+#include "files/FileFlags.h"
+#include "files/FolderSizeReader.h"
+#include "tests/editor/EditorWindowFixture.h"
+#include "tests/ui/support/ApplicationScenario.h"
+#include "ui/window/UIWindowGuards.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+// The entry of a tab's listing by name, read on the window's looper.
+struct EntryState {
+    bool found = false;
+    FileFlags flags = 0;
+    EntrySizes sizes{};
+};
+
+EntryState entryState(EditorWindowFixture& f, TabSet::TabInfo* tab, const char* name)
+{
+    EntryState state;
+    f.onLooper([&] {
+        UIWindowLocker locker(f.window, false);
+        for (const FileInfo& entry : tab->listing) {
+            if (strcmp(entry.name, name) == 0) {
+                state.found = true;
+                state.flags = entry.flags;
+                state.sizes = LoadEntrySizes(entry);
+            }
+        }
+    });
+    return state;
+}
+
+// A folder tab on a temporary folder, with its watch in place.
+TabSet::TabInfo* openWatchedTab(EditorWindowFixture& f, const std::string& folder)
+{
+    f.open();
+    f.editor->OpenNewTab(folder.c_str(), true);
+    TabSet::TabInfo* tab = f.tab(0);
+    EXPECT_NE(tab->changeWatcher, nullptr);
+    if (tab->changeWatcher != nullptr)
+        EXPECT_TRUE(tab->changeWatcher->WaitUntilWatching(5000));
+    return tab;
+}
+
+bool contains(const Strings& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST(EditorFileSystemChangesTest, AFileMadeOutsideListsOnceAndARenameRenamesInPlace)
+{
+    EditorWindowFixture f;
+    const std::string folder = f.makeFolder("music", {"a.wav", "b.wav"});
+    TabSet::TabInfo* tab = openWatchedTab(f, folder);
+
+    std::ofstream(folder + "/c.wav") << "new";
+    EXPECT_TRUE(WaitUntil([&] { return contains(f.rowNames(tab), "c.wav"); }));
+    Snooze(500000);
+    EXPECT_EQ(f.editor->CountRelistings(tab), 1);
+
+    fs::rename(folder + "/a.wav", folder + "/renamed.wav");
+    EXPECT_TRUE(WaitUntil([&] { return entryState(f, tab, "renamed.wav").found; }));
+    EXPECT_FALSE(entryState(f, tab, "a.wav").found);
+    Snooze(500000);
+    EXPECT_EQ(f.editor->CountRelistings(tab), 1);
+
+    // Moved out of the folder into a sub-folder it is no entry of this folder any more.
+    fs::create_directory(folder + "/sub");
+    fs::rename(folder + "/b.wav", folder + "/sub/b.wav");
+    EXPECT_TRUE(WaitUntil([&] { return !contains(f.rowNames(tab), "b.wav"); }));
+}
+
+// A file made two levels down leaves the tab's listing alone: the sub-folder that holds it
+// is measured again.
+TEST(EditorFileSystemChangesTest, AFileDeepDownRemeasuresItsSubFolder)
+{
+    EditorWindowFixture f;
+    const std::string folder = f.makeFolder("deep");
+    f.makeFolder("deep/sub/inner", {"one.txt"});
+    TabSet::TabInfo* tab = openWatchedTab(f, folder);
+    EXPECT_TRUE(WaitUntil([&] { return entryState(f, tab, "sub").sizes.fileCount == 1; }));
+
+    std::ofstream(folder + "/sub/inner/second.txt") << "0123456789";
+    EXPECT_TRUE(WaitUntil([&] { return entryState(f, tab, "sub").sizes.fileCount == 2; }));
+    EXPECT_EQ(entryState(f, tab, "sub").sizes.size, 7u + 10u);
+    Snooze(500000);
+    EXPECT_EQ(f.editor->CountRelistings(tab), 0);
+}
+
+// A finished write outside the refresh window changes nothing unless the file's size or
+// time differs from its entry; in the window the entry's attributes follow the disk.
+TEST(EditorFileSystemChangesTest, ItemUpdatesFollowTheRefreshWindowAndChangedSizes)
+{
+    EditorWindowFixture f;
+    const std::string folder = f.makeFolder("updates", {"a.txt", "b.txt"});
+    TabSet::TabInfo* tab = openWatchedTab(f, folder);
+    const std::string path = folder + "/a.txt";
+
+    // The entry's attributes are out of date: an item update alone changes nothing.
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    f.editor->FileSystemChanged(tab, FS_UPDATEITEM, path.c_str(), "");
+    f.onLooper([] {});
+    EXPECT_EQ(entryState(f, tab, "a.txt").flags & kFileReadOnly, 0u);
+    // In the refresh window it brings them.
+    f.editor->ScheduleRefresh(2000000);
+    f.editor->FileSystemChanged(tab, FS_UPDATEITEM, path.c_str(), "");
+    f.onLooper([] {});
+    EXPECT_NE(entryState(f, tab, "a.txt").flags & kFileReadOnly, 0u);
+    // Once the window has passed, the next update closes it.
+    f.editor->ScheduleRefresh(0);
+    f.editor->FileSystemChanged(tab, FS_UPDATEITEM, path.c_str(), "");
+    f.onLooper([] {});
+    EXPECT_FALSE(f.editor->refreshWindowOpen.load());
+    EXPECT_EQ(f.editor->CountRelistings(tab), 0);
+
+    // Another program writes more into a listed file: its size is read again.
+    std::ofstream(folder + "/b.txt", std::ios::app) << " and more";
+    EXPECT_TRUE(WaitUntil([&] { return entryState(f, tab, "b.txt").sizes.size == 14; }));
+    EXPECT_EQ(f.editor->CountRelistings(tab), 1);
+}
+
+// A folder the window makes itself is announced: the watcher's report of it is dropped
+// once, and the same report for another folder is not.
+TEST(EditorFileSystemChangesTest, AnExpectedNewFolderIsDroppedOnce)
+{
+    EditorWindowFixture f;
+    const std::string folder = f.makeFolder("expected", {"a.txt"});
+    TabSet::TabInfo* tab = openWatchedTab(f, folder);
+    f.editor->ExpectChange(tab, 2000000, FS_MKDIR, (folder + "/made").c_str());
+    fs::create_directory(folder + "/made");
+    EXPECT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> locker(f.editor->pendingLock);
+        return f.editor->pendingChanges.Count() == 0;
+    }));
+    Snooze(500000);
+    EXPECT_EQ(f.editor->CountRelistings(tab), 0);
+    fs::create_directory(folder + "/other");
+    EXPECT_TRUE(WaitUntil([&] { return contains(f.rowNames(tab), "other"); }));
+    EXPECT_EQ(f.editor->CountRelistings(tab), 1);
+}
+
+TEST(EditorFileSystemChangesTest, DropsCopyMoveOrLinkIntoTheTargetsFolder)
+{
+    EditorWindowFixture f;
+    const std::string source = f.makeFolder("source", {"kick.wav", "snare.wav"});
+    const std::string target = f.makeFolder("target", {"song.txt"});
+    f.open();
+
+    struct Case {
+        int32 effect;
+        const char* file;
+        const char* onto; // in the target folder; "" for the folder itself
+        const char* notification;
+    };
+    const Case cases[] = {
+        {4, "kick.wav", "song.txt", nullptr},
+        {1, "snare.wav", "", nullptr},
+        {1, nullptr, "", "No file dropped?"},
+        {0, "snare.wav", "", "Invalid drop effect!"},
+        {1, "snare.wav", "missing.txt", "Invalid drop target!"},
+    };
+    for (const Case& c : cases) {
+        PMessage drop('_DRP');
+        drop.AddInt32("drop_effect", c.effect);
+        if (c.file != nullptr)
+            drop.AddString("file", (source + "/" + c.file).c_str());
+        const std::string onto = *c.onto != 0 ? target + "/" + c.onto : target;
+        f.editor->HandleDrop(&drop, onto.c_str());
+        if (c.notification != nullptr)
+            EXPECT_TRUE(WaitUntil([&] { return contains(f.notifications(), c.notification); })) << c.notification;
+    }
+    // The link dropped on a file lies in that file's folder.
+    EXPECT_TRUE(fs::is_symlink(target + "/kick.wav"));
+    EXPECT_EQ(fs::read_symlink(target + "/kick.wav"), fs::path(source + "/kick.wav"));
+    EXPECT_TRUE(fs::is_regular_file(target + "/snare.wav"));
+    EXPECT_TRUE(fs::exists(source + "/snare.wav"));
+}
+
+// Ten thousand files made in the shown folder arrive in a few re-listings, and the window
+// answers all the while.
+TEST(EditorFileSystemChangesTest, AStormOfNewFilesArrivesInAFewRelistings)
+{
+    EditorWindowFixture f;
+    const std::string folder = f.makeFolder("storm", {"first.txt"});
+    TabSet::TabInfo* tab = openWatchedTab(f, folder);
+    int64 slowest = 0;
+    for (int32 i = 0; i < 10000; i++) {
+        std::ofstream(folder + "/file" + std::to_string(i) + ".txt") << i;
+        if (i % 1000 == 999) {
+            const int64 start = SystemTime();
+            EXPECT_TRUE(f.onLooper([] {}, 10000));
+            slowest = std::max(slowest, SystemTime() - start);
+        }
+    }
+    EXPECT_TRUE(WaitUntil([&] { return f.rowNames(tab).size() == 10001; }, 60000));
+    EXPECT_LE(f.editor->CountRelistings(tab), 40);
+    EXPECT_LT(slowest, 10000000);
+}
+
+// In a mount namespace of its own the test mounts a small file system, shows a folder on
+// it and unmounts it: the drive watch closes the tab.
+TEST(EditorFileSystemChangesTest, AnUnmountedVolumeClosesTheTabsInsideIt)
+{
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no mount namespace of its own here";
+    EditorWindowFixture f;
+    const std::string point = f.makeFolder("volume");
+    const std::string other = f.makeFolder("other");
+    if (mount("plimo-test", point.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    fs::create_directory(point + "/Loops");
+    f.open();
+    f.editor->OpenNewTab((point + "/Loops").c_str(), true);
+    f.editor->OpenNewTab(other.c_str(), false);
+    ASSERT_EQ(f.tabFolders(), (Strings{point + "/Loops", other}));
+    Snooze(300000);
+    ASSERT_EQ(umount(point.c_str()), 0);
+    EXPECT_TRUE(WaitUntil([&] { return f.tabFolders() == Strings{other}; }));
+    EXPECT_EQ(f.stripTitles(), Strings{other});
+}
+
+} // namespace
