@@ -103,9 +103,12 @@ bool AppMessageHandler(void*, PMessage* message)
             const char* path = message->GetString("argv", 1);
             if (path == nullptr || path[0] == '-' || application == nullptr)
                 return true;
-            // Until folder windows exist the path is only kept, also when it arrives
-            // while the program runs.
-            application->SetCommandLinePath(path);
+            // Before the application object exists the path is kept: it opens after the
+            // restored windows.
+            if (PlimoApp* app = PlimoApp::Current())
+                app->OpenCommandLineFolder(path);
+            else
+                application->SetCommandLinePath(path);
             return true;
         }
         case '_RTR':

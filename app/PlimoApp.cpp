@@ -85,17 +85,22 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
     LoadEngineDatabases(application != nullptr ? application->ProgramFolder().String() : "",
         PString::Format("%s/Plimo", DataRoot().String()).String(), nullptr);
     startAudioObjects();
-    openStandInWindow();
+    if (RestoreWindows() == 0)
+        openStandInWindow();
+    // A folder named on the command line opens after the restored windows.
+    if (application != nullptr && !application->CommandLinePath().IsEmpty()) {
+        OpenCommandLineFolder(application->CommandLinePath().String());
+        application->SetCommandLinePath("");
+    }
     fExecutableScanner = std::make_unique<ExecutableScanner>(ExecutableScanner::ProgramFolders());
-    // A folder named on the command line stays kept in the application object until
-    // windows can open on folders.
 }
 
 PlimoApp::~PlimoApp()
 {
     SetShuttingDown();
     stopPeakThread();
-    closeAllWindows();
+    SaveAndDeleteEditors();
+    CloseAllWindows();
     fExecutableScanner.reset();
     PMessage state('cntx');
     Context::SaveState(&state);

@@ -21,12 +21,17 @@ class AudioMixer;
 class AudioPlayer;
 class AudioRenderer;
 class ContentCache;
+class EditorWindows;
 class ExecutableScanner;
+struct FileInfo;
 class FileOperationsHandler;
 class Instrument;
-class UIPopUp;
+class PBuffer;
+class PlimoEditor;
 class PMessage;
 class PThread;
+class UIElement;
+class UIPopUp;
 class UILevelMeter;
 class UIWindowBase;
 
@@ -99,7 +104,7 @@ struct PlimoPreferences {
 };
 
 // Constructed and destroyed on the "APP" thread. fWindowListLock (recursive) guards
-// fWindows and every walk over them. The favourites and the last closed folders are
+// fWindows and every walk over them; fEditorListLock guards fEditors. The favourites and the last closed folders are
 // guarded by the file lists' defaults lock.
 class PlimoApp : public Context {
 public:
@@ -127,8 +132,53 @@ public:
     // Windows, in opening order. The window-list lock is held while the function runs.
     UIWindowBase* GetFrontWindow();
     void ForEachWindow(const std::function<void(UIWindowBase*)>& function);
-    void AddWindow(UIWindowBase* window);
+    int32 CountWindows();
+
+    // Editor windows. The window list and the editor list are parallel (the window at
+    // index i shows the editor at index i); each has its own lock and no operation holds
+    // both. The editors are reached through the installed EditorWindows; without it no
+    // window opens.
+    static void SetEditorWindows(EditorWindows* editorWindows);
+    // Makes and shows the window of an editor whose frame is set; false when no window
+    // could be made (no GUI).
+    bool OpenWindow(PlimoEditor* editor);
+    // A new window on a folder or special folder ('#'), 20 pixels right of and below the
+    // frame, with its size (x at least 0, y at least 50). A folder that cannot be opened
+    // opens nothing and shows nothing.
+    void OpenFolderWindow(const char* path, PRect frame);
+    // A folder named on the command line or handed over by a later start.
+    void OpenCommandLineFolder(const char* path);
+    // A new window holding the tab (taken), placed as above.
+    void OpenTabInNewWindow(TabSet::TabInfo* tab, PRect frame);
+    // The windows saved in "last_state", or one on "#drives" when none could be; the
+    // number of editors afterwards.
+    int32 RestoreWindows();
+    // One window from a window-state record; a record that cannot be read shows "Unable
+    // to restore window state!".
+    void RestoreWindow(PBuffer& record);
+    // Writes "last_state" (a failure is not reported), then deletes every editor.
+    void SaveAndDeleteEditors();
+    // Closes every window (the shutting-down flag is set first).
+    void CloseAllWindows();
+    // Takes one window and its editor (the root element's user data) out of the lists;
+    // the editor is not deleted.
     void RemoveWindow(UIWindowBase* window);
+    // Asks the application to close and save every window together ('QWIT').
+    void QuitAllWindows();
+    // The window whose editor shows the settings tab (or holds the tab), with the editor
+    // when asked; null when none.
+    UIWindowBase* GetSettingsWindow(PlimoEditor** editor = nullptr);
+    UIWindowBase* GetSpecialTabWindow(TabSet::TabInfo* tab, PlimoEditor** editor = nullptr);
+    // Marks the entries of the list (compared by address) as cut in every tab of every
+    // window and clears the mark of all others; null clears every mark. Each window
+    // changes its entries on its own thread.
+    void MarkCutFiles(const TList<FileInfo*>* entries);
+    // Lists the "#favourite" or "#lastclosed" tabs of every window again.
+    void RefreshFavouriteTabs();
+    void RefreshLastClosedTabs();
+    // True while a window holds the element in its tree or layers (looked at under that
+    // window's lock).
+    bool IsElementAlive(UIElement* element);
 
     // Favourites: folder paths in the user's order, kept in "favourites" of the settings
     // folder. Paths compare exactly.
@@ -234,8 +284,16 @@ private:
     void readDefaultHeadersAndLastClosed();
     void publishPreferences(bool publish);
     void openCacheFolder();
+    // Windows
     void openStandInWindow();
-    void closeAllWindows();
+    void appendEditor(PlimoEditor* editor);
+    bool openEditorWindow(PlimoEditor* editor);
+    PlimoEditor* newEditorAt(PRect frame);
+    void openDrivesWindow();
+    void showWelcomeMessage(UIWindowBase* window, PlimoEditor* editor);
+    void refreshTabsOf(const char* folder);
+    UIWindowBase* findWindow(const std::function<bool(PlimoEditor*)>& test, PlimoEditor** editor);
+    PString lastStatePath() const;
     void writeDefaultHeadersAndLastClosed(PMessage& message);
     PString settingsFolder() const;
     void setUpFolderSections();
@@ -248,6 +306,9 @@ private:
 
     std::recursive_mutex fWindowListLock;
     std::vector<UIWindowBase*> fWindows; // not owned: a window deletes itself when it quits
+    std::recursive_mutex fEditorListLock;
+    std::vector<PlimoEditor*> fEditors; // owned until a window that closes alone takes its editor
+    bool fWindowAttached = false;
     PlimoPreferences fPreferences;
     std::recursive_mutex fTabSetsLock;
     TObjectList<TabSet*> fTabSets{true}; // guarded by fTabSetsLock

@@ -1,17 +1,41 @@
-// PlimoApp's list of windows: the front window, walks over them, and closing them all at
-// shut-down. Until folder windows exist one empty window stands for the restored ones.
+// PlimoApp's windows: the editor windows it opens, restores from "last_state", finds by
+// what they show, walks for refreshes and closes.
 #include "app/PlimoApp.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/BuildInfo.h"
+#include "app/EditorWindows.h"
+#include "audio/devices/AudioRenderer.h"
+#include "core/PBuffer.h"
+#include "core/PFile.h"
 #include "core/PMessage.h"
 #include "core/SystemTime.h"
+#include "draw/IconProvider.h"
+#include "draw/PBitmap.h"
+#include "files/DataRoot.h"
+#include "files/FileFlags.h"
+#include "files/FileInfo.h"
+#include "files/FolderReader.h"
 #include "ui/PApplication.h"
+#include "ui/UIElement.h"
+#include "ui/platform/MessageBox.h"
 #include "ui/platform/UIWindowSDL.h"
 #include "ui/platform/WindowList.h"
+#include "ui/window/UIWindowBase.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
+
+constexpr uint32 kLastStateMagic = 'PLIM';
+constexpr int32 kLastStateVersion = 1;
+constexpr int32 kFolderWindowOffset = 20;
+constexpr int64 kWelcomeDuration = 3000000;
+
+std::atomic<EditorWindows*> sEditorWindows{nullptr};
 
 int32 countPlatformWindows()
 {
@@ -19,7 +43,37 @@ int32 countPlatformWindows()
     return CountWindows();
 }
 
+PlimoEditor* editorOf(UIWindowBase* window)
+{
+    UIElement* root = window != nullptr ? window->RootElement() : nullptr;
+    return root != nullptr ? static_cast<PlimoEditor*>(root->UserData()) : nullptr;
+}
+
+// The program's icon as the window's icon, set on the thread that made the window.
+void setWindowIcon(UIWindowBase* window)
+{
+    auto* sdlWindow = dynamic_cast<UIWindowSDL*>(window);
+    if (sdlWindow == nullptr)
+        return;
+    std::shared_ptr<PBitmap> icon(RenderIconBitmap('Plmr', 0xFF000000, 64, 64));
+    if (icon == nullptr || icon->bytesPerPixel != 4)
+        return;
+    sdlWindow->RunOnMainThread([sdlWindow, icon] {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels, icon->width,
+            icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (surface == nullptr || sdlWindow->Window() == nullptr)
+            return;
+        SDL_SetWindowIcon(sdlWindow->Window(), surface);
+        SDL_FreeSurface(surface);
+    });
+}
+
 } // namespace
+
+void PlimoApp::SetEditorWindows(EditorWindows* editorWindows)
+{
+    sEditorWindows.store(editorWindows);
+}
 
 UIWindowBase* PlimoApp::GetFrontWindow()
 {
@@ -38,19 +92,160 @@ void PlimoApp::ForEachWindow(const std::function<void(UIWindowBase*)>& function)
         function(window);
 }
 
-void PlimoApp::AddWindow(UIWindowBase* window)
+int32 PlimoApp::CountWindows()
 {
     std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
-    fWindows.push_back(window);
+    return int32(fWindows.size());
 }
 
-void PlimoApp::RemoveWindow(UIWindowBase* window)
+PString PlimoApp::lastStatePath() const
 {
-    std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
-    fWindows.erase(std::remove(fWindows.begin(), fWindows.end(), window), fWindows.end());
+    return PString::Format("%s/last_state", settingsFolder().String());
 }
 
-// Closing it leaves the list and asks the application to quit.
+bool PlimoApp::OpenWindow(PlimoEditor* editor)
+{
+    EditorWindows* editors = sEditorWindows.load();
+    PApplication* application = PApplication::Current();
+    if (editors == nullptr || application == nullptr)
+        return false;
+    UIWindowBase* window = editors->CreateWindow(editor, application);
+    if (window == nullptr)
+        return false;
+    window->SetMinimumWindowSize(128, 64);
+    {
+        std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
+        fWindows.push_back(window);
+    }
+    if (!fWindowAttached && fRenderer != nullptr) {
+        fWindowAttached = true;
+        fRenderer->AttachWindow(window);
+        fRenderer->SetASIOBufferSize(fPreferences.previousASIObuffersize);
+    }
+    window->SetHelpMode(fPreferences.prefEnableHelp != 0 ? 2 : 0, nullptr, nullptr);
+    SetHelpDelay(fPreferences.prefHelpDelay);
+    setWindowIcon(window);
+    window->SetPlatformFrame(editors->SavedFrame(editor));
+    window->Show();
+    if (fPreferences.welcomeMessageDisplayed == 0) {
+        fPreferences.welcomeMessageDisplayed = 1;
+        showWelcomeMessage(window, editor);
+    }
+    return true;
+}
+
+// The bubble points at the middle of the new-tab button's lower edge.
+void PlimoApp::showWelcomeMessage(UIWindowBase* window, PlimoEditor* editor)
+{
+    const PRect button = sEditorWindows.load()->NewTabButtonFrame(editor);
+    const PPoint at((button.left + button.right) / 2, button.bottom);
+    window->ShowMessage(at, 1, "Click to open new tab\n(drives, settings, favourites, etc)", 1, true,
+        kWelcomeDuration);
+}
+
+void PlimoApp::appendEditor(PlimoEditor* editor)
+{
+    std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
+    fEditors.push_back(editor);
+}
+
+// The window of an editor and the editor in the list, or the editor deleted when no window
+// could be made.
+bool PlimoApp::openEditorWindow(PlimoEditor* editor)
+{
+    if (!OpenWindow(editor)) {
+        sEditorWindows.load()->DeleteEditor(editor);
+        return false;
+    }
+    appendEditor(editor);
+    return true;
+}
+
+PlimoEditor* PlimoApp::newEditorAt(PRect frame)
+{
+    EditorWindows* editors = sEditorWindows.load();
+    PlimoEditor* editor = editors->NewEditor();
+    const int32 left = std::max(int32(frame.left) + kFolderWindowOffset, int32(0));
+    const int32 top = std::max(int32(frame.top) + kFolderWindowOffset, int32(50));
+    editors->SetFrame(editor, left, top, int32(frame.Width()), int32(frame.Height()));
+    return editor;
+}
+
+void PlimoApp::OpenFolderWindow(const char* path, PRect frame)
+{
+    EditorWindows* editors = sEditorWindows.load();
+    if (editors == nullptr || path == nullptr)
+        return;
+    const PString folder(path);
+    if (!folder.StartsWith("#")) {
+        const bool network = folder.StartsWith("//") || folder.StartsWith("\\\\");
+        if ((network ? FolderExists(folder) : NtFolderExists(folder)) != P_OK)
+            return;
+    }
+    PlimoEditor* editor = newEditorAt(frame);
+    editors->OpenNewTab(editor, path);
+    openEditorWindow(editor);
+}
+
+void PlimoApp::OpenCommandLineFolder(const char* path)
+{
+    OpenFolderWindow(path, PRect(10, 10, 300, 300));
+}
+
+void PlimoApp::OpenTabInNewWindow(TabSet::TabInfo* tab, PRect frame)
+{
+    EditorWindows* editors = sEditorWindows.load();
+    if (editors == nullptr || tab == nullptr) {
+        delete tab;
+        return;
+    }
+    PlimoEditor* editor = newEditorAt(frame);
+    editors->Tabs(editor).tabs.Add(tab);
+    openEditorWindow(editor);
+}
+
+void PlimoApp::openDrivesWindow()
+{
+    EditorWindows* editors = sEditorWindows.load();
+    PlimoEditor* editor = editors->NewEditor();
+    editors->OpenNewTab(editor, "#drives");
+    openEditorWindow(editor);
+}
+
+int32 PlimoApp::RestoreWindows()
+{
+    EditorWindows* editors = sEditorWindows.load();
+    if (editors == nullptr)
+        return 0;
+    CreateDirectoryPath(settingsFolder().String());
+    PBuffer file;
+    const bool read = file.ReadFromFile(lastStatePath().String()) == P_OK;
+    int32 opened = 0;
+    uint32 magic = 0;
+    int32 version = 0;
+    int32 count = 0;
+    const bool header = read && file.Size() >= 12;
+    if (header)
+        file.ReadUInt32(magic).ReadInt32(version).ReadInt32(count);
+    if (header && magic == kLastStateMagic && version == kLastStateVersion && count > 0) {
+        for (int32 i = 0; i < count; ++i) {
+            PlimoEditor* editor = editors->NewEditor();
+            if (editors->RestoreState(editor, file) != P_OK) {
+                editors->DeleteEditor(editor);
+                break;
+            }
+            if (openEditorWindow(editor))
+                ++opened;
+        }
+    }
+    if (opened == 0)
+        openDrivesWindow();
+    std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
+    return int32(fEditors.size());
+}
+
+// Until the program installs its editor windows one empty window stands for them;
+// closing it leaves the list and asks the application to quit.
 void PlimoApp::openStandInWindow()
 {
     PApplication* application = PApplication::Current();
@@ -64,20 +259,212 @@ void PlimoApp::openStandInWindow()
         if (PApplication* current = PApplication::Current())
             current->PostWhat('QWIT');
     });
-    AddWindow(window);
+    {
+        std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
+        fWindows.push_back(window);
+    }
     window->Run();
 }
 
-// Each window is asked to close while the list lock keeps it from going; its quit takes
-// the lock to leave the list, so the wait for the windows to be gone runs without it.
-void PlimoApp::closeAllWindows()
+void PlimoApp::RestoreWindow(PBuffer& record)
 {
+    EditorWindows* editors = sEditorWindows.load();
+    if (editors == nullptr)
+        return;
+    PlimoEditor* editor = editors->NewEditor();
+    if (editors->RestoreState(editor, record) != P_OK) {
+        editors->DeleteEditor(editor);
+        ShowMessageBox(MessageBoxIcon::Warning, MessageBoxButtons::Ok, "Error",
+            "Unable to restore window state!");
+        return;
+    }
+    openEditorWindow(editor);
+}
+
+// Each editor leaves its window before it goes: the window, which lives on until it is
+// closed, no longer finds it.
+void PlimoApp::SaveAndDeleteEditors()
+{
+    EditorWindows* editors = sEditorWindows.load();
+    std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
+    if (editors == nullptr)
+        return;
+    PBuffer buffer;
+    buffer.AddUInt32(kLastStateMagic);
+    buffer.AddInt32(kLastStateVersion);
+    buffer.AddInt32(int32(fEditors.size()));
+    for (PlimoEditor* editor : fEditors)
+        editors->SaveState(editor, buffer);
+    CreateDirectoryPath(settingsFolder().String());
+    buffer.WriteToFile(lastStatePath().String());
+    std::vector<UIWindowBase*> windows;
+    {
+        std::lock_guard<std::recursive_mutex> windowLocker(fWindowListLock);
+        windows = fWindows;
+    }
+    for (size_t i = 0; i < fEditors.size(); ++i) {
+        if (i < windows.size() && windows[i]->LockWindow()) {
+            if (UIElement* root = windows[i]->RootElement())
+                root->SetUserData(nullptr);
+            windows[i]->UnlockWindow();
+        }
+        editors->DeleteEditor(fEditors[i]);
+    }
+    fEditors.clear();
+}
+
+// Each window, its editor gone, is asked to close while the list lock keeps it from
+// going; its quit takes the lock to leave the list, so the wait for the windows to be gone
+// runs without it.
+void PlimoApp::CloseAllWindows()
+{
+    SetShuttingDown();
     {
         std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
-        for (UIWindowBase* window : fWindows)
+        for (UIWindowBase* window : fWindows) {
+            if (window->LockWindow()) {
+                if (UIElement* root = window->RootElement())
+                    root->SetUserData(nullptr);
+                window->UnlockWindow();
+            }
             window->PostWhat('_QRQ');
+        }
         fWindows.clear();
     }
     for (int32 i = 0; i < 400 && countPlatformWindows() > 0; ++i)
         Snooze(5000);
+}
+
+void PlimoApp::RemoveWindow(UIWindowBase* window)
+{
+    PlimoEditor* editor = editorOf(window);
+    {
+        std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
+        fEditors.erase(std::remove(fEditors.begin(), fEditors.end(), editor), fEditors.end());
+    }
+    {
+        std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
+        fWindows.erase(std::remove(fWindows.begin(), fWindows.end(), window), fWindows.end());
+    }
+    if (UIElement* root = window != nullptr ? window->RootElement() : nullptr)
+        root->SetUserData(nullptr);
+}
+
+void PlimoApp::QuitAllWindows()
+{
+    if (PApplication* application = PApplication::Current())
+        application->PostWhat('QWIT');
+}
+
+UIWindowBase* PlimoApp::findWindow(const std::function<bool(PlimoEditor*)>& test, PlimoEditor** editor)
+{
+    int32 index = -1;
+    PlimoEditor* found = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
+        for (size_t i = 0; i < fEditors.size() && index < 0; ++i) {
+            if (test(fEditors[i])) {
+                index = int32(i);
+                found = fEditors[i];
+            }
+        }
+    }
+    if (index < 0)
+        return nullptr;
+    if (editor != nullptr)
+        *editor = found;
+    std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
+    return index < int32(fWindows.size()) ? fWindows[size_t(index)] : nullptr;
+}
+
+UIWindowBase* PlimoApp::GetSettingsWindow(PlimoEditor** editor)
+{
+    EditorWindows* editors = sEditorWindows.load();
+    if (editors == nullptr)
+        return nullptr;
+    return findWindow([editors](PlimoEditor* candidate) { return editors->HasSettingsTab(candidate); }, editor);
+}
+
+UIWindowBase* PlimoApp::GetSpecialTabWindow(TabSet::TabInfo* tab, PlimoEditor** editor)
+{
+    EditorWindows* editors = sEditorWindows.load();
+    if (editors == nullptr)
+        return nullptr;
+    return findWindow([editors, tab](PlimoEditor* candidate) { return editors->HasTab(candidate, tab); }, editor);
+}
+
+// Every window changes its own entries on its thread, from a copy of the addresses.
+void PlimoApp::MarkCutFiles(const TList<FileInfo*>* entries)
+{
+    EditorWindows* editors = sEditorWindows.load();
+    if (editors == nullptr)
+        return;
+    auto cut = std::make_shared<std::unordered_set<const FileInfo*>>();
+    for (int32 i = 0; entries != nullptr && i < entries->Count(); ++i)
+        cut->insert(entries->ItemAt(i));
+    std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
+    for (UIWindowBase* window : fWindows) {
+        window->PostLambda([window, editors, cut] {
+            UIWindowLocker windowLocker(window, false);
+            PlimoEditor* editor = editorOf(window);
+            if (editor == nullptr)
+                return;
+            TabSet& tabs = editors->Tabs(editor);
+            for (int32 t = 0; t < tabs.tabs.Count(); ++t) {
+                TArray<FileInfo>& listing = tabs.tabs.ItemAt(t)->listing;
+                for (int32 i = 0; i < listing.Count(); ++i) {
+                    FileInfo& entry = listing[i];
+                    if (cut->count(&entry) != 0)
+                        entry.flags |= kFileCut;
+                    else
+                        entry.flags &= ~uint32(kFileCut);
+                }
+            }
+            window->Update();
+        });
+    }
+}
+
+void PlimoApp::RefreshFavouriteTabs()
+{
+    refreshTabsOf("#favourite");
+}
+
+void PlimoApp::RefreshLastClosedTabs()
+{
+    refreshTabsOf("#lastclosed");
+}
+
+void PlimoApp::refreshTabsOf(const char* folder)
+{
+    EditorWindows* editors = sEditorWindows.load();
+    if (editors == nullptr)
+        return;
+    const PString wanted(folder);
+    std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
+    for (UIWindowBase* window : fWindows) {
+        window->PostLambda([window, editors, wanted] {
+            PlimoEditor* editor = editorOf(window);
+            if (editor == nullptr)
+                return;
+            TabSet& tabs = editors->Tabs(editor);
+            for (int32 t = 0; t < tabs.tabs.Count(); ++t) {
+                TabSet::TabInfo* tab = tabs.tabs.ItemAt(t);
+                if (tab->folder == wanted)
+                    editors->RefreshTabList(editor, tab, true, true);
+            }
+            window->Update();
+        });
+    }
+}
+
+bool PlimoApp::IsElementAlive(UIElement* element)
+{
+    std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
+    for (UIWindowBase* window : fWindows) {
+        UIWindowLocker windowLocker(window, false);
+        if (window->HasElement(element))
+            return true;
+    }
+    return false;
 }

@@ -40,6 +40,8 @@ protected:
         application.SetFolders(documents().c_str(), (fTemp / "Public").c_str(), "/tmp");
         PString program((fTemp / "program/plimo").c_str());
         application.SetProgram(program, program.ParentPath(), PString());
+        if (fBeforeStart)
+            fBeforeStart(application);
         StartApplication([progress](const char* text, int32) {
             if (progress != nullptr)
                 progress->push_back(text);
@@ -71,6 +73,8 @@ protected:
         application.SaveSettings(true);
     }
 
+    // Runs on the application object before each start-up.
+    std::function<void(PApplication&)> fBeforeStart;
     testing_support::TempFolder fTemp;
     testing_support::ScopedEnv fHome, fConfig, fPublic;
 };

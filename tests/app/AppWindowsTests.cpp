@@ -1,0 +1,349 @@
+// The application's windows over test editors on test windows: "last_state" read back and
+// written at quit, folder windows placed and refused, windows found by what they show,
+// cut marks and refreshes made on each window's thread, and the command-line folder.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppStartup.h"
+#include "app/EditorWindows.h"
+#include "app/PlimoApp.h"
+#include "core/PBuffer.h"
+#include "core/PMessage.h"
+#include "files/FileFlags.h"
+#include "files/FileInfo.h"
+#include "tests/app/AppRuns.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/RecordingMessageBoxes.h"
+#include "tests/ui/support/TestWindow.h"
+#include "ui/UIElement.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+// What the application holds as an editor here: its tabs and frame, and a record of its
+// own ('Tedt', frame, folders) standing for the editor's window state.
+struct TestEditor {
+    TabSet tabs;
+    int32 frame[4] = {50, 50, 800, 500};
+    UIWindowBase* window = nullptr;
+};
+
+class TestEditorWindows : public EditorWindows {
+public:
+    static TestEditor* Of(PlimoEditor* editor) { return reinterpret_cast<TestEditor*>(editor); }
+
+    PlimoEditor* NewEditor() override { return reinterpret_cast<PlimoEditor*>(new TestEditor); }
+    void DeleteEditor(PlimoEditor* editor) override
+    {
+        ++deleted;
+        delete Of(editor);
+    }
+    void SetFrame(PlimoEditor* editor, int32 left, int32 top, int32 width, int32 height) override
+    {
+        int32* frame = Of(editor)->frame;
+        frame[0] = left, frame[1] = top, frame[2] = width, frame[3] = height;
+    }
+    PRect SavedFrame(PlimoEditor* editor) override
+    {
+        const int32* frame = Of(editor)->frame;
+        return PRect(frame[0], frame[1], frame[0] + frame[2], frame[1] + frame[3]);
+    }
+    void SaveState(PlimoEditor* editor, PBuffer& buffer) override
+    {
+        buffer.AddUInt32('Tedt');
+        for (int32 value : Of(editor)->frame)
+            buffer.AddInt32(value);
+        buffer.AddInt32(Of(editor)->tabs.tabs.Count());
+        for (int32 i = 0; i < Of(editor)->tabs.tabs.Count(); ++i)
+            buffer.AddString(Of(editor)->tabs.tabs.ItemAt(i)->folder);
+    }
+    status_t RestoreState(PlimoEditor* editor, PBuffer& buffer) override
+    {
+        if (buffer.Size() - buffer.Position() < 24)
+            return -1;
+        uint32 tag = 0;
+        int32 count = 0;
+        buffer.ReadUInt32(tag);
+        for (int32& value : Of(editor)->frame)
+            buffer.ReadInt32(value);
+        buffer.ReadInt32(count);
+        if (tag != 'Tedt' || count < 0 || count > 100)
+            return -1;
+        for (int32 i = 0; i < count; ++i)
+            Of(editor)->tabs.tabs.Add(new TabSet::TabInfo(buffer.ReadNewString().String()));
+        return P_OK;
+    }
+    void OpenNewTab(PlimoEditor* editor, const char* path) override
+    {
+        Of(editor)->tabs.tabs.Add(new TabSet::TabInfo(path));
+    }
+    TabSet& Tabs(PlimoEditor* editor) override { return Of(editor)->tabs; }
+    UIWindowBase* CreateWindow(PlimoEditor* editor, PApplication*) override
+    {
+        auto* window = new TestWindow(SavedFrame(editor));
+        auto* root = new UIElement(2, "editor", 1, 0);
+        root->SetUserData(editor);
+        window->SetRootElement(root, false, true, false);
+        Of(editor)->window = window;
+        return window;
+    }
+    PRect NewTabButtonFrame(PlimoEditor*) override { return PRect(100, 4, 120, 24); }
+    bool HasSettingsTab(PlimoEditor* editor) override
+    {
+        for (int32 i = 0; i < Of(editor)->tabs.tabs.Count(); ++i) {
+            if (Of(editor)->tabs.tabs.ItemAt(i)->folder == "#settings")
+                return true;
+        }
+        return false;
+    }
+    bool HasTab(PlimoEditor* editor, TabSet::TabInfo* tab) override
+    {
+        for (int32 i = 0; i < Of(editor)->tabs.tabs.Count(); ++i) {
+            if (Of(editor)->tabs.tabs.ItemAt(i) == tab)
+                return true;
+        }
+        return false;
+    }
+    void RefreshTabList(PlimoEditor*, TabSet::TabInfo* tab, bool reread, bool force) override
+    {
+        std::lock_guard<std::mutex> locker(mutex);
+        refreshed.push_back(std::string(tab->folder.String()) + (reread && force ? "" : " (not reread)"));
+    }
+
+    std::vector<std::string> Refreshed()
+    {
+        std::lock_guard<std::mutex> locker(mutex);
+        return refreshed;
+    }
+
+    int32 deleted = 0;
+    std::mutex mutex;
+    std::vector<std::string> refreshed;
+};
+
+// The folders of every window's tabs, window by window.
+std::vector<std::vector<std::string>> folders(PlimoApp& app)
+{
+    std::vector<std::vector<std::string>> result;
+    app.ForEachWindow([&](UIWindowBase* window) {
+        auto* editor = TestEditorWindows::Of(static_cast<PlimoEditor*>(window->RootElement()->UserData()));
+        std::vector<std::string> tabs;
+        for (int32 i = 0; i < editor->tabs.tabs.Count(); ++i)
+            tabs.emplace_back(editor->tabs.tabs.ItemAt(i)->folder.String());
+        result.push_back(tabs);
+    });
+    return result;
+}
+
+std::string lastState(int32 count, const std::vector<std::string>& records, uint32 magic = 'PLIM')
+{
+    PBuffer buffer;
+    buffer.AddUInt32(magic);
+    buffer.AddInt32(1);
+    buffer.AddInt32(count);
+    std::string bytes(reinterpret_cast<const char*>(buffer.Data()), size_t(buffer.Position()));
+    for (const std::string& record : records)
+        bytes += record;
+    return bytes;
+}
+
+std::string record(const std::vector<std::string>& tabs, int32 left = 60, int32 top = 70)
+{
+    TestEditorWindows editors;
+    PlimoEditor* editor = editors.NewEditor();
+    editors.SetFrame(editor, left, top, 640, 480);
+    for (const std::string& tab : tabs)
+        editors.OpenNewTab(editor, tab.c_str());
+    PBuffer buffer;
+    editors.SaveState(editor, buffer);
+    editors.DeleteEditor(editor);
+    return std::string(reinterpret_cast<const char*>(buffer.Data()), size_t(buffer.Position()));
+}
+
+template <typename Condition>
+bool waitFor(Condition condition)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+class AppWindows : public AppRuns {
+protected:
+    AppWindows() { PlimoApp::SetEditorWindows(&fEditors); }
+    ~AppWindows() override { PlimoApp::SetEditorWindows(nullptr); }
+
+    std::string lastStatePath() const { return settingsFolder() + "/last_state"; }
+
+    TestEditorWindows fEditors;
+    RecordingMessageBoxes fBoxes;
+};
+
+TEST_F(AppWindows, LastStateComesBackAndAnythingElseOpensTheDrives)
+{
+    const std::string damaged = "Junk" + record({"/a"}).substr(4, 6);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::vector<std::string>> windows;
+    };
+    const Case cases[] = {
+        {"two windows", lastState(2, {record({"/a", "/b"}), record({"#favourite"})}), {{"/a", "/b"}, {"#favourite"}}},
+        {"the second of three damaged", lastState(3, {record({"/a"}), damaged, record({"/c"})}), {{"/a"}}},
+        {"the first damaged", lastState(1, {damaged}), {{"#drives"}}},
+        {"another magic", lastState(1, {record({"/a"})}, 'XLIM'), {{"#drives"}}},
+        {"a short file", lastState(1, {}).substr(0, 8), {{"#drives"}}},
+        {"a negative count", lastState(-1, {record({"/a"})}), {{"#drives"}}},
+        {"no windows", lastState(0, {}), {{"#drives"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(settingsFolder());
+        WriteFile(lastStatePath(), c.bytes);
+        run([&](PlimoApp& app, PApplication&) { EXPECT_EQ(folders(app), c.windows); });
+        // What quitting wrote reads back as the same windows.
+        run([&](PlimoApp& app, PApplication&) { EXPECT_EQ(folders(app), c.windows); });
+    }
+    std::filesystem::remove(lastStatePath());
+    run([&](PlimoApp& app, PApplication&) { EXPECT_EQ(folders(app), (std::vector<std::vector<std::string>>{{"#drives"}})); });
+    EXPECT_TRUE(fBoxes.Boxes().empty());
+}
+
+TEST_F(AppWindows, LastStateKeepsFramesAndTheWelcomeIsShownOnce)
+{
+    std::filesystem::create_directories(settingsFolder());
+    WriteFile(lastStatePath(), lastState(2, {record({"/a"}, 5, 60), record({"/b"}, 300, 200)}));
+    PMessage first = run([&](PlimoApp& app, PApplication&) {
+        std::vector<PRect> frames;
+        app.ForEachWindow([&](UIWindowBase* window) { frames.push_back(window->ScreenFrame()); });
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_EQ(frames[0], PRect(5, 60, 645, 540));
+        EXPECT_EQ(frames[1], PRect(300, 200, 940, 680));
+        EXPECT_EQ(app.Preferences().welcomeMessageDisplayed, 1);
+    });
+    EXPECT_EQ(first.GetInt32("welcome_message_displayed"), 1);
+    const std::string written = ReadFile(lastStatePath());
+    EXPECT_EQ(written, lastState(2, {record({"/a"}, 5, 60), record({"/b"}, 300, 200)}));
+}
+
+TEST_F(AppWindows, FolderWindowsArePlacedAndMissingFoldersOpenNothing)
+{
+    std::filesystem::create_directories(fTemp / "Samples");
+    run([&](PlimoApp& app, PApplication&) {
+        ASSERT_EQ(app.CountWindows(), 1);
+        app.OpenFolderWindow((fTemp / "Samples").c_str(), PRect(-50, 10, 350, 310));
+        app.OpenFolderWindow((fTemp / "missing").c_str(), PRect(0, 0, 100, 100));
+        app.OpenFolderWindow(nullptr, PRect(0, 0, 100, 100));
+        app.OpenTabInNewWindow(new TabSet::TabInfo("#settings"), PRect(100, 100, 500, 400));
+        std::vector<PRect> frames;
+        app.ForEachWindow([&](UIWindowBase* window) { frames.push_back(window->ScreenFrame()); });
+        ASSERT_EQ(frames.size(), 3u);
+        EXPECT_EQ(frames[1], PRect(0, 50, 400, 350)) << "x at least 0, y at least 50";
+        EXPECT_EQ(frames[2], PRect(120, 120, 520, 420));
+        EXPECT_EQ(folders(app)[1], std::vector<std::string>{fTemp / "Samples"});
+
+        // The settings window is found again, with its editor; so is a tab's window.
+        PlimoEditor* editor = nullptr;
+        UIWindowBase* settings = app.GetSettingsWindow(&editor);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings, app.GetSettingsWindow());
+        EXPECT_EQ(settings->RootElement()->UserData(), editor);
+        TabSet::TabInfo* tab = TestEditorWindows::Of(editor)->tabs.tabs.ItemAt(0);
+        EXPECT_EQ(app.GetSpecialTabWindow(tab), settings);
+        TabSet::TabInfo stranger("#settings");
+        EXPECT_EQ(app.GetSpecialTabWindow(&stranger), nullptr);
+
+        // The element of a window is alive, a detached one is not.
+        EXPECT_TRUE(app.IsElementAlive(settings->RootElement()));
+        UIElement detached(2, "detached", 1, 0);
+        EXPECT_FALSE(app.IsElementAlive(&detached));
+
+        // A window closing alone leaves both lists; its editor stays with it.
+        app.RemoveWindow(settings);
+        EXPECT_EQ(app.CountWindows(), 2);
+        EXPECT_EQ(app.GetSettingsWindow(), nullptr);
+        EXPECT_EQ(settings->RootElement()->UserData(), nullptr);
+        fEditors.DeleteEditor(editor);
+        settings->PostWhat('_QRQ');
+    });
+    EXPECT_TRUE(fBoxes.Boxes().empty()) << "a missing folder shows nothing";
+}
+
+TEST_F(AppWindows, CutMarksAndRefreshesReachEveryWindowOnItsThread)
+{
+    run([&](PlimoApp& app, PApplication&) {
+        app.OpenTabInNewWindow(new TabSet::TabInfo("#lastclosed"), PRect(0, 0, 300, 300));
+        std::vector<FileInfo*> entries;
+        app.ForEachWindow([&](UIWindowBase* window) {
+            TestEditor* editor = TestEditorWindows::Of(static_cast<PlimoEditor*>(window->RootElement()->UserData()));
+            for (int32 i = 0; i < 2; ++i)
+                editor->tabs.tabs.ItemAt(0)->listing.Add(FileInfo());
+            for (int32 i = 0; i < 2; ++i)
+                entries.push_back(&editor->tabs.tabs.ItemAt(0)->listing[i]);
+        });
+        ASSERT_EQ(entries.size(), 4u);
+        entries[3]->flags |= kFileCut;
+        TList<FileInfo*> cut;
+        cut.Add(entries[0]);
+        cut.Add(entries[2]);
+        app.MarkCutFiles(&cut);
+        const auto marks = [&] {
+            std::vector<bool> result;
+            for (FileInfo* entry : entries)
+                result.push_back((entry->flags & kFileCut) != 0);
+            return result;
+        };
+        EXPECT_TRUE(waitFor([&] { return marks() == std::vector<bool>{true, false, true, false}; }));
+        app.MarkCutFiles(nullptr);
+        EXPECT_TRUE(waitFor([&] { return marks() == std::vector<bool>(4, false); }));
+
+        app.RefreshLastClosedTabs();
+        app.RefreshFavouriteTabs();
+        EXPECT_TRUE(waitFor([&] { return fEditors.Refreshed().size() == 1; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(fEditors.Refreshed(), std::vector<std::string>{"#lastclosed"});
+    });
+}
+
+// A folder from the command line opens after the restored windows; one handed over while
+// the program runs opens at once; an option opens nothing.
+TEST_F(AppWindows, CommandLineFolderOpensAfterTheRestoredWindows)
+{
+    std::filesystem::create_directories(fTemp / "Samples");
+    std::filesystem::create_directories(settingsFolder());
+    WriteFile(lastStatePath(), lastState(1, {record({"/a"})}));
+    fBeforeStart = [&](PApplication& application) { application.SetCommandLinePath((fTemp / "Samples").c_str()); };
+    run([&](PlimoApp& app, PApplication& application) {
+        const std::string samples = fTemp / "Samples";
+        EXPECT_EQ(folders(app), (std::vector<std::vector<std::string>>{{"/a"}, {samples}}));
+        std::vector<PRect> frames;
+        app.ForEachWindow([&](UIWindowBase* window) { frames.push_back(window->ScreenFrame()); });
+        EXPECT_EQ(frames[1], PRect(30, 50, 320, 340));
+        EXPECT_TRUE(application.CommandLinePath().IsEmpty());
+        for (const char* argument : {samples.c_str(), "-x"}) {
+            PMessage arguments('_ARG');
+            arguments.AddString("argv", "plimo");
+            arguments.AddString("argv", argument);
+            EXPECT_TRUE(AppMessageHandler(nullptr, &arguments));
+        }
+        EXPECT_EQ(app.CountWindows(), 3);
+
+        // The quit rule's request: 'QWIT' to the application.
+        EXPECT_FALSE(application.HasPendingMessage('QWIT'));
+        app.QuitAllWindows();
+        EXPECT_TRUE(application.HasPendingMessage('QWIT'));
+    });
+}
+
+} // namespace
