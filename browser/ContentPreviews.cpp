@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "browser/ContentViews.h"
+#include "browser/UIAudioContents.h"
 #include "browser/UIImageContents.h"
 #include "browser/UITextContents.h"
 
@@ -12,6 +13,11 @@ namespace {
 UIElement* makeTextView(ContentViewSource& source)
 {
     return new UITextContents(std::move(source.block));
+}
+
+UIElement* makeAudioView(ContentViewSource& source)
+{
+    return new UIAudioContents(std::move(source.block));
 }
 
 UIElement* makeImageView(ContentViewSource& source)
@@ -27,6 +33,8 @@ void RegisterContentPreviews()
     std::call_once(once, [] {
         for (const uint32 code : {kContentUTF8, kContentASCII})
             RegisterContentView(code, makeTextView);
+        for (const uint32 code : {kContentSampleData, kContentPeakRms, kContentEnvelope})
+            RegisterContentView(code, makeAudioView);
         for (const uint32 code : {kContentRGB, kContentARGB, kContentJPEG})
             RegisterContentView(code, makeImageView);
     });

@@ -61,6 +61,14 @@ UIContentView::~UIContentView()
     ForgetHelpBitmap();
 }
 
+void UIContentView::ResetSizes(float maxHeight)
+{
+    SetPreferredSize(16, 16);
+    float minWidth, maxWidth, minHeight, oldMaxHeight, weight, ortho;
+    GetSizeLimits(&minWidth, &maxWidth, &minHeight, &oldMaxHeight, &weight, &ortho);
+    SetSizeLimits(minWidth, maxWidth, 1, std::max(1.0f, maxHeight), weight, ortho);
+}
+
 void UIContentView::AttachedToParent()
 {
     RefreshEntry();

@@ -47,6 +47,8 @@ public:
     void MouseWheel(PPoint point, float delta, uint32 modifiers) override;
 
 protected:
+    // Preferred 16 x 16, height from 1 to maxHeight.
+    void ResetSizes(float maxHeight);
     // Takes the parent row's entry again (it may have changed since the view was attached).
     FileInfo* RefreshEntry();
     // The column's information template in a box over the view's top-left corner, placed

@@ -23,10 +23,7 @@ UIImageContents::~UIImageContents()
 
 void UIImageContents::ResetPreferredSize()
 {
-    SetPreferredSize(16, 16);
-    float minWidth, maxWidth, minHeight, maxHeight, weight, ortho;
-    GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight, &weight, &ortho);
-    SetSizeLimits(minWidth, maxWidth, 1, float(std::max(1, fSize.height)), weight, ortho);
+    ResetSizes(float(fSize.height));
 }
 
 bool UIImageContents::decode()

@@ -48,10 +48,7 @@ float UITextContents::TextHeight()
 
 void UITextContents::ResetPreferredSize()
 {
-    SetPreferredSize(16, 16);
-    float minWidth, maxWidth, minHeight, maxHeight, weight, ortho;
-    GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight, &weight, &ortho);
-    SetSizeLimits(minWidth, maxWidth, 1, std::max(1.0f, TextHeight()), weight, ortho);
+    ResetSizes(TextHeight());
 }
 
 bool UITextContents::textFits()

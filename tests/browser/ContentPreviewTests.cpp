@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "browser/ContentPreviews.h"
+#include "browser/UIAudioContents.h"
+#include "ui/widgets/UIButton.h"
 #include "browser/UIContentView.h"
 #include "browser/UIImageContents.h"
 #include "browser/UITextContents.h"
@@ -316,6 +318,35 @@ TEST(ContentPreviewTests, TheContentColumnMakesThePreviewOfItsKindFromItsOwnCopy
     picture->Invalidate();
     f.draw();
     EXPECT_EQ(f.pixel(frame.left + 5, frame.top + 5), 0xFFFF0000u);
+}
+
+TEST(ContentPreviewTests, AudioHelpShowsTheFormatLineAndAWaveformOf600By100)
+{
+    ContentRowFixture f;
+    std::vector<int16> values;
+    for (int32 i = 0; i < 64; i++)
+        values.insert(values.end(), {int16(i * 400), int16(-i * 400)});
+    const std::vector<uint8> record = WaveformTagValue(kContentSampleData, 64, 2, values);
+    auto* view = new UIAudioContents(record.data());
+    UIFileListItem* row = f.rowWith(view, "stereo.wav", 40);
+    row->Entry()->file_cache->SetStringTag("Format", 0, "WAV");
+    row->Entry()->file_cache->SetStringTag("Channels", 0, "2");
+    row->Entry()->file_cache->SetStringTag("Sampling Rate", 0, "48000 Hz");
+    f.draw();
+    EXPECT_EQ(view->Waveform()->Width(), int32(view->Frame().Width()));
+    EXPECT_EQ(view->HelpBitmap(), nullptr) << "rendered only when help is asked for";
+    view->HelpTextAt(PPoint(5, 5));
+    const std::string help = view->HelpText();
+    ASSERT_EQ(help.rfind("WAV 2-ch 48000 Hz\n[0x", 0), 0u) << help;
+    const PBitmap* picture = RichTextObjects::FindBitmap(uintptr_t(std::strtoull(help.c_str() + 21, nullptr, 16)));
+    ASSERT_EQ(picture, view->HelpBitmap());
+    EXPECT_EQ(picture->Width(), 600);
+    EXPECT_EQ(picture->Height(), 100);
+    // Both channels are drawn, one band each.
+    const PRect top = InkBounds(*picture, [](uint32 pixel) { return (pixel >> 24) != 0; });
+    EXPECT_LT(top.top, 10);
+    EXPECT_GT(top.bottom, 90);
+    EXPECT_EQ(view->PlayButton()->Frame().LeftTop(), view->Frame().LeftTop() + PPoint(1, 1));
 }
 
 // Text views: a parent that records the wheel events passed to it.

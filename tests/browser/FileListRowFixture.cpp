@@ -7,8 +7,9 @@
 #include "draw/UIColorManager.h"
 #include "tests/ui/WidgetTestSupport.h"
 
-FileListFixture::FileListFixture(std::initializer_list<std::pair<uint8, int16>> columns, PRect frame)
-    : window(new TestWindow(frame)), list(new UIList(0)), folder(new FolderCache("/plimo-test-folder", nullptr))
+FileListFixture::FileListFixture(std::initializer_list<std::pair<uint8, int16>> columns, PRect frame,
+    const char* folderPath)
+    : window(new TestWindow(frame)), list(new UIList(0)), folder(new FolderCache(folderPath, nullptr))
 {
     LoadTestFonts();
     UIColorManager* colors = UIColorManager::Get();

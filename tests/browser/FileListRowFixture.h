@@ -24,7 +24,9 @@ constexpr uint32 kDateBar = 0xFF00C000;
 
 struct FileListFixture {
     // (kind, width) per column, in order; the list fills the window below a 20-pixel band.
-    explicit FileListFixture(std::initializer_list<std::pair<uint8, int16>> columns, PRect window = PRect(0, 0, 600, 300));
+    // The entries lie in the folder of that path.
+    explicit FileListFixture(std::initializer_list<std::pair<uint8, int16>> columns, PRect window = PRect(0, 0, 600, 300),
+        const char* folderPath = "/plimo-test-folder");
     ~FileListFixture();
     FileListFixture(const FileListFixture&) = delete;
     FileListFixture& operator=(const FileListFixture&) = delete;

@@ -38,6 +38,12 @@ uint32 withAlpha(uint32 colour, uint8 alpha)
     return (colour & 0x00FFFFFF) | (uint32(alpha) << 24);
 }
 
+// The colour's own alpha scaled by the opacity: a transparent face stays transparent.
+uint32 withOpacity(uint32 colour, uint8 opacity)
+{
+    return withAlpha(colour, uint8((colour >> 24) * opacity / 255));
+}
+
 bool isBoxKind(int32 kind)
 {
     return kind == BUTTON_KIND_CHECK_BOX || kind == BUTTON_KIND_RADIO
@@ -349,8 +355,8 @@ void UIButton::Draw(PBitmap& bitmap, PRect)
             } else {
                 uint32 faceNow = faceColour;
                 if (alpha != 255) {
-                    faceNow = withAlpha(faceNow, alpha);
-                    edge = withAlpha(edge, alpha);
+                    faceNow = withOpacity(faceNow, alpha);
+                    edge = withOpacity(edge, alpha);
                 }
                 if (paintsFace)
                     DrawPanelFrame(&bitmap, face, edgeWidth, edge, radius, faceNow, shading,
