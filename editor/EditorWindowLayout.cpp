@@ -3,6 +3,7 @@
 // showing and hiding the folder tree.
 #include <cmath>
 
+#include "app/BuildInfo.h"
 #include "app/PlimoApp.h"
 #include "browser/UIFileBrowser.h"
 #include "browser/UIModernTabs.h"
@@ -317,4 +318,17 @@ void PlimoEditor::rebuildRestoredTabs()
     }
     static_cast<EditorRoot*>(root)->pendingAlert = errors;
     tabStrip->SelectTab(currentTab);
+}
+
+UIWindowBase* PlimoEditor::CreateWindow(PApplication* application)
+{
+    if (application == nullptr || !application->IsGUI())
+        return nullptr;
+    const PRect windowFrame(frame[0], frame[1], frame[0] + frame[2], frame[1] + frame[3]);
+    UIWindowBase* window = CreatePlatformWindow(windowFrame, "plimowindow", PlimoWindowTitle(), 0, 0, application);
+    if (window == nullptr)
+        return nullptr;
+    InstallWindowHandlers(window);
+    window->SetRootElement(PrepareUI(), false, true, false);
+    return window;
 }

@@ -119,6 +119,19 @@ void PlimoEditor::releaseAll()
     watchers.reset();
     destroyFolderTree();
     fTreeOwner.reset();
+    // The window may outlive the editor a moment: nothing left in it calls back.
+    if (UIWindowBase* window = Window()) {
+        UIWindowLocker locker(window, false);
+        root->RemoveAllChildren(false, true);
+        root->SetUserData(nullptr);
+    }
+    tabStrip = nullptr;
+    tabContents = nullptr;
+    treeSplitter = nullptr;
+    treeButton = nullptr;
+    menuButton = nullptr;
+    favouritesButton = nullptr;
+    settingsButton = nullptr;
 }
 
 // The tree hands its kept rows back to its list: it goes before the window's elements.
@@ -325,14 +338,6 @@ void PlimoEditor::closedOnItsOwn()
     releaseAll();
     static_cast<EditorRoot*>(root)->ownedEditor = this;
     root = nullptr;
-    tabStrip = nullptr;
-    tabContents = nullptr;
-    treeSplitter = nullptr;
-    treeElement = nullptr;
-    treeButton = nullptr;
-    menuButton = nullptr;
-    favouritesButton = nullptr;
-    settingsButton = nullptr;
     for (int32 i = 0; i < tabs.tabs.Count(); ++i)
         forgetElements(tabs.tabs.ItemAt(i));
 }

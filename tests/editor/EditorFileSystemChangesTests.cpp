@@ -135,7 +135,7 @@ TEST(EditorFileSystemChangesTest, ItemUpdatesFollowTheRefreshWindowAndChangedSiz
     // Another program writes more into a listed file: its size is read again.
     std::ofstream(folder + "/b.txt", std::ios::app) << " and more";
     EXPECT_TRUE(WaitUntil([&] { return entryState(f, tab, "b.txt").sizes.size == 14; }));
-    EXPECT_EQ(f.editor->CountRelistings(tab), 1);
+    EXPECT_TRUE(WaitUntil([&] { return f.editor->CountRelistings(tab) == 1; }));
 }
 
 // A folder the window makes itself is announced: the watcher's report of it is dropped
@@ -155,7 +155,7 @@ TEST(EditorFileSystemChangesTest, AnExpectedNewFolderIsDroppedOnce)
     EXPECT_EQ(f.editor->CountRelistings(tab), 0);
     fs::create_directory(folder + "/other");
     EXPECT_TRUE(WaitUntil([&] { return contains(f.rowNames(tab), "other"); }));
-    EXPECT_EQ(f.editor->CountRelistings(tab), 1);
+    EXPECT_TRUE(WaitUntil([&] { return f.editor->CountRelistings(tab) == 1; }));
 }
 
 TEST(EditorFileSystemChangesTest, DropsCopyMoveOrLinkIntoTheTargetsFolder)
