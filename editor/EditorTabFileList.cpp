@@ -27,6 +27,8 @@ constexpr uint32 kWindowBackground = 0xf00000;
 // selection, dropped files and row drags are taken.
 constexpr uint32 kFileListOptions = 0x1C026E;
 constexpr uint32 kListEvents = 0x19F;
+// How long closing a tab waits for its folder-size reader's running job.
+constexpr int64 kReaderStopWait = 8000000;
 
 // The folder settings of a tab, the item kind of its special list written over them.
 void takeFolderSettings(ContentCache& contentCache, TabSet::TabInfo& tab, FolderCache& folderCache,
@@ -95,7 +97,7 @@ UIElement* PlimoEditor::PrepareFileListUI(TabSet::TabInfo* tab, UIElement* tabEl
     tab->folderCaches.Add(folderCache);
     takeFolderSettings(*cache, *tab, *folderCache, special);
     if (tab->folderSizeReader == nullptr)
-        tab->folderSizeReader = std::make_unique<FolderSizeReader>();
+        tab->folderSizeReader = std::make_unique<FolderSizeReader>(kReaderStopWait, false);
     if (special != nullptr)
         ListSpecialEntries(*cache, *special, folderCache, tab->listing);
     else

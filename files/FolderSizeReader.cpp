@@ -88,8 +88,21 @@ void SetFolderSizeHooks(FolderSizeHook updated, FolderSizeHook finished)
     sFolderSizesFinished.store(finished);
 }
 
-FolderSizeReader::FolderSizeReader(int64 period) : fPeriod(period)
+FolderSizeReader::FolderSizeReader(int64 period, bool startWithFirstJob)
+    : fPeriod(period), fStartWithFirstJob(startWithFirstJob)
 {
+}
+
+size_t FolderSizeReader::WorkKeyHash::operator()(const WorkKey& key) const
+{
+    const size_t pointers = std::hash<const void*>()(key.entry) * 31 + std::hash<const void*>()(key.folderCache);
+    return (pointers * 31 + std::hash<const void*>()(key.contentCache)) * 8 + key.kinds;
+}
+
+FolderSizeReader::WorkKey FolderSizeReader::keyOf(const FolderSizeJob& job)
+{
+    const uint8 kinds = uint8((job.measure ? 1 : 0) | (job.metadata ? 2 : 0) | (job.content ? 4 : 0));
+    return {job.entry, job.folderCache, job.contentCache, kinds};
 }
 
 FolderSizeReader::~FolderSizeReader()
@@ -178,18 +191,24 @@ bool runJob(FolderSizeJob& job, const std::atomic<uint8>* stop, std::mutex& entr
 
 void FolderSizeReader::createReader()
 {
-    fThread = std::make_unique<ProcessorThread<FolderSizeJob>>("folder_size_reader", fPeriod, true, true);
+    fThread = std::make_unique<ProcessorThread<FolderSizeJob>>("folder_size_reader", fPeriod, true, fStartWithFirstJob);
     fGuard = std::make_shared<EntryGuard>();
     auto* state = fThread->SharedState();
     state->selector = pickJob;
-    state->sameJob = [](const FolderSizeJob& queued, const FolderSizeJob& added) { return queued.SameWork(added); };
     std::shared_ptr<EntryGuard> guard = fGuard;
     state->jobFunction = [state, guard](FolderSizeJob& job) {
+        {
+            std::lock_guard<std::mutex> locker(guard->queuedLock);
+            guard->queued.erase(keyOf(job));
+        }
         const bool goOn = runJob(job, &state->stop, guard->lock, guard->stopped);
         if (!goOn)
             guard->workerEnded.store(true);
         return goOn;
     };
+    // A reader made again after its worker ended runs at once when the first one was started.
+    if (fStarted)
+        fThread->Start();
 }
 
 bool FolderSizeReader::AddJob(const FolderSizeJob& job)
@@ -204,15 +223,31 @@ bool FolderSizeReader::AddJob(const FolderSizeJob& job)
         Stop();
         createReader();
         for (const FolderSizeJob& queued : waiting)
-            fThread->AddJob(queued);
+            queueNew(queued);
     }
     if (fThread == nullptr)
         createReader();
-    return fThread->AddJob(job);
+    return queueNew(job);
+}
+
+bool FolderSizeReader::queueNew(const FolderSizeJob& job)
+{
+    const WorkKey key = keyOf(job);
+    {
+        std::lock_guard<std::mutex> locker(fGuard->queuedLock);
+        if (!fGuard->queued.insert(key).second)
+            return false;
+    }
+    if (fThread->AddJob(job))
+        return true;
+    std::lock_guard<std::mutex> locker(fGuard->queuedLock);
+    fGuard->queued.erase(key);
+    return false;
 }
 
 void FolderSizeReader::Start()
 {
+    fStarted = true;
     if (fThread != nullptr)
         fThread->Start();
 }
@@ -221,7 +256,17 @@ int32 FolderSizeReader::RemoveJobs()
 {
     if (fThread == nullptr)
         return 0;
-    return fThread->RemoveJobs([this](const FolderSizeJob& job) { return job.holder == this; });
+    std::vector<WorkKey> removed;
+    const int32 count = fThread->RemoveJobs([this, &removed](const FolderSizeJob& job) {
+        if (job.holder != this)
+            return false;
+        removed.push_back(keyOf(job));
+        return true;
+    });
+    std::lock_guard<std::mutex> locker(fGuard->queuedLock);
+    for (const WorkKey& key : removed)
+        fGuard->queued.erase(key);
+    return count;
 }
 
 void FolderSizeReader::WaitForRunningJob()

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 
 #include "core/Types.h"
 #include "files/FileInfo.h"
@@ -39,8 +40,9 @@ struct FolderSizeJob {
 
 class FolderSizeReader {
 public:
-    // period: how long Stop waits for a running job, in microseconds.
-    explicit FolderSizeReader(int64 period = 8000000);
+    // period: how long Stop waits for a running job, in microseconds. Without
+    // startWithFirstJob the worker waits for Start, so a listing queues all its jobs first.
+    explicit FolderSizeReader(int64 period = 8000000, bool startWithFirstJob = true);
     ~FolderSizeReader();
     FolderSizeReader(const FolderSizeReader&) = delete;
     FolderSizeReader& operator=(const FolderSizeReader&) = delete;
@@ -61,6 +63,19 @@ public:
     void Stop();
 
 private:
+    // The work of a job: equal keys are equal jobs (SameWork).
+    struct WorkKey {
+        const FileInfo* entry;
+        const FolderCache* folderCache;
+        const ContentCache* contentCache;
+        uint8 kinds;
+        bool operator==(const WorkKey& other) const = default;
+    };
+    struct WorkKeyHash {
+        size_t operator()(const WorkKey& key) const;
+    };
+    static WorkKey keyOf(const FolderSizeJob& job);
+
     // Shared with the worker's job function: the lock under which a job reads and writes
     // the entry, and whether the listing may still be touched.
     struct EntryGuard {
@@ -69,11 +84,20 @@ private:
         // Set when a job ended the worker (its folder cache was released): the next job
         // starts a new reader instead of waiting in a queue nobody takes from.
         std::atomic<bool> workerEnded{false};
+        // The work of the queued jobs: a job equal to a queued one is refused without a
+        // walk over the queue (a large folder queues two jobs per file). A job's key goes
+        // as the worker starts it.
+        std::mutex queuedLock;
+        std::unordered_set<WorkKey, WorkKeyHash> queued;
     };
 
     void createReader();
+    // Queues a job whose work is not queued yet.
+    bool queueNew(const FolderSizeJob& job);
 
     int64 fPeriod;
+    bool fStartWithFirstJob;
+    bool fStarted = false;
     std::unique_ptr<ProcessorThread<FolderSizeJob>> fThread;
     std::shared_ptr<EntryGuard> fGuard;
 };

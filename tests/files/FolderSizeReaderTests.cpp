@@ -215,6 +215,26 @@ TEST_F(FolderSizeReaderTest, EqualJobsAreRefusedAndSomeFoldersGetNone)
     EXPECT_FALSE(networkReader.HasReader());
 }
 
+// A listing queues all its jobs before the worker starts; equal work is refused without a
+// worker too, and work taken off the queue can be queued again.
+TEST_F(FolderSizeReaderTest, AReaderStartedLaterRunsWhatWasQueued)
+{
+    for (const char* name : {"a.wav", "b.wav"})
+        WriteFile(Dir(name), "x");
+    TArray<FileInfo> listing;
+    List(listing);
+    FolderSizeReader reader(8000000, false);
+    EXPECT_EQ(AddFolderSizeReaderTask(reader, Entry(listing, "a.wav"), false), 2);
+    EXPECT_EQ(AddFolderSizeReaderTask(reader, Entry(listing, "b.wav"), false), 2);
+    EXPECT_EQ(AddFolderSizeReaderTask(reader, Entry(listing, "a.wav"), false), 0);
+    EXPECT_FALSE(reader.IsBusy());
+    EXPECT_EQ(reader.RemoveJobs(), 4);
+    EXPECT_EQ(AddFolderSizeReaderTask(reader, Entry(listing, "b.wav"), false), 2);
+    StartFolderSizeReader(reader);
+    EXPECT_EQ(WaitForLog(2), (std::vector<std::string>{"metadata b.wav", "content b.wav"}));
+    reader.Stop();
+}
+
 TEST_F(FolderSizeReaderTest, AJobOfAReleasedFolderEndsTheWorkerAndTheNextJobStartsAnew)
 {
     WriteFile(Dir("a.wav"), "x");
