@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchFolders.h"
 #include "bench/BesideTool.h"
 #include "browser/FileListCells.h"
 #include "browser/UIFileListHeader.h"
@@ -43,18 +44,7 @@ struct Folder {
         char pattern[] = "/tmp/plimo-bench-XXXXXX";
         root = mkdtemp(pattern);
         path = root + "/flat";
-        mkdir(path.c_str(), 0755);
-        const std::string block(3000, 'x');
-        const int folderFd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
-        for (int32 i = 0; i < kEntryCount; ++i) {
-            const std::string name = "Sample " + std::to_string(i) + (i % 3 ? ".wav" : ".mid");
-            const int fd = openat(folderFd, name.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-            if (fd >= 0) {
-                (void)!write(fd, block.data(), size_t(i % 3000));
-                close(fd);
-            }
-        }
-        close(folderFd);
+        FillSampleFolder(path, kEntryCount);
         sync();
     }
     ~Folder()
@@ -129,18 +119,6 @@ struct FileList {
     }
 };
 
-int64 residentBytes()
-{
-    long pages = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr)
-        return 0;
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-        resident = 0;
-    std::fclose(statm);
-    return int64(resident) * sysconf(_SC_PAGESIZE);
-}
-
 void BM_RowsAndFirstFrameBesideLsL(benchmark::State& state)
 {
     FontManager::Get()->LoadBuiltinFont();
@@ -176,10 +154,10 @@ void BM_ScrollStep(benchmark::State& state)
     // Memory given back first, so that the rows take fresh pages (the benchmark runs this
     // function more than once, and a later run would reuse the pages of an earlier one).
     malloc_trim(0);
-    const int64 before = residentBytes();
+    const int64 before = ResidentBytes();
     list.fill(int32(state.range(0)));
     list.window->DrawPass();
-    const double perRow = double(residentBytes() - before) / double(list.list->CountItems());
+    const double perRow = double(ResidentBytes() - before) / double(list.list->CountItems());
     static std::map<int64, double> firstMeasure;
     firstMeasure.emplace(state.range(0), perRow);
     state.counters["rss_per_row"] = firstMeasure[state.range(0)];

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bench/BenchFolders.h"
 #include "bench/BesideTool.h"
 #include "browser/FileSearchServer.h"
 
@@ -28,18 +29,6 @@ constexpr int kRounds = 15;
 
 const char* const kKinds[] = {"kick %d.wav", "snare %d.wav", "hat %d.aif", "pad %d.flac", "bass loop %d.wav",
     "vox %d.mp3", "fx riser %d.wav", "perc %d.wav", "808 %d.wav", "tom %d.wav"};
-
-double residentBytes()
-{
-    long pages = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr)
-        return 0;
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-        resident = 0;
-    std::fclose(statm);
-    return double(resident) * double(sysconf(_SC_PAGESIZE));
-}
 
 struct Fixture {
     std::string root;
@@ -96,10 +85,10 @@ DriveLister treeAsDrive()
 
 void BM_BuildBesideFind(benchmark::State& state)
 {
-    const double before = residentBytes();
+    const double before = double(ResidentBytes());
     FileSearchServer server(nullptr, treeAsDrive());
     server.WaitForIndex();
-    const double perHundredThousand = (residentBytes() - before) / server.LastFileCount() * 100000.0;
+    const double perHundredThousand = (double(ResidentBytes()) - before) / server.LastFileCount() * 100000.0;
     auto build = [&] {
         server.InitializeInNewThread();
         server.WaitForIndex();
