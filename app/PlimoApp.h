@@ -23,11 +23,15 @@ class AudioRenderer;
 class ContentCache;
 class EditorWindows;
 class ExecutableScanner;
+class FileAction;
+class FileActionsAndIcon;
 struct FileInfo;
 class FileOperationsHandler;
 class Instrument;
 class PBuffer;
 class PlimoEditor;
+class UIList;
+class UIListItem;
 class PMessage;
 class PThread;
 class UIElement;
@@ -268,6 +272,23 @@ public:
     using InstrumentListGenerator = PString (*)(int32 soundfontId, const char* path);
     static void SetInstrumentListGenerator(InstrumentListGenerator generator);
 
+    // File types settings: the page, its editors and the rows of its list. The list is
+    // the page's while the page is in a window; the row operations do nothing without it.
+    // Window thread, under the window lock.
+    UIElement* PrepareFileTypesSettings();
+    UIElement* PrepareEditFileTypeElement(FileActionsAndIcon* type);
+    UIElement* PrepareEditActionElement(FileAction* action);
+    UIList* FileTypesList() const { return fFileTypesList; }
+    void SetFileTypesList(UIList* list) { fFileTypesList = list; }
+    UIListItem* FindFileTypesListRow(FileActionsAndIcon* type, FileAction* action);
+    UIListItem* AddFileTypesListRow(FileActionsAndIcon* type);
+    UIListItem* AddFileTypesActionRow(FileAction* action, FileActionsAndIcon* type, UIListItem* parent, int32 index);
+    void UpdateFileTypesListRow(FileActionsAndIcon* type);
+    void RemoveFileTypesListRow(FileAction* action, FileActionsAndIcon* type);
+    void RemoveFileTypeRow(FileActionsAndIcon* type);
+    int32 ShowAllFileTypes() const { return fShowAllFileTypes; }
+    void SetShowAllFileTypes(int32 showAll) { fShowAllFileTypes = showAll; }
+
     // Executable scanner: the programs found so far (any thread) and the verb editor's
     // menu of them.
     std::vector<PString> ExecutablePaths() const;
@@ -344,6 +365,8 @@ private:
     std::atomic<UILevelMeter*> fLevelMeter{nullptr};
     std::atomic<UIWindowBase*> fLevelMeterWindow{nullptr};
     bool fDatabasesLoaded = false;
+    UIList* fFileTypesList = nullptr; // not owned: the File Types page's, while it is shown
+    int32 fShowAllFileTypes = 0;
     std::unique_ptr<ExecutableScanner> fExecutableScanner;
 };
 

@@ -173,6 +173,10 @@ public:
     int32 CountFileTypes() const;
     FileActionsAndIcon* FileTypeAt(int32 index) const;
     void AddFileType(std::unique_ptr<FileActionsAndIcon> type);
+    // Deletes the type with its verbs; a type the list does not hold is left alone.
+    void RemoveFileType(FileActionsAndIcon* type);
+    // A stable sort by the masks texts, ASCII letters without case; also the saved order.
+    void SortFileTypesByMasks();
     void FileTypesChanged();
     // Raised by every change of the list; what remembers a type's icon compares it.
     uint32 FileTypesGeneration() const { return fTypesGeneration.load(std::memory_order_acquire); }

@@ -58,6 +58,27 @@ void ContentCache::AddFileType(std::unique_ptr<FileActionsAndIcon> type)
     FileTypesChanged();
 }
 
+void ContentCache::RemoveFileType(FileActionsAndIcon* type)
+{
+    std::lock_guard<std::recursive_mutex> locker(fTypesLock);
+    auto found = std::find_if(fFileTypes.begin(), fFileTypes.end(),
+        [type](const std::unique_ptr<FileActionsAndIcon>& held) { return held.get() == type; });
+    if (found == fFileTypes.end())
+        return;
+    fFileTypes.erase(found);
+    FileTypesChanged();
+}
+
+void ContentCache::SortFileTypesByMasks()
+{
+    std::lock_guard<std::recursive_mutex> locker(fTypesLock);
+    std::stable_sort(fFileTypes.begin(), fFileTypes.end(),
+        [](const std::unique_ptr<FileActionsAndIcon>& a, const std::unique_ptr<FileActionsAndIcon>& b) {
+            return lowerAscii(a->masks.String()) < lowerAscii(b->masks.String());
+        });
+    FileTypesChanged();
+}
+
 void ContentCache::FileTypesChanged()
 {
     std::lock_guard<std::recursive_mutex> locker(fTypesLock);

@@ -249,8 +249,11 @@ bool UIFilePanel::HandleMessage(void* target, PMessage* message)
         const DoneFunction done = panel->fDone;
         done(panel);
     }
-    if (!deleted)
+    if (!deleted) {
         panel->finishRun();
+        if (panel->fDeleteWhenFinished)
+            delete panel;
+    }
     looper->PostWhat(kQuitRequest);
     return true;
 }

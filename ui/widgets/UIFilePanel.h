@@ -47,6 +47,9 @@ public:
     // Starts the dialog on its own thread and returns at once: the status of posting the
     // start message, P_BAD_VALUE for the refused multi-file mode.
     status_t Go(UIWindowBase* window);
+    // A panel started with Go deletes itself on its own thread once the dialog has ended,
+    // chosen or not (its creator then keeps no pointer to it).
+    void SetDeleteWhenFinished(bool deleteWhenFinished) { fDeleteWhenFinished = deleteWhenFinished; }
     // Runs the dialog on the calling thread: 0 when the user chose, -1 after a cancel or a
     // failure, P_BAD_VALUE for the refused multi-file mode.
     status_t RunDialog(UIWindowBase* window);
@@ -89,6 +92,7 @@ private:
     std::condition_variable fFinished;
     bool fRunning = false;
     bool fCancelRequested = false;
+    bool fDeleteWhenFinished = false;
     uint32 fLooperThread = 0;
     PLooper* fLooper = nullptr; // not owned: the looper deletes itself when it quits
     platform::FileDialog* fDialog = nullptr; // the running dialog; owned by runDialog
