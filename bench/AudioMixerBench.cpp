@@ -4,14 +4,18 @@
 // made and synced before timing; each repetition renders 10,000 blocks (100 s of sound). The
 // figures: our p99 block time against the 10 ms a block lasts (goal: under a quarter), and
 // the median ratio of our mean block time to fluidsynth's time per 480 frames (goal: 1 or
-// less). Reverb and chorus are off on both sides.
+// less). Reverb and chorus are off on both sides. Beside it, the same ratio of processor
+// times (the rendering thread's, the fluidsynth process's), which the other programs of a
+// busy machine disturb less.
 // Run: build/release/bench/audio_mixer_bench [repetitions] (fluidsynth, csvmidi, sox and
 // timgm6mb-soundfont from scripts/install-deps).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -82,13 +86,36 @@ struct Blocks {
     double mean;
     double p99;
     double peak;
+    double processor; // mean processor time
 };
+
+// Seconds per 480 frames.
+struct PeerBlock {
+    double wall;
+    double processor;
+};
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double childrenSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 Blocks renderOurs(AudioMixer& mixer, AudioRingBuffer& ring)
 {
     std::vector<double> times;
     times.reserve(kBlocks);
     std::vector<float> drain(2 * kBlockFrames);
+    const double processorStart = threadSeconds();
     for (int32 block = 0; block < kBlocks; ++block) {
         const auto start = std::chrono::steady_clock::now();
         mixer.Render(&ring, int64(block) * kBlockFrames, kBlockFrames);
@@ -96,22 +123,25 @@ Blocks renderOurs(AudioMixer& mixer, AudioRingBuffer& ring)
         int32 read = 0;
         ring.Read(drain.data(), kBlockFrames, &read);
     }
+    const double processor = (threadSeconds() - processorStart) / kBlocks;
     double sum = 0;
     for (double time : times)
         sum += time;
     std::sort(times.begin(), times.end());
-    return Blocks{sum / kBlocks, times[size_t(kBlocks * 99 / 100)], times.back()};
+    return Blocks{sum / kBlocks, times[size_t(kBlocks * 99 / 100)], times.back(), processor};
 }
 
-// fluidsynth's fast render of the file: seconds per 480 rendered frames.
-double renderFluidsynth(const std::string& midi, const std::string& raw)
+// fluidsynth's fast render of the file.
+PeerBlock renderFluidsynth(const std::string& midi, const std::string& raw)
 {
     const auto start = std::chrono::steady_clock::now();
+    const double processorStart = childrenSeconds();
     run({"fluidsynth", "-ni", "-q", "-R", "0", "-C", "0", "-r", std::to_string(kRate), "-T", "raw", "-O", "s16",
         "-F", raw, kSoundfont, midi});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double frames = double(testing_support::ReadFile(raw).size()) / 4;
-    return seconds / (frames / kBlockFrames);
+    const double processor = childrenSeconds() - processorStart;
+    const double blocks = double(testing_support::ReadFile(raw).size()) / 4 / kBlockFrames;
+    return PeerBlock{seconds / blocks, processor / blocks};
 }
 
 } // namespace
@@ -145,8 +175,9 @@ int main(int argc, char** argv)
     renderer.SetMixHook(&PreviewMix::Hook, &preview);
     AudioRingBuffer ring(4 * kBlockFrames, 4 * kBlockFrames, 8);
 
-    std::printf("%4s %12s %12s %12s %14s %8s\n", "rep", "mean (ms)", "p99 (ms)", "max (ms)", "fluidsynth (ms)", "ratio");
-    std::vector<double> ratios, p99s;
+    std::printf("%4s %10s %10s %10s %12s %8s %10s %12s %8s\n", "rep", "mean (ms)", "p99 (ms)", "max (ms)",
+        "fluidsynth", "ratio", "cpu (ms)", "fluid cpu", "ratio");
+    std::vector<double> ratios, processorRatios, p99s;
     for (int rep = 0; rep < repetitions; ++rep) {
         for (int32 i = 0; i < kChannelCount; ++i)
             synth->ProgramSelect(soundfont, kPrograms[i], 0, kChannels[i]);
@@ -156,7 +187,7 @@ int main(int argc, char** argv)
         AudioPlayer::Sound* second = preview.player.Play(resampled.c_str(), 0, true, nullptr);
         const auto runOurs = [&] { return renderOurs(mixer, ring); };
         Blocks ours{};
-        double tool = 0;
+        PeerBlock tool{};
         if (rep % 2 == 0) {
             ours = runOurs();
             tool = renderFluidsynth(midi, folder / "fluid.raw");
@@ -169,13 +200,16 @@ int main(int argc, char** argv)
         preview.player.StopAll();
         for (int32 i = 0; i < kChannelCount; ++i)
             synth->ResetChannel(kChannels[i]);
-        ratios.push_back(ours.mean / tool);
+        ratios.push_back(ours.mean / tool.wall);
+        processorRatios.push_back(ours.processor / tool.processor);
         p99s.push_back(ours.p99);
-        std::printf("%4d %12.4f %12.4f %12.4f %14.4f %8.2f\n", rep, ours.mean * 1e3, ours.p99 * 1e3, ours.peak * 1e3,
-            tool * 1e3, ours.mean / tool);
+        std::printf("%4d %10.4f %10.4f %10.4f %12.4f %8.2f %10.4f %12.4f %8.2f\n", rep, ours.mean * 1e3, ours.p99 * 1e3,
+            ours.peak * 1e3, tool.wall * 1e3, ratios.back(), ours.processor * 1e3, tool.processor * 1e3,
+            processorRatios.back());
     }
     const double blockSeconds = double(kBlockFrames) / kRate;
-    std::printf("median ratio to fluidsynth per block: %.2f (goal <= 1)\n", median(ratios));
+    std::printf("median ratio to fluidsynth per block: %.2f (goal <= 1); of processor times: %.2f\n", median(ratios),
+        median(processorRatios));
     std::printf("median p99: %.4f ms = %.1f%% of the %.0f ms block (goal < 25%%)\n", median(p99s) * 1e3,
         100 * median(p99s) / blockSeconds, blockSeconds * 1e3);
     renderer.ClearMixHook();

@@ -16,6 +16,31 @@ constexpr int32 kStep = 64;
 constexpr uint64 kAllChannels = ~uint64(0);
 static_assert(SoundfontSynth::kChannels == 64, "a channel is a bit of a 64-bit word");
 
+// Adds the channel's samples times the gain into the sum; the largest product, or the peak
+// given when it is larger. Lanes of eight let the compiler vectorise the maximum too.
+float addScaled(float* __restrict sum, const float* __restrict channel, float gain, int32 frames, float peak)
+{
+    constexpr int32 kLanes = 8;
+    float lanes[kLanes];
+    std::fill(lanes, lanes + kLanes, peak);
+    int32 i = 0;
+    for (; i + kLanes <= frames; i += kLanes) {
+        for (int32 lane = 0; lane < kLanes; ++lane) {
+            const float value = channel[i + lane] * gain;
+            sum[i + lane] += value;
+            lanes[lane] = std::max(lanes[lane], value);
+        }
+    }
+    for (; i < frames; ++i) {
+        const float value = channel[i] * gain;
+        sum[i] += value;
+        lanes[0] = std::max(lanes[0], value);
+    }
+    for (float lane : lanes)
+        peak = std::max(peak, lane);
+    return peak;
+}
+
 } // namespace
 
 int64 SoundfontSynth::synthTimeOf(int64 mixTime)
@@ -215,20 +240,10 @@ void SoundfontSynth::mixChannels(uint64 channels, int32 frames)
         if ((channels & (uint64(1) << c)) == 0)
             continue;
         const float gain = fChannelGains[c].load(std::memory_order_relaxed);
-        const float* channelLeft = buffer(c);
-        const float* channelRight = buffer(kChannels + c);
-        float peakLeft = fChannelPeaksLeft[c].load(std::memory_order_relaxed);
-        float peakRight = fChannelPeaksRight[c].load(std::memory_order_relaxed);
-        for (int32 i = 0; i < frames; ++i) {
-            const float l = channelLeft[i] * gain;
-            const float r = channelRight[i] * gain;
-            left[i] += l;
-            right[i] += r;
-            peakLeft = std::max(peakLeft, l);
-            peakRight = std::max(peakRight, r);
-        }
-        fChannelPeaksLeft[c].store(peakLeft, std::memory_order_relaxed);
-        fChannelPeaksRight[c].store(peakRight, std::memory_order_relaxed);
+        const float peakLeft = fChannelPeaksLeft[c].load(std::memory_order_relaxed);
+        const float peakRight = fChannelPeaksRight[c].load(std::memory_order_relaxed);
+        fChannelPeaksLeft[c].store(addScaled(left, buffer(c), gain, frames, peakLeft), std::memory_order_relaxed);
+        fChannelPeaksRight[c].store(addScaled(right, buffer(kChannels + c), gain, frames, peakRight), std::memory_order_relaxed);
     }
 }
 
