@@ -309,6 +309,11 @@ public:
     void SetupFileList(TabSet::TabInfo* tab, FolderCache* cache, TList<FileInfo*>& entries);
     // Every row's cells in the header's order (SyncFileListCells).
     void SyncRowCells(TabSet::TabInfo* tab);
+    // Rewrites the summary of the tab's path bar: counts and total size of the selected
+    // rows, or of all entries when none is selected.
+    void UpdateSelectionSummary(TabSet::TabInfo* tab);
+    // Rebuilds the tab's path bar for its folder (Back and Parent are kept).
+    void UpdatePathBar(TabSet::TabInfo* tab);
 
 private:
     friend class EditorRoot;
