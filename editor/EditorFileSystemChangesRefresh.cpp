@@ -140,6 +140,7 @@ void PlimoEditor::RefreshTabList(TabSet::TabInfo* tab, bool reread, bool force)
         entry.element = nullptr;
     tab->UpdateSortedFileInfos(cache);
     SetupFileList(tab, cache, tab->sortedList);
+    UpdateSelectionSummary(tab);
     cache->NoteChange();
     if (tab->folderSizeReader)
         StartFolderSizeReader(*tab->folderSizeReader);

@@ -111,6 +111,7 @@ UIElement* PlimoEditor::PrepareFileListUI(TabSet::TabInfo* tab, UIElement* tabEl
         pathBar->SetSpacing(0);
         pathBar->SetFlags(pathBar->Flags() | UI_EXCLUDE_FROM_LAYOUT_WHEN_HIDDEN);
         tab->pathBar = pathBar;
+        UpdatePathBar(tab);
         element->AddChild(pathBar);
         if ((tab->folderSettings.displayFlags & 1) == 0)
             pathBar->Hide();
