@@ -33,14 +33,15 @@ TEST(EditorWindowTest, RestoredTabsLeaveOutFoldersGoneAndNamesNotShown)
     const std::string a = f.makeFolder("a", {"one.wav"});
     const std::string b = f.makeFolder("b");
     const std::string c = f.makeFolder("c", {"x.txt", "y.txt"});
-    for (const std::string& folder : {a, b, std::string("#search"), c, std::string("#nope"), std::string("#drives")})
+    for (const std::string& folder :
+        {a, b, std::string("#search"), c, std::string("#nope"), std::string("#drives"), std::string("#trash")})
         f.editor->tabs.tabs.Add(new TabSet::TabInfo(folder.c_str()));
     f.editor->currentTab = 3;
     std::filesystem::remove(b);
     f.open();
 
-    EXPECT_EQ(f.tabFolders(), (Strings{a, c, "#drives"}));
-    EXPECT_EQ(f.stripTitles(), (Strings{a, c, "Mounted Drives"}));
+    EXPECT_EQ(f.tabFolders(), (Strings{a, c, "#drives", "#trash"}));
+    EXPECT_EQ(f.stripTitles(), (Strings{a, c, "Mounted Drives", "Recycle Bin"}));
     // The current tab stays on the same folder: the tabs before it that went count.
     EXPECT_EQ(f.editor->tabStrip->CurrentTab(), 1);
     EXPECT_EQ(f.editor->CurrentTabInfo(), f.tab(1));
@@ -48,10 +49,42 @@ TEST(EditorWindowTest, RestoredTabsLeaveOutFoldersGoneAndNamesNotShown)
     // One box names the folder that went; it waits for the window's thread.
     EXPECT_TRUE(WaitUntil([&f] { return !f.window->Alerts().empty(); }));
     EXPECT_EQ(f.window->Alerts(), Strings{"Error opening folders: Error opening folder: " + b + "\n"});
-    // Folder tabs are watched; of the special lists only the trash would be.
+    // Folder tabs are watched; of the special lists only the trash is.
     EXPECT_NE(f.tab(0)->changeWatcher, nullptr);
     EXPECT_NE(f.tab(1)->changeWatcher, nullptr);
     EXPECT_EQ(f.tab(2)->changeWatcher, nullptr);
+    EXPECT_NE(f.tab(3)->changeWatcher, nullptr);
+}
+
+// A new window has its bars and tree and no tab; the new-tab button opens the default new
+// tab folder at once with the right mouse button, and the new-tab menu with the left.
+TEST(EditorWindowTest, ANewWindowOpensTheDefaultFolderOnARightClickOfNewTab)
+{
+    EditorWindowFixture f;
+    const std::string home = f.makeFolder("home", {"a.txt"});
+    f.services.preferences.defaultNewTabFolder.SetTo(home.c_str());
+    static int32 menusBuilt = 0;
+    menusBuilt = 0;
+    PlimoEditor::SetMenuBuilder(PlimoEditor::EditorMenu::NewTab, [](PlimoEditor*) -> UIElement* {
+        menusBuilt++;
+        return new UIElement(2, "new tab menu", 1, 0);
+    });
+    f.open();
+    EXPECT_EQ(f.editor->tabStrip->CountTabs(), 0);
+    EXPECT_EQ(f.editor->CurrentTabInfo(), nullptr);
+    EXPECT_FALSE(f.editor->treeElement->IsHidden());
+    ASSERT_NE(f.editor->tabStrip->NewTabButton(), nullptr);
+
+    f.editor->tabStrip->NewTabButton()->Invoke(2);
+    EXPECT_EQ(f.tabFolders(), Strings{home});
+    EXPECT_EQ(f.editor->CurrentTabInfo(), f.tab(0));
+    EXPECT_EQ(menusBuilt, 0);
+    const int32 layers = f.window->CountLayers();
+    f.editor->tabStrip->NewTabButton()->Invoke(1);
+    EXPECT_EQ(menusBuilt, 1);
+    EXPECT_EQ(f.window->CountLayers(), layers + 1);
+    EXPECT_EQ(f.tabFolders(), Strings{home});
+    PlimoEditor::SetMenuBuilder(PlimoEditor::EditorMenu::NewTab, nullptr);
 }
 
 // "browser_open_state" decides whether a restored window shows its tree; the record gives
