@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "browser/UIModernTabs.h"
+#include "files/ContentCache.h"
 #include "files/FolderCache.h"
 #include "tests/editor/EditorTabFixture.h"
 #include "ui/window/UIWindowGuards.h"
@@ -130,7 +131,12 @@ TEST(EditorTabNavigationTest, NewTabsOpenFoldersAndSpecialLists)
         const char* notification;
     };
     const std::string missing = f.files / "missing";
+    // A folder on a network mount is asked whether it holds anything: an empty one is
+    // taken for a share that is not there.
+    const std::string share = f.makeFolder("net/share");
+    SetNetworkPathTest([](const char* path) { return std::string(path).find("/net/") != std::string::npos; });
     const Case cases[] = {
+        {share, nullptr, nullptr, false, "The network folder is not available!"},
         {a + "/", a.c_str(), a.c_str(), true, nullptr},
         {"/", "/", "/", false, nullptr},
         {"#trash", "#trash", "Recycle Bin", false, nullptr},
@@ -162,11 +168,31 @@ TEST(EditorTabNavigationTest, NewTabsOpenFoldersAndSpecialLists)
         const bool watched = c.path[0] != '#' || c.path == "#trash";
         EXPECT_EQ(f.tab(before)->changeWatcher != nullptr, watched) << c.path;
     }
+    SetNetworkPathTest(nullptr);
     EXPECT_EQ(f.tab(3)->folderSettings.listingKind, 1);
     EXPECT_EQ(f.tab(2)->folderSettings.listingKind, 2);
     EXPECT_EQ(f.tab(4)->folderSettings.listingKind, 3);
     EXPECT_EQ(f.tab(2)->pathBar, nullptr);
     EXPECT_NE(f.tab(0)->pathBar, nullptr);
+}
+
+// "#settings" shown in another window is brought to the front there instead of opened twice.
+TEST(EditorTabNavigationTest, TheSettingsTabIsOpenedOnce)
+{
+    EditorTabFixture first;
+    const std::string a = first.makeFolder("a");
+    first.editor->OpenNewTab("#settings", true);
+    first.editor->OpenNewTab(a.c_str(), true);
+    EXPECT_EQ(first.stripTitles(), (Strings{"Settings", a}));
+    EXPECT_TRUE(first.editor->HasSettingsTab());
+
+    EditorTabFixture second;
+    second.services.settingsWindow = first.window;
+    second.services.settingsEditor = first.editor;
+    second.editor->OpenNewTab("#settings", true);
+    EXPECT_TRUE(second.tabFolders().empty());
+    EXPECT_EQ(first.editor->tabStrip->CurrentTab(), 0);
+    EXPECT_EQ(first.tabFolders(), (Strings{"#settings", a}));
 }
 
 // The columns chosen in a special list go, when it closes, to the cache of its kind and to
