@@ -85,8 +85,7 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
     LoadEngineDatabases(application != nullptr ? application->ProgramFolder().String() : "",
         PString::Format("%s/Plimo", DataRoot().String()).String(), nullptr);
     startAudioObjects();
-    if (RestoreWindows() == 0)
-        openStandInWindow();
+    RestoreWindows();
     // A folder named on the command line opens after the restored windows.
     if (application != nullptr && !application->CommandLinePath().IsEmpty()) {
         OpenCommandLineFolder(application->CommandLinePath().String());

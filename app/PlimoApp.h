@@ -306,7 +306,6 @@ private:
     void publishPreferences(bool publish);
     void openCacheFolder();
     // Windows
-    void openStandInWindow();
     void appendEditor(PlimoEditor* editor);
     bool openEditorWindow(PlimoEditor* editor);
     PlimoEditor* newEditorAt(PRect frame);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "app/BuildInfo.h"
 #include "app/EditorWindows.h"
 #include "audio/devices/AudioRenderer.h"
 #include "core/PBuffer.h"
@@ -242,28 +241,6 @@ int32 PlimoApp::RestoreWindows()
         openDrivesWindow();
     std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
     return int32(fEditors.size());
-}
-
-// Until the program installs its editor windows one empty window stands for them;
-// closing it leaves the list and asks the application to quit.
-void PlimoApp::openStandInWindow()
-{
-    PApplication* application = PApplication::Current();
-    if (application == nullptr || !application->IsGUI())
-        return;
-    UIWindowBase* window = CreatePlatformWindow(PRect(100, 100, 900, 600), "plimowindow",
-        PlimoWindowTitle(), 0, 0, application);
-    window->SetQuitHook([](UIWindowBase* closing) {
-        if (PlimoApp* app = PlimoApp::Current())
-            app->RemoveWindow(closing);
-        if (PApplication* current = PApplication::Current())
-            current->PostWhat('QWIT');
-    });
-    {
-        std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
-        fWindows.push_back(window);
-    }
-    window->Run();
 }
 
 void PlimoApp::RestoreWindow(PBuffer& record)

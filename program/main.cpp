@@ -1,10 +1,13 @@
-// The program entry: starts SDL's video, creates the application object with the
-// program's arguments queued as '_ARG' and '_RTR', and runs it.
+// The program entry: starts SDL's video, installs the editor windows for the application
+// object, creates the application with the program's arguments queued as '_ARG' and
+// '_RTR', and runs it.
 #include <SDL2/SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 #include "app/RunApplication.h"
+#include "editor/AppEditorWindows.h"
+#include "editor/PlimoEditor.h"
 #include "core/PMessage.h"
 #include "files/FolderMerge.h"
 #include "platform/StandardFolders.h"
@@ -27,6 +30,8 @@ int main(int argc, char** argv)
     }
     int exitCode = 0;
     {
+        AppEditorWindows editorWindows;
+        PlimoEditor::InstallHooks();
         PApplication application("application/x-vnd-app", true);
         application.SetFolderMoveFunction(MoveOrMergeFolder);
         std::vector<PString> arguments;

@@ -1,0 +1,183 @@
+// The application's editor windows and the editors' application, forwarded both ways.
+#include "editor/AppEditorWindows.h"
+
+#include "app/PlimoApp.h"
+#include "browser/UIModernTabs.h"
+#include "editor/PlimoEditor.h"
+
+namespace {
+
+PlimoApp& app()
+{
+    return *PlimoApp::Current();
+}
+
+} // namespace
+
+AppEditorWindows::AppEditorWindows()
+{
+    PlimoApp::SetEditorWindows(this);
+}
+
+AppEditorWindows::~AppEditorWindows()
+{
+    PlimoApp::SetEditorWindows(nullptr);
+}
+
+PlimoEditor* AppEditorWindows::NewEditor()
+{
+    return new PlimoEditor(*this);
+}
+
+void AppEditorWindows::DeleteEditor(PlimoEditor* editor)
+{
+    delete editor;
+}
+
+void AppEditorWindows::SetFrame(PlimoEditor* editor, int32 left, int32 top, int32 width, int32 height)
+{
+    editor->frame[0] = left;
+    editor->frame[1] = top;
+    editor->frame[2] = width;
+    editor->frame[3] = height;
+}
+
+PRect AppEditorWindows::SavedFrame(PlimoEditor* editor)
+{
+    const int32* frame = editor->frame;
+    return PRect(frame[0], frame[1], frame[0] + frame[2], frame[1] + frame[3]);
+}
+
+void AppEditorWindows::SaveState(PlimoEditor* editor, PBuffer& buffer)
+{
+    editor->SaveState(buffer);
+}
+
+status_t AppEditorWindows::RestoreState(PlimoEditor* editor, PBuffer& buffer)
+{
+    return editor->RestoreState(buffer);
+}
+
+// Before the window exists the tab goes into the tab list as a restored one would, and
+// PrepareUI builds it with the window.
+void AppEditorWindows::OpenNewTab(PlimoEditor* editor, const char* path)
+{
+    editor->tabs.tabs.Add(new TabSet::TabInfo(path));
+    editor->currentTab = editor->tabs.tabs.Count() - 1;
+}
+
+TabSet& AppEditorWindows::Tabs(PlimoEditor* editor)
+{
+    return editor->tabs;
+}
+
+UIWindowBase* AppEditorWindows::CreateWindow(PlimoEditor* editor, PApplication* application)
+{
+    return editor->CreateWindow(application);
+}
+
+PRect AppEditorWindows::NewTabButtonFrame(PlimoEditor* editor)
+{
+    return editor->tabStrip != nullptr ? editor->tabStrip->NewTabButtonFrame() : PRect();
+}
+
+bool AppEditorWindows::HasSettingsTab(PlimoEditor* editor)
+{
+    return editor->HasSettingsTab();
+}
+
+bool AppEditorWindows::HasTab(PlimoEditor* editor, TabSet::TabInfo* tab)
+{
+    return editor->HasTab(tab);
+}
+
+void AppEditorWindows::RefreshTabList(PlimoEditor* editor, TabSet::TabInfo* tab, bool reread, bool force)
+{
+    editor->RefreshTabList(tab, reread, force);
+}
+
+void AppEditorWindows::OpenFolderWindow(const char* path, PRect frame)
+{
+    app().OpenFolderWindow(path, frame);
+}
+
+void AppEditorWindows::OpenTabInNewWindow(TabSet::TabInfo* tab, PRect frame)
+{
+    app().OpenTabInNewWindow(tab, frame);
+}
+
+UIWindowBase* AppEditorWindows::GetSettingsWindow(PlimoEditor** editor)
+{
+    return app().GetSettingsWindow(editor);
+}
+
+void AppEditorWindows::RefreshLastClosedTabs()
+{
+    app().RefreshLastClosedTabs();
+}
+
+bool AppEditorWindows::IsElementAlive(UIElement* element)
+{
+    return app().IsElementAlive(element);
+}
+
+Context* AppEditorWindows::ApplicationContext()
+{
+    return PlimoApp::Current();
+}
+
+ContentCache* AppEditorWindows::GetContentCache()
+{
+    return app().GetContentCache();
+}
+
+FileOperationsHandler* AppEditorWindows::GetFileOperationsHandler()
+{
+    return app().GetFileOperationsHandler();
+}
+
+bool AppEditorWindows::IsFavouriteFolder(const char* path)
+{
+    return app().IsFavouriteFolder(path);
+}
+
+void AppEditorWindows::SetFavouriteFolder(const char* path, bool favourite)
+{
+    if (favourite)
+        app().AddToFavouriteFolders(path);
+    else
+        app().RemoveFromFavouriteFolders(path);
+    app().RefreshFavouriteTabs();
+}
+
+void AppEditorWindows::StoreFolderSettings(const char* name, const FolderSettings& settings)
+{
+    app().StoreFolderSettings(name, settings);
+}
+
+// The settings view comes with the settings pages.
+UIElement* AppEditorWindows::PrepareSettingsElement()
+{
+    return nullptr;
+}
+
+PlimoPreferences& AppEditorWindows::Preferences()
+{
+    return app().Preferences();
+}
+
+int32 AppEditorWindows::CountWindows()
+{
+    return app().CountWindows();
+}
+
+void AppEditorWindows::QuitAllWindows()
+{
+    app().QuitAllWindows();
+}
+
+// The editor goes with its window: only the lists let go of both.
+void AppEditorWindows::WindowClosing(PlimoEditor*, UIWindowBase* window)
+{
+    app().RemoveWindow(window);
+}

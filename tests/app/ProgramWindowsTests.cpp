@@ -1,0 +1,265 @@
+// The program's windows as a user meets them on an Xvfb server: the first start opens one
+// window on the drives, quitting keeps the windows and their tabs in "last_state", the next
+// start brings them back where they were, a damaged record keeps only the windows before
+// it, closing one of two windows closes it alone, Alt keeps both, and a folder named on
+// the command line opens after the restored windows or at once in the running program.
+// Screenshots are saved in the working folder for a person to look at.
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/TabSet.h"
+#include "core/PBuffer.h"
+#include "editor/WindowState.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/X11Windows.h"
+#include "tests/support/XvfbServer.h"
+
+namespace {
+
+using testing_support::ChildProcess;
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+using testing_support::XvfbServer;
+
+constexpr const char* kTitle = "Plimo v1.2.3 (x64)";
+
+void sleepMs(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// The shown top-level windows titled kTitle, in stacking order.
+std::vector<Window> programWindows(Display* display)
+{
+    std::vector<Window> found;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return found;
+    for (unsigned int i = 0; i < count; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes;
+        if (XFetchName(display, children[i], &name) && name != nullptr) {
+            if (std::string(name) == kTitle && XGetWindowAttributes(display, children[i], &attributes)
+                && attributes.map_state == IsViewable)
+                found.push_back(children[i]);
+            XFree(name);
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+std::vector<Window> waitForWindows(Display* display, size_t count)
+{
+    std::vector<Window> windows;
+    for (int i = 0; i < 1500; ++i) {
+        windows = programWindows(display);
+        if (windows.size() == count)
+            break;
+        sleepMs(20);
+    }
+    // Another window may still come: a moment more shows it.
+    sleepMs(500);
+    return programWindows(display);
+}
+
+struct Position {
+    int x, y;
+    bool operator==(const Position&) const = default;
+};
+
+Position positionOf(Display* display, Window window)
+{
+    Window child = 0;
+    int x = 0, y = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+// The windows of a "last_state" file: each one's position and tab folders.
+struct SavedWindow {
+    Position position;
+    std::vector<std::string> tabs;
+};
+
+std::vector<SavedWindow> readLastState(const std::string& path, int32* count)
+{
+    PBuffer file;
+    std::vector<SavedWindow> windows;
+    *count = -1;
+    if (file.ReadFromFile(path.c_str()) != P_OK || file.Size() < 12)
+        return windows;
+    uint32 magic = 0;
+    int32 version = 0;
+    file.ReadUInt32(magic).ReadInt32(version).ReadInt32(*count);
+    EXPECT_EQ(magic, uint32('PLIM'));
+    EXPECT_EQ(version, 1);
+    for (int32 i = 0; i < *count; ++i) {
+        WindowState state;
+        TabSet tabs;
+        if (state.Read(file, tabs) != P_OK)
+            break;
+        SavedWindow window{{state.x, state.y}, {}};
+        for (int32 t = 0; t < tabs.tabs.Count(); ++t)
+            window.tabs.emplace_back(tabs.tabs.ItemAt(t)->folder.String());
+        windows.push_back(window);
+    }
+    return windows;
+}
+
+std::string stateRecord(int32 x, int32 y, const std::vector<std::string>& folders, uint32 tag = WindowState::kTag)
+{
+    WindowState state;
+    state.x = x;
+    state.y = y;
+    state.width = 640;
+    state.height = 400;
+    TabSet tabs;
+    for (const std::string& folder : folders)
+        tabs.tabs.Add(new TabSet::TabInfo(folder.c_str()));
+    PBuffer buffer;
+    state.Write(tabs, buffer);
+    std::string bytes(reinterpret_cast<const char*>(buffer.Data()), size_t(buffer.Position()));
+    bytes.replace(0, 4, reinterpret_cast<const char*>(&tag), 4);
+    return bytes;
+}
+
+std::string lastStateFile(const std::vector<std::string>& records)
+{
+    PBuffer header;
+    header.AddUInt32('PLIM').AddInt32(1).AddInt32(int32(records.size()));
+    std::string bytes(reinterpret_cast<const char*>(header.Data()), size_t(header.Position()));
+    for (const std::string& record : records)
+        bytes += record;
+    return bytes;
+}
+
+class ProgramWindows : public testing::Test {
+protected:
+    ProgramWindows()
+    {
+        chmod(fHome.Path().c_str(), 0700);
+        std::filesystem::create_directories(fHome / "Documents/Plimo/Settings");
+        for (const char* folder : {"Drums", "Loops", "Vocals"})
+            std::filesystem::create_directories(fHome / folder);
+    }
+
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> argv = {PLIMO_PROGRAM};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return std::make_unique<ChildProcess>(argv,
+            std::vector<std::string>{"HOME=" + fHome.Path(), "XDG_RUNTIME_DIR=" + fHome.Path(),
+                "XDG_CONFIG_HOME=" + fHome / "config", "PATH=/usr/bin:/bin", "LSAN_OPTIONS=detect_leaks=0",
+                "SDL_AUDIODRIVER=dummy", "DISPLAY=" + fServer.Name()});
+    }
+    std::string lastStatePath() const { return fHome / "Documents/Plimo/Settings/last_state"; }
+    void screenshot(Window window, const std::string& name)
+    {
+        char id[32];
+        std::snprintf(id, sizeof(id), "0x%lx", window);
+        const std::string dump = fHome / (name + ".xwd");
+        fServer.Run({"xwd", "-id", id, "-silent", "-out", dump});
+        fServer.Run({"convert", dump, name + ".png"});
+    }
+    void closeWithAlt(Window window)
+    {
+        char id[32];
+        std::snprintf(id, sizeof(id), "%lu", window);
+        fServer.Run({"xdotool", "mousemove", "--window", id, "200", "200"});
+        sleepMs(200);
+        fServer.Run({"xdotool", "keydown", "alt"});
+        sleepMs(300);
+        testing_support::AskToClose(fDisplay, window);
+        sleepMs(300);
+        fServer.Run({"xdotool", "keyup", "alt"});
+    }
+
+    TempFolder fHome;
+    XvfbServer fServer{"1920x1080x24"};
+    Display* fDisplay = nullptr;
+};
+
+TEST_F(ProgramWindows, WindowsAndTabsComeBackAfterQuitAndStart)
+{
+    if (fServer.Name().empty())
+        GTEST_SKIP() << "Xvfb could not be started";
+    fDisplay = XOpenDisplay(fServer.Name().c_str());
+    ASSERT_NE(fDisplay, nullptr);
+    testing_support::IgnoreXErrors();
+
+    // The first start: one window on the drives with the welcome bubble.
+    auto first = start({});
+    std::vector<Window> windows = waitForWindows(fDisplay, 1);
+    ASSERT_EQ(windows.size(), 1u);
+    sleepMs(700);
+    screenshot(windows[0], "program_windows_first_start");
+    testing_support::AskToClose(fDisplay, windows[0]);
+    ASSERT_EQ(first->Wait(20000), 0);
+    int32 count = 0;
+    std::vector<SavedWindow> saved = readLastState(lastStatePath(), &count);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].tabs, std::vector<std::string>{"#drives"});
+
+    // Two windows with tabs where they were; a third record behind a damaged one is
+    // dropped. The folder named on the command line opens after them.
+    const std::string drums = fHome / "Drums", loops = fHome / "Loops", vocals = fHome / "Vocals";
+    WriteFile(lastStatePath(), lastStateFile({stateRecord(100, 120, {drums, loops}), stateRecord(700, 300, {"#drives", vocals}),
+                                   stateRecord(0, 0, {loops}, 'Junk'), stateRecord(900, 500, {drums})}));
+    auto second = start({vocals});
+    windows = waitForWindows(fDisplay, 3);
+    ASSERT_EQ(windows.size(), 3u);
+    std::vector<Position> positions;
+    for (Window window : windows)
+        positions.push_back(positionOf(fDisplay, window));
+    EXPECT_NE(std::find(positions.begin(), positions.end(), Position{100, 120}), positions.end());
+    EXPECT_NE(std::find(positions.begin(), positions.end(), Position{700, 300}), positions.end());
+    EXPECT_NE(std::find(positions.begin(), positions.end(), Position{30, 50}), positions.end())
+        << "the command-line folder at (10, 10) moved 20 pixels, y at least 50";
+    sleepMs(700);
+    for (size_t i = 0; i < windows.size(); ++i)
+        screenshot(windows[i], "program_windows_restored_" + std::to_string(i));
+
+    // Closing one of several windows closes it alone.
+    const Window alone = windows[2];
+    testing_support::AskToClose(fDisplay, alone);
+    windows = waitForWindows(fDisplay, 2);
+    EXPECT_EQ(windows.size(), 2u);
+    EXPECT_EQ(second->Wait(0), -1) << "the program keeps running";
+
+    // A folder handed to the running program opens at once.
+    auto handed = start({drums});
+    EXPECT_EQ(handed->Wait(20000), 0);
+    windows = waitForWindows(fDisplay, 3);
+    EXPECT_EQ(windows.size(), 3u);
+
+    // Alt held while closing one quits with every window kept.
+    ASSERT_FALSE(windows.empty());
+    closeWithAlt(windows[0]);
+    ASSERT_EQ(second->Wait(20000), 0);
+    saved = readLastState(lastStatePath(), &count);
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(saved.size(), 3u);
+    std::vector<std::vector<std::string>> tabs;
+    for (const SavedWindow& window : saved)
+        tabs.push_back(window.tabs);
+    EXPECT_NE(std::find(tabs.begin(), tabs.end(), std::vector<std::string>{drums}), tabs.end());
+    XCloseDisplay(fDisplay);
+}
+
+} // namespace
