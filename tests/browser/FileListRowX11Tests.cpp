@@ -22,6 +22,7 @@
 #include "files/FolderCache.h"
 #include "files/FolderReader.h"
 #include "files/FolderSettings.h"
+#include "tests/browser/FileListX11Support.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "tests/ui/support/X11Application.h"
 #include "tests/ui/support/X11Steps.h"
@@ -127,18 +128,8 @@ void buildList(Scene& scene)
 
     scene.settings.headers.AddDefaultGeneralColumns();
     scene.settings.headers.HeaderAt(0)->width = 220;
-    scene.header = new UIFileListHeader(&scene.settings);
-    for (FileHeaders::FileHeader* column : scene.settings.headers)
-        scene.header->AddHead(column->GetName().String(), column, -1);
-    scene.list = new UIList(0);
-    scene.list->SetSizeLimits(100, 64000, 100, 64000, 1, 0);
-    for (FileInfo& entry : scene.entries) {
-        auto* row = new UIFileListItem(&scene, &entry, scene.header, nullptr);
-        row->ResetPreferredSize();
-        FillFileListRow(row);
-        scene.list->AddItem(row);
-        row->ResetPreferredSize();
-    }
+    scene.header = NewFileListHeader(scene.settings);
+    scene.list = NewFileListRows(&scene, scene.entries, scene.header);
     scene.header->onSortChanged = [&scene](UIFileListHeader*, int32) {
         UIWindowLocker locker(scene.window);
         sortRows(scene);

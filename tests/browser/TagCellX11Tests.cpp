@@ -19,6 +19,7 @@
 #include "files/FileInfo.h"
 #include "files/FolderCache.h"
 #include "files/FolderSettings.h"
+#include "tests/browser/FileListX11Support.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "tests/ui/support/X11Application.h"
 #include "tests/ui/support/X11Steps.h"
@@ -94,20 +95,8 @@ void buildList(Scene& scene)
     info->infoTemplate = "{Comment}|{BPM} BPM|Rated {Rating}";
     headers.AddHeader(FileHeaders::kAttributes, nullptr, 0, false)->width = int16(6 * line + 16);
 
-    scene.header = new UIFileListHeader(&scene.settings);
-    for (FileHeaders::FileHeader* column : headers)
-        scene.header->AddHead(column->GetName().String(), column, -1);
-    scene.list = new UIList(0);
-    scene.list->SetSizeLimits(100, 64000, 100, 64000, 1, 0);
-    int32 index = 0;
-    for (FileInfo& entry : scene.entries) {
-        auto* row = new UIFileListItem(&scene, &entry, scene.header, nullptr);
-        row->ResetPreferredSize();
-        FillFileListRow(row);
-        row->SetAlternate(index++ % 2 == 1);
-        scene.list->AddItem(row);
-        row->ResetPreferredSize();
-    }
+    scene.header = NewFileListHeader(scene.settings);
+    scene.list = NewFileListRows(&scene, scene.entries, scene.header);
 }
 
 UIFileListItem* rowNamed(Scene& scene, const char* name)
@@ -134,17 +123,8 @@ void useTagCells(X11Application& app, Scene& scene)
 {
     FontManager::Get()->LoadBuiltinFont();
     buildList(scene);
-    scene.window = new UIWindowSDL(PRect(20, 20, 980, 260), "tag cells", "Tag cells", 0, 0, nullptr,
-        PApplication::Current());
-    auto* root = new FilledColumn();
-    root->AddChild(scene.header);
-    root->AddChild(scene.list);
-    scene.window->LockWindow();
-    scene.window->SetRootElement(root, false, true, false);
-    scene.window->UnlockWindow();
-    scene.window->Show();
-    ASSERT_EQ(app.Command({"xdotool", "search", "--sync", "--name", "^Tag cells$", "windowfocus", "--sync"}), 0);
-    Snooze(500000);
+    scene.window = ShowFileListWindow(app, PRect(20, 20, 980, 260), "Tag cells", scene.header, scene.list);
+    ASSERT_NE(scene.window, nullptr);
 
     // Rows tall enough for the three information lines, once the cells know their heights.
     {
