@@ -3,6 +3,7 @@
 // folder-size reader's callbacks.
 #include <algorithm>
 
+#include "browser/ContentPreviews.h"
 #include "browser/ListingRefresh.h"
 #include "browser/UIFileListHeader.h"
 #include "browser/UIFileListItem.h"
@@ -92,6 +93,7 @@ void scheduleRefreshOf(void* editor, int64 delayMicroseconds)
 void PlimoEditor::InstallHooks()
 {
     InstallFileInfoFormat();
+    RegisterContentPreviews();
     SetScheduleRefreshHook(scheduleRefreshOf);
     SetFolderSizeHooks(sizeUpdated, sizesFinished);
 }

@@ -191,7 +191,7 @@ public:
     using MenuBuilder = UIElement* (*)(PlimoEditor* editor);
     static void SetMenuBuilder(EditorMenu menu, MenuBuilder builder);
     // Once, before the first window: the renderer of file information format strings, the
-    // listing-refresh and folder-size hooks.
+    // content previews of the Content column, the listing-refresh and folder-size hooks.
     static void InstallHooks();
 
     // --- Window layout, folder tree and tab strip ---
