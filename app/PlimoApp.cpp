@@ -5,6 +5,7 @@
 
 #include "app/ExecutableScanner.h"
 #include "app/KnownFolders.h"
+#include "app/UpdateQuery.h"
 #include "audio/midi/SoundfontInstrumentOutput.h"
 #include "core/PBuffer.h"
 #include "core/PFile.h"
@@ -24,6 +25,7 @@
 #include "files/FolderChangeNotifier.h"
 #include "ui/PApplication.h"
 #include "ui/platform/Display.h"
+#include "ui/widgets/UIFilePanel.h"
 
 namespace {
 
@@ -98,6 +100,8 @@ PlimoApp::~PlimoApp()
 {
     SetShuttingDown();
     stopPeakThread();
+    // A settings dialog still open is cancelled before the windows it reports to go.
+    fSettingsFilePanel.reset();
     SaveAndDeleteEditors();
     CloseAllWindows();
     fExecutableScanner.reset();
@@ -222,7 +226,7 @@ void PlimoApp::chooseDefaultSoundfont()
         fPreferences.gmSoundfont.SetTo(kSystemSoundfont);
 }
 
-void PlimoApp::setFfmpegFolderAndColumnWidths()
+void PlimoApp::ApplyFfmpegLocation()
 {
     PApplication* application = PApplication::Current();
     const PString& location = fPreferences.ffmpegLocation;
@@ -231,6 +235,11 @@ void PlimoApp::setFfmpegFolderAndColumnWidths()
     else
         SetFfmpegFolder(PString::Format("%s/%s", application->ProgramFolder().String(),
             location.String()).String());
+}
+
+void PlimoApp::setFfmpegFolderAndColumnWidths()
+{
+    ApplyFfmpegLocation();
     FontManager* fonts = FontManager::Get();
     FileHeaders::MeasureDefaultColumnWidths(
         [fonts](const char* text) { return fonts->TextWidth(text, nullptr, nullptr, nullptr); });

@@ -37,7 +37,13 @@ class PThread;
 class UIElement;
 class UIPopUp;
 class UILevelMeter;
+class UIButton;
+class UIElement;
+class UIFilePanel;
+class UILabel;
+class UIList;
 class UIWindowBase;
+class UpdateQuery;
 
 // The preferences bound to the "app_context" message (read at construction, written back
 // at destruction). Settings pages write them in place on their window's thread. The ones
@@ -232,6 +238,9 @@ public:
     std::vector<std::unique_ptr<FolderSettings>> CopyColumnPresets();
 
     PlimoPreferences& Preferences() { return fPreferences; }
+    // The folder the video extractors take ffmpeg and ffprobe from: "ffmpeg_location" when
+    // it is absolute, else that folder beside the program.
+    void ApplyFfmpegLocation();
 
     // Audio engine for previews. The renderer's thread runs from construction on; nothing
     // is output until SetAudioDevice opens and starts the device of the preferences.
@@ -295,6 +304,29 @@ public:
     void FillExecutablesMenu(UIPopUp* menu);
     // A folder of the data folder ("Plimo" in the data root).
     PString DataFolder(const char* name) const { return dataFolder(name); }
+    // Settings view and its pages. Each page is built anew whenever the view shows, on the
+    // thread of the window that shows it; the caller owns what they return. The references
+    // the application keeps to a page's elements are cleared when they leave their window.
+    UIElement* PrepareSettingsElement();
+    UIElement* PreparePreferencesSettings();
+    UIElement* PrepareExtractorsSettings();
+    UIElement* PrepareUserInterfaceSettings();
+    UIElement* PrepareKeyboardShortcutsSettings();
+    UIElement* PrepareAbout();
+    void FillKeyboardShortcutsList(UIList* list);
+    // Sets the User Interface page's colour and shape rows again from the colour manager.
+    void RefreshColorRows();
+    // The About page's update button: the query's answer, or the download page after an
+    // update was found.
+    void UpdateCheckClicked(UIElement* button);
+    // Replaces the update query (tests give fakes); null restores the built-in one.
+    void SetUpdateQuery(std::unique_ptr<UpdateQuery> query);
+    // Runs a dialog for a settings page on the front window; a dialog still open from
+    // before is cancelled. The done function runs on the dialog's thread.
+    void RunSettingsFilePanel(UIFilePanel* panel);
+    // Posts the function to the window when it is still one of the application's; it runs
+    // there, on the window's thread, only while the element is still in the window.
+    void PostToElementWindow(UIWindowBase* window, UIElement* element, std::function<void()> function);
 
 private:
     void bindPreferences();
@@ -367,6 +399,16 @@ private:
     UIList* fFileTypesList = nullptr; // not owned: the File Types page's, while it is shown
     int32 fShowAllFileTypes = 0;
     std::unique_ptr<ExecutableScanner> fExecutableScanner;
+
+    // Settings pages: the newest User Interface page's colour list, the About page's update
+    // state (2 not checked, after a check the query's status) and elements, the query, and
+    // the open dialog of a page.
+    UIList* fColorList = nullptr;
+    int32 fUpdateState = 2;
+    UIButton* fUpdateButton = nullptr;
+    UILabel* fUpdateLabel = nullptr;
+    std::unique_ptr<UpdateQuery> fUpdateQuery;
+    std::unique_ptr<UIFilePanel> fSettingsFilePanel;
 };
 
 // Called by the renderer before it plays a note of a track's instrument; nothing to do

@@ -3,6 +3,7 @@
 #include "app/PlimoApp.h"
 
 #include "files/DisplayPreferences.h"
+#include "ui/widgets/UIPopUp.h"
 
 void PlimoApp::bindPreferences()
 {
@@ -90,6 +91,8 @@ void PlimoApp::publishPreferences(bool publish)
     display.sizeFormat.Publish(publish ? &p.sizeFormat : nullptr);
     display.useColorIcons.Publish(publish ? &p.useColorIcons : nullptr);
     display.verticalZoomAllEqually.Publish(publish ? &p.verticalZoomAllEqually : nullptr);
-    if (publish)
+    if (publish) {
         display.SetCompositeInfoForFolders(p.compositeInfoForFolders.String());
+        SetMenuDragOverDelay(p.dragOverMenusWait);
+    }
 }

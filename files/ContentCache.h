@@ -118,6 +118,10 @@ public:
     void SaveAllExtractorSettings() const;
     void LoadExtractorSettings();
     static PString ExtractorSettingsFolder();
+    // The extractor applies to the files of the masks from its next match on. The record
+    // points at a copy the cache keeps for its life, so a match running meanwhile still
+    // reads the masks it started with.
+    void SetExtractorMasks(PlimoExtractorInfo* extractor, const char* masks);
 
     // Extraction (run by the folder-size readers): the stale bits, then the first
     // metadata and content extractor that handles the file.

@@ -142,6 +142,18 @@ void ContentCache::LoadExtractorSettings()
     }
 }
 
+void ContentCache::SetExtractorMasks(PlimoExtractorInfo* extractor, const char* masks)
+{
+    if (extractor == nullptr || masks == nullptr)
+        return;
+    char* copy = strdup(masks);
+    if (copy == nullptr)
+        return;
+    std::lock_guard<std::recursive_mutex> locker(fLock);
+    fLoadedMasks.push_back(copy);
+    std::atomic_ref<const char*>(extractor->fileMasks).store(copy, std::memory_order_release);
+}
+
 void ContentCache::ExtractTags(FileCache* file, const char* fullPath, bool metadata, bool content,
     const std::atomic<uint8>* stop)
 {

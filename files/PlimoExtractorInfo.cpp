@@ -17,11 +17,13 @@ T loadRelaxed(const T& field)
 }
 
 template <typename T>
-bool change(ExtractorOption& option, T& field, T newValue)
+bool change(ExtractorOption& option, T& field, T newValue, bool counted)
 {
     const T old = std::atomic_ref<T>(field).exchange(newValue, std::memory_order_relaxed);
     if (std::memcmp(&old, &newValue, sizeof old) == 0)
         return false;
+    if (!counted)
+        return true;
     std::atomic_ref<int32> revision(option.revision);
     int32 current = revision.load(std::memory_order_relaxed);
     while (current > 0 && !revision.compare_exchange_weak(current, current + 1, std::memory_order_relaxed)) {
@@ -41,14 +43,14 @@ double ExtractorOptionDouble(const ExtractorOption& option)
     return loadRelaxed(option.value.real);
 }
 
-bool ChangeExtractorOption(ExtractorOption& option, int64 integer)
+bool ChangeExtractorOption(ExtractorOption& option, int64 integer, bool counted)
 {
-    return change(option, option.value.integer, integer);
+    return change(option, option.value.integer, integer, counted);
 }
 
-bool ChangeExtractorOption(ExtractorOption& option, double real)
+bool ChangeExtractorOption(ExtractorOption& option, double real, bool counted)
 {
-    return change(option, option.value.real, real);
+    return change(option, option.value.real, real, counted);
 }
 
 uint32 ExtractorOptionSum(const PlimoExtractorInfo* info)
@@ -70,9 +72,13 @@ uint32 ExtractorEffectiveVersion(const PlimoExtractorInfo* info)
 
 bool ExtractorAppliesTo(const PlimoExtractorInfo* info, const char* fileName)
 {
-    if (info == nullptr || info->fileMasks == nullptr || fileName == nullptr)
+    if (info == nullptr || fileName == nullptr)
         return false;
-    const char* masks = info->fileMasks;
+    // The settings page may point the record at new masks meanwhile (ContentCache).
+    const char* masks = std::atomic_ref<const char*>(const_cast<const char*&>(info->fileMasks))
+                            .load(std::memory_order_acquire);
+    if (masks == nullptr)
+        return false;
     std::string mask;
     while (*masks != 0) {
         const char* end = std::strchr(masks, ';');

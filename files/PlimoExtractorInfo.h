@@ -90,10 +90,10 @@ struct PlimoExtractorInfo {
 // The option's value, read atomically.
 int64 ExtractorOptionInteger(const ExtractorOption& option);
 double ExtractorOptionDouble(const ExtractorOption& option);
-// Stores a new value atomically; when it differs from the old one and the revision is above
-// 0, raises the revision by one. True when the value changed.
-bool ChangeExtractorOption(ExtractorOption& option, int64 integer);
-bool ChangeExtractorOption(ExtractorOption& option, double real);
+// Stores a new value atomically; when it differs from the old one, counted is set and the
+// revision is above 0, raises the revision by one. True when the value changed.
+bool ChangeExtractorOption(ExtractorOption& option, int64 integer, bool counted = true);
+bool ChangeExtractorOption(ExtractorOption& option, double real, bool counted = true);
 
 // The sum of the revisions of the record's options (up to the one without a descriptor),
 // modulo 2^32; 0 for a record without options or a null record.

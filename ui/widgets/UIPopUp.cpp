@@ -1,6 +1,7 @@
 // Pop-up menus: building from texts, marks and searches, and Go, which hands the menu to
 // the window and waits for the choice.
 #include "ui/widgets/UIPopUp.h"
+#include <atomic>
 #include <cstring>
 #include "core/PMessage.h"
 #include "ui/window/UIWindowBase.h"
@@ -201,4 +202,20 @@ int32 UIPopUp::IndexOf(const UIMenuItem* item) const
             return i;
     }
     return -1;
+}
+
+namespace {
+
+std::atomic<int64> sMenuDragOverDelay{500000};
+
+} // namespace
+
+void SetMenuDragOverDelay(int64 microseconds)
+{
+    sMenuDragOverDelay.store(microseconds);
+}
+
+int64 MenuDragOverDelay()
+{
+    return sMenuDragOverDelay.load();
 }

@@ -10,6 +10,11 @@
 class UIElement;
 class UIWindowBase;
 
+// How long, in microseconds, a drag waits over a menu entry before the entry opens
+// (500,000 at start); the application sets it from its preferences. Any thread.
+void SetMenuDragOverDelay(int64 microseconds);
+int64 MenuDragOverDelay();
+
 // Built and changed by the thread that owns the window (under the window lock). Go blocks
 // its caller while the main thread runs the menu; the menu must not change meanwhile.
 class UIPopUp {

@@ -1,0 +1,181 @@
+// The settings view and its Preferences page over a running application: the pages in
+// their order, what each kind of row stores, the waits in milliseconds, the popup help in
+// every window, section states kept across rebuilds and the ffmpeg folder.
+#include <gtest/gtest.h>
+
+#include "app/SettingsView.h"
+#include "extract/FfmpegFolder.h"
+#include "files/ContentCache.h"
+#include "files/DisplayPreferences.h"
+#include "tests/app/AppRuns.h"
+#include "tests/app/SettingsPageFixture.h"
+#include "ui/widgets/UILabel.h"
+#include "ui/widgets/UIPopUp.h"
+#include "ui/widgets/UITabView.h"
+
+namespace {
+
+using IntController = UIUniversalControllerT<int>;
+using ByteController = UIUniversalControllerT<int8>;
+
+std::vector<std::string> tabTitles(UITabView* view)
+{
+    std::vector<std::string> titles;
+    for (int32 i = 0; i < view->CountTabs(); i++)
+        titles.push_back(view->TabAt(i)->title.String());
+    return titles;
+}
+
+TEST_F(AppRuns, TheSettingsViewHoldsThePagesInOrder)
+{
+    run([](PlimoApp& app, PApplication&) {
+        std::unique_ptr<UIElement> view(app.PrepareSettingsElement());
+        EXPECT_EQ(tabTitles(static_cast<UITabView*>(view.get())),
+            (std::vector<std::string>{"Preferences", "Extractors", "User Interface", "Keyboard Shortcuts", "About"}));
+        // The file types page goes third once its maker is installed.
+        SetFileTypesPageMaker([](PlimoApp*) { return new UIElement(2, "file types", 0, 0); });
+        std::unique_ptr<UIElement> full(app.PrepareSettingsElement());
+        SetFileTypesPageMaker(nullptr);
+        auto* tabs = static_cast<UITabView*>(full.get());
+        ASSERT_EQ(tabs->CountTabs(), 6);
+        EXPECT_STREQ(tabs->TabAt(2)->title.String(), "File Types");
+        EXPECT_STREQ(tabs->PageAt(2)->Name(), "file types");
+    });
+}
+
+TEST_F(AppRuns, PreferencesRowsStoreWhatTheUserPicks)
+{
+    run([this](PlimoApp& app, PApplication&) {
+        PlimoPreferences& p = app.Preferences();
+        SettingsPageWindow page(app, app.PreparePreferencesSettings());
+
+        // A default the file lists read is stored through its published form.
+        auto* caseSort = page.control<ByteController>("Case sensitive sort:");
+        ASSERT_NE(caseSort, nullptr);
+        Pick(page.window, caseSort, 1);
+        EXPECT_EQ(p.sortCaseSensitive, 1);
+        EXPECT_EQ(GetDisplayPreferences().sortCaseSensitive.load(), 1);
+
+        // Size format 2 counts in thousands and 3 in 1024s; the labels say so.
+        auto* sizes = page.control<ByteController>("Size format:");
+        ASSERT_NE(sizes, nullptr);
+        ASSERT_GE(sizes->CountChoices(), 3);
+        EXPECT_STREQ(sizes->ChoiceAt(1)->text.String(), "Auto SI");
+        EXPECT_EQ(sizes->ChoiceAt(1)->value, 2);
+        EXPECT_STREQ(sizes->ChoiceAt(2)->text.String(), "Auto non-SI");
+        EXPECT_EQ(sizes->ChoiceAt(2)->value, 3);
+        Pick(page.window, sizes, 2);
+        EXPECT_EQ(GetDisplayPreferences().sizeFormat.load(), 3);
+
+        // The waits show milliseconds and store microseconds; the menus' one reaches the menus.
+        auto* folderWait = page.control<UIValueSelector<int>>("Drag over folders wait time:");
+        ASSERT_NE(folderWait, nullptr);
+        EXPECT_EQ(folderWait->Value(), 1000);
+        TypeValue(page.window, folderWait, "250");
+        EXPECT_EQ(p.dragOverFolderWait, 250000);
+        auto* menusWait = page.control<UIValueSelector<int>>("Drag over menus wait time:");
+        ASSERT_NE(menusWait, nullptr);
+        EXPECT_EQ(menusWait->Value(), 500);
+        TypeValue(page.window, menusWait, "1200");
+        EXPECT_EQ(p.dragOverMenusWait, 1200000);
+        EXPECT_EQ(MenuDragOverDelay(), 1200000);
+
+        // The content font's preview takes the chosen size.
+        auto* font = dynamic_cast<UIValueSelector<int>*>(page.row("Content font size:")->ChildAt(0)->ChildAt(0));
+        ASSERT_NE(font, nullptr);
+        TypeValue(page.window, font, "20");
+        EXPECT_EQ(p.contentFontSize, 20);
+
+        // The cache folder moves to the typed path.
+        const std::string cache = documents() + "/OtherCache";
+        TypeInto(page.control<UITextControl>("Cache location:"), cache.c_str());
+        EXPECT_STREQ(p.defaultCentralCacheFolder.String(), cache.c_str());
+        EXPECT_STREQ(app.GetContentCache()->CacheFolder().String(), cache.c_str());
+    });
+}
+
+TEST_F(AppRuns, PopupHelpReachesEveryWindow)
+{
+    run([](PlimoApp& app, PApplication&) {
+        PlimoPreferences& p = app.Preferences();
+        // Help off shows "No" whatever delay is kept.
+        p.prefEnableHelp = 0;
+        p.prefHelpDelay = 2;
+        SettingsPageWindow page(app, app.PreparePreferencesSettings());
+        SettingsPageWindow other(app, new UIElement(2, "other", 0, 0));
+        auto* help = page.control<IntController>("Show popup help:");
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->Value(), -1);
+
+        Pick(page.window, help, 3);
+        EXPECT_EQ(p.prefEnableHelp, 1);
+        EXPECT_EQ(p.prefHelpDelay, 2);
+        EXPECT_EQ(HelpDelay(), 1024);
+        EXPECT_EQ(page.window->HelpMode(), 2);
+        EXPECT_EQ(other.window->HelpMode(), 2);
+
+        Pick(page.window, help, 0);
+        EXPECT_EQ(p.prefEnableHelp, 0);
+        EXPECT_EQ(p.prefHelpDelay, 2);
+        EXPECT_EQ(other.window->HelpMode(), 0);
+    });
+}
+
+UIListItem* sectionOf(UIList* list, int32* state)
+{
+    for (int32 i = 0; i < list->CountItems(); i++) {
+        if (list->ItemAt(i)->boundExpandedFlag == state)
+            return list->ItemAt(i);
+    }
+    return nullptr;
+}
+
+TEST_F(AppRuns, ACollapsedSectionStaysCollapsedInARebuiltPage)
+{
+    run([](PlimoApp& app, PApplication&) {
+        {
+            SettingsPageWindow page(app, app.PreparePreferencesSettings());
+            UIList* list = page.list();
+            ASSERT_NE(list, nullptr);
+            UIListItem* section = sectionOf(list, &app.Preferences().miscListUiState);
+            ASSERT_NE(section, nullptr);
+            EXPECT_TRUE(section->IsExpanded());
+            list->SetItemExpanded(section, false);
+            EXPECT_EQ(app.Preferences().miscListUiState, 0);
+            // Expand All opens it again, Collapse All closes every section.
+            Click(page.button("expand_all_button_"));
+            EXPECT_EQ(app.Preferences().miscListUiState, 1);
+            Click(page.button("collapse_all_button_"));
+            EXPECT_EQ(app.Preferences().miscListCachingState, 0);
+            Click(page.button("expand_all_button_"));
+            list->SetItemExpanded(section, false);
+        }
+        SettingsPageWindow rebuilt(app, app.PreparePreferencesSettings());
+        UIList* list = rebuilt.list();
+        int32 collapsed = 0;
+        for (int32 i = 0; i < list->CountItems(); i++) {
+            UIListItem* row = list->ItemAt(i);
+            if (row->ParentItem() == nullptr && !row->IsExpanded()) {
+                collapsed++;
+                EXPECT_EQ(row->boundExpandedFlag, &app.Preferences().miscListUiState);
+            }
+        }
+        EXPECT_EQ(collapsed, 1);
+    });
+}
+
+TEST_F(AppRuns, TheFfmpegFolderFollowsTheTypedLocation)
+{
+    run([this](PlimoApp& app, PApplication&) {
+        SettingsPageWindow page(app, app.PreparePreferencesSettings());
+        auto* field = page.control<UITextControl>("FFmpeg location:");
+        ASSERT_NE(field, nullptr);
+        TypeInto(field, "/opt/ffmpeg/bin");
+        EXPECT_STREQ(FfmpegFolder().String(), "/opt/ffmpeg/bin");
+        TypeInto(field, "bin");
+        EXPECT_STREQ(FfmpegFolder().String(), (fTemp / "program/bin").c_str());
+        EXPECT_STREQ(app.Preferences().ffmpegLocation.String(), "bin");
+    });
+}
+
+} // namespace

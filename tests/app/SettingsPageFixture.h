@@ -1,0 +1,158 @@
+// A settings page on a choosing test window that the running application knows, with
+// searches for the page's rows and the moves of a user on its controls.
+#pragma once
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "app/PlimoApp.h"
+#include "tests/ui/MenuTestSupport.h"
+#include "ui/KeyCodes.h"
+#include "ui/values/UIUniversalControllerT.h"
+#include "ui/values/UIValueSelector.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIButtonGroup.h"
+#include "ui/widgets/UILabelGroup.h"
+#include "ui/widgets/UIList.h"
+#include "ui/widgets/UIMenuField.h"
+#include "ui/widgets/UITextControl.h"
+
+class SettingsPageWindow {
+public:
+    // page: owned by the window from now on; laid out on a root tall enough for every row.
+    SettingsPageWindow(PlimoApp& app, UIElement* page) : page(page), fApp(app)
+    {
+        LoadTestFonts();
+        root = new UIElement(PRect(0, 0, 1000, 4000), "root", 0, 1000, 1000, 4000, 4000, 1, 0);
+        window->SetRootElement(root, false, true, false);
+        window->PlatformShow();
+        root->AddChild(page);
+        page->MoveTo(PPoint(0, 0), false);
+        page->LayoutAtSize(1000, 4000);
+        window->DrawPass();
+        app.AddWindow(window);
+    }
+    ~SettingsPageWindow()
+    {
+        fApp.RemoveWindow(window);
+        if (fRunning)
+            window->Quit();
+        else
+            delete window;
+    }
+    SettingsPageWindow(const SettingsPageWindow&) = delete;
+    SettingsPageWindow& operator=(const SettingsPageWindow&) = delete;
+
+    // Starts the window's looper; settle waits for what was posted to it.
+    void run()
+    {
+        window->Run();
+        fRunning = true;
+    }
+    void settle()
+    {
+        std::promise<void> done;
+        std::future<void> ran = done.get_future();
+        window->PostLambda([&done] { done.set_value(); });
+        ran.wait_for(std::chrono::seconds(10));
+    }
+    void relayout()
+    {
+        page->LayoutAtSize(1000, 4000);
+        window->DrawPass();
+    }
+
+    template <class T> std::vector<T*> all() const
+    {
+        std::vector<T*> found;
+        page->FindIf([&found](UIElement* element) {
+            if (auto* typed = dynamic_cast<T*>(element))
+                found.push_back(typed);
+            return false;
+        });
+        return found;
+    }
+    UILabelGroup* row(const char* label) const
+    {
+        for (UILabelGroup* group : all<UILabelGroup>()) {
+            if (std::string(group->Label()) == label)
+                return group;
+        }
+        return nullptr;
+    }
+    template <class T> T* control(const char* label) const
+    {
+        UILabelGroup* group = row(label);
+        return group != nullptr ? dynamic_cast<T*>(group->ChildAt(0)) : nullptr;
+    }
+    UIList* list() const
+    {
+        std::vector<UIList*> lists = all<UIList>();
+        return lists.empty() ? nullptr : lists.front();
+    }
+    UIButton* button(const char* label) const
+    {
+        for (UIButton* found : all<UIButton>()) {
+            if (std::string(found->Label()) == label)
+                return found;
+        }
+        return nullptr;
+    }
+
+    ChoosingWindow* window = new ChoosingWindow();
+    UIElement* root = nullptr;
+    UIElement* page;
+
+private:
+    PlimoApp& fApp;
+    bool fRunning = false;
+};
+
+inline void Click(UIButton* button)
+{
+    button->MouseDown(button->Frame().LeftTop() + PPoint(2, 2), 1, 1, 0);
+    button->MouseUp(button->Frame().LeftTop() + PPoint(2, 2));
+}
+
+// Picks the choice at index as a user would on whichever form the controller shows.
+inline void Pick(ChoosingWindow* window, UIChoiceController* controller, int32 index)
+{
+    switch (controller->ShownKind()) {
+    case UIChoiceController::KIND_BUTTONS:
+        Click(static_cast<UIButton*>(controller->ButtonGroup()->ChildAt(index)));
+        break;
+    case UIChoiceController::KIND_CHECK_BOX:
+        Click(controller->CheckBox());
+        break;
+    default:
+        window->ChooseIndex(index);
+        controller->PopUp()->MouseDown(controller->PopUp()->Frame().LeftTop() + PPoint(5, 5), 1, 1, 0);
+        break;
+    }
+}
+
+// Types a text into the field and ends the edit.
+inline void TypeInto(UITextControl* field, const char* text)
+{
+    field->SetText(text);
+    field->NotifyChanged();
+}
+
+// Picks the item at index of a pop-up button through its menu.
+inline void ChooseFromMenu(ChoosingWindow* window, UIMenuField* field, int32 index)
+{
+    window->ChooseIndex(index);
+    field->MouseDown(field->Frame().LeftTop() + PPoint(5, 5), 1, 1, 0);
+}
+
+// Types the value into the selector's own editor, opened by a click on it, and confirms it.
+template <class T> void TypeValue(ChoosingWindow* window, UIValueSelector<T>* selector, const char* text)
+{
+    const PRect frame = selector->Frame();
+    selector->MouseDown(PPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2), 1, 1, 0);
+    window->PressKey(kKeyBackspace);
+    window->TypeText(text);
+    window->PressKey(kKeyReturn);
+}
