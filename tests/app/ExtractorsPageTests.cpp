@@ -8,7 +8,7 @@
 #include "files/ContentCache.h"
 #include "files/PlimoExtractorInfo.h"
 #include "tests/app/AppRuns.h"
-#include "tests/app/SettingsPageWindow.h"
+#include "tests/app/SettingsPageFixture.h"
 #include "ui/widgets/UILabel.h"
 #include "ui/widgets/UITextListItem.h"
 

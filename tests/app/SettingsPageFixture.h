@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/EditorWindows.h"
 #include "app/PlimoApp.h"
+#include "core/PBuffer.h"
 #include "tests/ui/MenuTestSupport.h"
 #include "ui/KeyCodes.h"
 #include "ui/values/UIUniversalControllerT.h"
@@ -18,6 +20,28 @@
 #include "ui/widgets/UIList.h"
 #include "ui/widgets/UIMenuField.h"
 #include "ui/widgets/UITextControl.h"
+
+// Hands the application the window a page test made, as the window of an editor, so that
+// the application opens it as one of its windows.
+class PageWindows : public EditorWindows {
+public:
+    UIWindowBase* next = nullptr;
+    TabSet tabs;
+
+    PlimoEditor* NewEditor() override { return nullptr; }
+    void DeleteEditor(PlimoEditor*) override {}
+    void SetFrame(PlimoEditor*, int32, int32, int32, int32) override {}
+    PRect SavedFrame(PlimoEditor*) override { return PRect(0, 50, 1000, 750); }
+    void SaveState(PlimoEditor*, PBuffer&) override {}
+    status_t RestoreState(PlimoEditor*, PBuffer&) override { return -1; }
+    void OpenNewTab(PlimoEditor*, const char*) override {}
+    TabSet& Tabs(PlimoEditor*) override { return tabs; }
+    UIWindowBase* CreateWindow(PlimoEditor*, PApplication*) override { return next; }
+    PRect NewTabButtonFrame(PlimoEditor*) override { return PRect(); }
+    bool HasSettingsTab(PlimoEditor*) override { return false; }
+    bool HasTab(PlimoEditor*, TabSet::TabInfo*) override { return false; }
+    void RefreshTabList(PlimoEditor*, TabSet::TabInfo*, bool, bool) override {}
+};
 
 class SettingsPageWindow {
 public:
@@ -32,7 +56,13 @@ public:
         page->MoveTo(PPoint(0, 0), false);
         page->LayoutAtSize(1000, 4000);
         window->DrawPass();
-        app.AddWindow(window);
+        static PageWindows windows;
+        windows.next = window;
+        PlimoApp::SetEditorWindows(&windows);
+        app.Preferences().welcomeMessageDisplayed = 1;
+        // Shown, the window runs its looper.
+        fRunning = app.OpenWindow(nullptr);
+        PlimoApp::SetEditorWindows(nullptr);
     }
     ~SettingsPageWindow()
     {
@@ -45,12 +75,7 @@ public:
     SettingsPageWindow(const SettingsPageWindow&) = delete;
     SettingsPageWindow& operator=(const SettingsPageWindow&) = delete;
 
-    // Starts the window's looper; settle waits for what was posted to it.
-    void run()
-    {
-        window->Run();
-        fRunning = true;
-    }
+    // Waits for what was posted to the window's looper.
     void settle()
     {
         std::promise<void> done;
