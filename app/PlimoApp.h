@@ -42,6 +42,7 @@ class UIElement;
 class UIFilePanel;
 class UILabel;
 class UIList;
+class UIMenuField;
 class UIWindowBase;
 class UpdateQuery;
 
@@ -314,6 +315,15 @@ public:
     UIElement* PrepareKeyboardShortcutsSettings();
     UIElement* PrepareAbout();
     void FillKeyboardShortcutsList(UIList* list);
+    UIElement* PrepareAudioSettings();
+    // Brings the newest attached Audio page in line with the engine, on that page's window
+    // thread; nothing without one.
+    void AudioEngineStatus();
+    // Refills the Audio page's device pop-up with the devices of the host API (index).
+    void FillAudioDeviceMenu(int32 hostApiIndex);
+    // The synthesiser's gain (not saved), taken when the synthesiser is made.
+    float SynthGain() const { return fSynthGain; }
+    void SetSynthGain(float gain) { fSynthGain = gain; }
     // Sets the User Interface page's colour and shape rows again from the colour manager.
     void RefreshColorRows();
     // The About page's update button: the query's answer, or the download page after an
@@ -409,6 +419,26 @@ private:
     UILabel* fUpdateLabel = nullptr;
     std::unique_ptr<UpdateQuery> fUpdateQuery;
     std::unique_ptr<UIFilePanel> fSettingsFilePanel;
+    // The newest Audio page while it is attached; its elements are used on its window's
+    // thread only, the window and the engine button are read by other threads to post
+    // refreshes there.
+    struct AudioPage {
+        UIMenuField* bufferSize = nullptr;
+        UIMenuField* sampleRate = nullptr;
+        UILabel* actualSize = nullptr;
+        UIMenuField* asioChannels = nullptr;
+        UIMenuField* api = nullptr;
+        UIMenuField* device = nullptr;
+        UIButton* testToggle = nullptr;
+        UIButton* asioPanel = nullptr;
+        UILabel* status = nullptr;
+    };
+    AudioPage fAudioPage;
+    std::atomic<UIButton*> fAudioEngineButton{nullptr};
+    std::atomic<UIWindowBase*> fAudioPageWindow{nullptr};
+    void postAudioPageRefresh(std::function<void()> refresh);
+    void refreshAsioChannels();
+    void refreshAudioMenusAfterDeviceChange();
 };
 
 // Called by the renderer before it plays a note of a track's instrument; nothing to do

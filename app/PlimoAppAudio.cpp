@@ -131,6 +131,7 @@ void PlimoApp::SetAudioDevice()
             kPeakThreadPriority, this);
         fPeakThread->Resume();
     }
+    postAudioPageRefresh([this]() { AudioEngineStatus(); });
 }
 
 void PlimoApp::StopAudioEngine()
@@ -181,6 +182,7 @@ void PlimoApp::AudioDeviceChanged(uint32 what)
         if (synth->SampleRate() != fRenderer->SampleRate())
             synth->SetSampleRate(fRenderer->SampleRate());
     }
+    refreshAudioMenusAfterDeviceChange();
 }
 
 // On the render thread under the mixer's lock. The renderer's block length and the frames

@@ -12,10 +12,14 @@
 #include "draw/PFont.h"
 #include "draw/RichText.h"
 #include "files/ContentCache.h"
+#include "files/DataRoot.h"
 #include "files/DisplayPreferences.h"
+#include "ui/values/UISliderControl.h"
 #include "ui/values/UIUniversalControllerT.h"
 #include "ui/values/UIValueSelector.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIColorBox.h"
+#include "ui/widgets/UIFilePanel.h"
 #include "ui/widgets/UILabel.h"
 #include "ui/widgets/UILabelGroup.h"
 #include "ui/widgets/UIList.h"
@@ -264,11 +268,69 @@ void addUserInterfaceSection(PreferencesPage& page)
         "Medium: 0.5 sec\nLong: 1 sec\n");
 }
 
+// Loads the typed soundfont in place of the one held, and tells what went wrong.
+void soundfontTyped(PlimoApp* app, UITextControl* field)
+{
+    const PString text = field->Text();
+    PlimoPreferences& p = app->Preferences();
+    if (text == p.gmSoundfont)
+        return;
+    p.gmSoundfont = text;
+    app->UnloadGMSoundfont();
+    const status_t status = app->EnsureGMSoundfont();
+    if (status == 0)
+        return;
+    const char* error = status == status_t(0x8000000E) ? "Soundfont loaded, but no presets in it?"
+        : status == status_t(0x80000010)               ? "Soundfont loaded, but check fails!"
+                                                       : "Soundfont could not be loaded!";
+    UIWindowBase::ShowErrorMessage(field->Window(), error);
+}
+
+UIElement* soundfontRow(PreferencesPage& page)
+{
+    PlimoApp* app = page.app;
+    auto* row = new UIElement(1, "soundfont", 0, 0);
+    const int32 size = int32(SettingsLineHeight());
+    auto* field = new UITextControl(300, kEditableField);
+    field->SetText(app->Preferences().gmSoundfont.String());
+    field->SetHelpText("GM soundfont that is used for MIDI playback.");
+    field->SetChangeHandler([app](UITextControl* changed) { soundfontTyped(app, changed); });
+    auto* open = new UIButton("Open...", [app, field](UIButton* button) {
+        UIWindowBase* window = button->Window();
+        app->RunSettingsFilePanel(new UIFilePanel(0, PString::Format("%s/Plimo", DataRoot().String()).String(),
+            nullptr, "Select GM soundfont file", [app, window, field](UIFilePanel* panel) {
+                const PString path(panel->Path());
+                app->PostToElementWindow(window, field, [app, field, path]() {
+                    field->SetText(path.String());
+                    soundfontTyped(app, field);
+                });
+            }));
+    });
+    open->SetIconButton('fold', 'fold', true, "Select GM soundfont file", size, 1.0f, 0, 0);
+    open->SetRoundHighlight(0xa30000, size / 2, false);
+    open->FixSizeToPreferred();
+    row->AddChild(open);
+    row->AddChild(field);
+    return row;
+}
+
+UIElement* soundfontGainSlider(PlimoApp* app)
+{
+    auto* slider = new UISliderControl(25 * UIScale(1), "Soundfont gain", "%.0f %%", 0, 200, "0%", "200%", nullptr, 0);
+    slider->SetLabelColor(0xFFFFFF);
+    slider->SetValue(app->SynthGain() * 100, 3);
+    slider->SetHelpText("Common soundfont gain used for all soundfonts.");
+    slider->SetChangeHandler([app](UISliderControl* changed, uint8) { app->SetSynthGain(changed->Value() * 0.01f); });
+    return slider;
+}
+
 void addHelpersSection(PreferencesPage& page)
 {
     PlimoApp* app = page.app;
     PlimoPreferences& p = app->Preferences();
     page.beginSection("Helpers (optional)", &p.miscListHelpState);
+    page.addRow("GM soundfont for MIDI playback:", soundfontRow(page), nullptr);
+    page.addRow("Soundfont gain:", soundfontGainSlider(app), nullptr);
     UITextControl* ffmpeg = page.addTextRow("FFmpeg location:", p.ffmpegLocation,
         "Location of ffmpeg and ffprobe used for extracting video metadata and images.\n"
         "By default they are looked for in the bin folder beside the program,\n"

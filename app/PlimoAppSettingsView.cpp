@@ -27,6 +27,7 @@ UIElement* PlimoApp::PrepareSettingsElement()
     view->AddTab("Extractors", PrepareExtractorsSettings());
     if (SettingsPageMaker fileTypes = sFileTypesPageMaker.load())
         view->AddTab("File Types", fileTypes(this));
+    view->AddTab("Audio", PrepareAudioSettings());
     view->AddTab("User Interface", PrepareUserInterfaceSettings());
     view->AddTab("Keyboard Shortcuts", PrepareKeyboardShortcutsSettings());
     view->AddTab("About", PrepareAbout());

@@ -9,6 +9,7 @@
 #include "files/DisplayPreferences.h"
 #include "tests/app/AppRuns.h"
 #include "tests/app/SettingsPageFixture.h"
+#include "ui/values/UISliderControl.h"
 #include "ui/widgets/UILabel.h"
 #include "ui/widgets/UIPopUp.h"
 #include "ui/widgets/UITabView.h"
@@ -31,13 +32,14 @@ TEST_F(AppRuns, TheSettingsViewHoldsThePagesInOrder)
     run([](PlimoApp& app, PApplication&) {
         std::unique_ptr<UIElement> view(app.PrepareSettingsElement());
         EXPECT_EQ(tabTitles(static_cast<UITabView*>(view.get())),
-            (std::vector<std::string>{"Preferences", "Extractors", "User Interface", "Keyboard Shortcuts", "About"}));
+            (std::vector<std::string>{
+                "Preferences", "Extractors", "Audio", "User Interface", "Keyboard Shortcuts", "About"}));
         // The file types page goes third once its maker is installed.
         SetFileTypesPageMaker([](PlimoApp*) { return new UIElement(2, "file types", 0, 0); });
         std::unique_ptr<UIElement> full(app.PrepareSettingsElement());
         SetFileTypesPageMaker(nullptr);
         auto* tabs = static_cast<UITabView*>(full.get());
-        ASSERT_EQ(tabs->CountTabs(), 6);
+        ASSERT_EQ(tabs->CountTabs(), 7);
         EXPECT_STREQ(tabs->TabAt(2)->title.String(), "File Types");
         EXPECT_STREQ(tabs->PageAt(2)->Name(), "file types");
     });
@@ -175,6 +177,29 @@ TEST_F(AppRuns, TheFfmpegFolderFollowsTheTypedLocation)
         TypeInto(field, "bin");
         EXPECT_STREQ(FfmpegFolder().String(), (fTemp / "program/bin").c_str());
         EXPECT_STREQ(app.Preferences().ffmpegLocation.String(), "bin");
+    });
+}
+
+TEST_F(AppRuns, ASoundfontThatCannotLoadIsToldOnce)
+{
+    run([this](PlimoApp& app, PApplication&) {
+        SettingsPageWindow page(app, app.PreparePreferencesSettings());
+        UILabelGroup* row = page.row("GM soundfont for MIDI playback:");
+        ASSERT_NE(row, nullptr);
+        auto* field = dynamic_cast<UITextControl*>(row->ChildAt(0)->ChildAt(1));
+        ASSERT_NE(field, nullptr);
+        const std::string missing = fTemp / "missing.sf2";
+        const int32 layers = page.window->CountLayers();
+        TypeInto(field, missing.c_str());
+        EXPECT_STREQ(app.Preferences().gmSoundfont.String(), missing.c_str());
+        ASSERT_EQ(page.window->CountLayers(), layers + 1);
+        // The same path again loads nothing and tells nothing.
+        TypeInto(field, missing.c_str());
+        EXPECT_EQ(page.window->CountLayers(), layers + 1);
+        // The gain is taken in hundredths.
+        auto* gain = page.control<UISliderControl>("Soundfont gain:");
+        ASSERT_NE(gain, nullptr);
+        EXPECT_FLOAT_EQ(gain->Value(), 30);
     });
 }
 
