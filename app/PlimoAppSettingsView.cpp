@@ -1,32 +1,18 @@
 // The settings view: its pages in their order, and what the pages need of the application
 // to run dialogs and to reach their window from other threads.
 #include <algorithm>
-#include <atomic>
 
 #include "app/PlimoApp.h"
-#include "app/SettingsView.h"
 #include "ui/widgets/UIFilePanel.h"
 #include "ui/widgets/UITabView.h"
 #include "ui/window/UIWindowBase.h"
-
-namespace {
-
-std::atomic<SettingsPageMaker> sFileTypesPageMaker{nullptr};
-
-} // namespace
-
-void SetFileTypesPageMaker(SettingsPageMaker maker)
-{
-    sFileTypesPageMaker.store(maker);
-}
 
 UIElement* PlimoApp::PrepareSettingsElement()
 {
     auto* view = new UITabView(0);
     view->AddTab("Preferences", PreparePreferencesSettings());
     view->AddTab("Extractors", PrepareExtractorsSettings());
-    if (SettingsPageMaker fileTypes = sFileTypesPageMaker.load())
-        view->AddTab("File Types", fileTypes(this));
+    view->AddTab("File Types", PrepareFileTypesSettings());
     view->AddTab("Audio", PrepareAudioSettings());
     view->AddTab("User Interface", PrepareUserInterfaceSettings());
     view->AddTab("Keyboard Shortcuts", PrepareKeyboardShortcutsSettings());

@@ -6,7 +6,7 @@
 
 #include "app/PlimoApp.h"
 #include "app/SettingsPageParts.h"
-#include "app/SettingsView.h"
+#include "app/ThemeExportPath.h"
 #include "core/PFile.h"
 #include "core/PMessage.h"
 #include "draw/FontManager.h"

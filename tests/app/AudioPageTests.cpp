@@ -68,7 +68,7 @@ TEST(AudioSettingsMenus, BufferLengthsAndRates)
     }
 }
 
-UIMenuField* popUp(SettingsPageWindow& page, const char* caption)
+UIMenuField* popUp(SettingsPageFixture& page, const char* caption)
 {
     for (UIMenuField* field : page.all<UIMenuField>()) {
         if (std::string(field->Caption()) == caption)
@@ -77,7 +77,7 @@ UIMenuField* popUp(SettingsPageWindow& page, const char* caption)
     return nullptr;
 }
 
-UILabel* actualSize(SettingsPageWindow& page)
+UILabel* actualSize(SettingsPageFixture& page)
 {
     for (UILabel* label : page.all<UILabel>()) {
         if (label->Name() != nullptr && std::string(label->Name()) == "SActualSize")
@@ -93,7 +93,7 @@ TEST_F(AppRuns, AudioPageFollowsTheEngineOnTheDiskDriver)
     platform::SetAudioOutput(nullptr);
     RecordingMessageBoxes boxes;
     run([](PlimoApp& app, PApplication&) {
-        auto* page = new SettingsPageWindow(app, app.PrepareAudioSettings());
+        auto* page = new SettingsPageFixture(app, app.PrepareAudioSettings());
         UIMenuField* api = popUp(*page, "Audio API:");
         UIMenuField* device = popUp(*page, "Audio device:");
         UIMenuField* buffer = popUp(*page, "Preferred buffer size:");
@@ -141,7 +141,7 @@ TEST_F(AppRuns, AudioPageFollowsTheEngineOnTheDiskDriver)
 
         // Stopped, WASAPI's shared mode takes no buffer length.
         app.Preferences().hostapi.SetTo("WASAPI Shared Mode");
-        SettingsPageWindow shared(app, app.PrepareAudioSettings());
+        SettingsPageFixture shared(app, app.PrepareAudioSettings());
         UIMenuField* sharedBuffer = popUp(shared, "Preferred buffer size:");
         if (std::string(popUp(shared, "Audio API:")->Label()) == "WASAPI Shared Mode")
             EXPECT_FALSE(sharedBuffer->IsEnabled());

@@ -53,11 +53,11 @@ struct ExtractorPage {
         AddExtractorRows(list, app.GetContentCache(), info, 200);
         auto* page = new UIElement(2, "page", 0, 0);
         page->AddChild(list);
-        window = std::make_unique<SettingsPageWindow>(app, page);
+        window = std::make_unique<SettingsPageFixture>(app, page);
     }
     std::string header() const { return static_cast<UITextListItem*>(list->ItemAt(0))->Text(); }
     UIList* list;
-    std::unique_ptr<SettingsPageWindow> window;
+    std::unique_ptr<SettingsPageFixture> window;
 };
 
 TEST_F(AppRuns, ExtractorRowsFollowTheDescriptors)
@@ -65,7 +65,7 @@ TEST_F(AppRuns, ExtractorRowsFollowTheDescriptors)
     run([](PlimoApp& app, PApplication&) {
         FakeExtractor fake;
         ExtractorPage page(app, &fake.info);
-        SettingsPageWindow& w = *page.window;
+        SettingsPageFixture& w = *page.window;
         // Outside texts reach the markup escaped; the version and source follow the name.
         EXPECT_EQ(page.header(), "[b]Fake [[]i][/b] v1.2.3 (tests)");
         EXPECT_NE(w.row("Info:"), nullptr);
@@ -157,7 +157,7 @@ TEST_F(AppRuns, ExtractorHeadersTellBuiltInFromOutsideOnes)
             EXPECT_NE(page.window->row("Files:"), nullptr);
         }
         // The page lists every extractor of the content cache.
-        SettingsPageWindow full(app, app.PrepareExtractorsSettings());
+        SettingsPageFixture full(app, app.PrepareExtractorsSettings());
         int32 headers = 0;
         for (int32 i = 0; i < full.list()->CountItems(); i++)
             headers += full.list()->ItemAt(i)->ParentItem() == nullptr ? 1 : 0;

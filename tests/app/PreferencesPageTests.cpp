@@ -3,7 +3,6 @@
 // every window, section states kept across rebuilds and the ffmpeg folder.
 #include <gtest/gtest.h>
 
-#include "app/SettingsView.h"
 #include "extract/FfmpegFolder.h"
 #include "files/ContentCache.h"
 #include "files/DisplayPreferences.h"
@@ -32,16 +31,8 @@ TEST_F(AppRuns, TheSettingsViewHoldsThePagesInOrder)
     run([](PlimoApp& app, PApplication&) {
         std::unique_ptr<UIElement> view(app.PrepareSettingsElement());
         EXPECT_EQ(tabTitles(static_cast<UITabView*>(view.get())),
-            (std::vector<std::string>{
-                "Preferences", "Extractors", "Audio", "User Interface", "Keyboard Shortcuts", "About"}));
-        // The file types page goes third once its maker is installed.
-        SetFileTypesPageMaker([](PlimoApp*) { return new UIElement(2, "file types", 0, 0); });
-        std::unique_ptr<UIElement> full(app.PrepareSettingsElement());
-        SetFileTypesPageMaker(nullptr);
-        auto* tabs = static_cast<UITabView*>(full.get());
-        ASSERT_EQ(tabs->CountTabs(), 7);
-        EXPECT_STREQ(tabs->TabAt(2)->title.String(), "File Types");
-        EXPECT_STREQ(tabs->PageAt(2)->Name(), "file types");
+            (std::vector<std::string>{"Preferences", "Extractors", "File Types", "Audio", "User Interface",
+                "Keyboard Shortcuts", "About"}));
     });
 }
 
@@ -49,7 +40,7 @@ TEST_F(AppRuns, PreferencesRowsStoreWhatTheUserPicks)
 {
     run([this](PlimoApp& app, PApplication&) {
         PlimoPreferences& p = app.Preferences();
-        SettingsPageWindow page(app, app.PreparePreferencesSettings());
+        SettingsPageFixture page(app, app.PreparePreferencesSettings());
 
         // A default the file lists read is stored through its published form.
         auto* caseSort = page.control<ByteController>("Case sensitive sort:");
@@ -103,8 +94,8 @@ TEST_F(AppRuns, PopupHelpReachesEveryWindow)
         // Help off shows "No" whatever delay is kept.
         p.prefEnableHelp = 0;
         p.prefHelpDelay = 2;
-        SettingsPageWindow page(app, app.PreparePreferencesSettings());
-        SettingsPageWindow other(app, new UIElement(2, "other", 0, 0));
+        SettingsPageFixture page(app, app.PreparePreferencesSettings());
+        SettingsPageFixture other(app, new UIElement(2, "other", 0, 0));
         auto* help = page.control<IntController>("Show popup help:");
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->Value(), -1);
@@ -136,7 +127,7 @@ TEST_F(AppRuns, ACollapsedSectionStaysCollapsedInARebuiltPage)
 {
     run([](PlimoApp& app, PApplication&) {
         {
-            SettingsPageWindow page(app, app.PreparePreferencesSettings());
+            SettingsPageFixture page(app, app.PreparePreferencesSettings());
             UIList* list = page.list();
             ASSERT_NE(list, nullptr);
             UIListItem* section = sectionOf(list, &app.Preferences().miscListUiState);
@@ -152,7 +143,7 @@ TEST_F(AppRuns, ACollapsedSectionStaysCollapsedInARebuiltPage)
             Click(page.button("expand_all_button_"));
             list->SetItemExpanded(section, false);
         }
-        SettingsPageWindow rebuilt(app, app.PreparePreferencesSettings());
+        SettingsPageFixture rebuilt(app, app.PreparePreferencesSettings());
         UIList* list = rebuilt.list();
         int32 collapsed = 0;
         for (int32 i = 0; i < list->CountItems(); i++) {
@@ -169,7 +160,7 @@ TEST_F(AppRuns, ACollapsedSectionStaysCollapsedInARebuiltPage)
 TEST_F(AppRuns, TheFfmpegFolderFollowsTheTypedLocation)
 {
     run([this](PlimoApp& app, PApplication&) {
-        SettingsPageWindow page(app, app.PreparePreferencesSettings());
+        SettingsPageFixture page(app, app.PreparePreferencesSettings());
         auto* field = page.control<UITextControl>("FFmpeg location:");
         ASSERT_NE(field, nullptr);
         TypeInto(field, "/opt/ffmpeg/bin");
@@ -183,7 +174,7 @@ TEST_F(AppRuns, TheFfmpegFolderFollowsTheTypedLocation)
 TEST_F(AppRuns, ASoundfontThatCannotLoadIsToldOnce)
 {
     run([this](PlimoApp& app, PApplication&) {
-        SettingsPageWindow page(app, app.PreparePreferencesSettings());
+        SettingsPageFixture page(app, app.PreparePreferencesSettings());
         UILabelGroup* row = page.row("GM soundfont for MIDI playback:");
         ASSERT_NE(row, nullptr);
         auto* field = dynamic_cast<UITextControl*>(row->ChildAt(0)->ChildAt(1));

@@ -43,10 +43,10 @@ public:
     void RefreshTabList(PlimoEditor*, TabSet::TabInfo*, bool, bool) override {}
 };
 
-class SettingsPageWindow {
+class SettingsPageFixture {
 public:
     // page: owned by the window from now on; laid out on a root tall enough for every row.
-    SettingsPageWindow(PlimoApp& app, UIElement* page) : page(page), fApp(app)
+    SettingsPageFixture(PlimoApp& app, UIElement* page) : page(page), fApp(app)
     {
         LoadTestFonts();
         root = new UIElement(PRect(0, 0, 1000, 4000), "root", 0, 1000, 1000, 4000, 4000, 1, 0);
@@ -64,7 +64,7 @@ public:
         fRunning = app.OpenWindow(nullptr);
         PlimoApp::SetEditorWindows(nullptr);
     }
-    ~SettingsPageWindow()
+    ~SettingsPageFixture()
     {
         fApp.RemoveWindow(window);
         if (fRunning)
@@ -72,8 +72,8 @@ public:
         else
             delete window;
     }
-    SettingsPageWindow(const SettingsPageWindow&) = delete;
-    SettingsPageWindow& operator=(const SettingsPageWindow&) = delete;
+    SettingsPageFixture(const SettingsPageFixture&) = delete;
+    SettingsPageFixture& operator=(const SettingsPageFixture&) = delete;
 
     // Waits for what was posted to the window's looper.
     void settle()
