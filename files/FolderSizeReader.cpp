@@ -303,16 +303,22 @@ int32 AddFolderSizeReaderTask(FolderSizeReader& reader, FileInfo& entry, bool me
     FolderCache* folderCache = entry.GetFolderCache();
     if (folderCache == nullptr || isListWithoutJobs(folderCache->Path()))
         return 0;
-    PString fullPath;
-    if (entry.file_cache != nullptr) {
-        fullPath = entry.file_cache->GetFullPath(&entry);
+    // A file lies on its folder's file system; a folder may be a mount point of its own.
+    if ((entry.flags & kFileFolder) == 0) {
+        if (IsNetworkPath(folderCache->Path().String()))
+            return 0;
     } else {
-        fullPath = folderCache->Path();
-        fullPath.Append("/");
-        fullPath.Append(entry.name);
+        PString fullPath;
+        if (entry.file_cache != nullptr) {
+            fullPath = entry.file_cache->GetFullPath(&entry);
+        } else {
+            fullPath = folderCache->Path();
+            fullPath.Append("/");
+            fullPath.Append(entry.name);
+        }
+        if (IsNetworkPath(fullPath.String()))
+            return 0;
     }
-    if (IsNetworkPath(fullPath.String()))
-        return 0;
     FolderSizeJob job{&reader, &entry, folderCache, dynamic_cast<ContentCache*>(folderCache->GetContentCache())};
     if (measure) {
         job.measure = true;
