@@ -262,4 +262,70 @@ TEST_F(ProgramWindows, WindowsAndTabsComeBackAfterQuitAndStart)
     XCloseDisplay(fDisplay);
 }
 
+// A folder window of the running program follows the shell: files made and renamed there
+// appear in its list (screenshots), the tree button opens the folder tree, and the next
+// start shows the same tabs.
+TEST_F(ProgramWindows, AFolderWindowFollowsTheShellAndComesBack)
+{
+    if (fServer.Name().empty())
+        GTEST_SKIP() << "Xvfb could not be started";
+    fDisplay = XOpenDisplay(fServer.Name().c_str());
+    ASSERT_NE(fDisplay, nullptr);
+    testing_support::IgnoreXErrors();
+    const std::string loops = fHome / "Loops";
+    for (const char* name : {"loop 1.wav", "loop 2.wav"})
+        WriteFile(loops + "/" + name, name);
+
+    auto program = start({loops});
+    std::vector<Window> windows = waitForWindows(fDisplay, 2);
+    ASSERT_EQ(windows.size(), 2u);
+    // The folder window is the one at (30, 50).
+    Window folderWindow = windows[0];
+    for (Window window : windows) {
+        if (positionOf(fDisplay, window) == Position{30, 50})
+            folderWindow = window;
+    }
+    sleepMs(500);
+    WriteFile(loops + "/new kick.wav", "kick");
+    std::filesystem::rename(loops + "/loop 2.wav", loops + "/renamed loop.wav");
+    sleepMs(1500);
+    screenshot(folderWindow, "editor_window_files_from_the_shell");
+
+    // The folder tree button, the second of the top bar.
+    char id[32];
+    std::snprintf(id, sizeof(id), "%lu", folderWindow);
+    fServer.Run({"xdotool", "mousemove", "--window", id, "17", "9", "click", "1"});
+    sleepMs(1000);
+    screenshot(folderWindow, "editor_window_tree_open");
+
+    closeWithAlt(folderWindow);
+    ASSERT_EQ(program->Wait(20000), 0);
+    int32 count = 0;
+    std::vector<SavedWindow> saved = readLastState(lastStatePath(), &count);
+    ASSERT_EQ(saved.size(), 2u);
+    std::vector<std::vector<std::string>> tabs;
+    for (const SavedWindow& window : saved)
+        tabs.push_back(window.tabs);
+    EXPECT_NE(std::find(tabs.begin(), tabs.end(), std::vector<std::string>{loops}), tabs.end());
+    EXPECT_NE(std::find(tabs.begin(), tabs.end(), std::vector<std::string>{"#drives"}), tabs.end());
+
+    auto again = start({});
+    windows = waitForWindows(fDisplay, 2);
+    ASSERT_EQ(windows.size(), 2u);
+    sleepMs(700);
+    for (size_t i = 0; i < windows.size(); ++i)
+        screenshot(windows[i], "editor_window_restarted_" + std::to_string(i));
+    closeWithAlt(windows[0]);
+    ASSERT_EQ(again->Wait(20000), 0);
+    std::vector<SavedWindow> restored = readLastState(lastStatePath(), &count);
+    ASSERT_EQ(restored.size(), 2u);
+    std::vector<std::vector<std::string>> restoredTabs;
+    for (const SavedWindow& window : restored)
+        restoredTabs.push_back(window.tabs);
+    std::sort(tabs.begin(), tabs.end());
+    std::sort(restoredTabs.begin(), restoredTabs.end());
+    EXPECT_EQ(restoredTabs, tabs);
+    XCloseDisplay(fDisplay);
+}
+
 } // namespace
