@@ -35,6 +35,12 @@ AudioPlayer::~AudioPlayer()
     // The running job (if any) ends before the lists go: it may retire its sound.
     fDecodeThread.Stop();
     std::lock_guard<std::recursive_mutex> locker(fMutex);
+    // Sounds still playing or waiting for their owner's release go with the player: no
+    // decode job refers to them any more, and their owners cannot release them later.
+    for (Sound* sound : fPlaying)
+        delete sound;
+    for (Sound* sound : fEnded)
+        delete sound;
     fPlaying.clear();
     fEnded.clear();
     freeRetired();
