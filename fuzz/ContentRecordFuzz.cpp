@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8> tagValue(4 + content.size());
     const auto length = uint32(content.size());
     std::memcpy(tagValue.data(), &length, 4);
-    std::memcpy(tagValue.data() + 4, content.data(), content.size());
+    if (!content.empty())
+        std::memcpy(tagValue.data() + 4, content.data(), content.size());
 
     PBitmap target(PRect(0, 0, 320, 140), 4);
     for (const PRect frame : {PRect(0, 0, 1, 1), PRect(3, 2, 43, 18), PRect(10, 10, 310, 130)}) {
