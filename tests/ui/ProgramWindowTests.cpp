@@ -27,9 +27,9 @@ using testing_support::XvfbServer;
 
 constexpr const char* kTitle = "Plimo v1.2.3 (x64)";
 
-bool isBlack(XImage* image, int x, int y)
+bool isWhite(XImage* image, int x, int y)
 {
-    return (XGetPixel(image, x, y) & 0xFFFFFF) == 0;
+    return (XGetPixel(image, x, y) & 0xFFFFFF) == 0xFFFFFF;
 }
 
 TEST(ProgramWindow, OpensWithItsTitleDrawsAndQuitsWhenClosed)
@@ -70,7 +70,7 @@ TEST(ProgramWindow, OpensWithItsTitleDrawsAndQuitsWhenClosed)
     XFree(hint.res_class);
 
     // Paint the window white behind the program's back: the exposure makes it draw its
-    // (black) root colour box again.
+    // window (its dark top bar and list) again.
     XSetWindowBackground(display, window, WhitePixel(display, DefaultScreen(display)));
     XClearArea(display, window, 0, 0, 0, 0, True);
     XFlush(display);
@@ -81,13 +81,13 @@ TEST(ProgramWindow, OpensWithItsTitleDrawsAndQuitsWhenClosed)
             XDestroyImage(image);
         image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
             unsigned(attributes.height), AllPlanes, ZPixmap);
-        if (image != nullptr && isBlack(image, 5, 5)
-            && isBlack(image, image->width - 5, image->height - 5))
+        if (image != nullptr && !isWhite(image, 5, 5)
+            && !isWhite(image, image->width - 5, image->height - 5))
             break;
     }
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(isBlack(image, 5, 5)) << "the window was not drawn again";
-    EXPECT_TRUE(isBlack(image, image->width - 5, image->height - 5));
+    EXPECT_FALSE(isWhite(image, 5, 5)) << "the window was not drawn again";
+    EXPECT_FALSE(isWhite(image, image->width - 5, image->height - 5));
     std::vector<uint8_t> rgb;
     for (int y = 0; y < image->height; ++y) {
         for (int x = 0; x < image->width; ++x) {
