@@ -2,6 +2,7 @@
 // written into the type at once.
 #include "app/FileTypeEditor.h"
 
+#include "app/IconEditor.h"
 #include "app/PlimoApp.h"
 #include "core/DataItem.h"
 #include "draw/FontManager.h"
@@ -19,6 +20,9 @@ constexpr uint32 kTextFieldFlags = 195;
 constexpr float kTextFieldWidth = 200;
 constexpr uint64 kSetItem = 0x100000000ULL;
 constexpr uint64 kClearedItem = 0x200000000ULL;
+// The flags that choose the default icon: the set conditions among Folder, Hidden,
+// Archive, Encrypted, System and Drive.
+constexpr uint32 kIconFlags = 0x10AB;
 
 struct Attribute {
     const char* name;
@@ -139,5 +143,9 @@ UIElement* PlimoApp::PrepareEditFileTypeElement(FileActionsAndIcon* type)
     });
     editor->AddChild(labelledRow("File flags:", labelWidth, flags));
 
+    auto* icon = new UIIconEditor(&type->icon, &type->masks,
+        FileFlags(type->attributeMask & type->attributeValues & kIconFlags), cache);
+    icon->onChange = [cache](UIIconEditor*) { cache->FileTypesChanged(); };
+    editor->AddChild(labelledRow("Icon:", labelWidth, icon));
     return editor;
 }
