@@ -110,6 +110,13 @@ FileTypesPage::~FileTypesPage()
     unregister();
 }
 
+void FileTypesPage::AttachedToWindow()
+{
+    UIColorBox::AttachedToWindow();
+    fAlive->store(true);
+    fApp.SetFileTypesList(fList);
+}
+
 void FileTypesPage::DetachedFromWindow()
 {
     unregister();

@@ -15,12 +15,14 @@ class UIList;
 class UIListItem;
 
 // An element of the settings window, on its thread or under its lock. Its list is the
-// application's open file-types list from construction until the page leaves its window.
+// application's open file-types list from construction, and whenever the page is in a
+// window, until the page leaves its window.
 class FileTypesPage : public UIColorBox {
 public:
     explicit FileTypesPage(PlimoApp& app);
     ~FileTypesPage() override;
 
+    void AttachedToWindow() override;
     void DetachedFromWindow() override;
 
     UIList* List() const { return fList; }

@@ -310,10 +310,14 @@ TEST_F(FileTypesPageTests, TheListLeavesTheApplicationWithItsWindow)
         {
             Page p(app);
             EXPECT_NE(app.FindFileTypesListRow(type, nullptr), nullptr);
-            p.root->RemoveChild(p.page, false);
+            p.root->DetachChild(p.page, false);
             EXPECT_EQ(app.FileTypesList(), nullptr);
             EXPECT_EQ(app.FindFileTypesListRow(type, nullptr), nullptr);
             EXPECT_EQ(app.AddFileTypesListRow(type), nullptr);
+            // Back in a window, the page is the open list again.
+            p.root->AddChild(p.page);
+            EXPECT_EQ(app.FileTypesList(), p.list);
+            EXPECT_NE(app.FindFileTypesListRow(type, nullptr), nullptr);
         }
         // A page deleted with its window leaves nothing registered either.
         {
