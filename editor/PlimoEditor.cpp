@@ -365,6 +365,14 @@ void EditorRoot::AttachedToWindow()
     UIWindowBase* window = Window();
     if (editor != nullptr)
         editor->fPostWindow.store(window);
+    // The layers follow the current tab, also the one chosen before the window existed;
+    // the window takes the option on its own thread, once it runs.
+    if (editor != nullptr && window != nullptr && editor->tabStrip != nullptr) {
+        if (const UIModernTabs::TabInfo* current = editor->tabStrip->TabAt(editor->tabStrip->CurrentTab())) {
+            const uint32 idBit = current->idBit;
+            window->PostLambda([window, idBit] { window->SetLayerOption(idBit); });
+        }
+    }
     if (pendingAlert.IsEmpty() || window == nullptr)
         return;
     window->PostLambda([window, text = pendingAlert] { window->ShowAlert("Error opening folders", text.String(), false); });
