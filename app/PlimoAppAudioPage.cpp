@@ -125,7 +125,8 @@ UIElement* PlimoApp::PrepareAudioSettings()
             StopAudioEngine();
         else
             SetAudioDevice();
-        AudioEngineStatus();
+        // Presses run on the window's mouse thread; the page changes on its looper.
+        postAudioPageRefresh([this]() { AudioEngineStatus(); });
     });
     statusRow->AddChild(page.status);
     statusRow->AddChild(engine);

@@ -106,6 +106,11 @@ TEST_F(AppRuns, AudioPageFollowsTheEngineOnTheDiskDriver)
         EXPECT_STREQ(actualSize(*page)->Text(), "-");
         EXPECT_TRUE(page->button("Open ASIO control panel")->IsHidden());
 
+        // Stopped, a device choice is stored.
+        app.Preferences().audiodevice.SetTo("none chosen");
+        page->onWindow([&] { ChooseFromMenu(page->window, device, 0); });
+        EXPECT_STRNE(app.Preferences().audiodevice.String(), "none chosen");
+
         Click(engine);
         // The start also posts a refresh to the page's window.
         page->settle();
@@ -125,13 +130,16 @@ TEST_F(AppRuns, AudioPageFollowsTheEngineOnTheDiskDriver)
         EXPECT_TRUE(page->button("Test audio (440 Hz sine wave @ -6 dB)")->IsEnabled());
 
         // Choices of API and device are ignored while the engine runs.
-        const PString before = app.Preferences().audiodevice;
-        page->window->ChooseIndex(0);
-        device->MouseDown(device->Frame().LeftTop() + PPoint(5, 5), 1, 1, 0);
-        if (api->Menu()->CountItems() > 1)
-            ChooseFromMenu(page->window, api, 1);
+        const PString chosen = app.Preferences().audiodevice;
+        app.Preferences().audiodevice.SetTo("kept");
+        page->onWindow([&] {
+            ChooseFromMenu(page->window, device, 0);
+            if (api->Menu()->CountItems() > 1)
+                ChooseFromMenu(page->window, api, 1);
+        });
         EXPECT_STREQ(app.Preferences().hostapi.String(), "Windows MME");
-        EXPECT_STREQ(app.Preferences().audiodevice.String(), before.String());
+        EXPECT_STREQ(app.Preferences().audiodevice.String(), "kept");
+        app.Preferences().audiodevice = chosen;
 
         // A page closed while the engine runs is left alone by later starts and stops.
         delete page;

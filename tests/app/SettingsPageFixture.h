@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIButtonGroup.h"
 #include "ui/widgets/UILabelGroup.h"
+#include "ui/widgets/MenuFace.h"
 #include "ui/widgets/UIList.h"
 #include "ui/widgets/UIMenuField.h"
 #include "ui/widgets/UITextControl.h"
@@ -81,6 +83,17 @@ public:
         std::promise<void> done;
         std::future<void> ran = done.get_future();
         window->PostLambda([&done] { done.set_value(); });
+        ran.wait_for(std::chrono::seconds(10));
+    }
+    // Runs the function on the window's thread, as the window's own presses run, and waits.
+    void onWindow(const std::function<void()>& function)
+    {
+        std::promise<void> done;
+        std::future<void> ran = done.get_future();
+        window->PostLambda([&done, &function] {
+            function();
+            done.set_value();
+        });
         ran.wait_for(std::chrono::seconds(10));
     }
     void relayout()
@@ -169,7 +182,8 @@ inline void TypeInto(UITextControl* field, const char* text)
 inline void ChooseFromMenu(ChoosingWindow* window, UIMenuField* field, int32 index)
 {
     window->ChooseIndex(index);
-    field->MouseDown(field->Frame().LeftTop() + PPoint(5, 5), 1, 1, 0);
+    const PRect face = MenuFaceRect(*field);
+    field->MouseDown(PPoint((face.left + face.right) / 2, (face.top + face.bottom) / 2), 1, 1, 0);
 }
 
 // Types the value into the selector's own editor, opened by a click on it, and confirms it.
