@@ -112,6 +112,8 @@ public:
         };
         actions.refresh = [this] { refreshes++; };
     }
+    // The rows point into the tab's listing, which goes before the window: they go first.
+    ~PathBarTab() { tab.fileList->DeleteAllItems(); }
     void build() { BuildPathBar(tab, actions); }
     UIButton* button(int32 index) const { return dynamic_cast<UIButton*>(tab.pathBar->ChildAt(index)); }
     // The component buttons' labels, in order.

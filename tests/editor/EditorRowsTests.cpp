@@ -319,7 +319,12 @@ TEST(EditorRowsTests, FoldersReadAgainWhileTheirSizesAreMeasured)
         t.draw();
         usleep(2000);
     }
-    for (int32 i = 0; i < 2500 && t.tab.folderSizeReader->IsBusy(); i++)
+    // The reader is idle between two jobs too: wait for the last listing's folders as well.
+    auto folderMeasured = [&t] {
+        UIFileListItem* row = t.rowNamed("folder 0");
+        return row != nullptr && LoadEntrySizes(*row->Entry()).fileCount == 150u;
+    };
+    for (int32 i = 0; i < 2500 && (t.tab.folderSizeReader->IsBusy() || !folderMeasured()); i++)
         usleep(2000);
     t.tab.folderSizeReader->Stop();
     SetFolderSizeHooks(nullptr, nullptr);
