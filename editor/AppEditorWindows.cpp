@@ -155,10 +155,9 @@ void AppEditorWindows::StoreFolderSettings(const char* name, const FolderSetting
     app().StoreFolderSettings(name, settings);
 }
 
-// The settings view comes with the settings pages.
 UIElement* AppEditorWindows::PrepareSettingsElement()
 {
-    return nullptr;
+    return app().PrepareSettingsElement();
 }
 
 PlimoPreferences& AppEditorWindows::Preferences()
