@@ -48,7 +48,7 @@ UIButton* newPageButton(const char* label, const char* help, UIButtonHandler han
     auto* button = new UIButton(label, std::move(handler));
     if (help != nullptr)
         button->SetHelpText(help);
-    const float width = SettingsTextWidth("AAAA Measure CPU Perfor");
+    const float width = FontManager::Get()->TextWidth("AAAA Measure CPU Perfor");
     button->SetLayoutRule(0x400, width);
     button->SetLayoutRule(0x1000, 10);
     button->SetLayoutRule(0x2000, 60);

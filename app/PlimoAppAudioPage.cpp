@@ -9,6 +9,7 @@
 #include "audio/devices/ASIOControl.h"
 #include "audio/devices/AudioRenderer.h"
 #include "core/PMessage.h"
+#include "draw/FontManager.h"
 #include "ui/values/UISliderControl.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIColorBox.h"
@@ -114,7 +115,7 @@ void PlimoApp::FillAudioDeviceMenu(int32 hostApiIndex)
 UIElement* PlimoApp::PrepareAudioSettings()
 {
     UIColorBox* root = NewSettingsPageRoot(16);
-    AudioRows rows{root, SettingsTextWidth("Requested Buffer Size:") + 8};
+    AudioRows rows{root, FontManager::Get()->TextWidth("Requested Buffer Size:") + 8};
     AudioPage& page = fAudioPage;
     page = AudioPage();
 
@@ -191,7 +192,7 @@ UIElement* PlimoApp::PrepareAudioSettings()
     actualRow->AddChild(page.actualSize);
     root->AddChild(actualRow);
 
-    const float width = std::max(250.0f, SettingsTextWidth("Test Audio (440 Hz Sine Wave @ -6 dB)"));
+    const float width = std::max(250.0f, FontManager::Get()->TextWidth("Test Audio (440 Hz Sine Wave @ -6 dB)"));
     auto* testRow = new UIElement(1, "test", 0, 0);
     testRow->AddChild(NewSettingsSpacer(rows.labelWidth, 1));
     page.testToggle = new UIButton("Test audio (440 Hz sine wave @ -6 dB)",

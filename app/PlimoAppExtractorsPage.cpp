@@ -7,6 +7,7 @@
 #include "app/ExtractorsPage.h"
 #include "app/PlimoApp.h"
 #include "app/SettingsPageParts.h"
+#include "draw/FontManager.h"
 #include "draw/RichText.h"
 #include "files/ContentCache.h"
 #include "files/PlimoExtractorInfo.h"
@@ -231,7 +232,7 @@ UIElement* PlimoApp::PrepareExtractorsSettings()
     UIList* list = nullptr;
     UIColorBox* root = NewSectionListPage(3, 200, &list);
     root->fSizeGrip = true;
-    const float labelWidth = SettingsTextWidth("Long Option Label To Display:");
+    const float labelWidth = FontManager::Get()->TextWidth("Long Option Label To Display:");
     if (ContentCache* cache = GetContentCache()) {
         for (int32 i = 0; i < cache->CountExtractors(); i++)
             AddExtractorRows(list, cache, cache->ExtractorAt(i), labelWidth);

@@ -290,7 +290,7 @@ UIElement* soundfontRow(PreferencesPage& page)
 {
     PlimoApp* app = page.app;
     auto* row = new UIElement(1, "soundfont", 0, 0);
-    const int32 size = int32(SettingsLineHeight());
+    const int32 size = int32(FontManager::Get()->LineHeight(nullptr, nullptr));
     auto* field = new UITextControl(300, kEditableField);
     field->SetText(app->Preferences().gmSoundfont.String());
     field->SetHelpText("GM soundfont that is used for MIDI playback.");
@@ -347,7 +347,7 @@ UIElement* PlimoApp::PreparePreferencesSettings()
 {
     UIList* list = nullptr;
     UIColorBox* root = NewSectionListPage(0, 200, &list);
-    PreferencesPage page{this, list, nullptr, SettingsTextWidth("GM Soundfont for MIDI Playback::") + 10};
+    PreferencesPage page{this, list, nullptr, FontManager::Get()->TextWidth("GM Soundfont for MIDI Playback::") + 10};
     addCachingSection(page);
     addFileListSection(page);
     addUserInterfaceSection(page);

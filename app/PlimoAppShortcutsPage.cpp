@@ -3,6 +3,7 @@
 #include "app/PlimoApp.h"
 #include "app/SettingsPageParts.h"
 #include "draw/ColorBlend.h"
+#include "draw/FontManager.h"
 #include "draw/UIColorManager.h"
 #include "ui/widgets/UIColorBox.h"
 #include "ui/widgets/UILabel.h"
@@ -60,7 +61,7 @@ void addShortcutRow(UIList* list, const char* meaning, const char* keys)
     auto* row = new UIElement(1, "shortcut", 0, 0);
     row->SetSpacing(0);
     auto* meaningLabel = new UILabel(meaning, nullptr, kLabelToken, false);
-    const float width = SettingsTextWidth("Toggle Between Composition View And Last Part");
+    const float width = FontManager::Get()->TextWidth("Toggle Between Composition View And Last Part");
     meaningLabel->SetLayoutRule(0x400, width);
     meaningLabel->SetLayoutRule(0x800, width);
     row->AddChild(meaningLabel);

@@ -183,7 +183,7 @@ void addColorsSection(InterfacePage& page)
 {
     UIColorManager* colors = UIColorManager::Get();
     UIListItem* section = AddSettingsSection(page.list, "Colors", &page.app->Preferences().uiListColorsState);
-    const float height = SettingsLineHeight();
+    const float height = FontManager::Get()->LineHeight(nullptr, nullptr);
     for (int32 i = 0; i < colors->CountTokens(); i++) {
         const ColorTokenEntry* entry = colors->ItemAt(i);
         if ((entry->id & 0xFFFF) != 0)
@@ -286,7 +286,7 @@ UIElement* PlimoApp::PrepareUserInterfaceSettings()
 {
     UIList* list = nullptr;
     UIColorBox* root = NewSectionListPage(0, 440, &list);
-    InterfacePage page{this, list, SettingsTextWidth("List Text On Inactive Selection00000")};
+    InterfacePage page{this, list, FontManager::Get()->TextWidth("List Text On Inactive Selection00000")};
     addThemeSection(page);
     addColorsSection(page);
     addShapesSection(page);

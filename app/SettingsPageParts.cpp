@@ -18,7 +18,7 @@ constexpr int32 kExpandIcon = 'ls^v';
 
 UIButton* newListButton(const char* label, int32 icon, const char* help, UIList* list, bool expand)
 {
-    const int32 size = int32(0.75f * SettingsLineHeight());
+    const int32 size = int32(0.75f * FontManager::Get()->LineHeight(nullptr, nullptr));
     auto* button = new UIButton(label, [list, expand](UIButton*) {
         if (expand)
             list->ExpandAll();
@@ -97,17 +97,6 @@ UIListItem* AddSettingsRow(UIList* list, UIListItem* section, UIElement* element
     return row;
 }
 
-float SettingsTextWidth(const char* text)
-{
-    float width = 0, height = 0;
-    FontManager::Get()->TextWidth(text, &width, &height, nullptr);
-    return width;
-}
-
-float SettingsLineHeight()
-{
-    return FontManager::Get()->LineHeight(nullptr, nullptr);
-}
 
 UIElement* NewSettingsSpacer(float width, float height)
 {

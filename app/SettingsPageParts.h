@@ -26,8 +26,5 @@ UIListItem* AddSettingsSection(UIList* list, const char* title, int32* expandedS
 void ApplySectionState(UIList* list, UIListItem* section);
 // A row under the section holding the element.
 UIListItem* AddSettingsRow(UIList* list, UIListItem* section, UIElement* element);
-// Width of the text in the default font (only measured, never shown).
-float SettingsTextWidth(const char* text);
-float SettingsLineHeight();
 // An element of fixed width (a spacer in a row).
 UIElement* NewSettingsSpacer(float width, float height);

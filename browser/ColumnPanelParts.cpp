@@ -51,14 +51,3 @@ UIButton* NewPanelIconButton(int32 code, const char* helpText, int32 size, uint3
     return button;
 }
 
-float PanelTextWidth(const char* text)
-{
-    float width = 0, height = 0;
-    FontManager::Get()->TextWidth(text, &width, &height, nullptr);
-    return width;
-}
-
-float PanelLineHeight()
-{
-    return FontManager::Get()->LineHeight(nullptr, nullptr);
-}

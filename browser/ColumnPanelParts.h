@@ -18,5 +18,3 @@ UIElement* NewPanelSeparator();
 UIElement* NewPanelGroup(int32 kind, const char* name);
 // An icon button without face, highlighted round under the mouse; size in pixels.
 UIButton* NewPanelIconButton(int32 code, const char* helpText, int32 size, uint32 colour, UIButtonHandler handler);
-float PanelTextWidth(const char* text);
-float PanelLineHeight();

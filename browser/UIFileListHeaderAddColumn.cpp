@@ -6,6 +6,7 @@
 
 #include "browser/ColumnPanelParts.h"
 #include "browser/UIFileListHeader.h"
+#include "draw/FontManager.h"
 #include "draw/RichText.h"
 #include "files/FolderSettings.h"
 #include "ui/layers/PanelButtons.h"
@@ -213,7 +214,7 @@ UIElement* UIFileListHeader::PrepareAddHeadMenu()
 
 UIElement* UIFileListHeader::PrepareAddTag()
 {
-    const float labelWidth = PanelTextWidth("Tag Name:") + 10;
+    const float labelWidth = FontManager::Get()->TextWidth("Tag Name:") + 10;
     UIElement* panel = NewPanelGroup(2, "add_custom_tag");
     auto* name = new UITextControl(200, kEditable);
     name->FixHeightToPreferred();
@@ -233,7 +234,7 @@ UIElement* UIFileListHeader::PrepareAddTag()
     });
     panel->AddChild(new UILabelGroup("Data Type:", labelWidth, dataType));
     panel->AddChild(new UILabelGroup("Subtype:", labelWidth, subtype));
-    panel->AddChild(NewPanelGap(PanelTextWidth("A")));
+    panel->AddChild(NewPanelGap(FontManager::Get()->TextWidth("A")));
 
     UIElement* buttons = NewPanelGroup(1, "add_custom_tag_buttons");
     buttons->SetSpacing(6);

@@ -11,6 +11,7 @@
 #include "browser/UIDate.h"
 #include "browser/UIFileListHeader.h"
 #include "browser/UIRating.h"
+#include "draw/FontManager.h"
 #include "draw/RichText.h"
 #include "files/DisplayFormats.h"
 #include "files/DisplayPreferences.h"
@@ -94,7 +95,7 @@ UIElement* newRow()
 
 UITextControl* newValueField(const char* widthTemplate)
 {
-    auto* field = new UITextControl(PanelTextWidth(widthTemplate) + 12, kEditable);
+    auto* field = new UITextControl(FontManager::Get()->TextWidth(widthTemplate) + 12, kEditable);
     field->FixHeightToPreferred();
     return field;
 }

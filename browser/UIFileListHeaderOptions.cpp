@@ -7,6 +7,7 @@
 
 #include "browser/ColumnPanelParts.h"
 #include "browser/UIFileListHeader.h"
+#include "draw/FontManager.h"
 #include "draw/RichText.h"
 #include "draw/UIColorManager.h"
 #include "files/DisplayPreferences.h"
@@ -233,7 +234,7 @@ constexpr const char* kInfoHelpLines[] = {"Enter text to display, e.g. \"Resolut
 
 UIButton* newInfoButton()
 {
-    const auto size = int32(std::floor(0.9f * PanelLineHeight()));
+    const auto size = int32(std::floor(0.9f * FontManager::Get()->LineHeight(nullptr, nullptr)));
     const uint32 token = GetDisplayPreferences().useColorIcons.load() != 0 ? kInfoButtonToken : kLabelToken;
     return NewPanelIconButton('info', "Info about usable tags", size, UIColorManager::Get()->GetColor(token),
         [](UIButton* button) {
@@ -264,7 +265,7 @@ UITextControl* newTemplateField(FileHeader* column)
 
 UIColorControl* newColorSwatch(OptionsPanel& panel, uint64* colour)
 {
-    const float line = PanelLineHeight();
+    const float line = FontManager::Get()->LineHeight(nullptr, nullptr);
     auto* swatch = new UIColorControl(UIColorManager::Get(), line * 2, line, true, false, true, nullptr, 0);
     swatch->SetColor(uint32(*colour), false);
     UIFileListHeader* owner = panel.header;
@@ -291,7 +292,7 @@ void addContentRows(OptionsPanel& panel)
     first->AddChild(newInfoButton());
     panel.group->AddChild(first);
 
-    const float indent = PanelLineHeight() - 8;
+    const float indent = FontManager::Get()->LineHeight(nullptr, nullptr) - 8;
     UIElement* colours = NewPanelGroup(1, "overlay_colors");
     colours->AddChild(NewPanelIndent(indent));
     colours->AddChild(new UILabelGroup("Background Color:", UILabelGroup::kOwnWidth, newColorSwatch(panel, &c->intValue1)));
@@ -341,7 +342,7 @@ void addInfoRows(OptionsPanel& panel)
     panel.group->AddChild(radios);
 
     UIElement* templateRow = NewPanelGroup(1, "info_template");
-    templateRow->AddChild(NewPanelIndent(PanelTextWidth("AAA")));
+    templateRow->AddChild(NewPanelIndent(FontManager::Get()->TextWidth("AAA")));
     templateRow->AddChild(newTemplateField(c));
     templateRow->AddChild(newInfoButton());
     panel.group->AddChild(templateRow);
@@ -423,7 +424,7 @@ UIElement* UIFileListHeader::PrepareHeadOptions(HeadInfo* head)
     UIElement* group = NewPanelGroup(2, "column_options");
     group->AddChild(NewPanelTitle(PString::Format("'%s' Options", name.String()).String()));
     const char* widest = column->kind == FileHeaders::kName ? "Case Sensitive Sort:" : "Use Commas For 1000s:";
-    OptionsPanel panel{this, head, column, group, PanelTextWidth(widest) + 10};
+    OptionsPanel panel{this, head, column, group, FontManager::Get()->TextWidth(widest) + 10};
     addKindRows(panel);
     if (column->kind != FileHeaders::kContent && column->kind != FileHeaders::kInfo) {
         if (UIElement* filter = PrepareHeadFilterOptions(head)) {

@@ -12,6 +12,7 @@
 #include "app/TabSet.h"
 #include "browser/ColumnPanelParts.h"
 #include "browser/UIFileListHeader.h"
+#include "draw/FontManager.h"
 #include "draw/RichText.h"
 #include "draw/UIColorManager.h"
 #include "files/FolderSettings.h"
@@ -105,7 +106,7 @@ UIElement* newUserPresetRow(UIFileListHeader* header, const Preset& preset, cons
     UIElement* row = NewPanelGroup(1, "preset_row");
     row->AddChild(newPresetButton(header, preset));
     auto listRow = std::make_shared<UIListItem*>(nullptr);
-    const auto size = int32(std::floor(0.7f * PanelLineHeight()));
+    const auto size = int32(std::floor(0.7f * FontManager::Get()->LineHeight(nullptr, nullptr)));
     UIButton* remove = NewPanelIconButton('clea', "Remove columns preset", size,
         UIColorManager::Get()->GetColor(kLabelToken), [preset, row, rows, listRow](UIButton* button) {
             UIWindowBase* window = button->Window();
@@ -197,7 +198,7 @@ void openNewPresetPanel(UIFileListHeader* header, UIMenuField* saveAs, UIElement
     auto* name = new UITextControl(200, kEditable);
     name->FixHeightToPreferred();
     row->AddChild(name);
-    const auto size = int32(PanelLineHeight());
+    const auto size = int32(FontManager::Get()->LineHeight(nullptr, nullptr));
     row->AddChild(NewPanelIconButton('ch1O', "Save current columns as preset", size,
         UIColorManager::Get()->GetColor(kLabelToken), [header, name, presetsPanel](UIButton* button) {
             UIWindowBase* owner = button->Window();

@@ -87,6 +87,8 @@ public:
     void SetPixelSize(FT_Face face, int32 width, int32 height);
 
     int32 TextWidth(const char* text, float* width, float* height, PFont* font);
+    // The width of the text in the default font.
+    float TextWidth(const char* text);
     float LineHeight(float* topInset, PFont* font);
     float TextHeight(PFont* font);
     float TextHeightWithLeading(PFont* font);

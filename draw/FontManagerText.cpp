@@ -287,6 +287,13 @@ float FontManager::TextHeightWithLeading(PFont* font)
     return float(leading) + TextHeight(font);
 }
 
+float FontManager::TextWidth(const char* text)
+{
+    float width = 0, height = 0;
+    TextWidth(text, &width, &height, nullptr);
+    return width;
+}
+
 float FontManager::LineHeightAndAHalf()
 {
     return std::floor(1.5f * LineHeight(nullptr, nullptr));
