@@ -315,6 +315,21 @@ public:
     // Rebuilds the tab's path bar for its folder (Back and Parent are kept).
     void UpdatePathBar(TabSet::TabInfo* tab);
 
+public:
+    // --- Information panel, folder measurement and drive panel ---
+
+public:
+    // --- Information panel pages, tag editors and the add-tag layer ---
+
+public:
+    // --- Keyboard commands, selection commands and information windows ---
+
+public:
+    // --- Drops, drags, and the tab-set, new-tab and favourites menus ---
+
+public:
+    // --- Actions menu: file actions, verbs, recycle bin, network drives, consoles ---
+
 private:
     friend class EditorRoot;
     struct Relisting;
