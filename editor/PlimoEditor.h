@@ -32,6 +32,8 @@
 #include "core/TObjectList.h"
 #include "core/Types.h"
 #include "files/ChangeWatcher.h"
+#include "files/FileCache.h"
+#include "files/FileInfo.h"
 #include "files/IconRepresentation.h"
 #include "ui/UIElement.h"
 
@@ -320,6 +322,23 @@ public:
 
 public:
     // --- Information panel pages, tag editors and the add-tag layer ---
+
+    // Told of a tag the user changed or added; may be empty.
+    using TagChanged = std::function<void(FileCache::FileTagInfo* tag)>;
+    // The editor of one tag's value (owned by the caller): a date, duration, rating or
+    // on/off cell editing the value in place, a text field for texts and numbers, a label
+    // for blobs. multipleValues: the selected files hold different values of the tag.
+    // changed hears of every edit after it reached tag.
+    static UIElement* PrepareTagEditor(FileCache::FileTagInfo* tag, bool editable, uint8 dateFormat,
+        uint8 sizeFormat, bool multipleValues, TagChanged changed);
+    // The content of the "Add tag" layer (owned by the caller): name, type and value of a
+    // new tag that "Add" sets in the cache entry of every selected file of folderCache;
+    // changed hears once of the tag set last. Tab, selection and folder cache are not
+    // owned and must outlive the layer.
+    static UIElement* PrepareAddTagLayer(TabSet::TabInfo* tab, const TList<FilenameAndInfo*>* selection,
+        FolderCache* folderCache, TagChanged changed);
+    // The type word every add-tag layer starts with: the one chosen last in any window.
+    static uint16 LastChosenTagType();
 
 public:
     // --- Keyboard commands, selection commands and information windows ---

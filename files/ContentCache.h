@@ -12,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -221,6 +222,13 @@ public:
     // relative name that climbs out of its folder with "..").
     std::unique_ptr<PBitmap> RenderIcon(const IconRepresentation& representation, int32 size, FileFlags flags);
     int32 CountRenderedIcons() const;
+    // A file's own icon, kept in its "_Ic" tag, for the windows that edit it while others
+    // draw it. GetCustomIcon: false without one (or with a tag that cannot be read); copy
+    // receives it. SetCustomIcon: the icon becomes the file's own and its tag. Remove-
+    // CustomIcon: the file has none from now on; removed receives the one it had.
+    bool GetCustomIcon(FileCache* fileCache, IconRepresentation* copy);
+    void SetCustomIcon(FileCache* fileCache, const IconRepresentation& icon);
+    void RemoveCustomIcon(FileCache* fileCache, IconRepresentation* removed);
 
     PString DumpOpenCaches() const;
     PString DumpIndex() const;

@@ -63,7 +63,7 @@ IconRepresentation* readOwnIcon(const FileCache& file)
 {
     PMutexLocker locker(FileCache::TagMutex());
     const FileCache::FileTagInfo* tag = file.FindTag(kOwnIconTag);
-    if (tag == nullptr || tag->BlobLength() == 0)
+    if (tag == nullptr || tag->ValueType() != kTagBlob || tag->BlobLength() == 0)
         return nullptr;
     PBuffer record;
     record.SetView(tag->BlobData(), tag->BlobLength());
@@ -111,6 +111,52 @@ IconRepresentation ContentCache::chooseIconLocked(const char* name, FileFlags fl
     if ((flags & (kFileFolder | kFileDrive)) != 0)
         return IconRepresentation(IconRepresentation::kBuiltInIcon, DefaultIconCode(flags, false), nullptr, 0);
     return IconRepresentation(IconRepresentation::kShellIcon, flags, name, 0);
+}
+
+bool ContentCache::GetCustomIcon(FileCache* fileCache, IconRepresentation* copy)
+{
+    std::lock_guard<std::mutex> locker(fIconLock);
+    if (!fileCache->ownIconLookedAt) {
+        fileCache->iconRepresentation = readOwnIcon(*fileCache);
+        fileCache->ownIconLookedAt = true;
+    }
+    if (fileCache->iconRepresentation == nullptr)
+        return false;
+    if (copy != nullptr)
+        copy->Assign(*fileCache->iconRepresentation);
+    return true;
+}
+
+void ContentCache::SetCustomIcon(FileCache* fileCache, const IconRepresentation& icon)
+{
+    {
+        std::lock_guard<std::mutex> locker(fIconLock);
+        if (fileCache->iconRepresentation == nullptr)
+            fileCache->iconRepresentation = new IconRepresentation(icon);
+        else
+            fileCache->iconRepresentation->Assign(icon);
+        fileCache->ownIconLookedAt = true;
+    }
+    PBuffer record;
+    icon.Write(record);
+    // A tag of that name holding something else than a record gives way.
+    if (fileCache->SetBlobTag(kOwnIconTag, kTagHidden, record.Data(), int32(record.Position())) == nullptr) {
+        fileCache->RemoveTag(kOwnIconTag);
+        fileCache->SetBlobTag(kOwnIconTag, kTagHidden, record.Data(), int32(record.Position()));
+    }
+}
+
+void ContentCache::RemoveCustomIcon(FileCache* fileCache, IconRepresentation* removed)
+{
+    {
+        std::lock_guard<std::mutex> locker(fIconLock);
+        if (fileCache->iconRepresentation != nullptr && removed != nullptr)
+            removed->Assign(*fileCache->iconRepresentation);
+        delete fileCache->iconRepresentation;
+        fileCache->iconRepresentation = nullptr;
+        fileCache->ownIconLookedAt = false;
+    }
+    fileCache->RemoveTag(kOwnIconTag);
 }
 
 void ContentCache::GetFileIconRepresentation(const char* name, FileFlags flags, int32, FileCache* fileCache,

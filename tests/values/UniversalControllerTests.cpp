@@ -378,3 +378,42 @@ TEST(NonTemplateController, ADescribedItem)
 }
 
 } // namespace
+
+// The 16-bit instance (the tag types of the add-tag layer): a listened 32-bit item is cut to
+// 16 bits; a silent set of a listened item stops there; the pop-up's width is the least.
+TEST(UniversalController, TheUnsignedShortInstance)
+{
+    ValueWindowFixture f;
+    auto* controller = new UIUniversalControllerT<unsigned short>(1, 2);
+    controller->AddChoice("String", 1)->AddChoice("-", 0)->AddChoice("Rating (0-5, integer)", 0x322);
+    laidOut(f, controller, 300);
+    ASSERT_EQ(controller->ShownKind(), UIChoiceController::KIND_POP_UP);
+    float minWidth = 0, maxWidth = 0, popUpMinWidth = 0;
+    controller->GetSizeLimits(&minWidth, &maxWidth, nullptr, nullptr, nullptr, nullptr);
+    controller->PopUp()->GetSizeLimits(&popUpMinWidth, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(maxWidth, 64000);
+    EXPECT_EQ(minWidth, popUpMinWidth);
+    UIPopUp* menu = controller->PopUp()->Menu();
+    ASSERT_EQ(menu->CountItems(), 3);
+    EXPECT_STREQ(menu->ItemAt(1)->Label(), "");
+    EXPECT_FALSE(menu->ItemAt(1)->IsEnabled());
+
+    unsigned short bound = 7;
+    controller->BindValue(&bound);
+    int32 told = 0;
+    controller->SetChangeHandler([&told](UIUniversalControllerT<unsigned short>*, bool) { told++; });
+    controller->SetValue(0x322);
+    EXPECT_EQ(bound, 0x322);
+    EXPECT_EQ(told, 1);
+    EXPECT_STREQ(controller->PopUp()->Label(), "Rating (0-5, integer)");
+
+    int32 wide = 0x10001;
+    DataItem item(&wide);
+    controller->BindDataItem(&item);
+    EXPECT_EQ(controller->Value(), 1);
+    controller->SetValueSilently(0x12);
+    EXPECT_EQ(wide, 0x12);
+    EXPECT_EQ(bound, 0x322); // the pointer is left as it was
+    EXPECT_EQ(told, 1);
+    controller->BindDataItem(nullptr); // the item goes before the window
+}

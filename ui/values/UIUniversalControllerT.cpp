@@ -1,7 +1,8 @@
-// The yes/no controller and the int instance of the template controller.
+// The yes/no controller and the int and unsigned short instances of the template controller.
 #include "ui/values/UIUniversalControllerT.h"
 
 template class UIUniversalControllerT<int>;
+template class UIUniversalControllerT<unsigned short>;
 
 UIUniversalControllerT<int>* CreateYesNoController(const char* label, const char* helpText)
 {

@@ -189,3 +189,5 @@ private:
 UIUniversalControllerT<int>* CreateYesNoController(const char* label, const char* helpText);
 
 extern template class UIUniversalControllerT<int>;
+// The tag types of the add-tag layer: type words of 16 bits.
+extern template class UIUniversalControllerT<unsigned short>;
