@@ -64,8 +64,11 @@ void PlimoEditor::installListHooks(TabSet::TabInfo* tab, UIList* list, UIFileLis
 void PlimoEditor::listEventArrived(TabSet::TabInfo* tab, uint32 events, int32 index)
 {
     // Selections, right clicks and clicks on empty space change what the summary counts.
-    if ((events & 0x19E) != 0)
+    if ((events & 0x19E) != 0) {
         UpdateSelectionSummary(tab);
+        if (tab->infoPanel != nullptr)
+            UpdateGetInfoDialog(tab, false);
+    }
     if ((events & 1) == 0 || tab->fileList == nullptr)
         return;
     FileInfo* entry = entryOfRow(tab->fileList, index);

@@ -156,8 +156,11 @@ void PlimoEditor::ChangeTabFolder(TabSet::TabInfo* tab, const char* path, bool a
     tab->folderCaches.MakeEmpty();
     tab->folder = folder;
     UIElement* element = tab->contentElement;
+    // The information panel lives in a window of its own and follows the new folder.
+    UIElement* infoPanel = tab->infoPanel;
     forgetElements(tab);
     tab->contentElement = element;
+    tab->infoPanel = infoPanel;
     tab->cursorRow = tab->anchorRow = -1;
     if (tabStrip != nullptr) {
         tabStrip->ShowParentButton(tab, showsParentButton(folder));
@@ -171,6 +174,7 @@ void PlimoEditor::ChangeTabFolder(TabSet::TabInfo* tab, const char* path, bool a
     PrepareFileListUI(tab, element);
     AddTabWatcher(tab);
     releaseCaches(oldCaches);
+    UpdateGetInfoDialog(tab, true);
 }
 
 void PlimoEditor::CloseTabAt(int32 index, TabSet::TabInfo* tab, bool removeButton)

@@ -320,6 +320,49 @@ public:
 public:
     // --- Information panel, folder measurement and drive panel ---
 
+    // A selection as the panels and the commands take it: one item per selected row,
+    // in row order (path and the row's entry).
+    using InfoSelection = TObjectList<FilenameAndInfo*>;
+    // The tab's selected rows: the path of an entry of a special list or of a drive is its
+    // target (a drive's root), of any other its full path. Never null.
+    std::unique_ptr<InfoSelection> GetSelectedItems(TabSet::TabInfo* tab);
+    // The information panel ("Properties") of a selection of the tab: the page "General",
+    // then whatever the installed pages builder adds. The panel takes the selection and
+    // frees it when it goes. folderItself: the one item is the tab's own folder, shown
+    // because nothing is selected. Fills title; never null. The root becomes the tab's
+    // infoPanel; it starts and stops measuring a folder or drive shown alone when it
+    // enters and leaves a window.
+    UIElement* PrepareFileInfoElement(TabSet::TabInfo* tab, std::unique_ptr<InfoSelection> selection,
+        PString& title, bool folderItself);
+    // Rebuilds the tab's open panel in its window for the list's selection (none with
+    // clearSelection), keeping the page shown and the page sizes, while the preference
+    // "auto_update_get_info" is on and the panel is still in an open window.
+    void UpdateGetInfoDialog(TabSet::TabInfo* tab, bool clearSelection);
+    // The panel of one selected drive of a "#drives" tab; null (the selection freed) for a
+    // selection of other than one item; the file panel for a network share.
+    UIElement* PrepareDriveInfoElement(TabSet::TabInfo* tab, std::unique_ptr<InfoSelection> selection,
+        PString& title);
+    // What the pages after "General" are built from, handed to the pages builder while
+    // PrepareFileInfoElement runs. The pointers stay valid while the panel lives, except
+    // listEntry, which points into the tab's listing and is good during the call only.
+    struct InfoPanelPages {
+        TabSet::TabInfo* tab = nullptr;
+        UIElement* panel = nullptr;               // the panel root
+        class UITabView* tabView = nullptr;       // add pages after "General" here
+        const TList<FilenameAndInfo*>* selection = nullptr;
+        FileInfo* entry = nullptr;                // the one item's entry (the panel's copy)
+        FileInfo* listEntry = nullptr;            // the same in the tab's listing, or null
+        class FileCache* fileCache = nullptr;     // the one item's, or null
+        FolderCache* folderCache = nullptr;       // the tab's own folder's
+        bool folderItself = false;
+        bool networkShare = false;                // a share: no further pages
+        bool specialEntry = false;                // an entry of a special list
+    };
+    // The builder of the pages after "General" (Metadata, Tags, Icon); installed once
+    // before the first window, null for none.
+    using InfoPagesBuilder = void (*)(PlimoEditor* editor, const InfoPanelPages& pages);
+    static void SetInfoPagesBuilder(InfoPagesBuilder builder);
+
 public:
     // --- Information panel pages, tag editors and the add-tag layer ---
 

@@ -60,6 +60,8 @@ public:
     void SetRange(float minimum, float maximum);
     // Null is empty; stored upper-cased unless SLIDER_KEEP_LABEL_CASE.
     void SetRangeLabels(const char* minLabel, const char* maxLabel);
+    const PString& MinLabel() const { return fMinLabel; }
+    const PString& MaxLabel() const { return fMaxLabel; }
     // The value text's and the right text's formats as they stand (no name added).
     void SetFormats(const char* left, const char* right);
     void SetBarHeight(float height);
