@@ -4,6 +4,9 @@
 #include "editor/EditorFileInfoActions.h"
 
 #include "app/PlimoApp.h"
+#include <unordered_set>
+
+#include "browser/UIFileListItem.h"
 #include "draw/RichText.h"
 #include "editor/EditorAppServices.h"
 #include "files/DisplayPreferences.h"
@@ -11,10 +14,13 @@
 #include "files/FileOperationKind.h"
 #include "files/FileOperationsHandler.h"
 #include "files/FolderCache.h"
+#include "ui/platform/MessageBox.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UILabel.h"
+#include "ui/widgets/UIList.h"
 #include "ui/widgets/UITextControl.h"
 #include "ui/window/UIWindowBase.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -112,7 +118,8 @@ void resetCaches(const std::shared_ptr<InfoPanelState>& state, UIWindowBase* win
     bool clear)
 {
     const CacheQuestion& question = questionOf(target, clear);
-    if (window == nullptr || window->AskOkCancel(question.title, question.text) != 0)
+    // The ask functions answer the code of the button pressed.
+    if (window == nullptr || window->AskOkCancel(question.title, question.text) != kBoxOk)
         return;
     const bool all = clear;
     switch (target) {
@@ -129,12 +136,18 @@ void resetCaches(const std::shared_ptr<InfoPanelState>& state, UIWindowBase* win
             cache->ResetTags(all);
         break;
     }
-    // New rows ask for what the caches no longer hold.
-    PostToPanelEditor(*state, [](PlimoEditor& editor, TabSet::TabInfo* tab) {
-        tab->reuseRows = false;
-        editor.RefreshTabList(tab, false, false);
-        tab->reuseRows = true;
-    });
+    uint64 cacheSize = 0;
+    if (target == InfoCacheTarget::Selection) {
+        for (FileCache* cache : state->selectedCaches)
+            cacheSize += uint64(cache->FlattenedSize());
+    } else if (target == InfoCacheTarget::File) {
+        cacheSize = state->fileCache != nullptr ? uint64(state->fileCache->FlattenedSize()) : 0;
+    } else {
+        cacheSize = InfoPanelCacheSize(*state);
+    }
+    if (state->cacheLabel != nullptr)
+        state->cacheLabel->SetText(InfoSizeText(cacheSize, false).String());
+    PostToPanelEditor(*state, [](PlimoEditor& editor, TabSet::TabInfo* tab) { RebuildRowsAnew(editor, tab); });
 }
 
 UIButton* cacheButton(const std::shared_ptr<InfoPanelState>& state, InfoCacheTarget target, bool clear)
@@ -154,6 +167,26 @@ UIButton* cacheButton(const std::shared_ptr<InfoPanelState>& state, InfoCacheTar
 }
 
 } // namespace
+
+void RebuildRowsAnew(PlimoEditor& editor, TabSet::TabInfo* tab)
+{
+    UIWindowLocker locker(editor.Window());
+    std::unordered_set<const FileInfo*> selected;
+    for (UIListItem* item : tab->fileList != nullptr ? tab->fileList->GetSelectedItems() : TList<UIListItem*>()) {
+        if (auto* row = dynamic_cast<UIFileListItem*>(item))
+            selected.insert(row->Entry());
+    }
+    tab->reuseRows = false;
+    editor.RefreshTabList(tab, false, false);
+    tab->reuseRows = true;
+    // The new rows are not selected: the rows of the entries that were are selected again.
+    for (int32 i = 0; tab->fileList != nullptr && i < tab->fileList->CountItems(); i++) {
+        auto* row = dynamic_cast<UIFileListItem*>(tab->fileList->ItemAt(i));
+        if (row != nullptr && selected.count(row->Entry()) != 0)
+            tab->fileList->SelectItemAt(i, false);
+    }
+    editor.UpdateSelectionSummary(tab);
+}
 
 void ShowRefusedNameBubble(UIWindowBase* window, PRect fieldFrame, const char* what, const PString& found,
     int32 kind)

@@ -26,6 +26,9 @@ uint64 InfoPanelCacheSize(const InfoPanelState& state);
 // Runs the work on the looper of the editor window that made the panel, while that editor
 // lives and still has the panel's tab; false when it could not be posted.
 bool PostToPanelEditor(const InfoPanelState& state, std::function<void(PlimoEditor&, TabSet::TabInfo*)> work);
+// Makes the tab's rows anew from its listing (they then ask again for what the caches no
+// longer hold), keeping which rows are selected. On the editor window's thread.
+void RebuildRowsAnew(PlimoEditor& editor, TabSet::TabInfo* tab);
 // Shows the bubble of a refused name (what, then the characters found, escaped) above the
 // middle of the field's top edge for a second; kind as UIWindowBase::ShowMessage's.
 void ShowRefusedNameBubble(UIWindowBase* window, PRect fieldFrame, const char* what, const PString& found,

@@ -17,7 +17,9 @@
 #include "files/FolderCache.h"
 #include "files/TagTypes.h"
 #include "tests/editor/EditorFileInfoFixture.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/ui/support/ApplicationScenario.h"
+#include "ui/platform/MessageBox.h"
 #include "ui/widgets/UITabView.h"
 #include "ui/widgets/UITextControl.h"
 #include "ui/window/UIWindowGuards.h"
@@ -253,10 +255,15 @@ TEST(InfoPanelGeneralTest, RenamingThroughTheNameField)
     EXPECT_TRUE(std::filesystem::exists(music + "/a.txt"));
     EXPECT_FALSE(std::filesystem::exists(music + "/a:b.txt"));
 
-    // A taken name: the handler refuses, nothing is overwritten.
-    typeName(p, "b.txt");
-    EXPECT_EQ(readFile(music + "/a.txt"), "a.txt");
+    // A taken name, "..", or a name too long for the file system: the handler refuses and
+    // nothing is overwritten.
+    const std::string tooLong(256, 'n');
+    for (const char* refused : {"b.txt", "..", ".", tooLong.c_str()}) {
+        typeName(p, refused);
+        EXPECT_EQ(readFile(music + "/a.txt"), "a.txt") << refused;
+    }
     EXPECT_EQ(readFile(music + "/b.txt"), "b.txt");
+    EXPECT_EQ(std::string(InfoStateOf(p.panel())->selection->ItemAt(0)->path.String()), music + "/a.txt");
 
     // A free name renames; undo brings the old name back.
     typeName(p, "c.txt");
@@ -304,21 +311,21 @@ struct CacheCase {
     const char* what;
     Strings selected; // empty: the folder itself
     const char* button;
-    int32 answer;     // 0 OK, 1 Cancel
+    int32 answer;     // the button pressed: kBoxOk or kBoxCancel
     Strings tagsAfter;
 };
 
 TEST(InfoPanelGeneralTest, UpdateAndClearResetTheCachesAfterAsking)
 {
     const std::vector<CacheCase> cases = {
-        {"folder, cancel", {}, "Clear", 1, {"Mood", "Words"}},
-        {"folder, update", {}, "Update", 0, {"Mood"}},
-        {"folder, clear", {}, "Clear", 0, {}},
-        {"file, update", {"a.txt"}, "Update", 0, {"Mood"}},
-        {"file, clear", {"a.txt"}, "Clear", 0, {}},
-        {"selection, cancel", {"a.txt", "b.txt"}, "Update", 1, {"Mood", "Words"}},
-        {"selection, update", {"a.txt", "b.txt"}, "Update", 0, {"Mood"}},
-        {"selection, clear", {"a.txt", "b.txt"}, "Clear", 0, {}},
+        {"folder, cancel", {}, "Clear", kBoxCancel, {"Mood", "Words"}},
+        {"folder, update", {}, "Update", kBoxOk, {"Mood"}},
+        {"folder, clear", {}, "Clear", kBoxOk, {}},
+        {"file, update", {"a.txt"}, "Update", kBoxOk, {"Mood"}},
+        {"file, clear", {"a.txt"}, "Clear", kBoxOk, {}},
+        {"selection, cancel", {"a.txt", "b.txt"}, "Update", kBoxCancel, {"Mood", "Words"}},
+        {"selection, update", {"a.txt", "b.txt"}, "Update", kBoxOk, {"Mood"}},
+        {"selection, clear", {"a.txt", "b.txt"}, "Clear", kBoxOk, {}},
     };
     for (const CacheCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -334,9 +341,15 @@ TEST(InfoPanelGeneralTest, UpdateAndClearResetTheCachesAfterAsking)
         p.info->QueueAnswer(c.answer);
         p.onInfoLooper([button] { button->Invoke(); });
         EXPECT_EQ(tagsOf(p, "a.txt"), c.tagsAfter);
-        if (c.answer == 0) {
+        if (c.answer == kBoxOk) {
             // The rows are made anew, asking again for what the caches lost.
             EXPECT_TRUE(WaitUntil([&p, rowBefore] { return firstRow(p) != rowBefore; }));
+            // The selection stays, and so does the panel that shows it.
+            EXPECT_EQ(editor_tests::RowNames(p.f.window, p.tab, true), c.selected);
+            if (c.selected.empty()) {
+                EXPECT_EQ(std::string(RowControl<UILabel>(p.panel(), "Cache:")->Text()),
+                    InfoSizeText(uint64(InfoStateOf(p.panel())->tabCache->FlattenedSize()), false).String());
+            }
         } else {
             p.f.onLooper([] {});
             EXPECT_EQ(firstRow(p), rowBefore);
