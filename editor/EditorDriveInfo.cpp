@@ -29,6 +29,8 @@ constexpr uint32 kVolumeFieldOptions = 195;
 constexpr uint32 kUsedColour = 0xFFFF0000;
 constexpr uint32 kFreeColour = 0xFF00DD00;
 constexpr uint32 kRangeLabelColour = 0xFFFFFFFF;
+// The drive panel's values are in "Label color", as its captions.
+constexpr uint32 kValueToken = 0xff0000;
 
 // The drive's entry: the item's own, else the listing's entry of its root or leaf name.
 const FileInfo* driveEntryOf(TabSet::TabInfo* tab, const FilenameAndInfo& item)
@@ -64,7 +66,9 @@ PString spaceText(uint64 bytes)
 UISliderControl* usageBar(uint64 used, uint64 free)
 {
     PFont* font = FontManager::Get()->MediumFont();
-    const float height = FontManager::Get()->TextHeight(font);
+    // A line of the font: the slider centres its texts in one, and a bar one text height
+    // high cut their lower part off.
+    const float height = FontManager::Get()->LineHeight(nullptr, font);
     auto* bar = new UISliderControl(nullptr, "", 0, 100, nullptr, nullptr, 12);
     bar->SetValue(float(double(used) * 100.0 / double(used + free)), 3);
     bar->SetBarColors(kUsedColour, kFreeColour);
@@ -166,17 +170,17 @@ UIElement* PlimoEditor::PrepareDriveInfoElement(TabSet::TabInfo* tab, std::uniqu
         : PString::Format("'%s' properties", state->entryName.String());
 
     general->AddChild(volumeField(state, labelWidth));
-    general->AddChild(InfoRow("Type:", InfoValueLabel(RichText::Escape(drive->type).String()), labelWidth));
+    general->AddChild(InfoRow("Type:", InfoValueLabel(RichText::Escape(drive->type).String(), kValueToken), labelWidth));
     general->AddChild(
-        InfoRow("Properties:", InfoValueLabel(RichText::Escape(drive->DriveKindText().String()).String()), labelWidth));
-    general->AddChild(InfoRow("Path:", InfoValueLabel(RichText::Escape(drive->RootPath()).String()), labelWidth));
+        InfoRow("Properties:", InfoValueLabel(RichText::Escape(drive->DriveKindText().String()).String(), kValueToken), labelWidth));
+    general->AddChild(InfoRow("Path:", InfoValueLabel(RichText::Escape(drive->RootPath()).String(), kValueToken), labelWidth));
     uint64 used = 0, free = 0;
     const bool hasUsed = spaceTag(*drive, "Used Space", used);
     const bool hasFree = spaceTag(*drive, "Free Space", free);
     if (hasUsed)
-        general->AddChild(InfoRow("Used space:", InfoValueLabel(spaceText(used).String()), labelWidth));
+        general->AddChild(InfoRow("Used space:", InfoValueLabel(spaceText(used).String(), kValueToken), labelWidth));
     if (hasFree)
-        general->AddChild(InfoRow("Free space:", InfoValueLabel(spaceText(free).String()), labelWidth));
+        general->AddChild(InfoRow("Free space:", InfoValueLabel(spaceText(free).String(), kValueToken), labelWidth));
     // An empty volume that reports no space at all has nothing to divide.
     if (hasUsed && hasFree && used + free > 0)
         general->AddChild(InfoRow("", usageBar(used, free), labelWidth));

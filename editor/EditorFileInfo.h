@@ -99,8 +99,9 @@ uint64 InfoKnownValue(uint64 value);
 float InfoLabelWidth(const char* widest = "Name:");
 // A labelled row: the label in "Label color", the control beside it.
 UIElement* InfoRow(const char* label, UIElement* control, float labelWidth);
-// A value label in "Normal text"; the text is markup (escape outside text first).
-UILabel* InfoValueLabel(const char* text);
+// A value label, in "Normal text" unless another colour token is given; the text is
+// markup (escape outside text first).
+UILabel* InfoValueLabel(const char* text, uint32 colourToken = 0xf30000);
 // The window of a tab's panel that still exists (null when it is gone or in no window),
 // and whether it still exists: a tab's panel pointer may outlive the panel, whose window
 // closes on its own thread.

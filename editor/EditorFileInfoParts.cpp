@@ -17,7 +17,6 @@
 namespace {
 
 constexpr uint32 kLabelColorToken = 0xff0000;
-constexpr uint32 kNormalTextToken = 0xf30000;
 constexpr uint32 kHoverToken = 0xa30000; // "SVG button hover color"
 
 // The panels that exist, with the tab each was built for: a tab's panel pointer is
@@ -112,9 +111,9 @@ UIElement* InfoRow(const char* label, UIElement* control, float labelWidth)
     return new UILabelGroup(label, labelWidth, control, 0, nullptr, kLabelColorToken);
 }
 
-UILabel* InfoValueLabel(const char* text)
+UILabel* InfoValueLabel(const char* text, uint32 colourToken)
 {
-    return new UILabel(text, nullptr, kNormalTextToken, true);
+    return new UILabel(text, nullptr, colourToken, true);
 }
 
 InfoPanelState* InfoStateOf(UIElement* panel)

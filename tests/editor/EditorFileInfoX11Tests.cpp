@@ -27,6 +27,7 @@
 #include "tests/ui/support/X11Steps.h"
 #include "ui/PApplication.h"
 #include "ui/platform/UIWindowSDL.h"
+#include "ui/widgets/UILabel.h"
 #include "ui/widgets/UIList.h"
 #include "ui/widgets/UITextControl.h"
 #include "ui/window/UIWindowGuards.h"
@@ -87,7 +88,8 @@ struct PanelScene {
     explicit PanelScene(X11Application& application, const std::string& folder) : app(application), music(folder) {}
     ~PanelScene() { close(); }
 
-    void open()
+    // Opens the window with its tab and waits until it shows rows (that many, when given).
+    void open(size_t rows = 0)
     {
         FontManager::Get()->LoadBuiltinFont();
         PlimoEditor::InstallHooks();
@@ -107,7 +109,10 @@ struct PanelScene {
         window = static_cast<UIWindowSDL*>(editor->CreateWindow(PApplication::Current()));
         window->Show();
         tab = editor->tabs.tabs.ItemAt(0);
-        ASSERT_TRUE(WaitUntil([this] { return rowNames(window, tab).size() == 3; }, 10000));
+        ASSERT_TRUE(WaitUntil([this, rows] {
+            const size_t shown = rowNames(window, tab).size();
+            return rows == 0 ? shown > 0 : shown == rows;
+        }, 10000));
     }
 
     // Selects the row on the editor's looper, as a click would.
@@ -129,7 +134,9 @@ struct PanelScene {
         std::atomic<bool> built{false};
         editor->PostToWindow([this, &panel, &built](PlimoEditor& owner) {
             PString title;
-            panel = owner.PrepareFileInfoElement(tab, owner.GetSelectedItems(tab), title, false);
+            panel = tab->folder.Equals("#drives")
+                ? owner.PrepareDriveInfoElement(tab, owner.GetSelectedItems(tab), title)
+                : owner.PrepareFileInfoElement(tab, owner.GetSelectedItems(tab), title, false);
             built.store(true);
         });
         ASSERT_TRUE(WaitUntil([&built] { return built.load(); }));
@@ -176,7 +183,7 @@ struct PanelScene {
 void runScene(X11Application& app, const std::string& music)
 {
     PanelScene scene(app, music);
-    scene.open();
+    scene.open(3);
     if (::testing::Test::HasFatalFailure())
         return;
     scene.select("a.txt");
@@ -254,6 +261,31 @@ void runScene(X11Application& app, const std::string& music)
     }
     Snooze(300000);
     EXPECT_TRUE(screenshot(app, scene.data, "info-panel-updated"));
+}
+
+// The drive panel of "/" in the "#drives" list, for a person to look at the usage bar.
+void runDriveScene(X11Application& app)
+{
+    PanelScene scene(app, "#drives");
+    scene.open();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    scene.select(rowNames(scene.window, scene.tab)[0]);
+    scene.openPanel();
+    {
+        UIWindowLocker locker(scene.info, false);
+        EXPECT_EQ(std::string(RowControl<UILabel>(scene.panel(), "Path:")->Text()), "/");
+        EXPECT_EQ(AllOf<UITextControl>(scene.panel()).size(), 1u);
+    }
+    EXPECT_TRUE(screenshot(app, scene.data, "info-panel-drive"));
+}
+
+TEST(InfoPanelX11Test, TheDrivePanelOfTheRoot)
+{
+    X11Application app;
+    if (!app.Started())
+        GTEST_SKIP() << "no Xvfb server";
+    app.Run([&] { runDriveScene(app); });
 }
 
 TEST(InfoPanelX11Test, APanelBesideAnEditorWindowRenamesFavouritesAndUpdates)
