@@ -85,8 +85,9 @@ void bareDriveEntry(InfoPanelState& state, const PString& path)
 }
 
 // Finds the one item's entry and file cache (the first step of the one-item page).
-// Returns the listing's entry when the panel's copy came from the listing.
-FileInfo* resolveOneItem(PlimoEditor& editor, InfoPanelState& state, const FilenameAndInfo& item)
+// Returns the listing's entry when the panel's copy came from the listing. An item whose
+// entry has left the listing gets the panel of no item.
+FileInfo* resolveOneItem(InfoPanelState& state, const FilenameAndInfo& item)
 {
     TabSet::TabInfo* tab = state.tab;
     const PString& path = item.path;
@@ -135,7 +136,6 @@ FileInfo* resolveOneItem(PlimoEditor& editor, InfoPanelState& state, const Filen
     if (state.fileCache == nullptr && state.tabCache != nullptr)
         state.fileCache = state.tabCache->FindFileCache(listed->name);
     state.networkShare = network && (listed->flags & kFolderOrDrive) != 0;
-    (void)editor;
     return listed;
 }
 
@@ -286,7 +286,7 @@ UIElement* PlimoEditor::PrepareFileInfoElement(TabSet::TabInfo* tab, std::unique
     FileInfo* listEntry = nullptr;
     bool oneItem = false;
     if (count == 1) {
-        listEntry = resolveOneItem(*this, *state, *state->selection->ItemAt(0));
+        listEntry = resolveOneItem(*state, *state->selection->ItemAt(0));
         oneItem = state->hasEntry;
     }
     if (oneItem) {
