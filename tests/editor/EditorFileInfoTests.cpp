@@ -365,8 +365,9 @@ void addTestPage(PlimoEditor*, const PlimoEditor::InfoPanelPages& pages)
 
 TEST(InfoPanelGeneralTest, WithAutoUpdateThePanelFollowsTheSelection)
 {
-    PlimoEditor::SetInfoPagesBuilder(addTestPage);
     InfoPanelFixture p;
+    // After the fixture: its window installs the editor's own pages builder.
+    PlimoEditor::SetInfoPagesBuilder(addTestPage);
     const std::string music = showMusicPanel(p, {"a.txt"});
     UIElement* first = p.panel();
     ASSERT_NE(first, nullptr);
