@@ -4,12 +4,35 @@
 #include "app/PlimoApp.h"
 #include "browser/UIModernTabs.h"
 #include "editor/PlimoEditor.h"
+#include "files/FileActionsAndIcon.h"
+#include "ui/widgets/UIList.h"
+#include "ui/widgets/UITextListItem.h"
+#include "ui/window/UIWindowBase.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
 PlimoApp& app()
 {
     return *PlimoApp::Current();
+}
+
+// The File Types list belongs to the window that shows the settings: its rows change under
+// that window's lock, which a thread of another window does not get.
+void onFileTypesList(std::function<void(PlimoApp&)> work)
+{
+    UIList* list = app().FileTypesList();
+    UIWindowBase* window = list != nullptr ? list->Window() : nullptr;
+    if (window == nullptr)
+        return;
+    window->PostLambda([work = std::move(work)] {
+        PlimoApp* application = PlimoApp::Current();
+        UIList* shown = application != nullptr ? application->FileTypesList() : nullptr;
+        if (shown == nullptr || shown->Window() == nullptr)
+            return;
+        UIWindowLocker locker(shown->Window());
+        work(*application);
+    });
 }
 
 } // namespace
@@ -179,4 +202,35 @@ void AppEditorWindows::QuitAllWindows()
 void AppEditorWindows::WindowClosing(PlimoEditor*, UIWindowBase* window)
 {
     app().RemoveWindow(window);
+}
+
+UIElement* AppEditorWindows::PrepareEditActionElement(FileAction* action)
+{
+    return app().PrepareEditActionElement(action);
+}
+
+void AppEditorWindows::FileTypeActionAdded(FileActionsAndIcon* type, FileAction* action)
+{
+    onFileTypesList([type, action](PlimoApp& application) {
+        UIListItem* typeRow = application.FindFileTypesListRow(type, nullptr);
+        if (typeRow == nullptr)
+            application.AddFileTypesListRow(type);
+        else if (application.FindFileTypesListRow(type, action) == nullptr)
+            application.AddFileTypesActionRow(action, type, typeRow, -1);
+        application.UpdateFileTypesListRow(type);
+    });
+}
+
+void AppEditorWindows::FileTypeActionChanged(FileActionsAndIcon* type, FileAction* action)
+{
+    const PString text = action->GetListText();
+    onFileTypesList([type, action, text](PlimoApp& application) {
+        if (auto* row = dynamic_cast<UITextListItem*>(application.FindFileTypesListRow(type, action)))
+            row->SetText(text.String());
+    });
+}
+
+void AppEditorWindows::FileTypeActionRemoved(FileActionsAndIcon* type, FileAction* action)
+{
+    onFileTypesList([type, action](PlimoApp& application) { application.RemoveFileTypesListRow(action, type); });
 }

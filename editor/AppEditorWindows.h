@@ -49,4 +49,8 @@ public:
     int32 CountWindows() override;
     void QuitAllWindows() override;
     void WindowClosing(PlimoEditor* editor, UIWindowBase* window) override;
+    UIElement* PrepareEditActionElement(FileAction* action) override;
+    void FileTypeActionAdded(FileActionsAndIcon* type, FileAction* action) override;
+    void FileTypeActionChanged(FileActionsAndIcon* type, FileAction* action) override;
+    void FileTypeActionRemoved(FileActionsAndIcon* type, FileAction* action) override;
 };

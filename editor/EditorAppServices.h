@@ -10,6 +10,8 @@
 
 class ContentCache;
 class Context;
+class FileAction;
+class FileActionsAndIcon;
 class FileOperationsHandler;
 class FolderSettings;
 class PlimoEditor;
@@ -60,4 +62,14 @@ public:
     virtual int32 CountWindows() = 0;
     virtual void QuitAllWindows() = 0;
     virtual void WindowClosing(PlimoEditor* editor, UIWindowBase* window) = 0;
+
+    // The verbs of the actions menu: the editor of one action (its edits go into the action
+    // itself; null when there is none), and the rows of the File Types settings list kept
+    // in line with a type's actions that the menu added, edited or removed (nothing while
+    // the list is not open). Removed takes the pointers of an action already deleted only
+    // to find its row.
+    virtual UIElement* PrepareEditActionElement(FileAction*) { return nullptr; }
+    virtual void FileTypeActionAdded(FileActionsAndIcon*, FileAction*) {}
+    virtual void FileTypeActionChanged(FileActionsAndIcon*, FileAction*) {}
+    virtual void FileTypeActionRemoved(FileActionsAndIcon*, FileAction*) {}
 };

@@ -56,6 +56,10 @@ bool isKnownSpace(uint64 value)
 
 void PlimoEditor::installListHooks(TabSet::TabInfo* tab, UIList* list, UIFileListHeader* header)
 {
+    // Right clicks on rows, and other clicks on empty space, open the actions menu.
+    list->Subscribe(&tab->fileList, 8 | 256, [this, tab](Publisher*, uint32 events, void*, int32) {
+        FileListRightClicked(tab, (events & 8) != 0);
+    });
     list->SetHorizontalScrollFunction([header](float x) { header->SetScrollX(x); });
     list->Subscribe(tab, kListEvents,
         [this, tab](Publisher*, uint32 events, void*, int32 index) { listEventArrived(tab, events, index); });

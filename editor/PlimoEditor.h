@@ -392,6 +392,23 @@ public:
 public:
     // --- Actions menu: file actions, verbs, recycle bin, network drives, consoles ---
 
+    // The file actions menu of a tab for a selection, or for the tab's own folder
+    // (folderItself: the selection is that one folder, without an entry). Given a menu it
+    // refills that element under its window's lock, else it builds a new element the
+    // caller owns. The selection stays the caller's and must outlive the menu.
+    UIElement* PrepareFileInfoActionsMenu(TabSet::TabInfo* tab, TObjectList<FilenameAndInfo*>* selection,
+        bool folderItself, UIElement* menu);
+    // Opens that menu in a modal layer at a point of the window. The selection is given
+    // away: it goes when the layer closes. The layer's id, 0 when none opened.
+    int32 OpenFileInfoActionsMenu(TabSet::TabInfo* tab, TObjectList<FilenameAndInfo*>* selection,
+        bool folderItself, PPoint point);
+    // The file list's right clicks: on a row the menu of the selected rows (with Shift the
+    // shell's menu of their paths), with another button on empty space the menu of the
+    // tab's folder (of the special lists only the trash, drives and favourites have one).
+    void FileListRightClicked(TabSet::TabInfo* tab, bool onRow);
+    // The tab's selected rows as items of a menu, in list order (a new list the caller owns).
+    TObjectList<FilenameAndInfo*>* SelectedMenuItems(TabSet::TabInfo* tab);
+
 private:
     friend class EditorRoot;
     struct Relisting;

@@ -8,6 +8,7 @@
 
 #include "platform/DirectoryReader.h"
 #include "platform/MountTable.h"
+#include "platform/StandardFolders.h"
 
 using platform::MountEntry;
 
@@ -21,6 +22,42 @@ bool isSystemMountPoint(const std::string& point)
             && (point.size() == std::strlen(prefix) || point[std::strlen(prefix)] == '/'))
             return true;
     return false;
+}
+
+FileInfo shareEntry(const char* name, const char* mountPoint)
+{
+    FileInfo share;
+    std::memset(&share, 0, sizeof(share));
+    share.SetNameAndRoot(name, mountPoint);
+    CopyIntoField(share.type, int32(sizeof(share.type)), "Network share point");
+    share.flags = kFileDrive | kFileNetwork;
+    share.size = share.size_on_disk = kSizeNotShown;
+    share.created_date = share.last_modified_date = share.last_accessed_date = kNoPackedTime;
+    return share;
+}
+
+// The shares "gio mount" made live as folders of the desktop's own file system in the
+// user's runtime folder. They are named by their folders and never entered: a share
+// whose server went away would hang whoever looks inside.
+void addDesktopShares(TArray<FileInfo>& shares, const std::atomic<bool>* cancel)
+{
+    const std::string runtime = platform::RuntimeFolder();
+    if (runtime.empty())
+        return;
+    const std::string folder = runtime + "/gvfs";
+    platform::DirectoryReader reader;
+    if (reader.Open(folder.c_str()) != 0)
+        return;
+    platform::DirEntry entry;
+    // Only the names are read: a kind the file system does not give would take a stat.
+    while (reader.Next(entry, false) == 1) {
+        if (cancel != nullptr && cancel->load())
+            return;
+        const std::string name(entry.name);
+        if (name.empty() || name[0] == '.')
+            continue;
+        shares.Add(shareEntry(name.c_str(), (folder + "/" + name).c_str()));
+    }
 }
 
 bool isFolder(const std::string& path)
@@ -160,13 +197,7 @@ void GetNetworkDrives(TArray<FileInfo>& shares, const std::atomic<bool>* cancel)
             return;
         if (!platform::IsNetworkFileSystem(mount.fsType))
             continue;
-        FileInfo share;
-        std::memset(&share, 0, sizeof(share));
-        share.SetNameAndRoot(mount.source.c_str(), mount.mountPoint.c_str());
-        CopyIntoField(share.type, int32(sizeof(share.type)), "Network share point");
-        share.flags = kFileDrive | kFileNetwork;
-        share.size = share.size_on_disk = kSizeNotShown;
-        share.created_date = share.last_modified_date = share.last_accessed_date = kNoPackedTime;
-        shares.Add(share);
+        shares.Add(shareEntry(mount.source.c_str(), mount.mountPoint.c_str()));
     }
+    addDesktopShares(shares, cancel);
 }

@@ -11,6 +11,7 @@
 #include "core/Context.h"
 #include "core/PMessage.h"
 #include "editor/EditorAppServices.h"
+#include "files/FileActionsAndIcon.h"
 #include "files/FolderSettings.h"
 #include "ui/UIElement.h"
 
@@ -55,6 +56,20 @@ public:
     int32 CountWindows() override { return windowCount; }
     void QuitAllWindows() override { record("quit all"); }
     void WindowClosing(PlimoEditor*, UIWindowBase*) override { record("window closing"); }
+    // A plain group standing for the action editor.
+    UIElement* PrepareEditActionElement(FileAction* action) override
+    {
+        record("edit action " + std::string(action->label.String()));
+        return new UIElement(2, "action editor", 1, 0);
+    }
+    void FileTypeActionAdded(FileActionsAndIcon* type, FileAction* action) override
+    {
+        record("action added " + std::string(type->masks.String()) + " " + action->label.String());
+    }
+    void FileTypeActionRemoved(FileActionsAndIcon* type, FileAction*) override
+    {
+        record("action removed " + std::string(type->masks.String()));
+    }
 
     std::vector<std::string> Calls()
     {

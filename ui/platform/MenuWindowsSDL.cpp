@@ -11,6 +11,7 @@
 #include "ui/platform/MenuProvider.h"
 #include "ui/platform/MenuTracker.h"
 #include "ui/platform/SDLKeys.h"
+#include "ui/platform/ShellContextMenu.h"
 #include "ui/platform/WindowList.h"
 #include "ui/widgets/UIPopUp.h"
 #include "ui/window/UIWindowBase.h"
@@ -237,8 +238,10 @@ public:
             finishSession();
     }
 
-    // The context menu of files is not drawn here: nothing opens.
-    void OpenContextMenu(UIWindowBase*, PPoint, const std::vector<std::string>&) override {}
+    void OpenContextMenu(UIWindowBase* window, PPoint screenPoint, const std::vector<std::string>& paths) override
+    {
+        OpenShellContextMenu(window, window->ConvertFromScreen(screenPoint), paths);
+    }
 };
 
 DrawnMenuProvider sProvider;

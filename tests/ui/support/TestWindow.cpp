@@ -167,6 +167,18 @@ std::vector<std::string> TestWindow::Alerts()
     return fAlerts;
 }
 
+std::vector<std::vector<std::string>> TestWindow::ShellMenus()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fShellMenus;
+}
+
+void TestWindow::ShowShellContextMenu(PPoint, std::vector<std::string> paths)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fShellMenus.push_back(std::move(paths));
+}
+
 void TestWindow::DrawPass()
 {
     DoPendingLayout();

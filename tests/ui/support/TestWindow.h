@@ -60,6 +60,9 @@ public:
     PRect TextInputRect();
     TextEditingPort* TextEditing() override { return &fTextEditing; }
     std::vector<std::string> Alerts();
+    // The shell context menus asked for: the paths of each, in order.
+    std::vector<std::vector<std::string>> ShellMenus();
+    void ShowShellContextMenu(PPoint point, std::vector<std::string> paths) override;
 
     // Runs the main thread's draw pass once: pending layout, then drawing.
     void DrawPass();
@@ -141,6 +144,7 @@ private:
     ScriptedTextEditing fTextEditing;
     std::vector<std::pair<int32, int32>> fPassedKeys;
     std::vector<std::string> fAlerts;
+    std::vector<std::vector<std::string>> fShellMenus;
     int32 fRedrawRequests = 0;
     PRect fLastRedraw;
     int32 fCloseCalls = 0;
