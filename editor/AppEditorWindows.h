@@ -44,6 +44,10 @@ public:
     void StoreFolderSettings(const char* name, const FolderSettings& settings) override;
     bool IsFavouriteFolder(const char* path) override;
     void SetFavouriteFolder(const char* path, bool favourite) override;
+    std::vector<PString> FavouriteFolderList() override;
+    std::vector<std::unique_ptr<TabSet>> CopyTabSets() override;
+    void AddTabSet(TabSet* set) override;
+    void DeleteTabSet(const char* name) override;
     UIElement* PrepareSettingsElement() override;
     PlimoPreferences& Preferences() override;
     int32 CountWindows() override;

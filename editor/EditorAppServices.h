@@ -4,6 +4,9 @@
 // and tests hand it one that records them.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "app/TabSet.h"
 #include "core/PRect.h"
 #include "core/Types.h"
@@ -51,6 +54,14 @@ public:
     // of every window again.
     virtual bool IsFavouriteFolder(const char* path) = 0;
     virtual void SetFavouriteFolder(const char* path, bool favourite) = 0;
+    // The favourite folders, in the user's order.
+    virtual std::vector<PString> FavouriteFolderList() = 0;
+    // The application's tab sets: copies in its order; saving one (given away) replaces
+    // the tabs and value of the set of its name or adds it, and writes its file; deleting
+    // removes the set of that name and its file.
+    virtual std::vector<std::unique_ptr<TabSet>> CopyTabSets() = 0;
+    virtual void AddTabSet(TabSet* set) = 0;
+    virtual void DeleteTabSet(const char* name) = 0;
     // The settings view of a "#settings" tab; null when the application has none.
     virtual UIElement* PrepareSettingsElement() = 0;
     // The user's preferences; read and written on the windows' threads.

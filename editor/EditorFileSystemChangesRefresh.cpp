@@ -92,6 +92,7 @@ void scheduleRefreshOf(void* editor, int64 delayMicroseconds)
 
 void PlimoEditor::InstallHooks()
 {
+    InstallMenuBuilders();
     InstallFileInfoFormat();
     RegisterContentPreviews();
     SetScheduleRefreshHook(scheduleRefreshOf);

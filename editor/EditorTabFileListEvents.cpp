@@ -63,6 +63,7 @@ void PlimoEditor::installListHooks(TabSet::TabInfo* tab, UIList* list, UIFileLis
     list->SetHorizontalScrollFunction([header](float x) { header->SetScrollX(x); });
     list->Subscribe(tab, kListEvents,
         [this, tab](Publisher*, uint32 events, void*, int32 index) { listEventArrived(tab, events, index); });
+    InstallDropAndDragHooks(tab, list);
 }
 
 void PlimoEditor::listEventArrived(TabSet::TabInfo* tab, uint32 events, int32 index)

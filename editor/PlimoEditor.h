@@ -42,12 +42,14 @@ class EditorAppServices;
 struct EditorTopBarButton;
 class FolderCache;
 class PApplication;
+class PBitmap;
 class PMessage;
 class ResizeBar;
 class UIButton;
 class UIFileBrowser;
 class UIFileListHeader;
 class UIList;
+class UIListItem;
 class UIModernTabs;
 class UIStackView;
 class UIWindowBase;
@@ -388,6 +390,28 @@ public:
 
 public:
     // --- Drops, drags, and the tab-set, new-tab and favourites menus ---
+
+    // Gives a tab's file list its drop hook (files dropped on a row or on empty space) and
+    // its drag hook (the selected rows dragged out as files; refused in special lists).
+    void InstallDropAndDragHooks(TabSet::TabInfo* tab, UIList* list);
+    // Where files dropped on a tab's list go (nowhere without a "drop_effect"): a folder row
+    // takes them, a drive or link row hands them to the folder it stands for, a file row
+    // gives them to its types' drop verbs on a job thread or else to its folder, and empty
+    // space gives them to the tab's folder; a special list's empty space refuses them.
+    // row: the row under the drop point, null on empty space.
+    void DropOnFileList(PMessage* message, UIListItem* row, bool special, const PString& tabFolder);
+    // The move image of a drag of count rows, and new copy and link images (the caller
+    // owns them); false when the file icon cannot be drawn.
+    static bool ComposeDragImages(int32 count, PBitmap* moveImage, PBitmap** copyImage, PBitmap** linkImage);
+    // The top bar's panels, built anew each time one opens; the caller shows them in a layer.
+    UIElement* CreateTabsMenu();
+    UIElement* CreateAddTabMenu();
+    UIElement* CreateFavouritesMenu();
+    // Makes the three panels the top bar's menus.
+    static void InstallMenuBuilders();
+
+private:
+    void installDragHook(UIList* list, bool special);
 
 public:
     // --- Actions menu: file actions, verbs, recycle bin, network drives, consoles ---

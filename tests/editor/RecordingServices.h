@@ -45,10 +45,56 @@ public:
         stored.emplace_back(name, settings);
         fCalls.push_back("store " + std::string(name));
     }
-    bool IsFavouriteFolder(const char* path) override { return favourite == path; }
+    bool IsFavouriteFolder(const char* path) override
+    {
+        std::lock_guard<std::mutex> locker(fLock);
+        return favourite == path || std::find(favourites.begin(), favourites.end(), path) != favourites.end();
+    }
     void SetFavouriteFolder(const char* path, bool add) override
     {
         record(std::string(add ? "favourite " : "not favourite ") + path);
+        std::lock_guard<std::mutex> locker(fLock);
+        favourites.erase(std::remove(favourites.begin(), favourites.end(), path), favourites.end());
+        if (add)
+            favourites.emplace_back(path);
+    }
+    std::vector<PString> FavouriteFolderList() override
+    {
+        std::lock_guard<std::mutex> locker(fLock);
+        std::vector<PString> list;
+        for (const std::string& path : favourites)
+            list.emplace_back(path.c_str());
+        return list;
+    }
+    // The application's list: sorted by name, a set of a listed name replacing its tabs
+    // and value.
+    std::vector<std::unique_ptr<TabSet>> CopyTabSets() override
+    {
+        std::lock_guard<std::mutex> locker(fLock);
+        std::vector<std::unique_ptr<TabSet>> copies;
+        for (const std::unique_ptr<TabSet>& set : tabSets)
+            copies.emplace_back(set->Clone());
+        return copies;
+    }
+    void AddTabSet(TabSet* set) override
+    {
+        record("save tab set " + std::string(set->name.String()));
+        std::lock_guard<std::mutex> locker(fLock);
+        std::unique_ptr<TabSet> added(set);
+        tabSets.erase(std::remove_if(tabSets.begin(), tabSets.end(),
+                          [&](const std::unique_ptr<TabSet>& listed) { return listed->name == set->name; }),
+            tabSets.end());
+        tabSets.push_back(std::move(added));
+        std::sort(tabSets.begin(), tabSets.end(),
+            [](const std::unique_ptr<TabSet>& a, const std::unique_ptr<TabSet>& b) { return a->name.LessThan(b->name); });
+    }
+    void DeleteTabSet(const char* name) override
+    {
+        record("delete tab set " + std::string(name));
+        std::lock_guard<std::mutex> locker(fLock);
+        tabSets.erase(std::remove_if(tabSets.begin(), tabSets.end(),
+                          [&](const std::unique_ptr<TabSet>& listed) { return listed->name.Equals(name); }),
+            tabSets.end());
     }
     // A plain group standing for the settings view.
     UIElement* PrepareSettingsElement() override { return new UIElement(2, "settings view", 1, 0); }
@@ -84,6 +130,8 @@ public:
     PlimoPreferences preferences;
     int32 windowCount = 1;
     std::string favourite;
+    std::vector<std::string> favourites;              // under the lock once the window runs
+    std::vector<std::unique_ptr<TabSet>> tabSets;     // under the lock once the window runs
     bool elementsAlive = true;
     UIWindowBase* settingsWindow = nullptr;
     PlimoEditor* settingsEditor = nullptr;

@@ -5,13 +5,13 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "core/SystemTime.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XdndTarget.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/ui/RecordingMessageBoxes.h"
 #include "tests/ui/support/ApplicationScenario.h"
@@ -21,191 +21,11 @@
 #include "ui/platform/WindowList.h"
 #include "ui/window/UIDragSession.h"
 
-// Last: their macros (None, Status) would clash with the program's headers.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 namespace {
 
 using testing_support::ScopedEnv;
+using testing_support::XdndTarget;
 using testing_support::XvfbServer;
-
-// Answers XdndEnter, XdndPosition (accepting the asked action) and XdndDrop, for which it
-// converts the XdndSelection to text/uri-list and reports XdndFinished.
-class XdndTarget {
-public:
-    XdndTarget(const std::string& displayName, int x, int y, int width, int height)
-    {
-        fDisplay = XOpenDisplay(displayName.c_str());
-        if (fDisplay == nullptr)
-            return;
-        fWindow = XCreateSimpleWindow(fDisplay, DefaultRootWindow(fDisplay), x, y,
-            unsigned(width), unsigned(height), 0, 0, 0xFFFFFF);
-        const Atom version = 5;
-        XChangeProperty(fDisplay, fWindow, atom("XdndAware"), XA_ATOM, 32, PropModeReplace,
-            reinterpret_cast<const unsigned char*>(&version), 1);
-        XSelectInput(fDisplay, fWindow, StructureNotifyMask | PropertyChangeMask);
-        XMapWindow(fDisplay, fWindow);
-        XFlush(fDisplay);
-        XEvent event;
-        do
-            XNextEvent(fDisplay, &event);
-        while (event.type != MapNotify);
-        fThread = std::thread([this] { serve(); });
-    }
-    ~XdndTarget()
-    {
-        fStop.store(true);
-        if (fThread.joinable())
-            fThread.join();
-        if (fDisplay != nullptr)
-            XCloseDisplay(fDisplay);
-    }
-    bool Ready() const { return fDisplay != nullptr; }
-
-    struct Seen {
-        int enters = 0;
-        int positions = 0;
-        int leaves = 0;
-        std::string askedAction;
-        std::string uriList;
-        int pieces = 0; // pieces of a list too large for one request
-        bool dropped = false;
-    };
-    // Waits up to five seconds for the drop to be read.
-    Seen WaitForDrop()
-    {
-        std::unique_lock<std::mutex> lock(fMutex);
-        fChanged.wait_for(lock, std::chrono::seconds(5), [this] { return fSeen.dropped; });
-        return fSeen;
-    }
-
-private:
-    Atom atom(const char* name) { return XInternAtom(fDisplay, name, False); }
-
-    void reply(Window source, const char* type, long l1, long l2, long l3, long l4)
-    {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = source;
-        event.xclient.message_type = atom(type);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = long(fWindow);
-        event.xclient.data.l[1] = l1;
-        event.xclient.data.l[2] = l2;
-        event.xclient.data.l[3] = l3;
-        event.xclient.data.l[4] = l4;
-        XSendEvent(fDisplay, source, False, NoEventMask, &event);
-        XFlush(fDisplay);
-    }
-
-    void serve()
-    {
-        while (!fStop.load()) {
-            if (XPending(fDisplay) == 0) {
-                Snooze(2000);
-                continue;
-            }
-            XEvent event;
-            XNextEvent(fDisplay, &event);
-            if (event.type == ClientMessage)
-                clientMessage(event.xclient);
-            else if (event.type == SelectionNotify)
-                readSelection(event.xselection);
-        }
-    }
-
-    void clientMessage(const XClientMessageEvent& message)
-    {
-        std::lock_guard<std::mutex> lock(fMutex);
-        const Window source = Window(message.data.l[0]);
-        if (message.message_type == atom("XdndEnter")) {
-            fSeen.enters++;
-        } else if (message.message_type == atom("XdndPosition")) {
-            fSeen.positions++;
-            char* name = XGetAtomName(fDisplay, Atom(message.data.l[4]));
-            fSeen.askedAction = name != nullptr ? name : "";
-            XFree(name);
-            reply(source, "XdndStatus", 1, 0, 0, message.data.l[4]);
-        } else if (message.message_type == atom("XdndLeave")) {
-            fSeen.leaves++;
-        } else if (message.message_type == atom("XdndDrop")) {
-            fSource = source;
-            XConvertSelection(fDisplay, atom("XdndSelection"), atom("text/uri-list"),
-                atom("PLIMO_TEST_DROP"), fWindow, Time(message.data.l[2]));
-            XFlush(fDisplay);
-        }
-    }
-
-    // Reads and deletes the property; its type comes back in type.
-    std::string takeProperty(Atom property, Atom* type)
-    {
-        std::string text;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        *type = None;
-        if (XGetWindowProperty(fDisplay, fWindow, property, 0, 1 << 22, True, AnyPropertyType,
-                type, &format, &count, &after, &data)
-                == Success
-            && data != nullptr)
-            text.assign(reinterpret_cast<char*>(data), count * size_t(format / 8));
-        if (data != nullptr)
-            XFree(data);
-        return text;
-    }
-
-    // A value too large for one request comes in pieces: each deletion asks for the next,
-    // an empty piece ends it.
-    std::string takeInPieces(Atom property)
-    {
-        std::string text;
-        const int64 giveUp = SystemTime() + 5000000;
-        while (SystemTime() < giveUp) {
-            XEvent event;
-            if (!XCheckTypedWindowEvent(fDisplay, fWindow, PropertyNotify, &event)) {
-                Snooze(1000);
-                continue;
-            }
-            if (event.xproperty.atom != property || event.xproperty.state != PropertyNewValue)
-                continue;
-            Atom type = None;
-            const std::string piece = takeProperty(property, &type);
-            if (piece.empty())
-                return text;
-            text += piece;
-            std::lock_guard<std::mutex> lock(fMutex);
-            fSeen.pieces++;
-        }
-        return std::string();
-    }
-
-    void readSelection(const XSelectionEvent& notify)
-    {
-        std::string text;
-        if (notify.property != None) {
-            Atom type = None;
-            text = takeProperty(notify.property, &type);
-            if (type == atom("INCR"))
-                text = takeInPieces(notify.property);
-        }
-        reply(fSource, "XdndFinished", text.empty() ? 0 : 1, long(atom("XdndActionCopy")), 0, 0);
-        std::lock_guard<std::mutex> lock(fMutex);
-        fSeen.uriList = text;
-        fSeen.dropped = true;
-        fChanged.notify_all();
-    }
-
-    Display* fDisplay = nullptr;
-    Window fWindow = 0;
-    Window fSource = 0;
-    std::thread fThread;
-    std::atomic<bool> fStop{false};
-    std::mutex fMutex;
-    std::condition_variable fChanged;
-    Seen fSeen;
-};
 
 // Takes dropped messages of one kind and records the hover transits of a drag.
 class DropElement : public UIElement {
