@@ -319,7 +319,7 @@ TEST(EditorFavouritesMenuTest, PastFifteenFavouritesTheListScrolls)
     PrivateDataRoot root;
     EditorWindowFixture f;
     for (int32 i = 0; i < 20; i++)
-        f.services.favourites.push_back(PString::Format("/music/folder %02d", i).String());
+        f.services.favourites.push_back(PString::Format("/music/[%02d] folder", i).String());
     f.open();
     UIElement* panel = openPanel(f, f.editor->favouritesButton);
     const std::vector<UIList*> lists = allOf<UIList>(panel);
@@ -330,9 +330,9 @@ TEST(EditorFavouritesMenuTest, PastFifteenFavouritesTheListScrolls)
     lists[0]->ItemAt(0)->Element()->GetPreferredSize(&rowWidth, &rowHeight);
     EXPECT_EQ(height, (rowHeight + 2) * 15);
     EXPECT_STREQ(lists[0]->Parent()->Name(), "tabscroller");
-    UIButton* first = buttonLabelled(panel, "/music/folder 00");
+    UIButton* first = buttonLabelled(panel, "/music/[[]00] folder");
     ASSERT_NE(first, nullptr);
-    EXPECT_STREQ(first->HelpText(), "[b]/music/folder 00[/b]\n\nCtrl-click to open a new window");
+    EXPECT_STREQ(first->HelpText(), "[b]/music/[[]00] folder[/b]\n\nCtrl-click to open a new window");
 }
 
 TEST(EditorFavouritesMenuTest, EntriesOpenTabsOrWithCtrlWindows)
@@ -380,28 +380,42 @@ TEST(EditorFavouritesMenuTest, RemovingTheLastFavouriteLeavesAnEmptyList)
 
 // A drag resting on an entry for "drag_over_menus_wait" (by the window's manual clock)
 // opens its folder; the panel closes a moment later so that the drag can go on.
-TEST(EditorFavouritesMenuTest, ADragRestingOnAnEntryOpensItsTab)
+TEST(EditorMenusDragHoverTest, ADragRestingOnAnEntryOpensItsTab)
 {
-    PrivateDataRoot root;
-    EditorWindowFixture f;
-    const std::string a = f.makeFolder("a");
-    f.services.favourites = {a};
-    f.window->UseManualClockForTimers();
-    f.open();
-    UIElement* panel = openPanel(f, f.editor->favouritesButton);
-    UIButton* entry = buttonLabelled(panel, a);
-    PMessage dragged('_DRP');
-    dragged.AddString("file", "/music/x.wav");
-    {
-        UIWindowLocker locker(f.window, false);
-        entry->MouseMoved(entry->Frame().Center(), UI_ENTERED, &dragged);
+    struct Case {
+        const char* name;
+        bool favourites; // else the new-tab panel
+        const char* label; // empty: the favourite folder
+        const char* folder; // empty: the favourite folder
+    };
+    const Case cases[] = {
+        {"favourite", true, "", ""},
+        {"mounted drives", false, "['hdsk'] Mounted Drives", "#drives"},
+    };
+    for (const Case& c : cases) {
+        PrivateDataRoot root;
+        EditorWindowFixture f;
+        const std::string a = f.makeFolder("a");
+        f.services.favourites = {a};
+        f.window->UseManualClockForTimers();
+        f.open();
+        UIElement* panel = openPanel(f, c.favourites ? f.editor->favouritesButton : f.editor->tabStrip->NewTabButton());
+        UIButton* entry = buttonLabelled(panel, c.label[0] != 0 ? c.label : a);
+        ASSERT_NE(entry, nullptr) << c.name;
+        const std::string folder = c.folder[0] != 0 ? c.folder : a;
+        PMessage dragged('_DRP');
+        dragged.AddString("file", "/music/x.wav");
+        {
+            UIWindowLocker locker(f.window, false);
+            entry->MouseMoved(entry->Frame().Center(), UI_ENTERED, &dragged);
+        }
+        // The window's timer service wakes every 256 ms: the wait is over in the second round.
+        ASSERT_TRUE(f.window->Clock().AdvanceAndSettle(kTimerRound));
+        EXPECT_EQ(f.tabFolders(), Strings{}) << c.name;
+        ASSERT_TRUE(f.window->Clock().AdvanceAndSettle(kTimerRound));
+        EXPECT_TRUE(WaitUntil([&] { return f.tabFolders() == Strings{folder}; })) << c.name;
+        EXPECT_TRUE(WaitUntil([&] { return !panelOpen(f, panel); })) << c.name;
     }
-    // The window's timer service wakes every 256 ms: the wait is over in the second round.
-    ASSERT_TRUE(f.window->Clock().AdvanceAndSettle(kTimerRound));
-    EXPECT_EQ(f.tabFolders(), Strings{});
-    ASSERT_TRUE(f.window->Clock().AdvanceAndSettle(kTimerRound));
-    EXPECT_TRUE(WaitUntil([&] { return f.tabFolders() == Strings{a}; }));
-    EXPECT_TRUE(WaitUntil([&] { return !panelOpen(f, panel); }));
 }
 
 } // namespace
