@@ -11,7 +11,6 @@
 #include "browser/UIModernTabs.h"
 #include "draw/FontManager.h"
 #include "draw/RichText.h"
-#include "draw/UIColorManager.h"
 #include "editor/EditorAppServices.h"
 #include "editor/EditorDragOverMenus.h"
 #include "ui/widgets/UIButton.h"
@@ -70,8 +69,7 @@ void addFavouriteRow(PlimoEditor* editor, const PString& folder, UIList* list)
 
     const auto size = int32(std::floor(0.7f * FontManager::Get()->LineHeight(nullptr, nullptr)));
     auto listRow = std::make_shared<UIListItem*>(nullptr);
-    UIButton* remove = NewPanelIconButton('clea', "Remove folder from favourites", size,
-        UIColorManager::Get()->GetColor(kLabelToken), [editor, folder, list, listRow](UIButton* button) {
+    UIButton* remove = NewPanelIconButton('clea', "Remove folder from favourites", size, 0, [editor, folder, list, listRow](UIButton* button) {
             UIList* rows = list;
             UIListItem* gone = *listRow;
             editor->Services().SetFavouriteFolder(folder.String(), false);

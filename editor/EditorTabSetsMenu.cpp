@@ -83,8 +83,7 @@ void addSetRow(PlimoEditor* editor, const SavedSet& set, const SetRows& rows)
 
     const auto size = int32(std::floor(0.7f * FontManager::Get()->LineHeight(nullptr, nullptr)));
     auto listRow = std::make_shared<UIListItem*>(nullptr);
-    UIButton* remove = NewPanelIconButton('clea', "Remove tab set", size,
-        UIColorManager::Get()->GetColor(kLabelToken), [editor, set, row, rows, listRow](UIButton* button) {
+    UIButton* remove = NewPanelIconButton('clea', "Remove tab set", size, 0, [editor, set, row, rows, listRow](UIButton* button) {
             UIWindowBase* window = button->Window();
             if (window == nullptr)
                 return;
