@@ -1,0 +1,214 @@
+// The File Types page of the real program on an Xvfb server, started as a user starts it
+// ("plimo '#settings'" with a fresh home): a new type edited in its editor's layer, an SVG
+// icon picked in the icon editor's selector, a verb added in the verb editor whose program
+// is chosen deep inside the programs menu built from the machine's own $PATH; at quit the
+// file "filetypes" holds them. Screenshots are saved in the working folder
+// (file_types_*.png) for a person to look at.
+//
+// The points clicked are window points of the page as this program lays it out on a
+// 1280 x 1024 screen with the default theme and font size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ExecutableScanner.h"
+#include "app/ExecutablesMenu.h"
+#include "core/PBuffer.h"
+#include "files/FileActionsAndIcon.h"
+#include "files/FileTypesFile.h"
+#include "tests/app/ProgramX11Session.h"
+#include "ui/widgets/UIMenuItem.h"
+#include "ui/widgets/UIPopUp.h"
+
+namespace {
+
+using testing_support::ScopedEnv;
+using testing_support::WriteFile;
+
+constexpr int kWidth = 1100;
+constexpr int kHeight = 900;
+// The first start opens a window on the drives beside the one the argument asks for.
+constexpr size_t kFirstStartWindows = 2;
+
+struct Point {
+    int x, y;
+};
+
+constexpr Point kFileTypesTab{195, 30};
+constexpr Point kAddFileTypeButton{56, 881};
+constexpr Point kAddVerbButton{140, 881};
+// An empty part of the list: a click there closes the editor's layer.
+constexpr Point kEmptyListPart{800, 600};
+// In the file type editor's layer under the new type's row.
+constexpr Point kMasksField{300, 123};
+constexpr Point kDescriptionField{300, 150};
+constexpr Point kSelectSVGButton{134, 252};
+// The SVG selector's cell after its import button.
+constexpr Point kFirstSVGCell{220, 312};
+// In the verb editor's layer under the new verb's row.
+constexpr Point kLabelField{330, 146};
+constexpr Point kProgramsMenuButton{188, 173};
+constexpr Point kApplyToPopUp{249, 353};
+// Up from the last program of the biggest group: the item chosen.
+constexpr int kStepsUpFromLast = 2;
+
+constexpr const char* kCircle = "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>"
+                                "<circle cx='16' cy='16' r='14' fill='#e04040'/></svg>";
+
+// The programs menu the verb editor offers for the session's home and this $PATH: the
+// top-level index of its biggest group, and that group's paths in menu order.
+struct ProgramsGroup {
+    int32 index = -1;
+    std::vector<std::string> paths;
+};
+
+ProgramsGroup biggestProgramsGroup(const std::string& home)
+{
+    ScopedEnv homeForScan("HOME", home);
+    ExecutableScanner scanner(ExecutableScanner::ProgramFolders());
+    ProgramsGroup biggest;
+    if (!scanner.WaitUntilFinished(120000))
+        return biggest;
+    UIPopUp menu;
+    FillExecutablesMenu(menu, scanner.Paths());
+    for (int32 i = 0; i < menu.CountItems(); i++) {
+        UIPopUp* group = menu.ItemAt(i)->Submenu();
+        if (group == nullptr || group->CountItems() <= int32(biggest.paths.size()))
+            continue;
+        biggest.index = i;
+        biggest.paths.clear();
+        for (int32 j = 0; j < group->CountItems(); j++)
+            biggest.paths.emplace_back(group->ItemAt(j)->Value().StringValue().String());
+    }
+    return biggest;
+}
+
+std::vector<std::unique_ptr<FileActionsAndIcon>> readFileTypes(const std::string& path)
+{
+    std::vector<std::unique_ptr<FileActionsAndIcon>> types;
+    PBuffer file;
+    EXPECT_EQ(file.ReadFromFile(path.c_str()), P_OK) << path;
+    EXPECT_EQ(ReadFileTypes(file, types), kFileTypesWhole);
+    return types;
+}
+
+class FileTypesOnX11 : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fProgram.Started())
+            GTEST_SKIP() << "Xvfb could not be started";
+        std::filesystem::create_directories(fProgram.DataFolder() + "/SVG");
+        WriteFile(fProgram.DataFolder() + "/SVG/circle.svg", kCircle);
+        ASSERT_TRUE(fProgram.Start({"#settings"}, kFirstStartWindows, kWidth, kHeight)) << "no settings window";
+    }
+    void TearDown() override
+    {
+        if (fProgram.ProgramWindow() != 0)
+            fProgram.Quit();
+    }
+    // Clicks and waits until the window shows the effect.
+    void click(Point at, const char* what)
+    {
+        const WindowPicture before = fProgram.Grab();
+        ASSERT_TRUE(fProgram.Click(at.x, at.y));
+        ASSERT_FALSE(fProgram.WaitForChange(before).pixels.empty()) << what << " changed nothing";
+    }
+    // Clicks a field, replaces its text with the typed one and ends the edit with Return.
+    void typeInto(Point field, const std::string& text)
+    {
+        click(field, "a click on the field");
+        ASSERT_TRUE(fProgram.Key("ctrl+a"));
+        ASSERT_TRUE(fProgram.Type(text));
+        const WindowPicture typed = fProgram.WaitForStill(fProgram.ProgramWindow());
+        ASSERT_TRUE(fProgram.Key("Return"));
+        ASSERT_FALSE(fProgram.WaitForChange(typed).pixels.empty()) << "Return changed nothing";
+    }
+    // Opens a menu by a click and waits until its window is drawn.
+    void openMenu(Point at)
+    {
+        ASSERT_TRUE(fProgram.Click(at.x, at.y));
+        ASSERT_TRUE(fProgram.WaitForShown("menu", 1)) << "no menu";
+        fProgram.WaitForStill(fProgram.Screen());
+    }
+    // Sends keys to the open menu, the last choosing; waits until the window shows the choice.
+    void chooseWithKeys(const std::vector<std::string>& keys)
+    {
+        const WindowPicture before = fProgram.Grab();
+        for (const std::string& key : keys)
+            ASSERT_TRUE(fProgram.Key(key));
+        ASSERT_TRUE(fProgram.WaitForShown("menu", 0)) << "the menu stays";
+        ASSERT_FALSE(fProgram.WaitForChange(before).pixels.empty()) << "the choice is not shown";
+    }
+
+    ProgramX11Session fProgram;
+};
+
+TEST_F(FileTypesOnX11, ATypeWithAnIconAndAVerbIsEditedInItsLayersAndSaved)
+{
+    click(kFileTypesTab, "the File Types tab");
+    EXPECT_TRUE(fProgram.Screenshot("file_types_page"));
+
+    // A new type opens its editor in a layer under its row.
+    click(kAddFileTypeButton, "Add file type");
+    EXPECT_TRUE(fProgram.Screenshot("file_types_type_editor"));
+    typeInto(kMasksField, "*.plimotest");
+    typeInto(kDescriptionField, "Test sounds");
+
+    // The icon editor's selector shows the SVG files as a grid in a layer of its own; a
+    // cell becomes the type's icon.
+    click(kSelectSVGButton, "the SVG icon button");
+    EXPECT_TRUE(fProgram.Screenshot("file_types_svg_selector"));
+    click(kFirstSVGCell, "the SVG cell");
+    EXPECT_TRUE(fProgram.Screenshot("file_types_type_editor_with_icon"));
+    click(kEmptyListPart, "a click beside the type editor");
+    EXPECT_TRUE(fProgram.Screenshot("file_types_new_type"));
+
+    // A verb for the type, still selected; its program is chosen with the keys deep in the
+    // biggest group of the programs menu, which holds the programs of this $PATH.
+    const ProgramsGroup group = biggestProgramsGroup(fProgram.Home().Path());
+    ASSERT_GE(group.index, 0) << "no group of programs on this $PATH";
+    ASSERT_GT(group.paths.size(), size_t(kStepsUpFromLast));
+    click(kAddVerbButton, "Add verb");
+    EXPECT_TRUE(fProgram.Screenshot("file_types_verb_editor"));
+    typeInto(kLabelField, "Play test");
+    openMenu(kProgramsMenuButton);
+    std::vector<std::string> keys(size_t(group.index) + 1, "Down");
+    keys.emplace_back("Right");
+    keys.emplace_back("End");
+    keys.insert(keys.end(), kStepsUpFromLast, "Up");
+    for (const std::string& key : keys)
+        ASSERT_TRUE(fProgram.Key(key));
+    fProgram.WaitForStill(fProgram.Screen());
+    EXPECT_TRUE(fProgram.ScreenshotOfScreen("file_types_programs_menu"));
+    chooseWithKeys({"Return"});
+    openMenu(kApplyToPopUp);
+    chooseWithKeys({"End", "Up", "Return"});
+    EXPECT_TRUE(fProgram.Screenshot("file_types_verb_editor_filled"));
+    click(kEmptyListPart, "a click beside the verb editor");
+    EXPECT_TRUE(fProgram.Screenshot("file_types_type_with_verb"));
+    ASSERT_EQ(fProgram.Quit(), 0);
+
+    // The file types file holds the type as edited.
+    const auto types = readFileTypes(fProgram.DataFolder() + "/Settings/filetypes");
+    const auto edited = std::find_if(types.begin(), types.end(),
+        [](const std::unique_ptr<FileActionsAndIcon>& type) { return std::string(type->masks.String()) == "*.plimotest"; });
+    ASSERT_NE(edited, types.end()) << "no type *.plimotest among " << types.size();
+    const FileActionsAndIcon& type = **edited;
+    EXPECT_STREQ(type.description.String(), "Test sounds");
+    EXPECT_EQ(type.icon.kind, IconRepresentation::kSVGFileIcon);
+    EXPECT_STREQ(type.icon.name.String(), "circle.svg");
+    ASSERT_EQ(type.actions.size(), 1u);
+    EXPECT_STREQ(type.actions[0]->label.String(), "Play test");
+    EXPECT_STREQ(type.actions[0]->command.String(), group.paths[group.paths.size() - 1 - kStepsUpFromLast].c_str());
+    EXPECT_STREQ(type.actions[0]->arguments.String(), "{file}");
+    EXPECT_EQ(type.actions[0]->selectionCondition, 130) << "\"At least 2 selected files\"";
+}
+
+} // namespace

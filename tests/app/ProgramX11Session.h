@@ -1,0 +1,100 @@
+// The plimo program on a private Xvfb server as a user runs it: a temporary home, the
+// program started from an argument vector, its window found by title, xdotool clicks and
+// keys at window points, waits until the window's picture has changed and holds still,
+// screenshots for a person to look at, and the files the program left behind.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/PMessage.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/XvfbServer.h"
+
+// The pixels of a window (or of the screen) at one moment, 0xRRGGBB.
+struct WindowPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    bool operator==(const WindowPicture&) const = default;
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    // How many pixels of the rectangle (right and bottom excluded) differ from the other's.
+    int CountDifferent(const WindowPicture& other, int left, int top, int right, int bottom) const;
+    // How many pixels of the rectangle have the colour.
+    int CountColour(uint32_t colour, int left, int top, int right, int bottom) const;
+};
+
+class ProgramX11Session {
+public:
+    // screen: width x height x depth of the server's screen.
+    explicit ProgramX11Session(const std::string& screen = "1280x1024x24");
+    ~ProgramX11Session();
+    ProgramX11Session(const ProgramX11Session&) = delete;
+    ProgramX11Session& operator=(const ProgramX11Session&) = delete;
+
+    // Whether the server came up and answers.
+    bool Started() const { return fDisplay != nullptr; }
+    const testing_support::TempFolder& Home() const { return fHome; }
+    // The user's data folder, "Plimo" in the documents folder.
+    std::string DataFolder() const { return fHome / "Documents/Plimo"; }
+    std::string SettingsFile() const { return DataFolder() + "/Settings/settings"; }
+
+    // Starts the program with the arguments and waits until it shows that many windows.
+    // The one made last becomes the window the test drives: the others are closed, and
+    // it is resized to width x height and drawn. False when the windows did not come.
+    bool Start(const std::vector<std::string>& arguments, size_t windows, int width, int height);
+    Window ProgramWindow() const { return fWindow; }
+    // The shown top-level windows of the program, in the order they were made.
+    std::vector<Window> ProgramWindows() const;
+    // Asks the window to close as a window manager does; the program's exit status, -1 when
+    // it still runs after the timeout.
+    int Quit(int timeoutMilliseconds = 60000);
+    // The "app_context" of the settings file the program wrote.
+    PMessage StoredContext() const;
+
+    // The left button (or another) clicked at a point of the program's window.
+    bool Click(int x, int y, int button = 1);
+    // The pointer to a point of the program's window.
+    bool MoveTo(int x, int y);
+    // A key or a combination ("Return", "ctrl+a"), pressed and released.
+    bool Key(const std::string& key);
+    // Text typed key by key.
+    bool Type(const std::string& text);
+
+    WindowPicture Grab() const { return Grab(fWindow); }
+    WindowPicture Grab(Window window) const;
+    // Waits until the window's picture differs from before, then until it has held still
+    // for a while; the picture then. An empty picture when nothing changed in time.
+    WindowPicture WaitForChange(const WindowPicture& before, int timeoutMilliseconds = 30000) const;
+    WindowPicture WaitForChange(Window window, const WindowPicture& before, int timeoutMilliseconds = 30000) const;
+    // Waits until the window's picture has held still for a while.
+    WindowPicture WaitForStill(Window window, int timeoutMilliseconds = 30000) const;
+
+    // The shown top-level windows titled so, in the order they were made.
+    std::vector<Window> ShownWindows(const char* title) const;
+    // Waits until that many windows titled so are shown; false after the time.
+    bool WaitForShown(const char* title, size_t count, int timeoutMilliseconds = 30000) const;
+    // The screen's root window; its picture shows the menus too.
+    Window Screen() const { return DefaultRootWindow(fDisplay); }
+
+    // Saves the program's window (or the whole screen) as name.png in the working folder.
+    bool Screenshot(const std::string& name) const;
+    bool ScreenshotOfScreen(const std::string& name) const;
+
+private:
+    bool xdotool(const std::vector<std::string>& arguments) const;
+    std::string windowId() const;
+    bool saveScreenshot(const std::string& windowArgument, const std::string& value, const std::string& name) const;
+
+    testing_support::TempFolder fHome;
+    testing_support::XvfbServer fServer;
+    Display* fDisplay = nullptr;
+    std::unique_ptr<testing_support::ChildProcess> fProgram;
+    Window fWindow = 0;
+};

@@ -1,0 +1,198 @@
+// The settings view of the real program on an Xvfb server, started as a user starts it
+// ("plimo '#settings'" with a fresh home): each of its pages shown by a click on its tab;
+// on Preferences and User Interface, xdotool clicks and typing whose effects reach the
+// settings file when the program quits and the view of the next start. Screenshots are
+// saved in the working folder (settings_*.png) for a person to look at.
+//
+// The points clicked are window points of the view as this program lays it out in a
+// 1100 x 900 window on a 1280 x 1024 screen with the default theme and font size.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/SettingsFile.h"
+#include "draw/UIColorManager.h"
+#include "tests/app/ProgramX11Session.h"
+
+namespace {
+
+constexpr int kWidth = 1100;
+constexpr int kHeight = 900;
+// The first start opens a window on the drives beside the one the argument asks for.
+constexpr size_t kFirstStartWindows = 2;
+// A later start brings back the settings window that was left and opens the one the
+// argument asks for.
+constexpr size_t kRestartWindows = 2;
+
+struct Point {
+    int x, y;
+};
+
+// The tabs of the settings view, in their order.
+struct Tab {
+    const char* name;
+    Point at;
+};
+const Tab kTabs[] = {{"preferences", {45, 30}}, {"extractors", {123, 30}}, {"file_types", {195, 30}},
+    {"audio", {255, 30}}, {"user_interface", {327, 30}}, {"keyboard_shortcuts", {437, 30}}, {"about", {523, 30}}};
+constexpr int kPreferencesTab = 0;
+constexpr int kUserInterfaceTab = 4;
+
+// The Preferences page with every section expanded.
+constexpr Point kCachingSectionTriangle{17, 78};
+constexpr Point kFolderWaitSelector{280, 490};
+constexpr Point kHelpNoButton{242, 767};
+constexpr Point kSoundfontField{400, 813};
+constexpr Point kFfmpegField{400, 859};
+// Where the error message of the soundfont row shows.
+constexpr int kMessageLeft = 400, kMessageTop = 420, kMessageRight = 700, kMessageBottom = 480;
+// The page's list from its first row to its last.
+constexpr int kListTop = 70, kListBottom = 880;
+
+// The User Interface page with every section expanded, then with Colors collapsed.
+constexpr Point kColorsSectionTriangle{17, 124};
+constexpr Point kButtonRoundingPopUp{284, 238};
+constexpr Point kFontSize16Button{564, 469};
+constexpr uint32 kButtonRoundingToken = 0xB30000;
+
+// Pixels of the rectangle where red stands out, as in the error messages.
+int countReddish(const WindowPicture& picture, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; y++) {
+        for (int x = left; x < right; x++) {
+            const uint32_t pixel = picture.At(x, y);
+            const int red = int(pixel >> 16), green = int((pixel >> 8) & 0xFF), blue = int(pixel & 0xFF);
+            count += red > green + 60 && red > blue + 60 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+class SettingsViewOnX11 : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fProgram.Started())
+            GTEST_SKIP() << "Xvfb could not be started";
+        ASSERT_TRUE(fProgram.Start({"#settings"}, kFirstStartWindows, kWidth, kHeight)) << "no settings window";
+    }
+    void TearDown() override
+    {
+        if (fProgram.ProgramWindow() != 0)
+            fProgram.Quit();
+    }
+    // Clicks and waits until the window shows the effect; the picture then.
+    WindowPicture click(Point at, const char* what)
+    {
+        const WindowPicture before = fProgram.Grab();
+        EXPECT_TRUE(fProgram.Click(at.x, at.y));
+        WindowPicture after = fProgram.WaitForChange(before);
+        EXPECT_FALSE(after.pixels.empty()) << what << " changed nothing";
+        return after;
+    }
+    // Clicks a field, replaces its text with the typed one and ends the edit with Return;
+    // the picture once the field has taken it.
+    WindowPicture typeInto(Point field, const std::string& text)
+    {
+        click(field, "a click on the field");
+        EXPECT_TRUE(fProgram.Key("ctrl+a"));
+        EXPECT_TRUE(fProgram.Type(text));
+        const WindowPicture typed = fProgram.WaitForStill(fProgram.ProgramWindow());
+        EXPECT_TRUE(fProgram.Key("Return"));
+        WindowPicture after = fProgram.WaitForChange(typed);
+        EXPECT_FALSE(after.pixels.empty()) << "Return in the field changed nothing";
+        return after;
+    }
+
+    ProgramX11Session fProgram;
+};
+
+TEST_F(SettingsViewOnX11, EveryPageShowsInARealWindow)
+{
+    for (int tab = 0; tab < int(std::size(kTabs)); tab++) {
+        SCOPED_TRACE(kTabs[tab].name);
+        if (tab != kPreferencesTab)
+            click(kTabs[tab].at, "the page's tab");
+        EXPECT_TRUE(fProgram.Screenshot(std::string("settings_") + kTabs[tab].name));
+    }
+    EXPECT_EQ(fProgram.Quit(), 0);
+}
+
+// Preferences changed by clicks and typing: the settings file holds the changes after
+// quitting, and the next start shows the page as it was left.
+TEST_F(SettingsViewOnX11, PreferencesClicksReachTheSettingsFileAndTheNextStart)
+{
+    click(kHelpNoButton, "\"No\" for popup help");
+    // The wait is typed in milliseconds into the selector's own editor.
+    typeInto(kFolderWaitSelector, "250");
+
+    // A soundfont that cannot be loaded is named in a message over the page.
+    const WindowPicture message = typeInto(kSoundfontField, "/nonexistent/bad.sf2");
+    EXPECT_GT(countReddish(message, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom), 2000)
+        << "no error message";
+    EXPECT_TRUE(fProgram.Screenshot("settings_preferences_soundfont_error"));
+    typeInto(kFfmpegField, "/opt/ffmpeg/bin");
+    click(kCachingSectionTriangle, "the Caching section's triangle");
+    const WindowPicture left = fProgram.WaitForStill(fProgram.ProgramWindow());
+    EXPECT_EQ(countReddish(left, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom), 0)
+        << "the error message stays";
+    EXPECT_TRUE(fProgram.Screenshot("settings_preferences_changed"));
+    ASSERT_EQ(fProgram.Quit(), 0);
+
+    const PMessage context = fProgram.StoredContext();
+    EXPECT_EQ(context.GetInt32("pref_enable_help"), 0);
+    int64 wait = 0;
+    EXPECT_EQ(context.FindInt64("drag_over_folder_wait", &wait), P_OK);
+    EXPECT_EQ(wait, 250000);
+    EXPECT_STREQ(context.GetString("gm_soundfont"), "/nonexistent/bad.sf2");
+    EXPECT_STREQ(context.GetString("ffmpeg_location"), "/opt/ffmpeg/bin");
+    EXPECT_EQ(context.GetInt32("misc_list_caching_state"), 0);
+    EXPECT_EQ(context.GetInt32("misc_list_file_list_state"), 1);
+
+    // The next start shows the page as it was left: Caching collapsed, popup help "No",
+    // the wait of 250 milliseconds.
+    ASSERT_TRUE(fProgram.Start({"#settings"}, kRestartWindows, kWidth, kHeight));
+    const WindowPicture restarted = fProgram.WaitForStill(fProgram.ProgramWindow());
+    EXPECT_TRUE(fProgram.Screenshot("settings_preferences_after_restart"));
+    EXPECT_EQ(restarted.CountDifferent(left, 0, kListTop, kWidth, kListBottom), 0);
+}
+
+// User Interface changed by clicks: a shape token from its pop-up's menu, the font size
+// for the next start; the settings file holds them after quitting.
+TEST_F(SettingsViewOnX11, UserInterfaceClicksReachTheSettingsFile)
+{
+    click(kTabs[kUserInterfaceTab].at, "the User Interface tab");
+    click(kColorsSectionTriangle, "the Colors section's triangle");
+    // The shape pop-up's menu opens in a window of its own; the keys choose its last item.
+    ASSERT_TRUE(fProgram.Click(kButtonRoundingPopUp.x, kButtonRoundingPopUp.y));
+    ASSERT_TRUE(fProgram.WaitForShown("menu", 1)) << "no menu";
+    fProgram.WaitForStill(fProgram.Screen());
+    EXPECT_TRUE(fProgram.ScreenshotOfScreen("settings_user_interface_shape_menu"));
+    const WindowPicture beforeChoice = fProgram.Grab();
+    ASSERT_TRUE(fProgram.Key("End"));
+    ASSERT_TRUE(fProgram.Key("Return"));
+    ASSERT_TRUE(fProgram.WaitForShown("menu", 0)) << "the menu stays";
+    EXPECT_FALSE(fProgram.WaitForChange(beforeChoice).pixels.empty()) << "the button rounding did not change";
+    click(kFontSize16Button, "the 16 pt button");
+    EXPECT_TRUE(fProgram.Screenshot("settings_user_interface_changed"));
+    ASSERT_EQ(fProgram.Quit(), 0);
+
+    const PMessage context = fProgram.StoredContext();
+    EXPECT_EQ(context.GetInt32("ui_list_colors_state"), 0);
+    EXPECT_EQ(context.GetInt32("ui_list_theme_state"), 1);
+    float delta = 0;
+    EXPECT_EQ(context.FindFloat("font_size_delta", &delta), P_OK);
+    EXPECT_EQ(delta, 4.0f);
+    PMessage settings;
+    ASSERT_EQ(ReadSettingsFile(fProgram.SettingsFile().c_str(), settings), P_OK);
+    UIColorManager theme(&settings, nullptr);
+    EXPECT_EQ(theme.GetColor(kButtonRoundingToken), 8u) << "the last choice, \"8-Pixel Radius\"";
+
+    // The next start draws with the larger font and rounder buttons.
+    ASSERT_TRUE(fProgram.Start({"#settings"}, kRestartWindows, kWidth, kHeight));
+    EXPECT_TRUE(fProgram.Screenshot("settings_preferences_16pt"));
+}
+
+} // namespace
