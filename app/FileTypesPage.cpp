@@ -82,7 +82,7 @@ FileTypesPage::FileTypesPage(PlimoApp& app)
 
     fList = new UIList(kListOptions);
     fList->SetSizeLimits(400, 64000, 200, 64000, 1, 1);
-    auto* scroller = new UIScrollGroup(0, "prefscroller", 0, 1, fList);
+    auto* scroller = new UIScrollGroup(0, "prefscroller", 0, 2, fList);
     AddChild(scroller);
     fApp.SetFileTypesList(fList);
     fList->Subscribe(this, kListEvents, [this](Publisher*, uint32 events, void*, int32 index) {

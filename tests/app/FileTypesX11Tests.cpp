@@ -46,15 +46,15 @@ constexpr Point kAddVerbButton{140, 881};
 // An empty part of the list: a click there closes the editor's layer.
 constexpr Point kEmptyListPart{800, 600};
 // In the file type editor's layer under the new type's row.
-constexpr Point kMasksField{300, 123};
-constexpr Point kDescriptionField{300, 150};
-constexpr Point kSelectSVGButton{134, 252};
+constexpr Point kMasksField{284, 123};
+constexpr Point kDescriptionField{284, 150};
+constexpr Point kSelectSVGButton{118, 252};
 // The SVG selector's cell after its import button.
-constexpr Point kFirstSVGCell{220, 312};
+constexpr Point kFirstSVGCell{204, 312};
 // In the verb editor's layer under the new verb's row.
-constexpr Point kLabelField{330, 146};
-constexpr Point kProgramsMenuButton{188, 173};
-constexpr Point kApplyToPopUp{249, 353};
+constexpr Point kLabelField{314, 146};
+constexpr Point kProgramsMenuButton{172, 173};
+constexpr Point kApplyToPopUp{233, 353};
 // Up from the last program of the biggest group: the item chosen.
 constexpr int kStepsUpFromLast = 2;
 
@@ -209,6 +209,27 @@ TEST_F(FileTypesOnX11, ATypeWithAnIconAndAVerbIsEditedInItsLayersAndSaved)
     EXPECT_STREQ(type.actions[0]->command.String(), group.paths[group.paths.size() - 1 - kStepsUpFromLast].c_str());
     EXPECT_STREQ(type.actions[0]->arguments.String(), "{file}");
     EXPECT_EQ(type.actions[0]->selectionCondition, 130) << "\"At least 2 selected files\"";
+}
+
+// A group of a thousand programs is a menu level taller than any window SDL makes (16384
+// pixels): until menu levels taller than the screen scroll, the group opens without a
+// window of its own and its items can be reached only with the keys.
+TEST_F(FileTypesOnX11, DISABLED_TheBiggestProgramsGroupOpensInAMenuWindowOfItsOwn)
+{
+    const ProgramsGroup group = biggestProgramsGroup(fProgram.Home().Path());
+    ASSERT_GE(group.index, 0) << "no group of programs on this $PATH";
+    click(kFileTypesTab, "the File Types tab");
+    click(kAddFileTypeButton, "Add file type");
+    click(kEmptyListPart, "a click beside the type editor");
+    click(kAddVerbButton, "Add verb");
+    openMenu(kProgramsMenuButton);
+    for (int32 i = 0; i <= group.index; i++)
+        ASSERT_TRUE(fProgram.Key("Down"));
+    ASSERT_TRUE(fProgram.Key("Right"));
+    EXPECT_TRUE(fProgram.WaitForShown("menu", 2)) << "the group's menu has no window";
+    EXPECT_TRUE(fProgram.ScreenshotOfScreen("file_types_programs_group"));
+    ASSERT_TRUE(fProgram.Key("Escape"));
+    ASSERT_TRUE(fProgram.Key("Escape"));
 }
 
 } // namespace
