@@ -41,6 +41,7 @@ constexpr int kUserInterfaceTab = 4;
 
 // The Preferences page with every section expanded.
 constexpr Point kCachingSectionTriangle{17, 78};
+constexpr Point kAutoSIButton{276, 353};
 constexpr Point kFolderWaitSelector{280, 490};
 constexpr Point kHelpNoButton{242, 767};
 constexpr Point kSoundfontField{400, 813};
@@ -134,6 +135,7 @@ TEST_F(SettingsViewOnX11, PreferencesClicksReachTheSettingsFileAndTheNextStart)
         << "no error message";
     EXPECT_TRUE(fProgram.Screenshot("settings_preferences_soundfont_error"));
     typeInto(kFfmpegField, "/opt/ffmpeg/bin");
+    click(kAutoSIButton, "\"Auto SI\" for the size format");
     click(kCachingSectionTriangle, "the Caching section's triangle");
     const WindowPicture left = fProgram.WaitForStill(fProgram.ProgramWindow());
     EXPECT_EQ(countReddish(left, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom), 0)
@@ -148,11 +150,12 @@ TEST_F(SettingsViewOnX11, PreferencesClicksReachTheSettingsFileAndTheNextStart)
     EXPECT_EQ(wait, 250000);
     EXPECT_STREQ(context.GetString("gm_soundfont"), "/nonexistent/bad.sf2");
     EXPECT_STREQ(context.GetString("ffmpeg_location"), "/opt/ffmpeg/bin");
+    EXPECT_EQ(context.GetInt8("size_format"), 2) << "\"Auto SI\" counts in powers of 1000";
     EXPECT_EQ(context.GetInt32("misc_list_caching_state"), 0);
     EXPECT_EQ(context.GetInt32("misc_list_file_list_state"), 1);
 
     // The next start shows the page as it was left: Caching collapsed, popup help "No",
-    // the wait of 250 milliseconds.
+    // the wait of 250 milliseconds, "Auto SI".
     ASSERT_TRUE(fProgram.Start({"#settings"}, kRestartWindows, kWidth, kHeight));
     const WindowPicture restarted = fProgram.WaitForStill(fProgram.ProgramWindow());
     EXPECT_TRUE(fProgram.Screenshot("settings_preferences_after_restart"));
