@@ -179,7 +179,8 @@ TEST_F(FileTypesOnX11, ATypeWithAnIconAndAVerbIsEditedInItsLayersAndSaved)
     EXPECT_TRUE(fProgram.Screenshot("file_types_verb_editor"));
     typeInto(kLabelField, "Play test");
     openMenu(kProgramsMenuButton);
-    std::vector<std::string> keys(size_t(group.index) + 1, "Down");
+    std::vector<std::string> keys = {"Home"};
+    keys.insert(keys.end(), size_t(group.index), "Down");
     keys.emplace_back("Right");
     keys.emplace_back("End");
     keys.insert(keys.end(), kStepsUpFromLast, "Up");
@@ -223,7 +224,8 @@ TEST_F(FileTypesOnX11, DISABLED_TheBiggestProgramsGroupOpensInAMenuWindowOfItsOw
     click(kEmptyListPart, "a click beside the type editor");
     click(kAddVerbButton, "Add verb");
     openMenu(kProgramsMenuButton);
-    for (int32 i = 0; i <= group.index; i++)
+    ASSERT_TRUE(fProgram.Key("Home"));
+    for (int32 i = 0; i < group.index; i++)
         ASSERT_TRUE(fProgram.Key("Down"));
     ASSERT_TRUE(fProgram.Key("Right"));
     EXPECT_TRUE(fProgram.WaitForShown("menu", 2)) << "the group's menu has no window";

@@ -52,7 +52,10 @@ constexpr int kMessageLeft = 400, kMessageTop = 420, kMessageRight = 700, kMessa
 constexpr int kListTop = 70, kListBottom = 880;
 
 // The User Interface page with every section expanded, then with Colors collapsed.
+constexpr Point kThemePopUp{270, 100};
 constexpr Point kColorsSectionTriangle{17, 124};
+// The rows of "Shapes And Other Properties" and "Font" once Colors is collapsed.
+constexpr int kShapeRowsTop = 150, kShapeRowsBottom = 510;
 constexpr Point kButtonRoundingPopUp{284, 238};
 constexpr Point kFontSize16Button{564, 469};
 constexpr uint32 kButtonRoundingToken = 0xB30000;
@@ -104,6 +107,26 @@ protected:
         EXPECT_TRUE(fProgram.Key("Return"));
         WindowPicture after = fProgram.WaitForChange(typed);
         EXPECT_FALSE(after.pixels.empty()) << "Return in the field changed nothing";
+        return after;
+    }
+
+    // Opens a menu by a click and waits until its window is drawn.
+    void openMenu(Point at)
+    {
+        ASSERT_TRUE(fProgram.Click(at.x, at.y));
+        ASSERT_TRUE(fProgram.WaitForShown("menu", 1)) << "no menu";
+        fProgram.WaitForStill(fProgram.Screen());
+    }
+    // Sends keys to the open menu, the last choosing; the picture once the window shows the
+    // choice.
+    WindowPicture chooseWithKeys(const std::vector<std::string>& keys)
+    {
+        const WindowPicture before = fProgram.Grab();
+        for (const std::string& key : keys)
+            EXPECT_TRUE(fProgram.Key(key));
+        EXPECT_TRUE(fProgram.WaitForShown("menu", 0)) << "the menu stays";
+        WindowPicture after = fProgram.WaitForChange(before);
+        EXPECT_FALSE(after.pixels.empty()) << "the choice changed nothing";
         return after;
     }
 
@@ -168,16 +191,18 @@ TEST_F(SettingsViewOnX11, UserInterfaceClicksReachTheSettingsFile)
 {
     click(kTabs[kUserInterfaceTab].at, "the User Interface tab");
     click(kColorsSectionTriangle, "the Colors section's triangle");
+    const WindowPicture defaults = fProgram.WaitForStill(fProgram.ProgramWindow());
     // The shape pop-up's menu opens in a window of its own; the keys choose its last item.
-    ASSERT_TRUE(fProgram.Click(kButtonRoundingPopUp.x, kButtonRoundingPopUp.y));
-    ASSERT_TRUE(fProgram.WaitForShown("menu", 1)) << "no menu";
-    fProgram.WaitForStill(fProgram.Screen());
+    openMenu(kButtonRoundingPopUp);
     EXPECT_TRUE(fProgram.ScreenshotOfScreen("settings_user_interface_shape_menu"));
-    const WindowPicture beforeChoice = fProgram.Grab();
-    ASSERT_TRUE(fProgram.Key("End"));
-    ASSERT_TRUE(fProgram.Key("Return"));
-    ASSERT_TRUE(fProgram.WaitForShown("menu", 0)) << "the menu stays";
-    EXPECT_FALSE(fProgram.WaitForChange(beforeChoice).pixels.empty()) << "the button rounding did not change";
+    chooseWithKeys({"End", "Return"});
+    // "Default" of the theme menu brings the rounding back, and its pop-up shows it.
+    openMenu(kThemePopUp);
+    const WindowPicture rounder = chooseWithKeys({"Home", "Return"});
+    EXPECT_EQ(rounder.CountDifferent(defaults, 0, kShapeRowsTop, kWidth, kShapeRowsBottom), 0)
+        << "\"Default\" left the shapes as they were";
+    openMenu(kButtonRoundingPopUp);
+    chooseWithKeys({"End", "Return"});
     click(kFontSize16Button, "the 16 pt button");
     EXPECT_TRUE(fProgram.Screenshot("settings_user_interface_changed"));
     ASSERT_EQ(fProgram.Quit(), 0);
