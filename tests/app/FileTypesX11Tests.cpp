@@ -40,6 +40,9 @@ struct Point {
     int x, y;
 };
 
+// "No" for popup help on the Preferences page, the first one shown: no help bubble comes
+// over the rows clicked next.
+constexpr Point kHelpNoButton{242, 767};
 constexpr Point kFileTypesTab{195, 30};
 constexpr Point kAddFileTypeButton{56, 881};
 constexpr Point kAddVerbButton{140, 881};
@@ -107,6 +110,7 @@ protected:
         std::filesystem::create_directories(fProgram.DataFolder() + "/SVG");
         WriteFile(fProgram.DataFolder() + "/SVG/circle.svg", kCircle);
         ASSERT_TRUE(fProgram.Start({"#settings"}, kFirstStartWindows, kWidth, kHeight)) << "no settings window";
+        click(kHelpNoButton, "\"No\" for popup help");
     }
     void TearDown() override
     {

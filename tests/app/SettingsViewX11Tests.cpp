@@ -189,6 +189,8 @@ TEST_F(SettingsViewOnX11, PreferencesClicksReachTheSettingsFileAndTheNextStart)
 // for the next start; the settings file holds them after quitting.
 TEST_F(SettingsViewOnX11, UserInterfaceClicksReachTheSettingsFile)
 {
+    // No help bubble comes over the rows clicked next.
+    click(kHelpNoButton, "\"No\" for popup help");
     click(kTabs[kUserInterfaceTab].at, "the User Interface tab");
     click(kColorsSectionTriangle, "the Colors section's triangle");
     const WindowPicture defaults = fProgram.WaitForStill(fProgram.ProgramWindow());
