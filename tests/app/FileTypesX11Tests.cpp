@@ -5,16 +5,14 @@
 // file "filetypes" holds them. Screenshots are saved in the working folder
 // (file_types_*.png) for a person to look at.
 //
-// The points clicked are window points of the page as this program lays it out on a
-// 1280 x 1024 screen with the default theme and font size.
+// The points clicked are window points of the page as this program lays it out in a
+// 1100 x 900 window on a 1280 x 1024 screen with the default theme and font size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/ExecutableScanner.h"
