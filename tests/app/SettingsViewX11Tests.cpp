@@ -21,9 +21,8 @@ constexpr int kWidth = 1100;
 constexpr int kHeight = 900;
 // The first start opens a window on the drives beside the one the argument asks for.
 constexpr size_t kFirstStartWindows = 2;
-// A later start brings back the settings window that was left and opens the one the
-// argument asks for.
-constexpr size_t kRestartWindows = 2;
+// A later start without arguments brings back the settings window that was left.
+constexpr size_t kRestartWindows = 1;
 
 struct Point {
     int x, y;
@@ -179,7 +178,7 @@ TEST_F(SettingsViewOnX11, PreferencesClicksReachTheSettingsFileAndTheNextStart)
 
     // The next start shows the page as it was left: Caching collapsed, popup help "No",
     // the wait of 250 milliseconds, "Auto SI".
-    ASSERT_TRUE(fProgram.Start({"#settings"}, kRestartWindows, kWidth, kHeight));
+    ASSERT_TRUE(fProgram.Start({}, kRestartWindows, kWidth, kHeight));
     const WindowPicture restarted = fProgram.WaitForStill(fProgram.ProgramWindow());
     EXPECT_TRUE(fProgram.Screenshot("settings_preferences_after_restart"));
     EXPECT_EQ(restarted.CountDifferent(left, 0, kListTop, kWidth, kListBottom), 0);
@@ -221,7 +220,7 @@ TEST_F(SettingsViewOnX11, UserInterfaceClicksReachTheSettingsFile)
     EXPECT_EQ(theme.GetColor(kButtonRoundingToken), 8u) << "the last choice, \"8-Pixel Radius\"";
 
     // The next start draws with the larger font and rounder buttons.
-    ASSERT_TRUE(fProgram.Start({"#settings"}, kRestartWindows, kWidth, kHeight));
+    ASSERT_TRUE(fProgram.Start({}, kRestartWindows, kWidth, kHeight));
     EXPECT_TRUE(fProgram.Screenshot("settings_preferences_16pt"));
 }
 
