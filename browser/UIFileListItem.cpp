@@ -33,9 +33,6 @@ UIFileListItem::UIFileListItem(void* owner, FileInfo* entry, UIFileListHeader* h
     SetFlags(Flags() | UI_WILL_DRAW | UI_ADJUST_MINIMUM_WIDTH | UI_ADJUST_MINIMUM_HEIGHT
         | UI_REQUIRES_MOUSE_MOVED_EVENTS | UI_SHOW_HELP_TEXT);
     fFont = font != nullptr ? font->Retain() : FontManager::Get()->DefaultFont();
-    // One record per head is what the row will hold; room for more comes when asked.
-    if (header != nullptr)
-        fCells.reserve(size_t(header->CountHeads()));
 }
 
 UIFileListItem::~UIFileListItem()
@@ -47,8 +44,26 @@ UIFileListItem::~UIFileListItem()
         fFont->Release();
 }
 
+void UIFileListItem::MakeCells()
+{
+    const CellFiller filler = fPendingFiller;
+    if (filler == nullptr)
+        return;
+    fPendingFiller = nullptr;
+    filler(this);
+    // The cells' heights bound a zoom: a zoomed row takes its height again.
+    if (fVerticalZoom > 0)
+        SetVerticalZoom(fVerticalZoom);
+    else
+        fMaxHeight = std::max(zoomCeiling(), fMinHeight);
+}
+
 void UIFileListItem::insertCell(int32 position, Cell&& cell)
 {
+    MakeCells();
+    // One record per head is what the row will hold; room for more comes when asked.
+    if (fCells.capacity() == 0 && fHeader != nullptr)
+        fCells.reserve(size_t(fHeader->CountHeads()));
     const int32 count = CountCells();
     const int32 place = position < 0 || position > count ? count : position;
     fCells.insert(fCells.begin() + place, std::move(cell));
@@ -89,6 +104,7 @@ void UIFileListItem::AddTextCell(const char* text, FileHeaders::FileHeader* colu
 
 void UIFileListItem::AddElementCell(int32 position, UIElement* element, FileHeaders::FileHeader* column)
 {
+    MakeCells();
     Cell cell;
     cell.element = element;
     cell.column = column;
@@ -107,6 +123,7 @@ void UIFileListItem::AddElementCell(UIElement* element, FileHeaders::FileHeader*
 
 void UIFileListItem::SetCellElement(int32 index, UIElement* element)
 {
+    MakeCells();
     const int32 place = std::max(index, 0);
     if (place >= CountCells()) {
         delete element;
@@ -122,6 +139,7 @@ void UIFileListItem::SetCellElement(int32 index, UIElement* element)
 
 void UIFileListItem::RemoveCell(int32 index)
 {
+    MakeCells();
     if (index < 0 || index >= CountCells())
         return;
     if (UIElement* element = fCells[size_t(index)].element)
@@ -132,6 +150,7 @@ void UIFileListItem::RemoveCell(int32 index)
 
 void UIFileListItem::SwapCells(int32 first, int32 second)
 {
+    MakeCells();
     if (first < 0 || second < 0 || first >= CountCells() || second >= CountCells() || first == second)
         return;
     std::swap(fCells[size_t(first)], fCells[size_t(second)]);
@@ -204,24 +223,28 @@ void UIFileListItem::ResetPreferredSize()
     ApplyLimits();
 }
 
+float UIFileListItem::zoomCeiling() const
+{
+    if (GetDisplayPreferences().verticalZoomAllEqually.load() != 0)
+        return kZoomCeilingAllEqually;
+    float ceiling = 0;
+    for (const Cell& cell : fCells) {
+        if (cell.element == nullptr)
+            continue;
+        float maxHeight = 0;
+        cell.element->GetSizeLimits(nullptr, nullptr, nullptr, &maxHeight, nullptr, nullptr);
+        if (maxHeight < kUnboundedHeight)
+            ceiling = std::max(ceiling, maxHeight);
+    }
+    return ceiling > 0 ? ceiling : fMinHeight;
+}
+
 void UIFileListItem::SetVerticalZoom(float zoom)
 {
-    float ceiling = 0;
-    if (GetDisplayPreferences().verticalZoomAllEqually.load() != 0) {
-        ceiling = kZoomCeilingAllEqually;
-    } else {
-        for (const Cell& cell : fCells) {
-            if (cell.element == nullptr)
-                continue;
-            float maxHeight = 0;
-            cell.element->GetSizeLimits(nullptr, nullptr, nullptr, &maxHeight, nullptr, nullptr);
-            if (maxHeight < kUnboundedHeight)
-                ceiling = std::max(ceiling, maxHeight);
-        }
-        if (ceiling <= 0)
-            ceiling = fMinHeight;
-    }
-    fMaxHeight = std::max(ceiling, fMinHeight);
+    // Unzoomed, a row is as tall as its text whatever its cells: pending cells may wait.
+    if (zoom > 0)
+        MakeCells();
+    fMaxHeight = std::max(zoomCeiling(), fMinHeight);
     fVerticalZoom = zoom;
     if (Parent() != nullptr)
         ResizeTo(Frame().Width(), std::min(fMinHeight + zoom, fMaxHeight), true);

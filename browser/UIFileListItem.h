@@ -43,6 +43,15 @@ public:
     UIFileListItem(void* owner, FileInfo* entry, UIFileListHeader* header, PFont* font);
     ~UIFileListItem() override;
 
+    // Cells made on first need: the filler adds them once, before the cells are first
+    // asked for or changed, the row is first drawn or zoomed. The editor's rows, made by the
+    // hundred thousand, thus make their cells when the list first shows them.
+    using CellFiller = void (*)(UIFileListItem* row);
+    void FillCellsWhenNeeded(CellFiller filler) { fPendingFiller = filler; }
+    // Runs the pending filler; nothing when the cells are made.
+    void MakeCells();
+    bool CellsMade() const { return fPendingFiller == nullptr; }
+
     // Cells. A negative position, or one past the end, appends. An element cell's element
     // becomes the row's child with the column as user data and its place in the row as
     // its index (UIElement::Tag); the places of the cells after it are kept right.
@@ -57,8 +66,8 @@ public:
     void RemoveCell(int32 index);
     // Exchanges two cells (nothing when either index is outside the cells).
     void SwapCells(int32 first, int32 second);
-    int32 CountCells() const { return int32(fCells.size()); }
-    const Cell& CellAt(int32 index) const { return fCells[size_t(index)]; }
+    int32 CountCells() const { return int32(cells().size()); }
+    const Cell& CellAt(int32 index) const { return cells()[size_t(index)]; }
     // The place of the cell holding the element, -1 when none does.
     int32 IndexOfCellElement(const UIElement* element) const;
 
@@ -120,6 +129,14 @@ private:
         UIFileListItem* row = nullptr; // not owned
     };
 
+    // The cells, made first when they are pending (a row is never a constant object).
+    const std::vector<Cell>& cells() const
+    {
+        if (fPendingFiller != nullptr)
+            const_cast<UIFileListItem*>(this)->MakeCells();
+        return fCells;
+    }
+    float zoomCeiling() const;
     void insertCell(int32 position, Cell&& cell);
     void adoptElement(UIElement* element, FileHeaders::FileHeader* column, int32 place);
     void renumberFrom(int32 first);
@@ -131,6 +148,7 @@ private:
     int32 nameCellIndex() const;
 
     std::vector<Cell> fCells;
+    CellFiller fPendingFiller = nullptr;
     PTimerHandle fDragOverTimer;
     std::shared_ptr<DragOverTarget> fDragOverTarget;
     bool fDragOver = false;

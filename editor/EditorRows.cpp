@@ -18,6 +18,8 @@ namespace {
 constexpr uint32 kRowSelectedBit = 0x80000000;
 constexpr uint32 kRowExpandedBit = 0x40000000;
 constexpr int32 kSpareRows = 100;
+// Rows on either side of a shown row that make their cells with it.
+constexpr int32 kCellsAround = 100;
 
 bool isFolderLike(const FileInfo& entry)
 {
@@ -51,9 +53,12 @@ void bindRowStates(UIFileListItem* row, FileInfo& entry)
         entry.flags |= kRowExpandedBit;
 }
 
-// A kept row's texts are made again: the entry's type or target may have changed.
+// A kept row's texts are made again: the entry's type or target may have changed. Cells
+// still to be made will take the entry as it is then.
 void refreshTextCells(UIFileListItem* row)
 {
+    if (!row->CellsMade())
+        return;
     FileInfo* entry = row->Entry();
     for (int32 i = 0; i < row->CountCells(); i++) {
         const UIFileListItem::Cell& cell = row->CellAt(i);
@@ -64,6 +69,21 @@ void refreshTextCells(UIFileListItem* row)
             row->RemoveCell(i);
             row->AddTextCell(i, text.String(), cell.column, 0, nullptr);
         }
+    }
+}
+
+// Rows make their cells when the list first places them in view, together with the rows
+// around them: new cells ask the window for a layout of every row, which scrolling then
+// meets once per block of rows instead of at every step.
+void makeCellsAround(UIList* list, int32 index)
+{
+    auto* shown = dynamic_cast<UIFileListItem*>(list->ItemAt(index));
+    if (shown == nullptr || shown->CellsMade())
+        return;
+    const int32 last = std::min(list->CountItems() - 1, index + kCellsAround);
+    for (int32 i = std::max(0, index - kCellsAround); i <= last; i++) {
+        if (auto* row = dynamic_cast<UIFileListItem*>(list->ItemAt(i)))
+            row->MakeCells();
     }
 }
 
@@ -93,6 +113,10 @@ void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, vo
         return;
     UIWindowLocker locker(list->Window());
     list->EnableLayout(false);
+    if ((list->Options() & LIST_REPORT_SHOWN_ROWS) == 0) {
+        list->SetOptions(list->Options() | LIST_REPORT_SHOWN_ROWS);
+        list->SetRowShownFunction(makeCellsAround);
+    }
 
     TList<UIListItem*> previous;
     list->DetachAllItems(&previous, false);
@@ -132,7 +156,7 @@ void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, vo
             row->SetData(entry->file_cache);
             if (isFolderLike(*entry))
                 armFolderDragOver(row);
-            FillFileListRow(row);
+            row->FillCellsWhenNeeded(FillFileListRow);
         }
         row->SetAlternate(alternate);
         alternate = !alternate;
@@ -163,7 +187,9 @@ void RefreshContentCell(UIFileListItem* row, float verticalZoom)
 {
     FileInfo* entry = row->Entry();
     UIFileListHeader* header = row->Header();
-    for (int32 i = 0; i < row->CountCells() && entry != nullptr && header != nullptr; i++) {
+    // Cells still to be made take the content as it is then.
+    const bool made = row->CellsMade();
+    for (int32 i = 0; made && i < row->CountCells() && entry != nullptr && header != nullptr; i++) {
         if (row->CellAt(i).kind != FileHeaders::kContent)
             continue;
         if (row->CellAt(i).element == nullptr && header->CountHeads() > 0) {
@@ -201,7 +227,8 @@ void SyncFileListCells(TabSet::TabInfo& tab)
     const float zoom = tab.folderSettings.verticalZoom;
     for (int32 r = 0; r < list->CountItems(); r++) {
         auto* row = dynamic_cast<UIFileListItem*>(list->ItemAt(r));
-        if (row == nullptr)
+        // Cells still to be made follow the header as it is then.
+        if (row == nullptr || !row->CellsMade())
             continue;
         bool removed = false;
         for (int32 c = row->CountCells() - 1; c >= 0; c--) {

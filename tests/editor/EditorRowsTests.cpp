@@ -1,7 +1,8 @@
 // A tab's file list rows over a temporary folder on the memory-bitmap test window: a
 // deleted file's row goes and the other rows keep their cells, columns added, removed
-// and moved, size bars against the folder's largest sizes, the remembered scroll row,
-// and folders read again while their sizes are measured.
+// and moved, cells made when rows are first shown or asked for, size bars against the
+// folder's largest sizes, the remembered scroll row, and folders read again while their
+// sizes are measured.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -227,6 +228,44 @@ TEST(EditorRowsTests, ColumnsAddedRemovedAndMovedReachEveryRow)
     EXPECT_EQ(columns.HeaderAt(1), type);
     EXPECT_EQ(columns.HeaderAt(3), onDisk);
     t.draw();
+}
+
+TEST(EditorRowsTests, RowsMakeTheirCellsWhenShownAndEveryQuerySeesThemMade)
+{
+    RowsTab t({FileHeaders::kName, FileHeaders::kSize, FileHeaders::kType});
+    for (int32 i = 0; i < 400; i++)
+        t.makeFile("sample " + std::to_string(1000 + i) + ".wav", size_t(i + 1));
+    t.relist();
+    t.draw();
+    // The rows in view and those around them have their cells; rows far below wait.
+    EXPECT_TRUE(t.row(0)->CellsMade());
+    EXPECT_TRUE(t.row(40)->CellsMade());
+    for (int32 far : {250, 398, 399})
+        EXPECT_FALSE(t.row(far)->CellsMade()) << far;
+
+    // A column added while a row waits: the row's cells follow the header as it is when
+    // they are asked for, and the query makes them.
+    FileHeaders::FileHeader* modified = t.tab.folderSettings.headers.AddHeader(FileHeaders::kModified, nullptr, 0, false);
+    t.header().AddHead("Modified", modified, 1);
+    SyncFileListCells(t.tab);
+    EXPECT_EQ(t.row(0)->CellAt(1).column, modified);
+    EXPECT_FALSE(t.row(399)->CellsMade());
+    ASSERT_EQ(t.row(399)->CountCells(), 4);
+    EXPECT_TRUE(t.row(399)->CellsMade());
+    EXPECT_EQ(t.row(399)->CellAt(1).column, modified);
+    EXPECT_NE(dynamic_cast<UISizeCell*>(t.row(399)->CellAt(2).element), nullptr);
+    EXPECT_STREQ(t.row(399)->CellAt(3).text.String(), t.row(399)->Entry()->type);
+
+    // Scrolled to the end, the rows shown there make theirs; a zoom makes a row's cells,
+    // whose heights bound it.
+    EXPECT_FALSE(t.row(398)->CellsMade());
+    t.tab.fileList->SetDataPosition(PPoint(0, t.tab.fileList->DataRect().Height()), true);
+    t.draw();
+    EXPECT_TRUE(t.row(398)->CellsMade());
+    ASSERT_FALSE(t.row(250)->CellsMade());
+    t.row(250)->SetVerticalZoom(10);
+    EXPECT_TRUE(t.row(250)->CellsMade());
+    EXPECT_EQ(t.row(250)->CountCells(), 4);
 }
 
 TEST(EditorRowsTests, SizeBarsMeasureFoldersAgainstFoldersAndFilesAgainstFiles)
