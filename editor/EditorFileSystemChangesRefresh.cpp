@@ -12,6 +12,7 @@
 #include "editor/EditorAppServices.h"
 #include "editor/EditorRows.h"
 #include "editor/FileInfoFormat.h"
+#include "editor/EditorInfoPages.h"
 #include "editor/PlimoEditor.h"
 #include "files/ContentCache.h"
 #include "files/FolderCache.h"
@@ -97,6 +98,7 @@ void PlimoEditor::InstallHooks()
     RegisterContentPreviews();
     SetScheduleRefreshHook(scheduleRefreshOf);
     SetFolderSizeHooks(sizeUpdated, sizesFinished);
+    SetInfoPagesBuilder(AddInfoPages);
 }
 
 void PlimoEditor::registerEditor(bool add)

@@ -43,6 +43,30 @@ UIElement* NewInfoListPage(const char* scrollerName, UIList** list)
     return page;
 }
 
+bool WithLiveEditor(const std::weak_ptr<EditorLiveness>& liveness, const std::function<void(PlimoEditor&)>& work)
+{
+    std::shared_ptr<EditorLiveness> live = liveness.lock();
+    if (!live)
+        return false;
+    std::lock_guard<std::mutex> locker(live->lock);
+    if (live->editor == nullptr)
+        return false;
+    work(*live->editor);
+    return true;
+}
+
+void PostToEditor(const std::weak_ptr<EditorLiveness>& liveness, std::function<void(PlimoEditor&)> work)
+{
+    WithLiveEditor(liveness, [&work](PlimoEditor& editor) { editor.PostToWindow(std::move(work)); });
+}
+
+FileCache* OneItemFileCache(const PlimoEditor::InfoPanelPages& source)
+{
+    if (source.fileCache != nullptr)
+        return source.fileCache;
+    return source.entry != nullptr ? source.entry->file_cache : nullptr;
+}
+
 float TagNameWidth(const char* name)
 {
     return FontManager::Get()->TextWidth(RichText::Escape(name).String());
@@ -89,15 +113,19 @@ void ShowTagColumn(TabSet::TabInfo* tab, const PString& name, uint16 type, bool 
         header->onColumnsChanged(header);
 }
 
-UIButton* NewHeaderEyeButton(PlimoEditor& editor, TabSet::TabInfo* tab, const FileCache::FileTagInfo* tag,
-    const char* help)
+bool HeaderShows(const TabSet::TabInfo* tab, const char* name)
+{
+    return tab->columnHeader != nullptr && tab->columnHeader->HasHead(name);
+}
+
+UIButton* NewHeaderEyeButton(const std::weak_ptr<EditorLiveness>& liveness, TabSet::TabInfo* tab,
+    const FileCache::FileTagInfo* tag, const char* help, bool shown)
 {
     const PString name(tag->name);
     const uint16 type = tag->type;
-    // The panel lives in a window of its own: the columns change on the editor's.
-    auto pressed = [&editor, tab, name, type](UIButton* eye) {
+    auto pressed = [liveness, tab, name, type](UIButton* eye) {
         const bool show = eye->Value() != 0;
-        editor.PostToWindow([tab, name, type, show](PlimoEditor& owner) {
+        PostToEditor(liveness, [tab, name, type, show](PlimoEditor& owner) {
             if (owner.HasTab(tab))
                 ShowTagColumn(tab, name, type, show);
         });
@@ -106,19 +134,18 @@ UIButton* NewHeaderEyeButton(PlimoEditor& editor, TabSet::TabInfo* tab, const Fi
     const int32 size = int32(FontManager::Get()->LineHeight(nullptr, nullptr)) - 1;
     eye->SetIconButton('eye_', 'eye_', false, help, size, 1.0f, 0, 0);
     eye->SetRoundHighlight(kEyeHoverColor, -1, false);
-    const bool shown = tab->columnHeader != nullptr && tab->columnHeader->HasHead(name.String());
     eye->SetValue(shown ? 1 : 0);
     return eye;
 }
 
-UIElement* PrepareMetadataPage(PlimoEditor& editor, const InfoPagesSource& source)
+UIElement* PrepareMetadataPage(PlimoEditor& editor, const PlimoEditor::InfoPanelPages& source)
 {
     const bool oneItem = source.selection != nullptr && source.selection->Count() == 1;
     if (!oneItem || source.networkShare || source.specialEntry)
         return nullptr;
     UIList* list = nullptr;
     UIElement* page = NewInfoListPage("metascroller", &list);
-    FileCache* file = source.fileCache;
+    FileCache* file = OneItemFileCache(source);
     if (file == nullptr)
         return page;
 
@@ -138,7 +165,8 @@ UIElement* PrepareMetadataPage(PlimoEditor& editor, const InfoPagesSource& sourc
     for (FileCache::FileTagInfo* tag : tags) {
         UIElement* value = PlimoEditor::PrepareTagEditor(tag, false, dateFormat, sizeFormat, false, nullptr);
         auto* row = new UIElement(1, "metarow", 0, 0);
-        row->AddChild(NewHeaderEyeButton(editor, source.tab, tag, "Press to show/hide metadata in the header.\n"));
+        row->AddChild(NewHeaderEyeButton(editor.Liveness(), source.tab, tag,
+            "Press to show/hide metadata in the header.\n", HeaderShows(source.tab, tag->name)));
         row->AddChild(new UILabelGroup(TagRowLabel(tag->name).String(), labelWidth, value, 0, nullptr,
             UILabelGroup::kLabelColor));
         list->AddElementItem(row);
@@ -146,12 +174,12 @@ UIElement* PrepareMetadataPage(PlimoEditor& editor, const InfoPagesSource& sourc
     return page;
 }
 
-void AddInfoPages(PlimoEditor& editor, UITabView* tabView, const InfoPagesSource& source)
+void AddInfoPages(PlimoEditor* editor, const PlimoEditor::InfoPanelPages& pages)
 {
-    if (UIElement* metadata = PrepareMetadataPage(editor, source))
-        tabView->AddTab("Metadata", metadata);
-    if (UIElement* tags = PrepareTagsPage(editor, source))
-        tabView->AddTab("Tags", tags);
-    if (UIElement* icon = PrepareIconPage(editor, source))
-        tabView->AddTab("Icon", icon);
+    if (UIElement* metadata = PrepareMetadataPage(*editor, pages))
+        pages.tabView->AddTab("Metadata", metadata);
+    if (UIElement* tags = PrepareTagsPage(*editor, pages))
+        pages.tabView->AddTab("Tags", tags);
+    if (UIElement* icon = PrepareIconPage(*editor, pages))
+        pages.tabView->AddTab("Icon", icon);
 }

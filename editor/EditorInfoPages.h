@@ -5,6 +5,9 @@
 // tab's file list.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "core/PString.h"
 #include "core/TList.h"
 #include "editor/PlimoEditor.h"
@@ -13,29 +16,25 @@ class FileCache;
 class FolderCache;
 class UIButton;
 class UIList;
-class UITabView;
 
-// What the pages are built from. The pointers stay valid while the panel lives: the panel
-// holds the folder caches whose file caches and tags the rows point into.
-struct InfoPagesSource {
-    TabSet::TabInfo* tab = nullptr;                        // not owned
-    const TList<FilenameAndInfo*>* selection = nullptr;    // not owned
-    FileInfo* entry = nullptr;      // the one item's entry (the panel's copy); null for several
-    FileCache* fileCache = nullptr; // the one item's, or null
-    FolderCache* folderCache = nullptr; // the tab's own folder's
-    bool networkShare = false;
-    bool specialEntry = false;
-};
-
-// Adds "Metadata", "Tags" and "Icon" to the panel's tab view, each where it applies.
-void AddInfoPages(PlimoEditor& editor, UITabView* tabView, const InfoPagesSource& source);
+// Adds "Metadata", "Tags" and "Icon" to the panel's tab view, each where it applies: the
+// panel's pages builder, installed with PlimoEditor::InstallHooks.
+void AddInfoPages(PlimoEditor* editor, const PlimoEditor::InfoPanelPages& pages);
 
 // The pages one by one (null where the page does not apply); owned by the caller.
-UIElement* PrepareMetadataPage(PlimoEditor& editor, const InfoPagesSource& source);
-UIElement* PrepareTagsPage(PlimoEditor& editor, const InfoPagesSource& source);
-UIElement* PrepareIconPage(PlimoEditor& editor, const InfoPagesSource& source);
+UIElement* PrepareMetadataPage(PlimoEditor& editor, const PlimoEditor::InfoPanelPages& source);
+UIElement* PrepareTagsPage(PlimoEditor& editor, const PlimoEditor::InfoPanelPages& source);
+UIElement* PrepareIconPage(PlimoEditor& editor, const PlimoEditor::InfoPanelPages& source);
 
 // Shared by the pages.
+// The panel is in a window of its own and may outlive the editor whose tab it shows: its
+// handlers reach the editor through these. WithLiveEditor runs the work at once, under the
+// liveness lock, while the editor lives (false when it is gone); PostToEditor runs it on
+// the editor's window.
+bool WithLiveEditor(const std::weak_ptr<EditorLiveness>& liveness, const std::function<void(PlimoEditor&)>& work);
+void PostToEditor(const std::weak_ptr<EditorLiveness>& liveness, std::function<void(PlimoEditor&)> work);
+// The one item's file cache: the panel's, else the entry's own (a folder has one too).
+FileCache* OneItemFileCache(const PlimoEditor::InfoPanelPages& source);
 // The page frame of "Metadata" and "Tags": a column with margins 16 around a scroll group
 // of that name holding a new list, which list receives.
 UIElement* NewInfoListPage(const char* scrollerName, UIList** list);
@@ -46,8 +45,10 @@ float TagNameWidth(const char* name);
 PString TagRowLabel(const char* name);
 // The eye of a row: on while the tab's header has a column of the tag's name; pressing it
 // adds or removes that column on the editor's window.
-UIButton* NewHeaderEyeButton(PlimoEditor& editor, TabSet::TabInfo* tab, const FileCache::FileTagInfo* tag,
-    const char* help);
+// shown: whether the header has the column now (HeaderShows, asked on the editor's thread).
+UIButton* NewHeaderEyeButton(const std::weak_ptr<EditorLiveness>& liveness, TabSet::TabInfo* tab,
+    const FileCache::FileTagInfo* tag, const char* help, bool shown);
+bool HeaderShows(const TabSet::TabInfo* tab, const char* name);
 // The column change of an eye: the tag's column appended (a Content column for "Content")
 // or removed, under the header window's lock, then the header's columns-changed handler.
 // Nothing when the tab no longer has its header.

@@ -20,7 +20,7 @@ constexpr float kPageMargin = 16;
 // to the file after every change: rows read the file's under the content cache's icon lock
 // while they draw on other threads.
 struct IconPage {
-    PlimoEditor* editor = nullptr;
+    std::weak_ptr<EditorLiveness> liveness;
     TabSet::TabInfo* tab = nullptr; // not owned
     FileCache* file = nullptr;      // not owned
     ContentCache* cache = nullptr;  // not owned
@@ -37,7 +37,7 @@ void redraw(IconPage& page, UIElement* element)
     if (UIWindowBase* window = element->Window())
         window->Update();
     TabSet::TabInfo* tab = page.tab;
-    page.editor->PostToWindow([tab](PlimoEditor& editor) {
+    PostToEditor(page.liveness, [tab](PlimoEditor& editor) {
         if (editor.HasTab(tab) && tab->fileList != nullptr)
             tab->fileList->Invalidate();
     });
@@ -52,7 +52,9 @@ IconRepresentation startingIcon(IconPage& page)
             icon.name = page.path;
         return icon;
     }
-    return page.editor->customIcon;
+    IconRepresentation lastRemoved;
+    WithLiveEditor(page.liveness, [&lastRemoved](PlimoEditor& editor) { lastRemoved = editor.customIcon; });
+    return lastRemoved;
 }
 
 void switchCustomIcon(IconPage& page, UIButton* button)
@@ -65,7 +67,11 @@ void switchCustomIcon(IconPage& page, UIButton* button)
         if (iconEditor->IsHidden())
             iconEditor->Show();
     } else {
-        page.cache->RemoveCustomIcon(page.file, &page.editor->customIcon);
+        IconRepresentation removed;
+        const bool had = page.cache->GetCustomIcon(page.file, &removed);
+        page.cache->RemoveCustomIcon(page.file, nullptr);
+        if (had)
+            WithLiveEditor(page.liveness, [&removed](PlimoEditor& editor) { editor.customIcon = removed; });
         if (!iconEditor->IsHidden())
             iconEditor->Hide();
     }
@@ -74,16 +80,17 @@ void switchCustomIcon(IconPage& page, UIButton* button)
 
 } // namespace
 
-UIElement* PrepareIconPage(PlimoEditor& editor, const InfoPagesSource& source)
+UIElement* PrepareIconPage(PlimoEditor& editor, const PlimoEditor::InfoPanelPages& source)
 {
     const bool oneItem = source.selection != nullptr && source.selection->Count() == 1;
-    if (!oneItem || source.fileCache == nullptr || source.networkShare || source.specialEntry
+    FileCache* file = oneItem ? OneItemFileCache(source) : nullptr;
+    if (file == nullptr || source.networkShare || source.specialEntry
         || editor.Cache() == nullptr)
         return nullptr;
     auto page = std::make_shared<IconPage>();
-    page->editor = &editor;
+    page->liveness = editor.Liveness();
     page->tab = source.tab;
-    page->file = source.fileCache;
+    page->file = file;
     page->cache = editor.Cache();
     page->path = source.selection->ItemAt(0)->path;
     if (source.entry != nullptr) {

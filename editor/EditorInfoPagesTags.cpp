@@ -22,11 +22,10 @@ namespace {
 using FileTagInfo = FileCache::FileTagInfo;
 
 constexpr uint32 kListEventsOfSelection = 398;
-constexpr int32 kBesideBelow = 3;
 
 // What the page's handlers share; they run only while the page's elements exist.
 struct TagsPage {
-    PlimoEditor* editor = nullptr;
+    std::weak_ptr<EditorLiveness> liveness;
     TabSet::TabInfo* tab = nullptr;                        // not owned
     const TList<FilenameAndInfo*>* selection = nullptr;    // not owned
     FileCache* single = nullptr;       // the one item's file cache; null for several items
@@ -62,7 +61,7 @@ void redraw(const TagsPage& page)
     if (UIWindowBase* window = page.list->Window())
         window->Update();
     TabSet::TabInfo* tab = page.tab;
-    page.editor->PostToWindow([tab](PlimoEditor& editor) {
+    PostToEditor(page.liveness, [tab](PlimoEditor& editor) {
         if (editor.HasTab(tab) && tab->fileList != nullptr)
             tab->fileList->Invalidate();
     });
@@ -80,7 +79,8 @@ void spreadValue(const TagsPage& page, FileTagInfo* edited)
     }
 }
 
-void appendRow(const std::shared_ptr<TagsPage>& page, FileTagInfo* tag, bool mixed, float labelWidth)
+// shown: whether the tab's header has the tag's column.
+void appendRow(const std::shared_ptr<TagsPage>& page, FileTagInfo* tag, bool mixed, float labelWidth, bool shown)
 {
     std::weak_ptr<TagsPage> weak = page;
     auto changed = [weak](FileTagInfo* edited) {
@@ -99,13 +99,24 @@ void appendRow(const std::shared_ptr<TagsPage>& page, FileTagInfo* tag, bool mix
     auto* group = new UIElement(1, "tagrow", 0, 0);
     group->SetSpacing(0);
     group->AddChild(new UIElement(PRect(0, 0, listSpacing, 1), nullptr, 0, listSpacing, listSpacing, 1, 1, -2, 0));
-    group->AddChild(NewHeaderEyeButton(*page->editor, page->tab, tag, "Press to show/hide tag in the header.\n"));
-    UIListItem* row = page->list->AddElementItem(group);
+    group->AddChild(
+        NewHeaderEyeButton(page->liveness, page->tab, tag, "Press to show/hide tag in the header.\n", shown));
+    // The row is sized when the list takes it: the group is whole by then.
+    auto* row = new UIListItem(page->list, group);
     row->SetUserData(tag);
     const float rowSpacing = row->Spacing();
     group->AddChild(new UIElement(PRect(0, 0, rowSpacing, 1), nullptr, 0, rowSpacing, rowSpacing, 1, 1, -2, 0));
     group->AddChild(new UILabelGroup(TagRowLabel(tag->name).String(), labelWidth, value, 0, nullptr,
         UILabelGroup::kLabelColor));
+    page->list->AddItem(row);
+}
+
+// Rows added or removed while the page is shown.
+void relayout(TagsPage& page)
+{
+    UIWindowLocker locker(page.list->Window());
+    page.list->Relayout(true);
+    page.list->Invalidate();
 }
 
 // The widest user-tag name of the file, for the label column of a row added later.
@@ -129,7 +140,13 @@ void tagAdded(const std::shared_ptr<TagsPage>& page, FileTagInfo* tag)
         if (shown != nullptr && name.Equals(shown->name))
             page->list->RemoveItem(page->list->ItemAt(i), true);
     }
-    appendRow(page, tag, false, TagLabelWidth(widestUserTagName(*tag->owner)));
+    // Rows added later are made on the panel's thread: the editor is asked while it lives.
+    bool shown = false;
+    TabSet::TabInfo* tab = page->tab;
+    WithLiveEditor(page->liveness, [tab, &name, &shown](PlimoEditor& editor) {
+        shown = editor.HasTab(tab) && HeaderShows(tab, name.String());
+    });
+    appendRow(page, tag, false, TagLabelWidth(widestUserTagName(*tag->owner)), shown);
 }
 
 void openAddTagLayer(const std::shared_ptr<TagsPage>& page, UIButton* button)
@@ -143,7 +160,7 @@ void openAddTagLayer(const std::shared_ptr<TagsPage>& page, UIButton* button)
             if (std::shared_ptr<TagsPage> shared = weak.lock())
                 tagAdded(shared, tag);
         });
-    window->OpenStandardModalLayer(button->Frame(), kBesideBelow, content, "Add tag", 0, 0, nullptr);
+    window->OpenStandardModalLayer(button->Frame(), SIDE_ABOVE, content, "Add tag", MODAL_CANCEL, 0, nullptr, true);
 }
 
 void removeSelectedTags(TagsPage& page)
@@ -164,6 +181,7 @@ void removeSelectedTags(TagsPage& page)
             file->RemoveTag(name.String());
     }
     page.remove->SetEnabled(false);
+    relayout(page);
     redraw(page);
 }
 
@@ -198,16 +216,16 @@ MergedTags mergeTags(const std::vector<FileCache*>& files)
 
 } // namespace
 
-UIElement* PrepareTagsPage(PlimoEditor& editor, const InfoPagesSource& source)
+UIElement* PrepareTagsPage(PlimoEditor& editor, const PlimoEditor::InfoPanelPages& source)
 {
     const int32 count = source.selection != nullptr ? source.selection->Count() : 0;
     if (count < 1 || source.networkShare || (count == 1 && source.specialEntry))
         return nullptr;
     auto page = std::make_shared<TagsPage>();
-    page->editor = &editor;
+    page->liveness = editor.Liveness();
     page->tab = source.tab;
     page->selection = source.selection;
-    page->single = count == 1 ? source.fileCache : nullptr;
+    page->single = count == 1 ? OneItemFileCache(source) : nullptr;
     page->folderCache = source.folderCache;
     if (UIFileListHeader* header = source.tab->columnHeader) {
         page->dateFormat = header->DateFormat();
@@ -225,7 +243,7 @@ UIElement* PrepareTagsPage(PlimoEditor& editor, const InfoPagesSource& source)
     });
 
     if (count == 1) {
-        if (FileCache* file = source.fileCache) {
+        if (FileCache* file = page->single) {
             std::vector<FileTagInfo*> tags;
             {
                 PMutexLocker locker(FileCache::TagMutex());
@@ -234,13 +252,15 @@ UIElement* PrepareTagsPage(PlimoEditor& editor, const InfoPagesSource& source)
             }
             const float labelWidth = TagLabelWidth(widestUserTagName(*file));
             for (FileTagInfo* tag : tags)
-                appendRow(page, tag, false, labelWidth);
+                appendRow(page, tag, false, labelWidth, HeaderShows(source.tab, tag->name));
         }
     } else {
         const MergedTags merged = mergeTags(page->selectedFiles());
         const float labelWidth = TagLabelWidth(merged.widest);
-        for (size_t i = 0; i < merged.tags.size(); i++)
-            appendRow(page, merged.tags[i], merged.mixed[i] != 0, labelWidth);
+        for (size_t i = 0; i < merged.tags.size(); i++) {
+            FileTagInfo* tag = merged.tags[i];
+            appendRow(page, tag, merged.mixed[i] != 0, labelWidth, HeaderShows(source.tab, tag->name));
+        }
     }
 
     auto* add = new UIButton("Add tag...", [page](UIButton* button) { openAddTagLayer(page, button); });

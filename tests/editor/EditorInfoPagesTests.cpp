@@ -84,19 +84,22 @@ struct PagesFixture {
             item->path = (std::string(tab->folder.String()) + "/" + name).c_str();
             selection.Add(item);
         }
-        InfoPagesSource source;
+        auto* root = new UIElement(PRect(0, 0, 600, 500), "root", 0, 600, 600, 500, 500, 1, 0);
+        pages = new UITabView(0x40);
+        root->AddChild(pages);
+        PlimoEditor::InfoPanelPages source;
         source.tab = tab;
+        source.panel = root;
+        source.tabView = pages;
         source.selection = &selection;
         source.entry = names.size() == 1 ? entry(names[0].c_str()) : nullptr;
+        source.listEntry = source.entry;
         source.fileCache = names.size() == 1 ? source.entry->file_cache : nullptr;
         source.folderCache = folder();
         source.specialEntry = specialEntry;
         source.networkShare = networkShare;
         // A new root replaces (and deletes) the pages built before.
-        auto* root = new UIElement(PRect(0, 0, 600, 500), "root", 0, 600, 600, 500, 500, 1, 0);
-        pages = new UITabView(0x40);
-        root->AddChild(pages);
-        AddInfoPages(*f.editor, pages, source);
+        AddInfoPages(f.editor, source);
         panelWindow->SetRootElement(root, false, true, false);
         panelWindow->DrawPass();
     }
@@ -269,35 +272,39 @@ TEST(InfoPages, RemoveWaitsForASelectedRowAndRemovesTheTagFromTheSelection)
     EXPECT_FALSE(remove->IsEnabled());
 }
 
+// "Add tag..." of the Tags page, a name typed, "Add": a text tag in every selected file.
+void addTagThroughPage(PagesFixture& p, const char* name)
+{
+    UIButton* add = p.button("Tags", "Add tag...");
+    ASSERT_NE(add, nullptr);
+    add->Invoke();
+    ASSERT_EQ(p.panelWindow->CountLayers(), 1);
+    UIElement* layer = p.panelWindow->LayerAt(0)->element;
+    findIn<UITextControl>(layer)->SetText(name);
+    std::vector<UIButton*> buttons;
+    std::vector<UIElement*> open{layer};
+    while (!open.empty()) {
+        UIElement* element = open.back();
+        open.pop_back();
+        if (auto* button = dynamic_cast<UIButton*>(element); button != nullptr && button->Label() != nullptr
+            && std::string(button->Label()) == "Add")
+            buttons.push_back(button);
+        for (int32 i = 0; i < element->CountChildren(); i++)
+            open.push_back(element->ChildAt(i));
+    }
+    ASSERT_EQ(buttons.size(), 1u);
+    buttons[0]->Invoke();
+    EXPECT_TRUE(WaitUntil([&p] { return p.panelWindow->CountLayers() == 0; }));
+}
+
 TEST(InfoPages, AddTagAppendsARowPerAddedTag)
 {
     PagesFixture p({"a.take", "b.take"});
     p.file("a.take")->SetStringTag("Mood", kTagText, "calm");
     p.build({"a.take", "b.take"});
     ASSERT_EQ(p.rowLabels("Tags"), Strings{"Mood:"});
-    for (const char* name : {"Genre", "Key"}) {
-        UIButton* add = p.button("Tags", "Add tag...");
-        ASSERT_NE(add, nullptr);
-        add->Invoke();
-        ASSERT_EQ(p.panelWindow->CountLayers(), 1);
-        UIElement* layer = p.panelWindow->LayerAt(0)->element;
-        auto* nameField = findIn<UITextControl>(layer);
-        nameField->SetText(name);
-        UIButton* confirm = nullptr;
-        std::vector<UIElement*> open{layer};
-        while (!open.empty() && confirm == nullptr) {
-            UIElement* element = open.back();
-            open.pop_back();
-            if (auto* found = dynamic_cast<UIButton*>(element); found != nullptr && found->Label() != nullptr
-                && std::string(found->Label()) == "Add")
-                confirm = found;
-            for (int32 i = 0; i < element->CountChildren(); i++)
-                open.push_back(element->ChildAt(i));
-        }
-        ASSERT_NE(confirm, nullptr);
-        confirm->Invoke();
-        EXPECT_TRUE(WaitUntil([&p] { return p.panelWindow->CountLayers() == 0; }));
-    }
+    for (const char* name : {"Genre", "Key"})
+        addTagThroughPage(p, name);
     EXPECT_EQ(p.rowLabels("Tags"), (Strings{"Mood:", "Genre:", "Key:"}));
     EXPECT_NE(p.file("a.take")->FindTag("Key"), nullptr);
     EXPECT_NE(p.file("b.take")->FindTag("Key"), nullptr);
@@ -459,6 +466,7 @@ TEST(InfoPages, TagsAddedAndEditedAreInTheFolderCacheAtTheNextStart)
     auto* stars = dynamic_cast<UIRating*>(p.rowEditor("Tags", 0));
     ASSERT_NE(stars, nullptr);
     stars->MouseDown(PPoint(stars->Frame().left + stars->Frame().Height() * 2.5f, stars->Frame().top + 2), 1, 1, 0);
+    addTagThroughPage(p, "Genre");
     p.f.cache->SetCustomIcon(p.file("a.take"), IconRepresentation(IconRepresentation::kBuiltInIcon, 'PLUS', nullptr, 0));
     const PString folder = p.tab->folder;
     p.f.editor->CloseTabAt(0, p.tab, true);
@@ -474,6 +482,7 @@ TEST(InfoPages, TagsAddedAndEditedAreInTheFolderCacheAtTheNextStart)
         Tag* rating = file->FindTag("Rating");
         ASSERT_NE(rating, nullptr) << name;
         EXPECT_EQ(rating->value.integer, 3) << name;
+        EXPECT_NE(file->FindTag("Genre"), nullptr) << name;
     }
     IconRepresentation icon;
     EXPECT_TRUE(restarted.GetCustomIcon(cache->FindFileCache("a.take"), &icon));
