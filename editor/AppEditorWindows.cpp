@@ -198,6 +198,11 @@ void AppEditorWindows::QuitAllWindows()
     app().QuitAllWindows();
 }
 
+void AppEditorWindows::MarkCutFiles(const TList<FileInfo*>* entries)
+{
+    app().MarkCutFiles(entries);
+}
+
 // The editor goes with its window: only the lists let go of both.
 void AppEditorWindows::WindowClosing(PlimoEditor*, UIWindowBase* window)
 {

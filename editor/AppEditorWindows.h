@@ -52,6 +52,7 @@ public:
     PlimoPreferences& Preferences() override;
     int32 CountWindows() override;
     void QuitAllWindows() override;
+    void MarkCutFiles(const TList<FileInfo*>* entries) override;
     void WindowClosing(PlimoEditor* editor, UIWindowBase* window) override;
     UIElement* PrepareEditActionElement(FileAction* action) override;
     void FileTypeActionAdded(FileActionsAndIcon* type, FileAction* action) override;

@@ -12,6 +12,7 @@
 #include "core/Types.h"
 
 class ContentCache;
+struct FileInfo;
 class Context;
 class FileAction;
 class FileActionsAndIcon;
@@ -72,6 +73,9 @@ public:
     // out of the application's lists.
     virtual int32 CountWindows() = 0;
     virtual void QuitAllWindows() = 0;
+    // Marks the entries as cut in every window and clears the mark elsewhere (null: clears
+    // it everywhere); each window changes its own entries on its thread.
+    virtual void MarkCutFiles(const TList<FileInfo*>* entries) = 0;
     virtual void WindowClosing(PlimoEditor* editor, UIWindowBase* window) = 0;
 
     // The verbs of the actions menu: the editor of one action (its edits go into the action

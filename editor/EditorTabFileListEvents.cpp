@@ -77,7 +77,17 @@ void PlimoEditor::listEventArrived(TabSet::TabInfo* tab, uint32 events, int32 in
     if ((events & 1) == 0 || tab->fileList == nullptr)
         return;
     FileInfo* entry = entryOfRow(tab->fileList, index);
-    if (entry == nullptr || (entry->flags & (kFileFolder | kFileDrive)) == 0)
+    if (entry == nullptr)
+        return;
+    // A file opens with the selection as Enter opens it, on the window's looper.
+    if ((entry->flags & (kFileFolder | kFileDrive | kFileDevice)) == 0) {
+        PostToWindow([tab](PlimoEditor& editor) {
+            if (editor.IndexOfTab(tab) >= 0)
+                editor.HandleEnter(tab, 0);
+        });
+        return;
+    }
+    if ((entry->flags & (kFileFolder | kFileDrive)) == 0)
         return;
     OpenedRow opened{FileListEntryPath(*entry), targetOf(*entry), entry->flags};
     std::weak_ptr<EditorLiveness> weak = fLiveness;

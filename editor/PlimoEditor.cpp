@@ -3,6 +3,7 @@
 #include "editor/PlimoEditor.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/PlimoApp.h"
 #include "browser/UIFileBrowser.h"
@@ -15,6 +16,7 @@
 #include "files/FileListDefaults.h"
 #include "files/FolderCache.h"
 #include "files/FolderSizeReader.h"
+#include "platform/TextEncoding.h"
 #include "ui/PApplication.h"
 #include "ui/ProcessorThread.h"
 #include "ui/UIElement.h"
@@ -388,6 +390,7 @@ void EditorRoot::DetachedFromWindow()
 
 void PlimoEditor::InstallWindowHandlers(UIWindowBase* window)
 {
+    InstallKeyboardCommands();
     window->AddHandler('****', handleAnyMessage, window);
     window->AddHandler('_QRQ', handleQuitRequest, window);
 }
@@ -405,8 +408,17 @@ bool PlimoEditor::handleAnyMessage(void* data, PMessage* message)
     PlimoEditor* editor = EditorOf(static_cast<UIWindowBase*>(data));
     KeyboardCommandFunction function = keyboardFunction();
     if (editor != nullptr && function != nullptr) {
-        function(editor, message->GetInt32("key"), message->GetInt32("modifiers"), message->GetInt32("char"),
-            message->GetString("mappedchar"));
+        // The platform window posts the typed character as its code (0: the key typed none);
+        // the commands take it as text. A message without it stays without.
+        const char* mapped = message->GetString("mappedchar");
+        std::string typed;
+        int32 code = 0;
+        if (mapped == nullptr && message->FindInt32("mappedchar", &code) == P_OK) {
+            if (code > 0)
+                typed = platform::Utf16ToUtf8(std::u16string(1, char16_t(code)));
+            mapped = typed.c_str();
+        }
+        function(editor, message->GetInt32("key"), message->GetInt32("modifiers"), message->GetInt32("char"), mapped);
     }
     return true;
 }

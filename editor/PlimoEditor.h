@@ -388,6 +388,85 @@ public:
 public:
     // --- Keyboard commands, selection commands and information windows ---
 
+    // The "Edit command line" prompt of a verb whose action asks for it: a modal layer over
+    // the window showing the command line, with OK and Cancel. Blocks the calling thread
+    // until the layer closes; true when OK closed it, the edited text then in commandLine.
+    // On a thread that delivers the window's events (which would wait for itself), and
+    // without a window, false at once.
+    bool AskEditCommandLine(PString& commandLine);
+    // The "Open path:" prompt (modifiers are ignored): the folder typed or chosen from the
+    // recent entries "enterpath" opens in a new tab and the prompt closes; a failure says
+    // "Access denied." or "Error opening folder" and keeps it open. Answers the layer's id
+    // (0 without a window). On the window's threads.
+    int32 HandleEnterPath(int32 modifiers);
+
+    // The selection of a tab's list, in row order (nothing for a special tab's marker or a
+    // tab without a list). SelectedPaths appends new full paths (the caller owns them);
+    // SelectedFileInfos appends the entries.
+    void SelectedPaths(TabSet::TabInfo* tab, TList<PString*>& paths);
+    void SelectedFileInfos(TabSet::TabInfo* tab, TList<FileInfo*>& entries);
+
+    // The keyboard commands of Ctrl+..., the row cursor and type-ahead, for a '_KYD'
+    // message: the framework key code, the modifier bits (1 Shift, 2 Ctrl, 4 Alt, 128 left
+    // Shift, 256 right Shift), the window layer's character field and the text the key
+    // typed ("" for none; null: not a key of the keyboard, which does nothing). On the
+    // window's looper. InstallKeyboardCommands makes it the windows' handler.
+    void KeyboardCommandHandler(int32 key, int32 modifiers, int32 character, const char* mapped);
+    static void InstallKeyboardCommands();
+    // Type-ahead in the tab (typed: the text's first character, 0 for none), and its end
+    // (the timer withdrawn, the bubble closed; the filter stays).
+    void TypeAhead(TabSet::TabInfo* tab, int32 key, int32 modifiers, int32 typed, const char* mapped);
+    void EndTypeAhead();
+
+    // The selection's file operations; none selected: the "No files selected for '...'"
+    // notification. Delete moves to the trash; copy and cut fill the file clipboard (cut
+    // marks the rows), paste empties a cut clipboard into the tab's folder.
+    void DeleteSelection(TabSet::TabInfo* tab);
+    void CopySelection(TabSet::TabInfo* tab);
+    void CutSelection(TabSet::TabInfo* tab);
+    void PasteIntoTab(TabSet::TabInfo* tab);
+    // Undo and redo of the file operations; a report is shown as a notification.
+    void HandleUndo();
+    void HandleRedo();
+    // The last folder of the tab's history, not recorded again.
+    void GoBack(TabSet::TabInfo* tab);
+    // Shows the folder tree at the first selected item, else at the tab's folder.
+    void LocateInFolderTree(TabSet::TabInfo* tab);
+    // Opens the selection: folders (the first into the tab unless Ctrl is held, the others
+    // in new tabs; Ctrl+Shift: every one in a new window), or files by their "Open" verb;
+    // both together only say so.
+    void HandleEnter(TabSet::TabInfo* tab, int32 modifiers);
+    // The selected folders and drives in new tabs, or new windows each 24 pixels further.
+    void OpenSelectedInNewTabs(TabSet::TabInfo* tab);
+    void OpenSelectedInNewWindows(TabSet::TabInfo* tab);
+
+    // How long a file operation runs before its progress panel shows (microseconds).
+    int64 operationProgressDelay = 500000;
+    // The window clock's time of the last type-ahead key.
+    int64 typeAheadLastKey = 0;
+
+private:
+    void openEnteredPath(const PString& text, int32 layer);
+    // The selected items: a drive's or link entry's target, else the entry's full path.
+    std::unique_ptr<TObjectList<FilenameAndInfo*>> selectedItems(TabSet::TabInfo* tab);
+    void runKeyCommand(TabSet::TabInfo* tab, int32 key, int32 held);
+    void runCtrlLetter(TabSet::TabInfo* tab, int32 key);
+    void runCtrlShiftLetter(TabSet::TabInfo* tab, int32 key);
+    void switchLogging();
+    void saveAllFolderCaches();
+    void applyTypeAhead(TabSet::TabInfo* tab);
+    void startTypeAheadTimer(int64 delay);
+    static void typeAheadTimedOut(const std::weak_ptr<EditorLiveness>& weak);
+    bool takeSelectedPaths(TabSet::TabInfo* tab, TObjectList<PString*>& paths, const char* command);
+    void undoOrRedo(bool undo);
+    void openFolders(TabSet::TabInfo* tab, const TObjectList<FilenameAndInfo*>& selection, int32 modifiers);
+    void openFiles(const TObjectList<FilenameAndInfo*>& selection);
+    void openSelectedFolders(TabSet::TabInfo* tab, bool windows);
+    // Runs a file operation on this thread; one that runs longer than
+    // operationProgressDelay shows the progress panel over the window (the totals measured
+    // from the sources), whose Cancel stops it.
+    void runFileOperation(const char* operation, const TList<PString*>& sources, const std::function<void()>& work);
+
 public:
     // --- Drops, drags, and the tab-set, new-tab and favourites menus ---
 

@@ -101,6 +101,15 @@ public:
     PlimoPreferences& Preferences() override { return preferences; }
     int32 CountWindows() override { return windowCount; }
     void QuitAllWindows() override { record("quit all"); }
+    // Marks the entries as the application does (this window only), and records how many.
+    void MarkCutFiles(const TList<FileInfo*>* entries) override
+    {
+        record("mark cut " + std::to_string(entries != nullptr ? entries->Count() : 0));
+        std::lock_guard<std::mutex> locker(fLock);
+        cutEntries.clear();
+        for (int32 i = 0; entries != nullptr && i < entries->Count(); i++)
+            cutEntries.push_back(entries->ItemAt(i));
+    }
     void WindowClosing(PlimoEditor*, UIWindowBase*) override { record("window closing"); }
     // A plain group standing for the action editor.
     UIElement* PrepareEditActionElement(FileAction* action) override
@@ -136,6 +145,7 @@ public:
     UIWindowBase* settingsWindow = nullptr;
     PlimoEditor* settingsEditor = nullptr;
     std::vector<std::pair<std::string, FolderSettings>> stored;
+    std::vector<const FileInfo*> cutEntries; // under fLock
 
 private:
     void record(const std::string& line)

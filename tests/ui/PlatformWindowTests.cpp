@@ -15,6 +15,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/ui/RecordingMessageBoxes.h"
 #include "tests/ui/support/ApplicationScenario.h"
+#include "ui/KeyCodes.h"
 #include "ui/PApplication.h"
 #include "ui/platform/MenuProvider.h"
 #include "ui/platform/SDLMainLoop.h"
@@ -147,14 +148,14 @@ TEST_F(PlatformWindow, MadeFromAWorkerThreadAndJoinsAKeyWithItsText)
         Snooze(50000);
         std::lock_guard<std::mutex> lock(keys.mutex);
         ASSERT_EQ(keys.messages.size(), 5u);
-        EXPECT_EQ(keys.messages[0].GetInt32("key"), int32(SDLK_a));
+        EXPECT_EQ(keys.messages[0].GetInt32("key"), int32('A'));
         EXPECT_EQ(keys.messages[0].GetInt32("mappedchar"), 0xE4);
-        EXPECT_EQ(keys.messages[1].GetInt32("key"), int32(SDLK_b));
+        EXPECT_EQ(keys.messages[1].GetInt32("key"), int32('B'));
         EXPECT_EQ(keys.messages[1].GetInt32("mappedchar"), 0);
         EXPECT_EQ(keys.messages[2].GetInt32("key"), 0);
         EXPECT_EQ(keys.messages[2].GetInt32("mappedchar"), int32('b'));
-        EXPECT_EQ(keys.messages[3].GetInt32("key"), int32(SDLK_LEFT));
-        EXPECT_EQ(keys.messages[4].GetInt32("key"), int32(SDLK_RIGHT));
+        EXPECT_EQ(keys.messages[3].GetInt32("key"), kKeyLeft);
+        EXPECT_EQ(keys.messages[4].GetInt32("key"), kKeyRight);
         EXPECT_EQ(keys.messages[4].GetInt32("mappedchar"), 0);
     });
     EXPECT_TRUE(boxes.Boxes().empty());

@@ -127,6 +127,24 @@ int32 ModifierBits(uint32 sdlModifiers)
     return bits;
 }
 
+int32 SideModifierBits(uint32 sdlModifiers)
+{
+    int32 bits = 0;
+    if ((sdlModifiers & KMOD_LSHIFT) != 0)
+        bits |= 128;
+    if ((sdlModifiers & KMOD_RSHIFT) != 0)
+        bits |= 256;
+    if ((sdlModifiers & KMOD_LCTRL) != 0)
+        bits |= 512;
+    if ((sdlModifiers & KMOD_RCTRL) != 0)
+        bits |= 1024;
+    if ((sdlModifiers & KMOD_LALT) != 0)
+        bits |= 2048;
+    if ((sdlModifiers & KMOD_RALT) != 0)
+        bits |= 4096;
+    return bits;
+}
+
 int32 FirstCharacterOf(const char* text)
 {
     if (text == nullptr || text[0] == '\0')

@@ -23,6 +23,9 @@ int32 MouseButtonBit(uint8 sdlButton);
 int32 MouseButtonBits(uint32 sdlButtonState);
 // SDL's modifier state as the bits above.
 int32 ModifierBits(uint32 sdlModifiers);
+// Which side's keys are held, as the key messages carry them: 128 left Shift, 256 right
+// Shift, 512 left Ctrl, 1024 right Ctrl, 2048 left Alt, 4096 right Alt.
+int32 SideModifierBits(uint32 sdlModifiers);
 // The first character of UTF-8 text as a UTF-16 unit (0 when empty).
 int32 FirstCharacterOf(const char* text);
 // Posts '_KYD' with "key", "char" (the key's own character, 0 for keys without one),

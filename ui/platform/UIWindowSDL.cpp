@@ -14,6 +14,8 @@
 namespace {
 
 constexpr uint32 kStartHidden = 0x400000;
+constexpr uint32 kAlwaysOnTop = 0x2000;
+constexpr int32 kBorderlessKind = 4;
 
 } // namespace
 
@@ -67,6 +69,11 @@ int32 UIWindowSDL::createSDLWindow(PRect frame, const char* title)
     // replace the X window, which must not flash up first.
     const bool shown = (WindowFlags() & kStartHidden) == 0;
     uint32 sdlFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Kind 4 draws its own frame; option 0x2000 keeps it above other windows.
+    if (WindowKind() == kBorderlessKind)
+        sdlFlags |= SDL_WINDOW_BORDERLESS;
+    if ((WindowFlags() & kAlwaysOnTop) != 0)
+        sdlFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
     AddWindowToList(this);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

@@ -157,9 +157,13 @@ void UIWindowSDL::handleKey(const SDL_Event& event)
 {
     if (event.type == SDL_KEYDOWN) {
         postPendingKey();
+        // The modifier and lock keys make no key press of their own.
+        const int32 key = SDLKeyToKeyCode(event.key.keysym.sym);
+        if (key == 0)
+            return;
         fKeyPending = true;
-        fPendingKey = event.key.keysym.sym;
-        fPendingModifiers = ModifierBits(event.key.keysym.mod);
+        fPendingKey = key;
+        fPendingModifiers = ModifierBits(event.key.keysym.mod) | SideModifierBits(event.key.keysym.mod);
         fPendingStamp = event.key.timestamp;
         return;
     }

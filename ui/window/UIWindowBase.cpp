@@ -9,6 +9,7 @@
 #include "core/SystemTime.h"
 #include "ui/layers/HelpBubble.h"
 #include "ui/window/UIWindowBase.h"
+#include "ui/window/WindowEvents.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ std::atomic<UIWindowBase*> gWindowBeingDestroyed{nullptr};
 UIWindowBase::~UIWindowBase()
 {
     gWindowBeingDestroyed.store(this);
+    ForgetWindowPresses(this);
     quitFeedbackLooper();
     StopHelpTimer();
     delete fHelpBubble;
@@ -103,6 +105,7 @@ void UIWindowBase::Show()
 
 bool UIWindowBase::DispatchMessage(PMessage* message)
 {
+    const DeliveringWindow delivering(this);
     if (message->what == '_QRQ' && (fWindowFlags & WINDOW_HIDE_ON_CLOSE) != 0) {
         PlatformHide();
         message->AddBool("quit", false);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ui/window/UIWindowBase.h"
+#include "ui/window/WindowEvents.h"
 
 void UIWindowBase::QueueMouseButton(int32 x, int32 y, int32 modifiers, int32 clicks,
     int32 buttonMask)
@@ -26,6 +27,7 @@ void UIWindowBase::queueMouseRecord(const UIMouseButtonRecord& record)
 // calls are made without it.
 void UIWindowBase::HandleMouseButton(const UIMouseButtonRecord& record)
 {
+    const DeliveringWindow delivering(this);
     const PPoint point{float(record.x), float(record.y)};
     auto receivers = [this](const TList<UIElement*>& list) {
         TList<UIElement*> copy;
@@ -57,6 +59,7 @@ void UIWindowBase::HandleMouseButton(const UIMouseButtonRecord& record)
     if (std::fabs(point.x - fLastPressPoint.x) > 5 || std::fabs(point.y - fLastPressPoint.y) > 5)
         clicks = 1;
     fLastPressPoint = point;
+    RecordWindowPress(this, point);
     HelpFollowsPress();
     for (UIElement* element : receivers(fGlobalMouseDown)) {
         if (element->IsEnabled())

@@ -1,0 +1,61 @@
+// PlimoEditor: the selection of a tab's file list as the commands take it: items with their
+// paths (a drive's or link entry's target), full paths, entries.
+#include "editor/PlimoEditor.h"
+
+#include "browser/FileListEntryPath.h"
+#include "browser/UIFileListItem.h"
+#include "files/FileFlags.h"
+#include "files/FileInfo.h"
+#include "ui/widgets/UIList.h"
+#include "ui/window/UIWindowGuards.h"
+
+namespace {
+
+// The entries of the selected rows, in row order; read under the window lock.
+TList<FileInfo*> selectedEntries(UIWindowBase* window, TabSet::TabInfo* tab)
+{
+    TList<FileInfo*> entries;
+    UIList* list = tab != nullptr && !IsSpecialTab(tab) ? tab->fileList : nullptr;
+    if (list == nullptr)
+        return entries;
+    UIWindowLocker locker(window, false);
+    for (UIListItem* item : list->GetSelectedItems()) {
+        auto* row = dynamic_cast<UIFileListItem*>(item);
+        if (row != nullptr && row->Entry() != nullptr)
+            entries.Add(row->Entry());
+    }
+    return entries;
+}
+
+PString targetPath(const FileInfo& entry)
+{
+    if ((entry.flags & kFileDrive) != 0)
+        return PString(entry.RootPath());
+    return PString(entry.target != nullptr ? entry.target : "");
+}
+
+} // namespace
+
+std::unique_ptr<TObjectList<FilenameAndInfo*>> PlimoEditor::selectedItems(TabSet::TabInfo* tab)
+{
+    auto items = std::make_unique<TObjectList<FilenameAndInfo*>>(true);
+    for (FileInfo* entry : selectedEntries(Window(), tab)) {
+        auto* item = new FilenameAndInfo;
+        item->path = (entry->flags & kFileHasTarget) != 0 ? targetPath(*entry) : FileListEntryPath(*entry);
+        item->info = entry;
+        items->Add(item);
+    }
+    return items;
+}
+
+void PlimoEditor::SelectedPaths(TabSet::TabInfo* tab, TList<PString*>& paths)
+{
+    for (FileInfo* entry : selectedEntries(Window(), tab))
+        paths.Add(new PString(FileListEntryPath(*entry)));
+}
+
+void PlimoEditor::SelectedFileInfos(TabSet::TabInfo* tab, TList<FileInfo*>& entries)
+{
+    for (FileInfo* entry : selectedEntries(Window(), tab))
+        entries.Add(entry);
+}

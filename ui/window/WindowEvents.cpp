@@ -1,0 +1,52 @@
+// The delivering thread of a window's events and its last mouse presses.
+#include "ui/window/WindowEvents.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+thread_local const UIWindowBase* tDeliveringWindow = nullptr;
+
+std::mutex sPressLock;
+std::unordered_map<const UIWindowBase*, PPoint>& presses()
+{
+    static auto* map = new std::unordered_map<const UIWindowBase*, PPoint>();
+    return *map;
+}
+
+} // namespace
+
+DeliveringWindow::DeliveringWindow(const UIWindowBase* window) : fPrevious(tDeliveringWindow)
+{
+    tDeliveringWindow = window;
+}
+
+DeliveringWindow::~DeliveringWindow()
+{
+    tDeliveringWindow = fPrevious;
+}
+
+bool IsDeliveringEvents(const UIWindowBase* window)
+{
+    return window != nullptr && tDeliveringWindow == window;
+}
+
+void RecordWindowPress(const UIWindowBase* window, PPoint point)
+{
+    std::lock_guard<std::mutex> locker(sPressLock);
+    presses()[window] = point;
+}
+
+PPoint LastWindowPress(const UIWindowBase* window)
+{
+    std::lock_guard<std::mutex> locker(sPressLock);
+    auto found = presses().find(window);
+    return found != presses().end() ? found->second : PPoint(-1, -1);
+}
+
+void ForgetWindowPresses(const UIWindowBase* window)
+{
+    std::lock_guard<std::mutex> locker(sPressLock);
+    presses().erase(window);
+}

@@ -1,0 +1,31 @@
+// Which thread is delivering a window's events, and where the window's mouse was last
+// pressed: what code that waits for the user, or opens something at the last press, asks.
+#pragma once
+
+#include "core/PPoint.h"
+
+class UIWindowBase;
+
+// Marks the calling thread as the one delivering an event of the window (a message of its
+// looper, a mouse press or release) for the scope; nests. Kept per thread and never in the
+// window, which a handler may delete.
+class DeliveringWindow {
+public:
+    explicit DeliveringWindow(const UIWindowBase* window);
+    ~DeliveringWindow();
+    DeliveringWindow(const DeliveringWindow&) = delete;
+    DeliveringWindow& operator=(const DeliveringWindow&) = delete;
+
+private:
+    const UIWindowBase* fPrevious;
+};
+
+// True on a thread while it delivers one of the window's events: whatever waits there for
+// an answer given through the window (a button of a layer) waits for itself.
+bool IsDeliveringEvents(const UIWindowBase* window);
+
+// The window's mouse presses, in window coordinates: recorded as each is handed to the
+// elements, forgotten when the window goes. (-1, -1) before the first. Any thread.
+void RecordWindowPress(const UIWindowBase* window, PPoint point);
+PPoint LastWindowPress(const UIWindowBase* window);
+void ForgetWindowPresses(const UIWindowBase* window);
