@@ -1,0 +1,183 @@
+// The keyboard of the real program on an Xvfb server, driven by xdotool as a user types:
+// Ctrl+P with a typed path and Return opens a folder in a new tab; "ki" selects kick.wav
+// (its bubble shows); right Shift with "loop" filters the list; Down and Shift+Down select
+// two rows; Delete trashes them and Ctrl+Z brings them back; Ctrl+T opens a selected
+// folder in a tab; Ctrl+Shift+Q quits and the tabs are in "last_state". Screenshots
+// (keys_*.png in the working folder) are saved for a person to look at.
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/TabSet.h"
+#include "core/PBuffer.h"
+#include "editor/WindowState.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/X11Windows.h"
+#include "tests/support/XvfbServer.h"
+
+namespace {
+
+using testing_support::ChildProcess;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+using testing_support::XvfbServer;
+namespace fs = std::filesystem;
+
+constexpr const char* kTitle = "Plimo v1.2.3 (x64)";
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+// A "last_state" file with one window at (40, 40), 900 x 600, on the folders.
+std::string lastState(const std::vector<std::string>& folders)
+{
+    WindowState state;
+    state.x = 40;
+    state.y = 40;
+    state.width = 900;
+    state.height = 600;
+    TabSet tabs;
+    for (const std::string& folder : folders)
+        tabs.tabs.Add(new TabSet::TabInfo(folder.c_str()));
+    PBuffer buffer;
+    buffer.AddUInt32('PLIM').AddInt32(1).AddInt32(1);
+    state.Write(tabs, buffer);
+    return std::string(reinterpret_cast<const char*>(buffer.Data()), size_t(buffer.Position()));
+}
+
+std::vector<std::string> savedTabs(const std::string& path)
+{
+    PBuffer file;
+    std::vector<std::string> folders;
+    if (file.ReadFromFile(path.c_str()) != P_OK || file.Size() < 12)
+        return folders;
+    uint32 magic = 0;
+    int32 version = 0, count = 0;
+    file.ReadUInt32(magic).ReadInt32(version).ReadInt32(count);
+    WindowState state;
+    TabSet tabs;
+    if (count < 1 || state.Read(file, tabs) != P_OK)
+        return folders;
+    for (int32 t = 0; t < tabs.tabs.Count(); ++t)
+        folders.emplace_back(tabs.tabs.ItemAt(t)->folder.String());
+    return folders;
+}
+
+class KeyboardOnX11 : public testing::Test {
+protected:
+    KeyboardOnX11()
+    {
+        chmod(fHome.Path().c_str(), 0700);
+        fs::create_directories(fHome / "Documents/Plimo/Settings");
+        fs::create_directories(fSamples + "/drums");
+        fs::create_directories(fSamples + "/fx");
+        for (const char* name : {"kick.wav", "kit.wav", "loop 1.wav", "loop 2.wav", "snare.wav"})
+            WriteFile(fSamples + "/" + name, name);
+        WriteFile(fHome / "Documents/Plimo/Settings/last_state", lastState({fHome.Path()}));
+    }
+
+    std::unique_ptr<ChildProcess> start()
+    {
+        return std::make_unique<ChildProcess>(std::vector<std::string>{PLIMO_PROGRAM},
+            std::vector<std::string>{"HOME=" + fHome.Path(), "XDG_RUNTIME_DIR=" + fHome.Path(),
+                "XDG_CONFIG_HOME=" + fHome / "config", "PATH=/usr/bin:/bin", "LSAN_OPTIONS=detect_leaks=0",
+                "SDL_AUDIODRIVER=dummy", "DISPLAY=" + fServer.Name()});
+    }
+    void xdotool(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), "xdotool");
+        fServer.Run(arguments);
+    }
+    // Keys reach the program in order; a screenshot waits a moment for the drawing.
+    void screenshot(const std::string& name)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        char id[32];
+        std::snprintf(id, sizeof(id), "0x%lx", fWindow);
+        const std::string dump = fHome / (name + ".xwd");
+        fServer.Run({"xwd", "-id", id, "-silent", "-out", dump});
+        fServer.Run({"convert", dump, name + ".png"});
+    }
+
+    TempFolder fHome;
+    std::string fSamples = fHome / "samples";
+    XvfbServer fServer{"1280x800x24"};
+    Window fWindow = 0;
+};
+
+} // namespace
+
+TEST_F(KeyboardOnX11, PathTypeAheadFilterDeleteUndoAndNewTabs)
+{
+    if (fServer.Name().empty())
+        GTEST_SKIP() << "Xvfb could not be started";
+    Display* display = XOpenDisplay(fServer.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    testing_support::IgnoreXErrors();
+    auto program = start();
+    ASSERT_TRUE(waitFor([&] { return (fWindow = testing_support::FindShownWindow(display, kTitle)) != 0; }));
+    const std::string id = std::to_string(fWindow);
+    xdotool({"windowfocus", "--sync", id});
+    xdotool({"mousemove", "--window", id, "450", "300"});
+
+    // Ctrl+P, the path (with a trailing slash) and Return: a new tab on the folder.
+    xdotool({"key", "--delay", "80", "ctrl+p"});
+    screenshot("keys_path_prompt");
+    xdotool({"type", "--delay", "40", fSamples + "/"});
+    xdotool({"key", "Return"});
+    screenshot("keys_path_opened");
+
+    // Type-ahead: "ki" selects kick.wav under its bubble.
+    xdotool({"type", "--delay", "60", "ki"});
+    screenshot("keys_typeahead_ki");
+    // An arrow ends it; right Shift with "loop" filters the list to the two loops.
+    xdotool({"key", "Escape"});
+    // Keycode 62 is the right Shift itself: xdotool's "Shift_R" presses the left one first.
+    xdotool({"keydown", "62"});
+    xdotool({"key", "--delay", "60", "l", "o", "o", "p"});
+    xdotool({"keyup", "62"});
+    screenshot("keys_filter_loop");
+    xdotool({"key", "--delay", "80", "Down", "shift+Down"});
+    screenshot("keys_shift_down");
+
+    // Delete trashes both selected loops, Ctrl+Z brings them back.
+    xdotool({"key", "Delete"});
+    EXPECT_TRUE(waitFor([&] { return !fs::exists(fSamples + "/loop 1.wav") && !fs::exists(fSamples + "/loop 2.wav"); }));
+    EXPECT_TRUE(fs::exists(fSamples + "/kick.wav"));
+    screenshot("keys_deleted");
+    xdotool({"key", "ctrl+z"});
+    EXPECT_TRUE(waitFor([&] { return fs::exists(fSamples + "/loop 1.wav") && fs::exists(fSamples + "/loop 2.wav"); }));
+    screenshot("keys_undone");
+
+    // A filter on "dr" shows the drums folder; Down selects it and Ctrl+T opens it in a tab.
+    xdotool({"key", "Escape"});
+    xdotool({"keydown", "62"});
+    xdotool({"key", "--delay", "60", "d", "r"});
+    xdotool({"keyup", "62"});
+    xdotool({"key", "--delay", "80", "Down", "ctrl+t"});
+    screenshot("keys_new_tab");
+
+    xdotool({"key", "ctrl+shift+q"});
+    ASSERT_EQ(program->Wait(30000), 0);
+    EXPECT_EQ(savedTabs(fHome / "Documents/Plimo/Settings/last_state"),
+        (std::vector<std::string>{fHome.Path(), fSamples, fSamples + "/drums"}));
+    XCloseDisplay(display);
+}
