@@ -216,18 +216,8 @@ void FillSelectionSummary(TabSet::TabInfo& tab)
     auto* label = dynamic_cast<UILabel*>(tab.selectionSummary);
     if (label == nullptr)
         return;
-    SelectionTotals totals;
     const int32 selected = tab.fileList != nullptr ? tab.fileList->CountSelectedItems() : 0;
-    if (selected > 0) {
-        for (UIListItem* item : tab.fileList->GetSelectedItems()) {
-            auto* row = dynamic_cast<UIFileListItem*>(item);
-            if (row != nullptr && row->Entry() != nullptr)
-                totals.Add(*row->Entry());
-        }
-    } else {
-        for (FileInfo* entry : tab.sortedList)
-            totals.Add(*entry);
-    }
+    const EntryTotals totals = selected > 0 ? PlimoEditor::SelectionTotals(&tab) : PlimoEditor::ListingTotals(&tab);
     const CellOptions options = ResolveCellOptions(tab.folderSettings.headers.SizeHeader());
     const PString total = FormatSize(totals.size, options.sizeFormat, options.commas, options.bytesUnit);
     label->SetColor(selected > 0 ? kSelectionToken : kLabelToken);

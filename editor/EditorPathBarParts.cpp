@@ -3,6 +3,7 @@
 
 #include "core/TArray.h"
 #include "files/Drives.h"
+#include "files/FileCache.h"
 #include "files/FileInfo.h"
 #include "files/FolderReader.h"
 #include "files/FolderSizeReader.h"
@@ -102,15 +103,24 @@ PString SelectionSummaryText(int32 files, int32 folders, const PString& total)
     return text;
 }
 
-void SelectionTotals::Add(const FileInfo& entry)
+namespace {
+
+uint64 knownSize(uint64 value)
 {
-    const uint64 value = LoadEntrySizes(entry).size;
-    if ((entry.flags & (kFileFolder | kFileDrive)) != 0) {
+    return value == kSizeUnknown || value == kSizeNotShown ? 0 : value & ~kSizeCachedBit;
+}
+
+} // namespace
+
+void EntryTotals::Add(const FileInfo& entry)
+{
+    const EntrySizes sizes = LoadEntrySizes(entry);
+    if ((entry.flags & (kFileFolder | kFileDrive)) != 0)
         folders++;
-        if (value != kSizeUnknown && value != kSizeNotShown)
-            size += value & ~kSizeCachedBit;
-    } else {
+    else
         files++;
-        size += value;
-    }
+    size += knownSize(sizes.size);
+    sizeOnDisk += knownSize(sizes.sizeOnDisk);
+    if (entry.file_cache != nullptr)
+        recordBytes += uint64(entry.file_cache->FlattenedSize());
 }

@@ -42,11 +42,14 @@ std::vector<PathBarMenuItem> DriveMenuItems();
 // The selection summary's markup: "%d ['file']= ", "%d ['fold']= " or
 // "%d ['file']+ %d ['fold']= " followed by the total; empty with neither.
 PString SelectionSummaryText(int32 files, int32 folders, const PString& total);
-// Counts and total size of entries: a folder or drive counts as a folder and adds its size
-// when known (without the still-measuring bit), anything else as a file with its size.
-struct SelectionTotals {
+// Counts and total sizes of entries: a folder or drive counts as a folder and adds its
+// sizes when known (without the still-measuring bit), anything else as a file with its
+// sizes; recordBytes adds up the entries' cache records.
+struct EntryTotals {
     int32 files = 0;
     int32 folders = 0;
     uint64 size = 0;
+    uint64 sizeOnDisk = 0;
+    uint64 recordBytes = 0;
     void Add(const FileInfo& entry);
 };

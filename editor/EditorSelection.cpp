@@ -4,6 +4,7 @@
 
 #include "browser/FileListEntryPath.h"
 #include "browser/UIFileListItem.h"
+#include "editor/EditorPathBarParts.h"
 #include "files/FileFlags.h"
 #include "files/FileInfo.h"
 #include "ui/widgets/UIList.h"
@@ -58,4 +59,30 @@ void PlimoEditor::SelectedFileInfos(TabSet::TabInfo* tab, TList<FileInfo*>& entr
 {
     for (FileInfo* entry : selectedEntries(Window(), tab))
         entries.Add(entry);
+}
+
+EntryTotals PlimoEditor::SelectionTotals(const TabSet::TabInfo* tab)
+{
+    EntryTotals totals;
+    if (tab == nullptr || IsSpecialTab(tab) || tab->fileList == nullptr)
+        return totals;
+    for (UIListItem* item : tab->fileList->GetSelectedItems()) {
+        auto* row = dynamic_cast<UIFileListItem*>(item);
+        if (row != nullptr && row->Entry() != nullptr)
+            totals.Add(*row->Entry());
+    }
+    return totals;
+}
+
+EntryTotals PlimoEditor::ListingTotals(const TabSet::TabInfo* tab)
+{
+    EntryTotals totals;
+    if (tab == nullptr || IsSpecialTab(tab))
+        return totals;
+    for (FileInfo* entry : tab->sortedList)
+        totals.Add(*entry);
+    // A listing's total is of sizes alone.
+    totals.sizeOnDisk = 0;
+    totals.recordBytes = 0;
+    return totals;
 }

@@ -40,6 +40,7 @@
 class ContentCache;
 class EditorAppServices;
 struct EditorTopBarButton;
+struct EntryTotals;
 class FolderCache;
 class PApplication;
 class PBitmap;
@@ -405,6 +406,11 @@ public:
     // SelectedFileInfos appends the entries.
     void SelectedPaths(TabSet::TabInfo* tab, TList<PString*>& paths);
     void SelectedFileInfos(TabSet::TabInfo* tab, TList<FileInfo*>& entries);
+    // What the path bar's summary and the panel's several-items page add up: the selected
+    // rows' counts, sizes, sizes on disk and cache records; the shown entries' counts and
+    // size. Under the window lock.
+    static EntryTotals SelectionTotals(const TabSet::TabInfo* tab);
+    static EntryTotals ListingTotals(const TabSet::TabInfo* tab);
 
     // The keyboard commands of Ctrl+..., the row cursor and type-ahead, for a '_KYD'
     // message: the framework key code, the modifier bits (1 Shift, 2 Ctrl, 4 Alt, 128 left
