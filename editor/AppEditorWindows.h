@@ -53,6 +53,7 @@ public:
     int32 CountWindows() override;
     void QuitAllWindows() override;
     void MarkCutFiles(const TList<FileInfo*>* entries) override;
+    UIWindowBase* CreateInfoWindow(PRect frame, const char* title, int32 options) override;
     void WindowClosing(PlimoEditor* editor, UIWindowBase* window) override;
     UIElement* PrepareEditActionElement(FileAction* action) override;
     void FileTypeActionAdded(FileActionsAndIcon* type, FileAction* action) override;

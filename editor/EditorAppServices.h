@@ -76,6 +76,10 @@ public:
     // Marks the entries as cut in every window and clears the mark elsewhere (null: clears
     // it everywhere); each window changes its own entries on its thread.
     virtual void MarkCutFiles(const TList<FileInfo*>* entries) = 0;
+    // A window "fileinfo" of kind 4 (no system border) at the frame with the option bits
+    // (0x2000 above other windows, 0x20000 not activated by clicks), not yet shown; null
+    // when none can be made.
+    virtual UIWindowBase* CreateInfoWindow(PRect frame, const char* title, int32 options) = 0;
     virtual void WindowClosing(PlimoEditor* editor, UIWindowBase* window) = 0;
 
     // The verbs of the actions menu: the editor of one action (its edits go into the action

@@ -177,6 +177,9 @@ void PlimoEditor::runCtrlLetter(TabSet::TabInfo* tab, int32 key)
     case 'F':
         ShowFolderTree(treeOpen == 0, true);
         break;
+    case 'I':
+        HandleShowInfo(tab);
+        break;
     case 'L':
         LocateInFolderTree(tab);
         break;

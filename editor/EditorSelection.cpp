@@ -1,5 +1,5 @@
-// PlimoEditor: the selection of a tab's file list as the commands take it: items with their
-// paths (a drive's or link entry's target), full paths, entries.
+// PlimoEditor: the selection of a tab's file list as the commands take it: full paths and
+// entries, and the totals of the selection and of the listing.
 #include "editor/PlimoEditor.h"
 
 #include "browser/FileListEntryPath.h"
@@ -28,26 +28,7 @@ TList<FileInfo*> selectedEntries(UIWindowBase* window, TabSet::TabInfo* tab)
     return entries;
 }
 
-PString targetPath(const FileInfo& entry)
-{
-    if ((entry.flags & kFileDrive) != 0)
-        return PString(entry.RootPath());
-    return PString(entry.target != nullptr ? entry.target : "");
-}
-
 } // namespace
-
-std::unique_ptr<TObjectList<FilenameAndInfo*>> PlimoEditor::selectedItems(TabSet::TabInfo* tab)
-{
-    auto items = std::make_unique<TObjectList<FilenameAndInfo*>>(true);
-    for (FileInfo* entry : selectedEntries(Window(), tab)) {
-        auto* item = new FilenameAndInfo;
-        item->path = (entry->flags & kFileHasTarget) != 0 ? targetPath(*entry) : FileListEntryPath(*entry);
-        item->info = entry;
-        items->Add(item);
-    }
-    return items;
-}
 
 void PlimoEditor::SelectedPaths(TabSet::TabInfo* tab, TList<PString*>& paths)
 {

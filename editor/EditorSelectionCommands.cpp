@@ -131,7 +131,7 @@ void PlimoEditor::LocateInFolderTree(TabSet::TabInfo* tab)
         return;
     if (treeOpen == 0)
         ShowFolderTree(true, true);
-    std::unique_ptr<TObjectList<FilenameAndInfo*>> selection = selectedItems(tab);
+    std::unique_ptr<InfoSelection> selection = GetSelectedItems(tab);
     const PString path = !selection->IsEmpty() ? selection->First()->path : tab->folder;
     if (folderTree != nullptr)
         folderTree->LocateFolder(path.String(), true, false);
@@ -141,7 +141,7 @@ void PlimoEditor::HandleEnter(TabSet::TabInfo* tab, int32 modifiers)
 {
     if (tab == nullptr || IsSpecialTab(tab) || tab->fileList == nullptr)
         return;
-    std::unique_ptr<TObjectList<FilenameAndInfo*>> selection = selectedItems(tab);
+    std::unique_ptr<InfoSelection> selection = GetSelectedItems(tab);
     if (selection->IsEmpty())
         return;
     bool folders = false;

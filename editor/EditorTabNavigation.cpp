@@ -181,6 +181,8 @@ void PlimoEditor::CloseTabAt(int32 index, TabSet::TabInfo* tab, bool removeButto
 {
     if (index < 0 || tab == nullptr)
         return;
+    // Outside the window lock: an information window's thread ends before this goes on.
+    closeInfoWindows(IsSpecialTab(tab) ? TabAt(index) : tab);
     UIWindowLocker locker(Window());
     TabSet::TabInfo* record = IsSpecialTab(tab) ? TabAt(index) : tab;
     if (record == nullptr || IndexOfTab(record) < 0)
@@ -202,6 +204,7 @@ void PlimoEditor::DetachTab(TabSet::TabInfo* tab)
 {
     if (tab == nullptr)
         return;
+    closeInfoWindows(tab);
     UIWindowLocker locker(Window());
     const int32 index = IndexOfTab(tab);
     if (index < 0)

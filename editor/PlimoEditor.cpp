@@ -314,6 +314,8 @@ void PlimoEditor::ReleaseTab(TabSet::TabInfo* tab)
 
 void PlimoEditor::ReleaseTabs()
 {
+    for (TabSet::TabInfo* tab : tabs.tabs)
+        closeInfoWindows(tab);
     shareReader.reset();
     TList<UIElement*> detached;
     if (UIWindowBase* window = Window()) {
@@ -403,6 +405,11 @@ PlimoEditor* PlimoEditor::EditorOf(UIWindowBase* window)
 
 bool PlimoEditor::handleAnyMessage(void* data, PMessage* message)
 {
+    if (message->what == '_ACT') {
+        if (PlimoEditor* editor = EditorOf(static_cast<UIWindowBase*>(data)))
+            editor->WindowFocusChanged(message->GetBool("active"));
+        return true;
+    }
     if (message->what != '_KYD')
         return true;
     PlimoEditor* editor = EditorOf(static_cast<UIWindowBase*>(data));

@@ -446,15 +446,38 @@ public:
     void OpenSelectedInNewTabs(TabSet::TabInfo* tab);
     void OpenSelectedInNewWindows(TabSet::TabInfo* tab);
 
+    // Ctrl+I: an information window for the tab's selection (nothing selected: its folder;
+    // on "#drives": the drive panel), at the point of the editor window's first press and
+    // then always there. Nothing while the tab's panel follows the selection by itself.
+    void HandleShowInfo(TabSet::TabInfo* tab);
+    // An information window at the point (screen coordinates) around the element, in the
+    // titled background, as large as they want to be: borderless, above other windows
+    // with keepOnTop, not activated by clicks with noActivation. Not yet shown; null when
+    // no window can be made.
+    UIWindowBase* OpenInfoWindow(PPoint point, const char* title, UIElement* element, bool keepOnTop, bool noActivation);
+    // The editor window became active or not: the information windows float above other
+    // windows only while it is (and the preference "always_on_top_get_info" is on).
+    void WindowFocusChanged(bool gained);
+
     // How long a file operation runs before its progress panel shows (microseconds).
     int64 operationProgressDelay = 500000;
     // The window clock's time of the last type-ahead key.
     int64 typeAheadLastKey = 0;
 
 private:
+    // The information windows alive, shared with their quit hooks.
+    struct InfoWindowRegistry {
+        std::mutex lock;
+        std::vector<UIWindowBase*> windows;
+        // False when the window was not (or no longer) there.
+        bool forget(UIWindowBase* window);
+        bool contains(UIWindowBase* window);
+    };
+    std::shared_ptr<InfoWindowRegistry> fInfoWindows = std::make_shared<InfoWindowRegistry>();
+    void addInfoWindow(TabSet::TabInfo* tab, UIWindowBase* window);
+    TList<UIWindowBase*> liveInfoWindows(TabSet::TabInfo* tab);
+    void closeInfoWindows(TabSet::TabInfo* tab);
     void openEnteredPath(const PString& text, int32 layer);
-    // The selected items: a drive's or link entry's target, else the entry's full path.
-    std::unique_ptr<TObjectList<FilenameAndInfo*>> selectedItems(TabSet::TabInfo* tab);
     void runKeyCommand(TabSet::TabInfo* tab, int32 key, int32 held);
     void runCtrlLetter(TabSet::TabInfo* tab, int32 key);
     void runCtrlShiftLetter(TabSet::TabInfo* tab, int32 key);

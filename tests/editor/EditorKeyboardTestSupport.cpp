@@ -31,12 +31,11 @@ UIButton* FindButtonInLayers(UIWindowBase* window, const char* label)
 
 void Click(UIWindowBase* window, PPoint point)
 {
-    auto* test = dynamic_cast<TestWindow*>(window);
-    if (test != nullptr)
-        test->SetMouse(point, 1);
+    // Held for the press, released at once after: an element that follows the mouse
+    // until the release sees it.
+    if (auto* test = dynamic_cast<TestWindow*>(window))
+        test->ScriptMouse({{point, 1}, {point, 0}});
     window->QueueMouseButton(int32(point.x), int32(point.y), 0, 1, 1);
-    if (test != nullptr)
-        test->SetMouse(point, 0);
     window->QueueMouseRelease(int32(point.x), int32(point.y));
 }
 

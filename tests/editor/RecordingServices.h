@@ -3,6 +3,7 @@
 // settings view are what the test gives.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "editor/EditorAppServices.h"
 #include "files/FileActionsAndIcon.h"
 #include "files/FolderSettings.h"
+#include "tests/ui/support/TestWindow.h"
 #include "ui/UIElement.h"
 
 class RecordingServices : public EditorAppServices {
@@ -126,6 +128,31 @@ public:
         record("action removed " + std::string(type->masks.String()));
     }
 
+    // Information windows: test windows that note what SetAlwaysOnTop was told last (-1
+    // never), recorded with their title, place and options.
+    struct InfoWindow : TestWindow {
+        InfoWindow(PRect frame, int32 options, std::atomic<int32>& ended)
+            : TestWindow(frame, "fileinfo"), options(options), fEnded(ended)
+        {
+        }
+        ~InfoWindow() override { fEnded.fetch_add(1); }
+        void SetAlwaysOnTop(bool onTop) override { alwaysOnTop.store(onTop ? 1 : 0); }
+        int32 options;
+        std::atomic<int32> alwaysOnTop{-1};
+
+    private:
+        std::atomic<int32>& fEnded;
+    };
+    UIWindowBase* CreateInfoWindow(PRect frame, const char* title, int32 options) override
+    {
+        record("info window " + std::string(title) + " at " + std::to_string(int32(frame.left)) + ","
+            + std::to_string(int32(frame.top)) + " options " + std::to_string(options));
+        auto* window = new InfoWindow(frame, options, infoWindowsEnded);
+        std::lock_guard<std::mutex> locker(fLock);
+        infoWindows.push_back(window);
+        return window;
+    }
+
     std::vector<std::string> Calls()
     {
         std::lock_guard<std::mutex> locker(fLock);
@@ -146,6 +173,8 @@ public:
     PlimoEditor* settingsEditor = nullptr;
     std::vector<std::pair<std::string, FolderSettings>> stored;
     std::vector<const FileInfo*> cutEntries; // under fLock
+    std::vector<InfoWindow*> infoWindows;    // under fLock; not owned (they end on their own)
+    std::atomic<int32> infoWindowsEnded{0};
 
 private:
     void record(const std::string& line)

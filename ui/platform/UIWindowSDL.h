@@ -118,6 +118,7 @@ private:
     void handleCursorRequest(int32 code, void* data1);
     void applyWindowChanges();
     void handleKey(const SDL_Event& event);
+    void postActivation(bool active);
     void handleMouse(const SDL_Event& event);
     void handleWheel(const SDL_Event& event);
     void pointerCrossed();

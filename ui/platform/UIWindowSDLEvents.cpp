@@ -116,6 +116,7 @@ void UIWindowSDL::handleWindowEvent(const SDL_Event& event)
             fActive.store(true);
             fKeyboardFocus.store(true);
             CallKeyboardHookFunction(true);
+            postActivation(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             fActive.store(false);
@@ -123,6 +124,7 @@ void UIWindowSDL::handleWindowEvent(const SDL_Event& event)
             CallKeyboardHookFunction(false);
             fKeyboardHook.store(false);
             FlyingTextFocusLost();
+            postActivation(false);
             break;
         default:
             break;
@@ -149,6 +151,14 @@ bool UIWindowSDL::inputForFlyingText(const SDL_Event& event)
         default:
             return false;
     }
+}
+
+// The window's handlers learn that it became active or not: '_ACT' with "active".
+void UIWindowSDL::postActivation(bool active)
+{
+    PMessage message('_ACT');
+    message.AddBool("active", active);
+    PostMessage(message);
 }
 
 // A key-down and the text it types arrive as two events; they make one '_KYD' when the
