@@ -1,7 +1,8 @@
 // The keyboard of the real program on an Xvfb server, driven by xdotool as a user types:
 // Ctrl+P with a typed path and Return opens a folder in a new tab; "ki" selects kick.wav
 // (its bubble shows); right Shift with "loop" filters the list; Down and Shift+Down select
-// two rows; Delete trashes them and Ctrl+Z brings them back; Ctrl+T opens a selected
+// two rows; Delete trashes them and Ctrl+Z brings them back; Ctrl+I opens the information
+// window, which follows the selection; Ctrl+T opens a selected
 // folder in a tab; Ctrl+Shift+Q quits and the tabs are in "last_state". Screenshots
 // (keys_*.png in the working folder) are saved for a person to look at.
 #include <gtest/gtest.h>
@@ -107,11 +108,11 @@ protected:
         fServer.Run(arguments);
     }
     // Keys reach the program in order; a screenshot waits a moment for the drawing.
-    void screenshot(const std::string& name)
+    void screenshot(const std::string& name, Window window = 0)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         char id[32];
-        std::snprintf(id, sizeof(id), "0x%lx", fWindow);
+        std::snprintf(id, sizeof(id), "0x%lx", window != 0 ? window : fWindow);
         const std::string dump = fHome / (name + ".xwd");
         fServer.Run({"xwd", "-id", id, "-silent", "-out", dump});
         fServer.Run({"convert", dump, name + ".png"});
@@ -166,6 +167,18 @@ TEST_F(KeyboardOnX11, PathTypeAheadFilterDeleteUndoAndNewTabs)
     xdotool({"key", "ctrl+z"});
     EXPECT_TRUE(waitFor([&] { return fs::exists(fSamples + "/loop 1.wav") && fs::exists(fSamples + "/loop 2.wav"); }));
     screenshot("keys_undone");
+
+    // Ctrl+I: the information window of the selected loop, which follows the selection.
+    xdotool({"key", "--delay", "80", "Down", "ctrl+i"});
+    Window info = 0;
+    EXPECT_TRUE(waitFor([&] { return (info = testing_support::FindShownWindow(display, "Selection properties")) != 0; }));
+    screenshot("keys_info_window");
+    if (info != 0) {
+        screenshot("keys_info_panel", info);
+        xdotool({"windowfocus", "--sync", id});
+        xdotool({"key", "Down"});
+        screenshot("keys_info_panel_follows", info);
+    }
 
     // A filter on "dr" shows the drums folder; Down selects it and Ctrl+T opens it in a tab.
     xdotool({"key", "Escape"});
