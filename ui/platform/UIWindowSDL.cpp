@@ -77,6 +77,9 @@ int32 UIWindowSDL::createSDLWindow(PRect frame, const char* title)
     AddWindowToList(this);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A window surface is the X server's shared-memory image, not a texture of an OpenGL
+    // renderer that SDL would make for it: the GL driver would load for every start.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     for (int attempt = 0; attempt < 2 && fWindow == nullptr; ++attempt) {
         fWindow = SDL_CreateWindow(title, int(frame.left), int(frame.top), int(frame.Width()),
             int(frame.Height()), sdlFlags);
@@ -92,8 +95,13 @@ int32 UIWindowSDL::createSDLWindow(PRect frame, const char* title)
     fHidden.store(!shown);
     SDL_SetWindowMinimumSize(fWindow, 128, 128);
     SDL_SetWindowMaximumSize(fWindow, 8192, 8192);
-    const uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
-        SDL_RENDERER_ACCELERATED, 0, SDL_RENDERER_SOFTWARE};
+    // Everything is drawn into the window's bitmap, so the renderer only copies it to the
+    // screen: the software one does that into the window surface without loading a GL
+    // driver and its shader compiler, which took most of the time to the first frame. The
+    // accelerated ones remain for systems without window surfaces; SDL_RENDER_DRIVER still
+    // chooses any driver by name.
+    const uint32 tries[] = {SDL_RENDERER_SOFTWARE, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+        SDL_RENDERER_ACCELERATED, 0};
     for (uint32 rendererFlags : tries) {
         if (fRenderer == nullptr)
             fRenderer = SDL_CreateRenderer(fWindow, -1, rendererFlags);
