@@ -2,11 +2,10 @@
 // Rendering and the event clock are in SoundfontSynthRender.cpp.
 #include "audio/midi/SoundfontSynth.h"
 
-#include <fluidsynth.h>
-
 #include <algorithm>
 #include <mutex>
 
+#include "audio/midi/FluidSynthLibrary.h"
 #include "core/PMessage.h"
 
 namespace {
@@ -46,27 +45,28 @@ SoundfontSynth::SoundfontSynth(float gain, bool reverb, bool chorus, const PMess
         fRosterNames.emplace_back(name != nullptr ? name : "<unnamed>");
         fRosterInfos.emplace_back(info != nullptr ? info : "<no info>");
     }
-    fSettings = new_fluid_settings();
+    fFluid = LoadFluidSynth();
+    fSettings = fFluid != nullptr ? fFluid->new_fluid_settings() : nullptr;
     if (fSettings == nullptr)
         return;
-    fluid_settings_setint(fSettings, "synth.reverb.active", reverb ? 1 : 0);
-    fluid_settings_setint(fSettings, "synth.chorus.active", chorus ? 1 : 0);
-    fluid_settings_setnum(fSettings, "synth.gain", gain);
+    fFluid->fluid_settings_setint(fSettings, "synth.reverb.active", reverb ? 1 : 0);
+    fFluid->fluid_settings_setint(fSettings, "synth.chorus.active", chorus ? 1 : 0);
+    fFluid->fluid_settings_setnum(fSettings, "synth.gain", gain);
     fGain = gain;
-    fluid_settings_setnum(fSettings, "synth.sample-rate", sampleRate);
-    fluid_settings_setint(fSettings, "synth.midi-channels", kChannels);
-    fluid_settings_setint(fSettings, "synth.audio-channels", kChannels);
-    fluid_settings_setint(fSettings, "synth.audio-groups", kChannels);
+    fFluid->fluid_settings_setnum(fSettings, "synth.sample-rate", sampleRate);
+    fFluid->fluid_settings_setint(fSettings, "synth.midi-channels", kChannels);
+    fFluid->fluid_settings_setint(fSettings, "synth.audio-channels", kChannels);
+    fFluid->fluid_settings_setint(fSettings, "synth.audio-groups", kChannels);
     fBuffers.assign(size_t(2 * kChannels + 4) * kBufferFrames, 0.0f);
-    fSynth = new_fluid_synth(fSettings);
+    fSynth = fFluid->new_fluid_synth(fSettings);
 }
 
 SoundfontSynth::~SoundfontSynth()
 {
     if (fSynth != nullptr)
-        delete_fluid_synth(fSynth);
+        fFluid->delete_fluid_synth(fSynth);
     if (fSettings != nullptr)
-        delete_fluid_settings(fSettings);
+        fFluid->delete_fluid_settings(fSettings);
 }
 
 int32 SoundfontSynth::SetSampleRate(int32 rate)
@@ -75,28 +75,25 @@ int32 SoundfontSynth::SetSampleRate(int32 rate)
         return -1;
     // Deprecated in favour of a new synthesiser, which would give the loaded soundfonts new
     // ids; this one recreates the voices for the rate, as wanted.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    fluid_synth_set_sample_rate(fSynth, float(rate));
-#pragma GCC diagnostic pop
+    fFluid->fluid_synth_set_sample_rate(fSynth, float(rate));
     fSampleRate.store(rate);
     return 0;
 }
 
 int32 SoundfontSynth::SetReverb(bool on)
 {
-    return fSettings != nullptr && fluid_settings_setint(fSettings, "synth.reverb.active", on ? 1 : 0) == FLUID_OK ? 0 : -1;
+    return fSettings != nullptr && fFluid->fluid_settings_setint(fSettings, "synth.reverb.active", on ? 1 : 0) == FLUID_OK ? 0 : -1;
 }
 
 int32 SoundfontSynth::SetChorus(bool on)
 {
-    return fSettings != nullptr && fluid_settings_setint(fSettings, "synth.chorus.active", on ? 1 : 0) == FLUID_OK ? 0 : -1;
+    return fSettings != nullptr && fFluid->fluid_settings_setint(fSettings, "synth.chorus.active", on ? 1 : 0) == FLUID_OK ? 0 : -1;
 }
 
 int32 SoundfontSynth::SetGain(float gain)
 {
     fGain = gain;
-    return fSettings != nullptr && fluid_settings_setnum(fSettings, "synth.gain", gain) == FLUID_OK ? 0 : -1;
+    return fSettings != nullptr && fFluid->fluid_settings_setnum(fSettings, "synth.gain", gain) == FLUID_OK ? 0 : -1;
 }
 
 int32 SoundfontSynth::LoadSoundfont(const char* path)
@@ -109,7 +106,7 @@ int32 SoundfontSynth::LoadSoundfont(const char* path)
             return loaded->id;
         }
     }
-    const int id = fluid_synth_sfload(fSynth, path, 0);
+    const int id = fFluid->fluid_synth_sfload(fSynth, path, 0);
     if (id == FLUID_FAILED)
         return -1;
     fLoaded.push_back(std::make_unique<LoadedSoundfont>(LoadedSoundfont{id, PString(path), 1}));
@@ -129,7 +126,7 @@ void SoundfontSynth::UnloadSoundfont(int32 id)
     auto found = std::find_if(fLoaded.begin(), fLoaded.end(), [id](const auto& loaded) { return loaded->id == id; });
     if (found == fLoaded.end() || --(*found)->references > 0)
         return;
-    fluid_synth_sfunload(fSynth, id, 0);
+    fFluid->fluid_synth_sfunload(fSynth, id, 0);
     fLoaded.erase(found);
 }
 
@@ -146,14 +143,14 @@ int32 SoundfontSynth::ProgramSelect(int32 soundfontId, int32 program, int32 bank
 {
     if (!validChannel(channel))
         return channel;
-    return fluid_synth_program_select(fSynth, channel, soundfontId, bank, program) == FLUID_OK ? 0 : -1;
+    return fFluid->fluid_synth_program_select(fSynth, channel, soundfontId, bank, program) == FLUID_OK ? 0 : -1;
 }
 
 int32 SoundfontSynth::SetPitchBendRange(int32 channel, int32 semitones)
 {
     if (!validChannel(channel))
         return channel;
-    return fluid_synth_pitch_wheel_sens(fSynth, channel, semitones) == FLUID_OK ? 0 : -1;
+    return fFluid->fluid_synth_pitch_wheel_sens(fSynth, channel, semitones) == FLUID_OK ? 0 : -1;
 }
 
 void SoundfontSynth::SetChannelParam(int32 channel, float gain)
@@ -174,29 +171,29 @@ void SoundfontSynth::sendStartingVoices(int32 channel, Message message)
 
 void SoundfontSynth::NoteOn(int32 channel, int32 note, int32 velocity)
 {
-    sendStartingVoices(channel, [&] { fluid_synth_noteon(fSynth, channel, note, velocity); });
+    sendStartingVoices(channel, [&] { fFluid->fluid_synth_noteon(fSynth, channel, note, velocity); });
 }
 
 void SoundfontSynth::NoteOff(int32 channel, int32 note)
 {
-    sendStartingVoices(channel, [&] { fluid_synth_noteoff(fSynth, channel, note); });
+    sendStartingVoices(channel, [&] { fFluid->fluid_synth_noteoff(fSynth, channel, note); });
 }
 
 void SoundfontSynth::SendControlChange(int32 channel, int32 controller, int32 value)
 {
-    sendStartingVoices(channel, [&] { fluid_synth_cc(fSynth, channel, controller, value); });
+    sendStartingVoices(channel, [&] { fFluid->fluid_synth_cc(fSynth, channel, controller, value); });
 }
 
 void SoundfontSynth::PitchBend(int32 channel, int32 value)
 {
     if (validChannel(channel))
-        fluid_synth_pitch_bend(fSynth, channel, value);
+        fFluid->fluid_synth_pitch_bend(fSynth, channel, value);
 }
 
 void SoundfontSynth::ChannelPressure(int32 channel, int32 value)
 {
     if (validChannel(channel))
-        fluid_synth_channel_pressure(fSynth, channel, value);
+        fFluid->fluid_synth_channel_pressure(fSynth, channel, value);
 }
 
 void SoundfontSynth::ResetChannel(int32 channel)
@@ -207,25 +204,25 @@ void SoundfontSynth::ResetChannel(int32 channel)
 
 int32 SoundfontSynth::PresetIterationStart(int32 id)
 {
-    fluid_sfont_t* sfont = FindLoaded(id) != nullptr ? fluid_synth_get_sfont_by_id(fSynth, id) : nullptr;
+    fluid_sfont_t* sfont = FindLoaded(id) != nullptr ? fFluid->fluid_synth_get_sfont_by_id(fSynth, id) : nullptr;
     if (sfont == nullptr)
         return -1;
-    fluid_sfont_iteration_start(sfont);
+    fFluid->fluid_sfont_iteration_start(sfont);
     return 0;
 }
 
 bool SoundfontSynth::NextPreset(int32 id, PString* name, int32* bank, int32* program)
 {
-    fluid_sfont_t* sfont = FindLoaded(id) != nullptr ? fluid_synth_get_sfont_by_id(fSynth, id) : nullptr;
-    fluid_preset_t* preset = sfont != nullptr ? fluid_sfont_iteration_next(sfont) : nullptr;
+    fluid_sfont_t* sfont = FindLoaded(id) != nullptr ? fFluid->fluid_synth_get_sfont_by_id(fSynth, id) : nullptr;
+    fluid_preset_t* preset = sfont != nullptr ? fFluid->fluid_sfont_iteration_next(sfont) : nullptr;
     if (preset == nullptr)
         return false;
     if (name != nullptr)
-        name->SetTo(fluid_preset_get_name(preset));
+        name->SetTo(fFluid->fluid_preset_get_name(preset));
     if (bank != nullptr)
-        *bank = fluid_preset_get_banknum(preset);
+        *bank = fFluid->fluid_preset_get_banknum(preset);
     if (program != nullptr)
-        *program = fluid_preset_get_num(preset);
+        *program = fFluid->fluid_preset_get_num(preset);
     return true;
 }
 

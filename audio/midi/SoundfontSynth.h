@@ -17,6 +17,7 @@
 #include "music/instruments/SoundfontFolderList.h"
 
 class PMessage;
+struct FluidSynthLibrary;
 
 struct LoadedSoundfont {
     int32 id;
@@ -123,6 +124,7 @@ private:
     void mixChannels(uint64 channels, int32 frames);
     static void raise(std::atomic<float>& peak, float value);
 
+    const FluidSynthLibrary* fFluid = nullptr; // the process's; null when the library is missing
     fluid_synth_t* fSynth = nullptr;       // owned; null when the settings could not be made
     fluid_settings_t* fSettings = nullptr; // owned
     float fGain = 1.0f;

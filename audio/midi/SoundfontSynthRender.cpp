@@ -3,11 +3,10 @@
 // outputs with their gains. Only the channels that may sound are rendered and summed: with a
 // few instruments playing, copying and summing all 64 channel pairs took a seventh of the
 // render time.
-#include <fluidsynth.h>
-
 #include <algorithm>
 #include <limits>
 
+#include "audio/midi/FluidSynthLibrary.h"
 #include "audio/midi/SoundfontSynth.h"
 
 namespace {
@@ -78,25 +77,25 @@ void SoundfontSynth::applyEvent(const SynthEvent& event)
         return;
     switch (event.status & 0xF0) {
     case 0x90:
-        fluid_synth_noteon(fSynth, channel, event.data1, event.data2);
+        fFluid->fluid_synth_noteon(fSynth, channel, event.data1, event.data2);
         break;
     case 0x80:
-        fluid_synth_noteoff(fSynth, channel, event.data1);
+        fFluid->fluid_synth_noteoff(fSynth, channel, event.data1);
         break;
     case 0xA0:
-        fluid_synth_key_pressure(fSynth, channel, event.data1, event.data2);
+        fFluid->fluid_synth_key_pressure(fSynth, channel, event.data1, event.data2);
         break;
     case 0xB0:
-        fluid_synth_cc(fSynth, channel, event.data1, event.data2);
+        fFluid->fluid_synth_cc(fSynth, channel, event.data1, event.data2);
         break;
     case 0xC0:
-        fluid_synth_program_change(fSynth, channel, event.data1);
+        fFluid->fluid_synth_program_change(fSynth, channel, event.data1);
         break;
     case 0xD0:
-        fluid_synth_channel_pressure(fSynth, channel, event.data1);
+        fFluid->fluid_synth_channel_pressure(fSynth, channel, event.data1);
         break;
     case 0xE0:
-        fluid_synth_pitch_bend(fSynth, channel, event.data1 | (event.data2 << 7));
+        fFluid->fluid_synth_pitch_bend(fSynth, channel, event.data1 | (event.data2 << 7));
         break;
     default:
         break;
@@ -127,12 +126,12 @@ uint64 SoundfontSynth::playingChannels()
     // The library's default polyphony; a longer list counts as every channel.
     constexpr int32 kListed = 256;
     fluid_voice_t* voices[kListed];
-    fluid_synth_get_voicelist(fSynth, voices, kListed, -1);
+    fFluid->fluid_synth_get_voicelist(fSynth, voices, kListed, -1);
     uint64 channels = 0;
     for (fluid_voice_t* voice : voices) {
         if (voice == nullptr)
             return channels;
-        const int channel = fluid_voice_get_channel(voice);
+        const int channel = fFluid->fluid_voice_get_channel(voice);
         if (channel < 0 || channel >= kChannels)
             return kAllChannels;
         channels |= uint64(1) << channel;
@@ -203,7 +202,7 @@ void SoundfontSynth::renderPiece(float* mix, int32 frames)
             rendered |= channels;
             fLastStepChannels = channels;
             float* effects[4] = {reverbLeft + at, reverbRight + at, chorusLeft + at, chorusRight + at};
-            fluid_synth_process(fSynth, step, 4, effects, 2 * kChannels, out);
+            fFluid->fluid_synth_process(fSynth, step, 4, effects, 2 * kChannels, out);
         }
         at += step;
         fSynthClock.store(clock + step, std::memory_order_relaxed);
