@@ -26,7 +26,8 @@ public:
     // Appends one window-state record; reads one (0, or -1 when it is none this reads).
     virtual void SaveState(PlimoEditor* editor, PBuffer& buffer) = 0;
     virtual status_t RestoreState(PlimoEditor* editor, PBuffer& buffer) = 0;
-    // Before the window exists: a tab on a folder or special folder, made current.
+    // Before the window exists: a tab on a folder or special folder, made current; none for
+    // "#settings" while another window shows the settings (that window comes forward).
     virtual void OpenNewTab(PlimoEditor* editor, const char* path) = 0;
     // The editor's tabs; used on its window's thread.
     virtual TabSet& Tabs(PlimoEditor* editor) = 0;

@@ -183,6 +183,12 @@ void PlimoApp::OpenFolderWindow(const char* path, PRect frame)
     }
     PlimoEditor* editor = newEditorAt(frame);
     editors->OpenNewTab(editor, path);
+    // "#settings" shown in another window brings that one forward and opens no tab here, as
+    // does an unknown special name: no window then, rather than an empty one.
+    if (editors->Tabs(editor).tabs.Count() == 0) {
+        editors->DeleteEditor(editor);
+        return;
+    }
     openEditorWindow(editor);
 }
 

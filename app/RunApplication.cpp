@@ -18,19 +18,20 @@ namespace {
 // How long a later start keeps trying while the instance is still starting.
 constexpr int kHandoverRetryMilliseconds = 5000;
 
-// Listener thread: the arguments go to "APP" as '_ARG', and the instance's front window
-// comes forward.
+// Listener thread: the instance's front window comes forward, then the arguments go to
+// "APP" as '_ARG'. In this order the window they open, or the settings window they bring
+// forward, ends up in front.
 void receiveHandover(PApplication& application, std::string_view handover)
 {
-    PMessage arguments;
-    if (HandoverToArgumentsMessage(handover, arguments))
-        application.PostMessage(arguments);
     application.PostLambda([] {
         if (PlimoApp* app = PlimoApp::Current()) {
             if (UIWindowBase* window = app->GetFrontWindow())
                 window->Raise();
         }
     });
+    PMessage arguments;
+    if (HandoverToArgumentsMessage(handover, arguments))
+        application.PostMessage(arguments);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The application's editor windows and the editors' application, forwarded both ways.
 #include "editor/AppEditorWindows.h"
 
+#include <algorithm>
+
 #include "app/PlimoApp.h"
 #include "browser/UIModernTabs.h"
 #include "editor/PlimoEditor.h"
@@ -82,11 +84,15 @@ status_t AppEditorWindows::RestoreState(PlimoEditor* editor, PBuffer& buffer)
 }
 
 // Before the window exists the tab goes into the tab list as a restored one would, and
-// PrepareUI builds it with the window.
+// PrepareUI builds it with the window. "#settings" goes through the editor's own opening,
+// which brings the window that shows the settings already forward and adds no tab then.
 void AppEditorWindows::OpenNewTab(PlimoEditor* editor, const char* path)
 {
-    editor->tabs.tabs.Add(new TabSet::TabInfo(path));
-    editor->currentTab = editor->tabs.tabs.Count() - 1;
+    if (PString(path).Equals("#settings"))
+        editor->OpenNewTab(path, true);
+    else
+        editor->tabs.tabs.Add(new TabSet::TabInfo(path));
+    editor->currentTab = std::max(editor->tabs.tabs.Count() - 1, int32(0));
 }
 
 TabSet& AppEditorWindows::Tabs(PlimoEditor* editor)
