@@ -1,17 +1,21 @@
 // The program's windows as a user meets them on an Xvfb server: the first start opens one
 // window on the drives, quitting keeps the windows and their tabs in "last_state", the next
 // start brings them back where they were, a damaged record keeps only the windows before
-// it, closing one of two windows closes it alone, Alt keeps both, and a folder named on
-// the command line opens after the restored windows or at once in the running program.
+// it, closing one of two windows closes it alone, Alt keeps both, a folder named on the
+// command line opens after the restored windows or at once in the running program,
+// "#settings" asked for twice brings the first settings window forward, and a folder
+// opened in a new window from the folder tree lands 44 pixels right of and below it.
 // Screenshots are saved in the working folder for a person to look at.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -75,6 +79,70 @@ std::vector<Window> waitForWindows(Display* display, size_t count)
     // Another window may still come: a moment more shows it.
     sleepMs(500);
     return programWindows(display);
+}
+
+// Polls the condition for up to 20 seconds; whether it came true.
+bool waitUntil(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (condition())
+            return true;
+        sleepMs(20);
+    }
+    return condition();
+}
+
+// The topmost shown program window, 0 for none.
+Window topProgramWindow(Display* display)
+{
+    const std::vector<Window> windows = programWindows(display);
+    return windows.empty() ? 0 : windows.back();
+}
+
+// A window's pixels in a rectangle of its own, as 0xRRGGBB values; empty when unreadable.
+std::vector<unsigned long> pixelsOf(Display* display, Window window, int x, int y, int width, int height)
+{
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(display, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
+// Text is drawn near white on the dark window background.
+bool showsText(const std::vector<unsigned long>& pixels)
+{
+    return std::any_of(pixels.begin(), pixels.end(), [](unsigned long pixel) {
+        return (pixel & 0xFF) > 0xC0 && ((pixel >> 8) & 0xFF) > 0xC0 && (pixel >> 16) > 0xC0;
+    });
+}
+
+// The vertical middles of the lines of text in a window's rectangle, top to bottom, in
+// window coordinates; a gap of a few rows (the dot of an i) stays within one line.
+std::vector<int> textLinesOf(Display* display, Window window, int x, int y, int width, int height)
+{
+    const std::vector<unsigned long> pixels = pixelsOf(display, window, x, y, width, height);
+    std::vector<int> lines;
+    int first = -1, last = -1;
+    for (int row = 0; row < height && pixels.size() == size_t(width) * size_t(height); ++row) {
+        const auto begin = pixels.begin() + ptrdiff_t(row) * width;
+        if (!showsText(std::vector<unsigned long>(begin, begin + width)))
+            continue;
+        if (first >= 0 && row - last > 3) {
+            lines.push_back(y + (first + last) / 2);
+            first = -1;
+        }
+        if (first < 0)
+            first = row;
+        last = row;
+    }
+    if (first >= 0)
+        lines.push_back(y + (first + last) / 2);
+    return lines;
 }
 
 struct Position {
@@ -175,6 +243,18 @@ protected:
         const std::string dump = fHome / (name + ".xwd");
         fServer.Run({"xwd", "-id", id, "-silent", "-out", dump});
         fServer.Run({"convert", dump, name + ".png"});
+    }
+    // Runs xdotool with the window's id in place of "%w".
+    void xdotool(Window window, std::vector<std::string> arguments)
+    {
+        char id[32];
+        std::snprintf(id, sizeof(id), "%lu", window);
+        for (std::string& argument : arguments) {
+            if (argument == "%w")
+                argument = id;
+        }
+        arguments.insert(arguments.begin(), "xdotool");
+        fServer.Run(arguments);
     }
     void closeWithAlt(Window window)
     {
@@ -325,6 +405,126 @@ TEST_F(ProgramWindows, AFolderWindowFollowsTheShellAndComesBack)
     std::sort(tabs.begin(), tabs.end());
     std::sort(restoredTabs.begin(), restoredTabs.end());
     EXPECT_EQ(restoredTabs, tabs);
+    XCloseDisplay(fDisplay);
+}
+
+// "#settings" handed to the running program opens a window on the settings; handed again
+// it brings that window forward and opens none: a folder handed after it opens the third
+// window, and "last_state" holds one settings tab.
+TEST_F(ProgramWindows, SettingsAskedForTwiceBringTheFirstWindowForward)
+{
+    if (fServer.Name().empty())
+        GTEST_SKIP() << "Xvfb could not be started";
+    fDisplay = XOpenDisplay(fServer.Name().c_str());
+    ASSERT_NE(fDisplay, nullptr);
+    testing_support::IgnoreXErrors();
+    const std::string drums = fHome / "Drums";
+
+    auto program = start({});
+    ASSERT_TRUE(waitUntil([&] { return programWindows(fDisplay).size() == 1; }));
+    const Window drives = programWindows(fDisplay)[0];
+    EXPECT_EQ(start({"#settings"})->Wait(20000), 0);
+    ASSERT_TRUE(waitUntil([&] { return programWindows(fDisplay).size() == 2; }));
+    std::vector<Window> windows = programWindows(fDisplay);
+    const Window settings = windows[0] == drives ? windows[1] : windows[0];
+
+    XRaiseWindow(fDisplay, drives);
+    XSync(fDisplay, False);
+    ASSERT_TRUE(waitUntil([&] { return topProgramWindow(fDisplay) == drives; }));
+    EXPECT_EQ(start({"#settings"})->Wait(20000), 0);
+    EXPECT_TRUE(waitUntil([&] { return topProgramWindow(fDisplay) == settings; }))
+        << "the settings window comes forward";
+    screenshot(settings, "program_windows_settings_forward");
+
+    // The requests are handled in turn: once the folder's window is there, a second
+    // settings window would be too.
+    EXPECT_EQ(start({drums})->Wait(20000), 0);
+    ASSERT_TRUE(waitUntil([&] { return programWindows(fDisplay).size() >= 3; }));
+    windows = programWindows(fDisplay);
+    EXPECT_EQ(windows.size(), 3u);
+
+    closeWithAlt(windows[0]);
+    ASSERT_EQ(program->Wait(20000), 0);
+    int32 count = 0;
+    std::vector<std::vector<std::string>> tabs;
+    for (const SavedWindow& window : readLastState(lastStatePath(), &count))
+        tabs.push_back(window.tabs);
+    std::sort(tabs.begin(), tabs.end());
+    EXPECT_EQ(tabs, (std::vector<std::vector<std::string>>{{"#drives"}, {"#settings"}, {drums}}));
+    XCloseDisplay(fDisplay);
+}
+
+// A folder of the tree opened in a new window, with Ctrl and Shift held at the click or
+// through its context menu: the tree moves the frame 24 pixels, the application 20 more.
+TEST_F(ProgramWindows, AFolderOpenedInANewWindowFromTheTreeLands44PixelsAway)
+{
+    if (fServer.Name().empty())
+        GTEST_SKIP() << "Xvfb could not be started";
+    fDisplay = XOpenDisplay(fServer.Name().c_str());
+    ASSERT_NE(fDisplay, nullptr);
+    testing_support::IgnoreXErrors();
+    WriteFile(lastStatePath(), lastStateFile({stateRecord(200, 150, {fHome / "Loops"})}));
+    auto program = start({});
+    ASSERT_TRUE(waitUntil([&] { return programWindows(fDisplay).size() == 1; }));
+    const Window editor = programWindows(fDisplay)[0];
+    ASSERT_EQ(positionOf(fDisplay, editor), (Position{200, 150}));
+    // Within the tree's first and second rows below its drive bar; the file list's header
+    // shows there while the tree is closed.
+    constexpr int kRowX = 60, kFirstRowY = 64, kSecondRowY = 91;
+    const auto firstRow = [&] { return pixelsOf(fDisplay, editor, 10, kFirstRowY - 8, 150, 16); };
+    ASSERT_TRUE(waitUntil([&] { return showsText(firstRow()); })) << "the file list's header";
+    const std::vector<unsigned long> header = firstRow();
+    // The tree button, the second of the top bar; the pointer leaves it before its help shows.
+    xdotool(editor, {"mousemove", "--window", "%w", "17", "9", "click", "1", "mousemove", "0", "0"});
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<unsigned long> row = firstRow();
+        return row != header && showsText(row);
+    })) << "the tree lists the root folder's folders";
+    screenshot(editor, "program_windows_tree_before_new_windows");
+
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const std::vector<Case> cases = {
+        {"ctrl_shift_click",
+            [&] {
+                xdotool(editor, {"mousemove", "--window", "%w", std::to_string(kRowX), std::to_string(kFirstRowY),
+                                    "keydown", "ctrl", "keydown", "shift", "click", "1", "keyup", "shift", "keyup",
+                                    "ctrl"});
+            }},
+        {"context_menu",
+            [&] {
+                // The menu opens right of the click, its first entry level with it; the third
+                // is "Open in new window".
+                // Nothing there shows text before: the tree's names end left of it and the
+                // file list is empty.
+                const auto entries = [&] { return textLinesOf(fDisplay, editor, kRowX + 40, kSecondRowY - 12, 200, 150); };
+                ASSERT_TRUE(entries().empty());
+                xdotool(editor, {"mousemove", "--window", "%w", std::to_string(kRowX), std::to_string(kSecondRowY),
+                                    "click", "3"});
+                ASSERT_TRUE(waitUntil([&] { return entries().size() >= 3; })) << "the context menu opens";
+                xdotool(editor, {"mousemove", "--window", "%w", std::to_string(kRowX + 80), std::to_string(entries()[2]),
+                                    "click", "1"});
+            }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        XRaiseWindow(fDisplay, editor);
+        XSync(fDisplay, False);
+        ASSERT_TRUE(waitUntil([&] { return topProgramWindow(fDisplay) == editor; }));
+        test.open();
+        ASSERT_TRUE(waitUntil([&] { return programWindows(fDisplay).size() == 2; })) << "a new window opens";
+        const Window opened = topProgramWindow(fDisplay);
+        ASSERT_NE(opened, editor);
+        EXPECT_EQ(positionOf(fDisplay, opened), (Position{244, 194}));
+        ASSERT_TRUE(waitUntil([&] { return showsText(pixelsOf(fDisplay, opened, 0, 0, 300, 60)); }));
+        screenshot(opened, std::string("program_windows_tree_new_window_") + test.name);
+        testing_support::AskToClose(fDisplay, opened);
+        ASSERT_TRUE(waitUntil([&] { return programWindows(fDisplay).size() == 1; }));
+    }
+    closeWithAlt(editor);
+    EXPECT_EQ(program->Wait(20000), 0);
     XCloseDisplay(fDisplay);
 }
 
