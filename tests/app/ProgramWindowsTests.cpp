@@ -487,20 +487,21 @@ TEST_F(ProgramWindows, AFolderOpenedInANewWindowFromTheTreeLands44PixelsAway)
         std::function<void()> open;
     };
     const std::vector<Case> cases = {
+        // The keys stay down until the window is there: the click is handled on the window's
+        // mouse thread, which reads them then.
         {"ctrl_shift_click",
             [&] {
                 xdotool(editor, {"mousemove", "--window", "%w", std::to_string(kRowX), std::to_string(kFirstRowY),
-                                    "keydown", "ctrl", "keydown", "shift", "click", "1", "keyup", "shift", "keyup",
-                                    "ctrl"});
+                                    "keydown", "ctrl", "keydown", "shift", "click", "1", "mousemove", "0", "0"});
             }},
         {"context_menu",
             [&] {
                 // The menu opens right of the click, its first entry level with it; the third
                 // is "Open in new window".
-                // Nothing there shows text before: the tree's names end left of it and the
-                // file list is empty.
+                // Nothing there shows text before: the tree's names end left of it, the file
+                // list is empty and a help bubble goes once the pointer left.
                 const auto entries = [&] { return textLinesOf(fDisplay, editor, kRowX + 40, kSecondRowY - 12, 200, 150); };
-                ASSERT_TRUE(entries().empty());
+                ASSERT_TRUE(waitUntil([&] { return entries().empty(); }));
                 xdotool(editor, {"mousemove", "--window", "%w", std::to_string(kRowX), std::to_string(kSecondRowY),
                                     "click", "3"});
                 ASSERT_TRUE(waitUntil([&] { return entries().size() >= 3; })) << "the context menu opens";
@@ -514,13 +515,15 @@ TEST_F(ProgramWindows, AFolderOpenedInANewWindowFromTheTreeLands44PixelsAway)
         XSync(fDisplay, False);
         ASSERT_TRUE(waitUntil([&] { return topProgramWindow(fDisplay) == editor; }));
         test.open();
-        ASSERT_TRUE(waitUntil([&] { return programWindows(fDisplay).size() == 2; })) << "a new window opens";
-        const Window opened = topProgramWindow(fDisplay);
-        ASSERT_NE(opened, editor);
-        EXPECT_EQ(positionOf(fDisplay, opened), (Position{244, 194}));
-        ASSERT_TRUE(waitUntil([&] { return showsText(pixelsOf(fDisplay, opened, 0, 0, 300, 60)); }));
-        screenshot(opened, std::string("program_windows_tree_new_window_") + test.name);
-        testing_support::AskToClose(fDisplay, opened);
+        const bool opened = waitUntil([&] { return programWindows(fDisplay).size() == 2; });
+        xdotool(editor, {"keyup", "shift", "keyup", "ctrl"});
+        ASSERT_TRUE(opened) << "a new window opens";
+        const Window window = topProgramWindow(fDisplay);
+        ASSERT_NE(window, editor);
+        EXPECT_EQ(positionOf(fDisplay, window), (Position{244, 194}));
+        ASSERT_TRUE(waitUntil([&] { return showsText(pixelsOf(fDisplay, window, 0, 0, 300, 60)); }));
+        screenshot(window, std::string("program_windows_tree_new_window_") + test.name);
+        testing_support::AskToClose(fDisplay, window);
         ASSERT_TRUE(waitUntil([&] { return programWindows(fDisplay).size() == 1; }));
     }
     closeWithAlt(editor);
