@@ -4,7 +4,6 @@
 
 #include "app/PlimoApp.h"
 #include "browser/FileListEntryPath.h"
-#include "browser/UIFileListItem.h"
 #include "editor/EditorActionsMenuParts.h"
 #include "editor/EditorAppServices.h"
 #include "files/FolderCache.h"
@@ -112,15 +111,28 @@ void CloseMenuOf(UIElement* element)
         window->CloseLayer(id, true, true);
 }
 
+// Whether the entry stands for the path: its full path, a drive's root or a link's target.
+bool entryHasPath(const FileInfo& entry, const PString& path)
+{
+    if ((entry.flags & kFileDrive) != 0 && path.Equals(entry.RootPath()))
+        return true;
+    if ((entry.flags & kFileLinkEntry) != 0 && entry.target != nullptr && path.Equals(entry.target))
+        return true;
+    return FileListEntryPath(entry).EqualsString(path);
+}
+
 FileInfo* EntryOf(TabSet::TabInfo* tab, const FilenameAndInfo& item)
 {
     const int32 count = tab->listing.Count();
     if (item.info != nullptr && count > 0 && item.info >= &tab->listing[0] && item.info < &tab->listing[0] + count
-        && FileListEntryPath(*item.info).EqualsString(item.path))
+        && entryHasPath(*item.info, item.path))
         return item.info;
     if (FileInfo* entry = tab->FindFileInfo(LookupName(item.path).String()))
         return entry;
-    return tab->FindFileInfo(item.path.String());
+    for (FileInfo& entry : tab->listing)
+        if (entryHasPath(entry, item.path))
+            return &entry;
+    return nullptr;
 }
 
 PString LookupName(const PString& path)
@@ -224,7 +236,7 @@ void PlimoEditor::FileListRightClicked(TabSet::TabInfo* tab, bool onRow)
     int32 buttons = 0;
     window->GetMouse(&point, &buttons);
     if (onRow) {
-        std::unique_ptr<TObjectList<FilenameAndInfo*>> selection(SelectedMenuItems(tab));
+        std::unique_ptr<TObjectList<FilenameAndInfo*>> selection = GetSelectedItems(tab);
         if ((window->ModifierKeysNow() & 1) != 0) {
             std::vector<std::string> paths;
             for (const FilenameAndInfo* item : *selection)
@@ -242,19 +254,4 @@ void PlimoEditor::FileListRightClicked(TabSet::TabInfo* tab, bool onRow)
     auto* selection = new TObjectList<FilenameAndInfo*>(true);
     selection->Add(new FilenameAndInfo{folder, nullptr});
     OpenFileInfoActionsMenu(tab, selection, true, point);
-}
-
-TObjectList<FilenameAndInfo*>* PlimoEditor::SelectedMenuItems(TabSet::TabInfo* tab)
-{
-    auto* items = new TObjectList<FilenameAndInfo*>(true);
-    if (tab == nullptr || tab->fileList == nullptr)
-        return items;
-    UIWindowLocker locker(tab->fileList->Window(), false);
-    for (UIListItem* row : tab->fileList->GetSelectedItems()) {
-        auto* fileRow = dynamic_cast<UIFileListItem*>(row);
-        FileInfo* entry = fileRow != nullptr ? fileRow->Entry() : nullptr;
-        if (entry != nullptr)
-            items->Add(new FilenameAndInfo{FileListEntryPath(*entry), entry});
-    }
-    return items;
 }

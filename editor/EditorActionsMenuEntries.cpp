@@ -79,7 +79,7 @@ std::unique_ptr<TObjectList<FilenameAndInfo*>> operandsOf(PlimoEditor* editor, T
     TObjectList<FilenameAndInfo*>* selection, bool folderItself)
 {
     if (folderItself)
-        return std::unique_ptr<TObjectList<FilenameAndInfo*>>(editor->SelectedMenuItems(tab));
+        return editor->GetSelectedItems(tab);
     auto copy = std::make_unique<TObjectList<FilenameAndInfo*>>(true);
     for (const FilenameAndInfo* item : *selection)
         copy->Add(new FilenameAndInfo{item->path, actions_menu::EntryOf(tab, *item)});

@@ -538,8 +538,6 @@ public:
     // shell's menu of their paths), with another button on empty space the menu of the
     // tab's folder (of the special lists only the trash, drives and favourites have one).
     void FileListRightClicked(TabSet::TabInfo* tab, bool onRow);
-    // The tab's selected rows as items of a menu, in list order (a new list the caller owns).
-    TObjectList<FilenameAndInfo*>* SelectedMenuItems(TabSet::TabInfo* tab);
 
 private:
     friend class EditorRoot;

@@ -165,7 +165,7 @@ UIElement* ActionsMenuFixture::openMenu(TabSet::TabInfo* tab, bool folderItself)
             selection = new TObjectList<FilenameAndInfo*>(true);
             selection->Add(new FilenameAndInfo{tab->folder, nullptr});
         } else {
-            selection = f.editor->SelectedMenuItems(tab);
+            selection = f.editor->GetSelectedItems(tab).release();
         }
         f.editor->OpenFileInfoActionsMenu(tab, selection, folderItself, PPoint(200, 150));
     });
