@@ -143,6 +143,13 @@ void AddGeneralEntries(ActionsMenuBuild& build)
     TabSet::TabInfo* tab = build.tab;
     UIElement* menu = build.menu;
     const bool folderOrDrive = (build.firstFlags & (kFileFolder | kFileDrive)) != 0;
+    if (!build.IsSpecial("#drives") || build.Count() == 1 || build.folderItself) {
+        AddEntry(menu, "Get info", "Display file properties, metadata and user tags", "Ctrl-I",
+            [editor, tab](UIButton* button) {
+                CloseMenuOf(button);
+                editor->HandleShowInfo(tab);
+            });
+    }
     if (build.Count() == 1) {
         const PString path = build.selection->First()->path;
         if (build.folderItself || folderOrDrive) {

@@ -88,8 +88,18 @@ void runVerb(const VerbEntry& verb, UIButton* button)
     std::weak_ptr<EditorLiveness> liveness = editor->Liveness();
     std::shared_ptr<VerbRun> run = verbRunOf(verb);
     const PString label = verb.label;
-    RunAsyncJob([liveness, run, label, cache, operations, menuLayer] {
-        operations->ExecuteVerbFor(run->items, label.String(), *cache);
+    // An action that asks to see its command line first asks in the editor's window; the
+    // editor is looked up alive each time, never held while the question waits.
+    auto confirm = [liveness](PString& commandLine) {
+        PlimoEditor* asking = nullptr;
+        if (std::shared_ptr<EditorLiveness> alive = liveness.lock()) {
+            std::lock_guard<std::mutex> locker(alive->lock);
+            asking = alive->editor;
+        }
+        return asking != nullptr && asking->AskEditCommandLine(commandLine);
+    };
+    RunAsyncJob([liveness, run, label, cache, operations, menuLayer, confirm] {
+        operations->ExecuteVerbFor(run->items, label.String(), *cache, confirm);
         actions_menu::PostToLiveEditor(liveness, [menuLayer](PlimoEditor& editor) {
             UIWindowBase* window = editor.Window();
             if (window != nullptr && menuLayer != 0 && window->HasLayer(menuLayer))

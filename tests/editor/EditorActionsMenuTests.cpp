@@ -74,23 +74,25 @@ TEST(ActionsMenuTest, EntriesOfAFolderPerSelection)
     const Strings operations = {"-", "Copy", "Cut", "Paste (off)", "Delete", "Undo (off)", "Redo (off)"};
     const Strings fileVerbs = {"-", "Open", "Add verb..."};
     const std::vector<FolderMenuCase> cases = {
-        {"one file", {"a.txt"}, joined({{"Rename", "New folder"}, fileVerbs, operations}),
+        {"one file", {"a.txt"}, joined({{"Get info", "Rename", "New folder"}, fileVerbs, operations}),
             {"Copy path to clipboard", "Copy file name to clipboard", "Copy path and file name to clipboard"}},
         {"one folder", {"loops"},
-            joined({{"Open in new tab", "Open in new window", "Locate in folder tree", "Rename", "New folder", "-",
-                        "Add verb..."},
+            joined({{"Get info", "Open in new tab", "Open in new window", "Locate in folder tree", "Rename",
+                        "New folder", "-", "Add verb..."},
                 operations}),
             {"Copy path to clipboard", "Copy file name to clipboard", "Copy path and file name to clipboard"}},
-        {"two files", {"a.txt", "b.txt"}, joined({{"Rename multiple...", "New folder", "-", "Open"}, operations}),
+        {"two files", {"a.txt", "b.txt"},
+            joined({{"Get info", "Rename multiple...", "New folder", "-", "Open"}, operations}),
             {"Copy path to clipboard", "Copy file names to clipboard", "Copy path and file names to clipboard"}},
         {"a file and a folder", {"a.txt", "loops"},
-            joined({{"Open folders in new tabs", "Open in new window", "Rename multiple...", "New folder"},
+            joined({{"Get info", "Open folders in new tabs", "Open in new window", "Rename multiple...",
+                        "New folder"},
                 {"-", "Copy", "Cut", "Paste (off)", "Delete", "Undo (off)", "Redo (off)"}}),
             {"Copy path to clipboard", "Copy file names to clipboard", "Copy path and file names to clipboard"}},
         // Copy, Cut and Delete only while rows are selected.
         {"the folder itself", {},
-            joined({{"Open in new tab", "Open in new window", "Locate in folder tree", "New folder", "-",
-                        "Add verb..."},
+            joined({{"Get info", "Open in new tab", "Open in new window", "Locate in folder tree", "New folder",
+                        "-", "Add verb..."},
                 {"-", "Paste (off)", "Undo (off)", "Redo (off)"}}),
             {"Copy path to clipboard"}},
     };
@@ -113,7 +115,7 @@ TEST(ActionsMenuTest, RightClicksOpenTheMenuOrTheShellMenu)
     TabSet::TabInfo* tab = m.openTab(folder, 2);
     m.rightClickRow(tab, "b.wav");
     ASSERT_TRUE(m.menuOpen());
-    EXPECT_EQ(m.labels(m.shownMenu())[0], "Rename");
+    EXPECT_EQ(m.labels(m.shownMenu())[1], "Rename");
     EXPECT_EQ(editor_tests::RowNames(m.f.window, tab, true), Strings{"b.wav"});
     m.f.onLooper([&] { m.f.window->CloseAllLayers(); });
 
@@ -135,7 +137,7 @@ TEST(ActionsMenuTest, SpecialListsOfferNoFileOperations)
         FavouriteFolders() = {PString(kept.c_str())};
         LastClosedFolders() = {PString(kept.c_str())};
     }
-    const Strings folderEntries = {"Open in new tab", "Open in new window", "Locate in folder tree"};
+    const Strings folderEntries = {"Get info", "Open in new tab", "Open in new window", "Locate in folder tree"};
     const Strings clipboard = {"-", "Copy path to clipboard", "Copy file name to clipboard",
         "Copy path and file name to clipboard"};
     TabSet::TabInfo* favourites = m.openTab("#favourite", 1);
@@ -157,7 +159,7 @@ TEST(ActionsMenuTest, SpecialListsOfferNoFileOperations)
         (Strings{"Refresh", "Map network drive", "Disconnect network drive"}));
 }
 
-// Two drives selected (two shares of the desktop): no renaming, the folders open in tabs,
+// One selected drive has "Get info", two have not; no renaming, the folders open in tabs,
 // no file operations.
 TEST(ActionsMenuTest, TwoSelectedDrives)
 {
@@ -172,7 +174,8 @@ TEST(ActionsMenuTest, TwoSelectedDrives)
     }));
     m.select(drives, {"smb-share:server=one,share=a"});
     EXPECT_EQ(m.labels(m.openMenu(drives, false)),
-        joined({{"Open in new tab", "Open in new window", "Locate in folder tree", "-", "Copy path to clipboard",
+        joined({{"Get info", "Open in new tab", "Open in new window", "Locate in folder tree", "-",
+                    "Copy path to clipboard",
                     "Copy file name to clipboard", "Copy path and file name to clipboard"},
             kConsoleEntries}));
     m.f.onLooper([&] { m.f.window->CloseAllLayers(); });
@@ -219,6 +222,22 @@ TEST(ActionsMenuTest, TheFoldersOwnDeleteTrashesTheSelectedRowsOnly)
     m.press(m.entry(menu, "Undo 'Delete 2 item(s)'"));
     EXPECT_TRUE(fs::exists(folder + "/a.txt"));
     EXPECT_TRUE(fs::exists(folder + "/c.txt"));
+}
+
+// "Get info" closes the menu and opens the information window of the selection.
+TEST(ActionsMenuTest, GetInfoOpensTheInformationWindow)
+{
+    ActionsMenuFixture m;
+    const std::string folder = m.f.makeFolder("info", {"a.wav", "b.wav"});
+    TabSet::TabInfo* tab = m.openTab(folder, 2);
+    m.select(tab, {"a.wav"});
+    m.press(m.entry(m.openMenu(tab, false), "Get info"));
+    EXPECT_FALSE(m.menuOpen());
+    EXPECT_TRUE(WaitUntil([&] {
+        const Strings calls = m.f.services.Calls();
+        return std::any_of(calls.begin(), calls.end(),
+            [](const std::string& call) { return call.rfind("info window ", 0) == 0; });
+    }));
 }
 
 } // namespace

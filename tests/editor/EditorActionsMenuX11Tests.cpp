@@ -185,8 +185,8 @@ TEST_F(ActionsMenuWalk, RenameTrashAndConsoleThroughTheActionsMenu)
     // The actions menu of pad.wav (the last row): a right click selects it.
     click(100, 180, 3);
     screenshot("actions_walk_5_menu");
-    // "Rename", the menu's first entry: the name is edited in its row.
-    click(152, 178);
+    // "Rename", the menu's second entry: the name is edited in its row.
+    click(152, 194);
     EXPECT_TRUE(waitFor([&] { return pixel(display, 200, 180) == 0xFFFFFF; })) << "the name field is open";
     screenshot("actions_walk_6_renaming");
     key("ctrl+a");
@@ -199,7 +199,7 @@ TEST_F(ActionsMenuWalk, RenameTrashAndConsoleThroughTheActionsMenu)
     // "Delete" moves it to the trash, where trash-list finds it.
     click(100, 180, 3);
     screenshot("actions_walk_9_menu_again");
-    click(170, 314);
+    click(170, 330);
     EXPECT_TRUE(waitFor([&] { return !fs::exists(fSamples + "/pad take 2.wav"); }));
     EXPECT_NE(trashList().find(fSamples + "/pad take 2.wav"), std::string::npos);
     screenshot("actions_walk_10_trashed");

@@ -1,7 +1,9 @@
 // The desktop's menu of files that stands for the system's context menu: its entries, the
-// paths on the clipboard one a line, and "Open" through a recording xdg-open.
+// paths on the clipboard one a line, "Open" through a recording xdg-open and "Show in file
+// manager" through a recording gdbus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,11 +38,12 @@ TEST(ShellContextMenuTest, OpenAndCopyPathActOnEveryPath)
 {
     ActionsMenuFixture m;
     m.recordingProgram("xdg-open");
+    m.recordingProgram("gdbus");
     const std::string folder = m.f.makeFolder("shell", {"a b.wav", "c.mid"});
     const Strings paths = {folder + "/a b.wav", folder + "/c.mid"};
     UIPopUp menu;
     FillShellContextMenu(&menu, m.f.window, paths);
-    EXPECT_EQ(itemLabels(menu), (Strings{"Open", "Copy path"}));
+    EXPECT_EQ(itemLabels(menu), (Strings{"Open", "Show in file manager", "Copy path"}));
 
     choose(menu, "Copy path");
     EXPECT_EQ(m.f.window->Clipboard(), folder + "/a b.wav\n" + folder + "/c.mid\n");
@@ -50,6 +53,13 @@ TEST(ShellContextMenuTest, OpenAndCopyPathActOnEveryPath)
     Strings arguments = {opened[0].back(), opened[1].back()};
     std::sort(arguments.begin(), arguments.end());
     EXPECT_EQ(arguments, paths);
+    choose(menu, "Show in file manager");
+    ASSERT_TRUE(m.waitForStarts("gdbus", 1));
+    const Strings shown = m.starts("gdbus")[0];
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "org.freedesktop.FileManager1.ShowItems"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(),
+                  "['file://" + folder + "/a%20b.wav', 'file://" + folder + "/c.mid']"),
+        shown.end());
 }
 
 // The program's own lists are no files: the entries stay, disabled.
@@ -58,9 +68,9 @@ TEST(ShellContextMenuTest, TheTrashListHasNothingToOpen)
     ActionsMenuFixture m;
     UIPopUp menu;
     FillShellContextMenu(&menu, m.f.window, {"#trash"});
-    ASSERT_EQ(menu.CountItems(), 2);
-    EXPECT_FALSE(menu.ItemAt(0)->IsEnabled());
-    EXPECT_FALSE(menu.ItemAt(1)->IsEnabled());
+    ASSERT_EQ(menu.CountItems(), 3);
+    for (int32 i = 0; i < 3; i++)
+        EXPECT_FALSE(menu.ItemAt(i)->IsEnabled());
 }
 
 } // namespace

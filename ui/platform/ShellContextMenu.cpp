@@ -5,6 +5,7 @@
 
 #include "core/AsyncJob.h"
 #include "platform/DesktopOpener.h"
+#include "platform/RevealInExplorer.h"
 #include "ui/platform/WindowList.h"
 #include "ui/widgets/UIMenuItem.h"
 #include "ui/widgets/UIPopUp.h"
@@ -45,6 +46,9 @@ void FillShellContextMenu(UIPopUp* menu, UIWindowBase* window, const std::vector
     });
     open->SetEnabled(!files.empty());
     menu->AddItem(open);
+    auto* show = new UIMenuItem("Show in file manager", [files](UIMenuItem*) { platform::RevealInExplorer(files); });
+    show->SetEnabled(!files.empty());
+    menu->AddItem(show);
     const std::string text = joinedLines(files);
     auto* copy = new UIMenuItem("Copy path", [handle, text](UIMenuItem*) {
         if (!handle.IsAlive())

@@ -12,8 +12,8 @@ class UIPopUp;
 class UIWindowBase;
 
 // Appends the entries for the paths to a menu: "Open" (each path with the desktop's
-// program, through xdg-open) and "Copy path" (the paths, one a line, on the window's
-// clipboard). "#" names of the program's own lists are left out. The entries act when
+// program, through xdg-open), "Show in file manager" (the desktop's file manager with the
+// files selected) and "Copy path" (the paths, one a line, on the window's clipboard). "#" names of the program's own lists are left out. The entries act when
 // chosen, on any thread, while the window lives.
 void FillShellContextMenu(UIPopUp* menu, UIWindowBase* window, const std::vector<std::string>& paths);
 
