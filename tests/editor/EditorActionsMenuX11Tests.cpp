@@ -1,7 +1,8 @@
 // A walk through a folder window of the program as a user makes it on an Xvfb server, with
 // xdotool only: open the sample folder from the path bar, sort by size, select with clicks
-// and Shift, rename a file through the actions menu, move it to the trash and bring it
-// back, and open the terminal in the folder. A screenshot of every step is saved in the
+// and Shift, type-ahead to a file, rename it through the actions menu, move it to the trash
+// with Delete and bring it back with Ctrl+Z, open the terminal in the folder from the
+// folder's menu, and the desktop's menu of a file. A screenshot of every step is saved in the
 // working folder for a person to look at.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
@@ -182,7 +183,11 @@ TEST_F(ActionsMenuWalk, RenameTrashAndConsoleThroughTheActionsMenu)
     click(100, 75);
     click(100, 115, 1, "shift");
     screenshot("actions_walk_4_selected");
-    // The actions menu of pad.wav (the last row): a right click selects it.
+    // Type-ahead to pad.wav, the last row, then its actions menu.
+    const uint32_t unselected = pixel(display, 400, 180);
+    type("pad");
+    EXPECT_TRUE(waitFor([&] { return pixel(display, 400, 180) != unselected; })) << "pad.wav is selected";
+    screenshot("actions_walk_5_type_ahead");
     click(100, 180, 3);
     screenshot("actions_walk_5_menu");
     // "Rename", the menu's second entry: the name is edited in its row.
@@ -196,20 +201,15 @@ TEST_F(ActionsMenuWalk, RenameTrashAndConsoleThroughTheActionsMenu)
     EXPECT_TRUE(waitFor([&] { return fs::exists(fSamples + "/pad take 2.wav"); }));
     EXPECT_FALSE(fs::exists(fSamples + "/pad.wav"));
     screenshot("actions_walk_8_renamed");
-    // "Delete" moves it to the trash, where trash-list finds it.
-    click(100, 180, 3);
-    screenshot("actions_walk_9_menu_again");
-    click(170, 330);
+    // Delete moves it to the trash, where trash-list finds it, and Ctrl+Z brings it back.
+    key("Delete");
     EXPECT_TRUE(waitFor([&] { return !fs::exists(fSamples + "/pad take 2.wav"); }));
     EXPECT_NE(trashList().find(fSamples + "/pad take 2.wav"), std::string::npos);
-    screenshot("actions_walk_10_trashed");
-    // The menu of the folder itself offers to undo it.
-    click(400, 400, 3);
-    screenshot("actions_walk_11_folder_menu");
-    click(490, 394);
+    screenshot("actions_walk_9_trashed");
+    key("ctrl+z");
     EXPECT_TRUE(waitFor([&] { return fs::exists(fSamples + "/pad take 2.wav"); }));
     EXPECT_EQ(trashList().find(fSamples + "/pad take 2.wav"), std::string::npos);
-    screenshot("actions_walk_12_back_from_the_trash");
+    screenshot("actions_walk_10_back_from_the_trash");
 
     // "Open command prompt" in the folder's menu starts the terminal there.
     click(400, 400, 3);
@@ -220,11 +220,11 @@ TEST_F(ActionsMenuWalk, RenameTrashAndConsoleThroughTheActionsMenu)
     std::string firstLine;
     std::getline(started, firstLine);
     EXPECT_EQ(firstLine, "cwd=" + fSamples);
-    screenshot("actions_walk_13_terminal_started");
+    screenshot("actions_walk_11_terminal_started");
 
     // Shift with a right click: the desktop's menu of the file instead of the actions menu.
     click(100, 96, 3, "shift");
-    screenshot("actions_walk_14_shell_menu");
+    screenshot("actions_walk_12_shell_menu");
     key("Escape");
 
     testing_support::AskToClose(display, testing_support::FindShownWindow(display, kTitle));
