@@ -188,6 +188,10 @@ TEST_F(ActionsMenuWalk, RenameTrashAndConsoleThroughTheActionsMenu)
     type("pad");
     EXPECT_TRUE(waitFor([&] { return pixel(display, 400, 180) != unselected; })) << "pad.wav is selected";
     screenshot("actions_walk_5_type_ahead");
+    // The type-ahead bubble above the rows goes after three idle seconds; a click before
+    // would only close it.
+    const uint32_t bubble = pixel(display, 160, 84);
+    EXPECT_TRUE(waitFor([&] { return pixel(display, 160, 84) != bubble; })) << "the type-ahead bubble went";
     click(100, 180, 3);
     screenshot("actions_walk_5_menu");
     // "Rename", the menu's second entry: the name is edited in its row.
