@@ -18,6 +18,7 @@
 #include "tests/ui/ListTestSupport.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "ui/widgets/UITextListItem.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -247,7 +248,10 @@ TEST_F(FileTypesPageTests, ImportAndShowAllListEveryTypeSortedByMasks)
         addType(cache, "*.Zed", {"Open"});
         Page p(app);
         ASSERT_EQ(p.list->CountItems(), 2);
+        // The import fills the rows on the file panel's thread under the window lock: read them under
+        // it too, so the test never sees (and never ends on) a half-filled list.
         auto typeRows = [&p] {
+            UIWindowLocker locker(p.window, false);
             Texts masks;
             for (int32 i = 0; i < p.list->CountItems(); i++) {
                 if (p.list->ItemAt(i)->ParentItem() == nullptr)
