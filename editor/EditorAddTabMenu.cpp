@@ -1,5 +1,6 @@
 // PlimoEditor: the new-tab panel of the tab strip: the user's Documents folder and the
-// special lists, each opened in a new tab by a click or by a drag resting on it.
+// special lists, each opened in a new tab by a click or by a drag resting on it, and the
+// path prompt.
 #include "editor/PlimoEditor.h"
 
 #include "app/KnownFolders.h"
@@ -48,5 +49,19 @@ UIElement* PlimoEditor::CreateAddTabMenu()
         });
         panel->AddChild(button);
     }
+    panel->AddChild(NewPanelSeparator());
+    UIButton* enterPath = NewMenuEntry("Enter path...", "Enter a path name from the keyboard");
+    enterPath->SetSideText(PString("Ctrl-P"));
+    enterPath->SetHandler([this](UIButton* clicked) {
+        UIWindowBase* window = clicked->Window();
+        if (window == nullptr)
+            return;
+        const layer_id layer = window->LayerIdContaining(clicked);
+        window->HideLayer(layer);
+        HandleEnterPath(0);
+        // Closing deletes this button and the function running now: nothing after it.
+        window->CloseLayer(layer, true, true);
+    });
+    panel->AddChild(enterPath);
     return panel;
 }

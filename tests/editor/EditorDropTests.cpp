@@ -19,7 +19,9 @@
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/files/RecordingProgram.h"
 #include "tests/ui/support/ApplicationScenario.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIList.h"
+#include "ui/widgets/UITextControl.h"
 #include "ui/window/UIDragSession.h"
 #include "ui/window/UIWindowGuards.h"
 
@@ -222,6 +224,44 @@ protected:
         return arguments;
     }
     std::string D(const char* name) const { return dropped + "/" + name; }
+    // The "Edit command line" prompt once it is up: its text field and its buttons.
+    struct Prompt {
+        UITextControl* field = nullptr;
+        UIButton* ok = nullptr;
+        UIButton* cancel = nullptr;
+    };
+    Prompt waitForPrompt()
+    {
+        Prompt prompt;
+        WaitUntil([&] {
+            UIWindowLocker locker(f.window, false);
+            if (f.window->CountLayers() == 0)
+                return false;
+            UIElement* top = f.window->LayerAt(f.window->CountLayers() - 1)->element;
+            prompt = Prompt();
+            if (top == nullptr)
+                return false;
+            top->FindIf([&prompt](UIElement* element) {
+                if (auto* field = dynamic_cast<UITextControl*>(element))
+                    prompt.field = field;
+                if (auto* button = dynamic_cast<UIButton*>(element)) {
+                    if (std::string(button->Label()) == "OK")
+                        prompt.ok = button;
+                    if (std::string(button->Label()) == "Cancel")
+                        prompt.cancel = button;
+                }
+                return false;
+            });
+            return prompt.field != nullptr && prompt.ok != nullptr && prompt.cancel != nullptr;
+        });
+        return prompt;
+    }
+    // Presses the button on the window's looper, as a click would.
+    void press(UIButton* button)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(f.onLooper([button] { button->Invoke(); }));
+    }
     void open()
     {
         f.open();
@@ -275,6 +315,52 @@ TEST_F(DropVerbs, AVerbWithoutCommandRunsTheProgramOfTheRow)
     EXPECT_EQ(toolRuns[0].arguments, (Strings{D("a.wav"), D("b.wav")}));
     // It runs in the folder of the files it was given.
     EXPECT_EQ(toolRuns[0].folder, dropped);
+}
+
+// A verb that wants its command line edited asks first: OK runs the edited text, Cancel
+// skips that run (the texts of the same drop still run).
+TEST_F(DropVerbs, AVerbAsksToEditItsCommandLine)
+{
+    addType("*.dt4", {{"Drop *.wav", "edit"}}, true);
+    addType("*.dt4", {{"Drop *.txt", "txt"}});
+    open();
+    dropOn("asks.dt4", {"a.wav"});
+    Prompt prompt = waitForPrompt();
+    ASSERT_NE(prompt.field, nullptr);
+    {
+        UIWindowLocker locker(f.window, false);
+        EXPECT_EQ(std::string(prompt.field->Text().String()), "edit " + D("a.wav"));
+        prompt.field->SetText("edited \"x y\"");
+    }
+    press(prompt.ok);
+    EXPECT_EQ(runs(1), (std::vector<Strings>{{"edited", "x y"}}));
+
+    dropOn("asks.dt4", {"b.wav", "d.txt"});
+    prompt = waitForPrompt();
+    press(prompt.cancel);
+    EXPECT_EQ(runs(2), (std::vector<Strings>{{"edited", "x y"}, {"txt", D("d.txt")}}));
+}
+
+// While the prompt waits, the tab is listed anew (its entries freed and made again) or the
+// window's editor goes: the job works on what it copied at the drop, and a prompt whose
+// editor went answers no.
+TEST_F(DropVerbs, ARelistingOrAClosedWindowDuringThePromptFreesNothingInUse)
+{
+    addType("*.dt4", {{"Drop *.wav", "edit"}}, true);
+    addType("*.dt4", {{"Drop *.txt", "txt"}});
+    open();
+    dropOn("asks.dt4", {"a.wav"});
+    Prompt prompt = waitForPrompt();
+    f.editor->RefreshTabList(f.tab(0), true, true);
+    press(prompt.ok);
+    EXPECT_EQ(runs(1), (std::vector<Strings>{{"edit", D("a.wav")}}));
+
+    dropOn("asks.dt4", {"b.wav", "d.txt"});
+    waitForPrompt();
+    f.window->RootElement()->SetUserData(nullptr);
+    delete f.editor;
+    f.editor = nullptr;
+    EXPECT_EQ(runs(2), (std::vector<Strings>{{"edit", D("a.wav")}, {"txt", D("d.txt")}}));
 }
 
 } // namespace

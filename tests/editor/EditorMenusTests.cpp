@@ -16,6 +16,7 @@
 #include "tests/ui/support/ApplicationScenario.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UILabel.h"
+#include "ui/widgets/UILabelGroup.h"
 #include "ui/widgets/UIList.h"
 #include "ui/widgets/UIMenuField.h"
 #include "ui/widgets/UIMenuItem.h"
@@ -285,6 +286,29 @@ TEST(EditorAddTabMenuTest, EachEntryOpensItsTab)
         EXPECT_EQ(f.editor->tabStrip->CurrentTab(), int32(opened.size()) - 1) << c.label;
         EXPECT_FALSE(panelOpen(f, panel)) << c.label;
     }
+}
+
+// "Enter path..." hands over to the path prompt and the panel goes.
+TEST(EditorAddTabMenuTest, EnterPathShowsThePathPrompt)
+{
+    PrivateDataRoot root;
+    EditorWindowFixture f;
+    f.open();
+    const int32 layers = f.window->CountLayers();
+    UIElement* panel = openPanel(f, f.editor->tabStrip->NewTabButton());
+    UIButton* enterPath = buttonLabelled(panel, "Enter path...");
+    ASSERT_NE(enterPath, nullptr);
+    EXPECT_STREQ(enterPath->HelpText(), "Enter a path name from the keyboard");
+    enterPath->Invoke();
+    EXPECT_FALSE(panelOpen(f, panel));
+    ASSERT_GT(f.window->CountLayers(), layers);
+    UIElement* prompt = f.window->LayerAt(f.window->CountLayers() - 1)->element;
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(allOf<UITextControl>(prompt).size(), 1u);
+    EXPECT_NE(prompt->FindIf([](UIElement* element) {
+        auto* row = dynamic_cast<UILabelGroup*>(element);
+        return row != nullptr && std::string(row->Label()) == "Open path:";
+    }), nullptr);
 }
 
 TEST(EditorFavouritesMenuTest, WithoutFavouritesThePanelOffersTheCurrentFolder)
