@@ -8,12 +8,9 @@
 // Screenshots are saved in the working folder for a person to look at.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,10 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/TabSet.h"
-#include "core/PBuffer.h"
 #include "editor/WindowState.h"
+#include "tests/editor/LastStateFiles.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/X11Windows.h"
 #include "tests/support/XvfbServer.h"
@@ -47,24 +44,7 @@ void sleepMs(int milliseconds)
 // The shown top-level windows titled kTitle, in stacking order.
 std::vector<Window> programWindows(Display* display)
 {
-    std::vector<Window> found;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return found;
-    for (unsigned int i = 0; i < count; ++i) {
-        char* name = nullptr;
-        XWindowAttributes attributes;
-        if (XFetchName(display, children[i], &name) && name != nullptr) {
-            if (std::string(name) == kTitle && XGetWindowAttributes(display, children[i], &attributes)
-                && attributes.map_state == IsViewable)
-                found.push_back(children[i]);
-            XFree(name);
-        }
-    }
-    if (children != nullptr)
-        XFree(children);
-    return found;
+    return testing_support::ShownWindows(display, kTitle);
 }
 
 std::vector<Window> waitForWindows(Display* display, size_t count)
@@ -100,23 +80,15 @@ Window topProgramWindow(Display* display)
 }
 
 // A window's pixels in a rectangle of its own, as 0xRRGGBB values; empty when unreadable.
-std::vector<unsigned long> pixelsOf(Display* display, Window window, int x, int y, int width, int height)
+std::vector<uint32_t> pixelsOf(Display* display, Window window, int x, int y, int width, int height)
 {
-    std::vector<unsigned long> pixels;
-    XImage* image = XGetImage(display, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return pixels;
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column)
-            pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
-    XDestroyImage(image);
-    return pixels;
+    return testing_support::GrabArea(display, window, x, y, width, height).pixels;
 }
 
 // Text is drawn near white on the dark window background.
-bool showsText(const std::vector<unsigned long>& pixels)
+bool showsText(const std::vector<uint32_t>& pixels)
 {
-    return std::any_of(pixels.begin(), pixels.end(), [](unsigned long pixel) {
+    return std::any_of(pixels.begin(), pixels.end(), [](uint32_t pixel) {
         return (pixel & 0xFF) > 0xC0 && ((pixel >> 8) & 0xFF) > 0xC0 && (pixel >> 16) > 0xC0;
     });
 }
@@ -125,12 +97,12 @@ bool showsText(const std::vector<unsigned long>& pixels)
 // window coordinates; a gap of a few rows (the dot of an i) stays within one line.
 std::vector<int> textLinesOf(Display* display, Window window, int x, int y, int width, int height)
 {
-    const std::vector<unsigned long> pixels = pixelsOf(display, window, x, y, width, height);
+    const std::vector<uint32_t> pixels = pixelsOf(display, window, x, y, width, height);
     std::vector<int> lines;
     int first = -1, last = -1;
     for (int row = 0; row < height && pixels.size() == size_t(width) * size_t(height); ++row) {
         const auto begin = pixels.begin() + ptrdiff_t(row) * width;
-        if (!showsText(std::vector<unsigned long>(begin, begin + width)))
+        if (!showsText(std::vector<uint32_t>(begin, begin + width)))
             continue;
         if (first >= 0 && row - last > 3) {
             lines.push_back(y + (first + last) / 2);
@@ -166,53 +138,22 @@ struct SavedWindow {
 
 std::vector<SavedWindow> readLastState(const std::string& path, int32* count)
 {
-    PBuffer file;
+    const editor_tests::LastState read = editor_tests::ReadLastState(path);
+    *count = read.count;
     std::vector<SavedWindow> windows;
-    *count = -1;
-    if (file.ReadFromFile(path.c_str()) != P_OK || file.Size() < 12)
+    if (read.count < 0)
         return windows;
-    uint32 magic = 0;
-    int32 version = 0;
-    file.ReadUInt32(magic).ReadInt32(version).ReadInt32(*count);
-    EXPECT_EQ(magic, uint32('PLIM'));
-    EXPECT_EQ(version, 1);
-    for (int32 i = 0; i < *count; ++i) {
-        WindowState state;
-        TabSet tabs;
-        if (state.Read(file, tabs) != P_OK)
-            break;
-        SavedWindow window{{state.x, state.y}, {}};
-        for (int32 t = 0; t < tabs.tabs.Count(); ++t)
-            window.tabs.emplace_back(tabs.tabs.ItemAt(t)->folder.String());
-        windows.push_back(window);
-    }
+    EXPECT_EQ(read.magic, uint32('PLIM'));
+    EXPECT_EQ(read.version, 1);
+    for (const editor_tests::SavedWindow& window : read.windows)
+        windows.push_back({{window.x, window.y}, window.tabs});
     return windows;
 }
 
 std::string stateRecord(int32 x, int32 y, const std::vector<std::string>& folders, uint32 tag = WindowState::kTag)
 {
-    WindowState state;
-    state.x = x;
-    state.y = y;
-    state.width = 640;
-    state.height = 400;
-    TabSet tabs;
-    for (const std::string& folder : folders)
-        tabs.tabs.Add(new TabSet::TabInfo(folder.c_str()));
-    PBuffer buffer;
-    state.Write(tabs, buffer);
-    std::string bytes(reinterpret_cast<const char*>(buffer.Data()), size_t(buffer.Position()));
+    std::string bytes = editor_tests::StateRecord({x, y, 640, 400, true, folders});
     bytes.replace(0, 4, reinterpret_cast<const char*>(&tag), 4);
-    return bytes;
-}
-
-std::string lastStateFile(const std::vector<std::string>& records)
-{
-    PBuffer header;
-    header.AddUInt32('PLIM').AddInt32(1).AddInt32(int32(records.size()));
-    std::string bytes(reinterpret_cast<const char*>(header.Data()), size_t(header.Position()));
-    for (const std::string& record : records)
-        bytes += record;
     return bytes;
 }
 
@@ -220,8 +161,7 @@ class ProgramWindows : public testing::Test {
 protected:
     ProgramWindows()
     {
-        chmod(fHome.Path().c_str(), 0700);
-        std::filesystem::create_directories(fHome / "Documents/Plimo/Settings");
+        testing_support::PrepareProgramHome(fHome.Path());
         for (const char* folder : {"Drums", "Loops", "Vocals"})
             std::filesystem::create_directories(fHome / folder);
     }
@@ -230,43 +170,31 @@ protected:
     {
         std::vector<std::string> argv = {PLIMO_PROGRAM};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return std::make_unique<ChildProcess>(argv,
-            std::vector<std::string>{"HOME=" + fHome.Path(), "XDG_RUNTIME_DIR=" + fHome.Path(),
-                "XDG_CONFIG_HOME=" + fHome / "config", "PATH=/usr/bin:/bin", "LSAN_OPTIONS=detect_leaks=0",
-                "SDL_AUDIODRIVER=dummy", "DISPLAY=" + fServer.Name()});
+        return std::make_unique<ChildProcess>(argv, testing_support::ProgramEnvironment(fHome.Path(), fServer.Name()));
     }
     std::string lastStatePath() const { return fHome / "Documents/Plimo/Settings/last_state"; }
     void screenshot(Window window, const std::string& name)
     {
-        char id[32];
-        std::snprintf(id, sizeof(id), "0x%lx", window);
-        const std::string dump = fHome / (name + ".xwd");
-        fServer.Run({"xwd", "-id", id, "-silent", "-out", dump});
-        fServer.Run({"convert", dump, name + ".png"});
+        fServer.SaveScreenshot(window, name + ".png", fHome.Path());
     }
     // Runs xdotool with the window's id in place of "%w".
     void xdotool(Window window, std::vector<std::string> arguments)
     {
-        char id[32];
-        std::snprintf(id, sizeof(id), "%lu", window);
         for (std::string& argument : arguments) {
             if (argument == "%w")
-                argument = id;
+                argument = std::to_string(window);
         }
-        arguments.insert(arguments.begin(), "xdotool");
-        fServer.Run(arguments);
+        fServer.Xdotool(arguments);
     }
     void closeWithAlt(Window window)
     {
-        char id[32];
-        std::snprintf(id, sizeof(id), "%lu", window);
-        fServer.Run({"xdotool", "mousemove", "--window", id, "200", "200"});
+        xdotool(window, {"mousemove", "--window", "%w", "200", "200"});
         sleepMs(200);
-        fServer.Run({"xdotool", "keydown", "alt"});
+        fServer.Xdotool({"keydown", "alt"});
         sleepMs(300);
         testing_support::AskToClose(fDisplay, window);
         sleepMs(300);
-        fServer.Run({"xdotool", "keyup", "alt"});
+        fServer.Xdotool({"keyup", "alt"});
     }
 
     TempFolder fHome;
@@ -299,7 +227,7 @@ TEST_F(ProgramWindows, WindowsAndTabsComeBackAfterQuitAndStart)
     // Two windows with tabs where they were; a third record behind a damaged one is
     // dropped. The folder named on the command line opens after them.
     const std::string drums = fHome / "Drums", loops = fHome / "Loops", vocals = fHome / "Vocals";
-    WriteFile(lastStatePath(), lastStateFile({stateRecord(100, 120, {drums, loops}), stateRecord(700, 300, {"#drives", vocals}),
+    WriteFile(lastStatePath(), editor_tests::LastStateFile({stateRecord(100, 120, {drums, loops}), stateRecord(700, 300, {"#drives", vocals}),
                                    stateRecord(0, 0, {loops}, 'Junk'), stateRecord(900, 500, {drums})}));
     auto second = start({vocals});
     windows = waitForWindows(fDisplay, 3);
@@ -372,9 +300,7 @@ TEST_F(ProgramWindows, AFolderWindowFollowsTheShellAndComesBack)
     screenshot(folderWindow, "editor_window_files_from_the_shell");
 
     // The folder tree button, the second of the top bar.
-    char id[32];
-    std::snprintf(id, sizeof(id), "%lu", folderWindow);
-    fServer.Run({"xdotool", "mousemove", "--window", id, "17", "9", "click", "1"});
+    xdotool(folderWindow, {"mousemove", "--window", "%w", "17", "9", "click", "1"});
     sleepMs(1000);
     screenshot(folderWindow, "editor_window_tree_open");
 
@@ -463,7 +389,7 @@ TEST_F(ProgramWindows, AFolderOpenedInANewWindowFromTheTreeLands44PixelsAway)
     fDisplay = XOpenDisplay(fServer.Name().c_str());
     ASSERT_NE(fDisplay, nullptr);
     testing_support::IgnoreXErrors();
-    WriteFile(lastStatePath(), lastStateFile({stateRecord(200, 150, {fHome / "Loops"})}));
+    WriteFile(lastStatePath(), editor_tests::LastStateFile({stateRecord(200, 150, {fHome / "Loops"})}));
     auto program = start({});
     ASSERT_TRUE(waitUntil([&] { return programWindows(fDisplay).size() == 1; }));
     const Window editor = programWindows(fDisplay)[0];
@@ -473,11 +399,11 @@ TEST_F(ProgramWindows, AFolderOpenedInANewWindowFromTheTreeLands44PixelsAway)
     constexpr int kRowX = 60, kFirstRowY = 64, kSecondRowY = 91;
     const auto firstRow = [&] { return pixelsOf(fDisplay, editor, 10, kFirstRowY - 8, 150, 16); };
     ASSERT_TRUE(waitUntil([&] { return showsText(firstRow()); })) << "the file list's header";
-    const std::vector<unsigned long> header = firstRow();
+    const std::vector<uint32_t> header = firstRow();
     // The tree button, the second of the top bar; the pointer leaves it before its help shows.
     xdotool(editor, {"mousemove", "--window", "%w", "17", "9", "click", "1", "mousemove", "0", "0"});
     ASSERT_TRUE(waitUntil([&] {
-        const std::vector<unsigned long> row = firstRow();
+        const std::vector<uint32_t> row = firstRow();
         return row != header && showsText(row);
     })) << "the tree lists the root folder's folders";
     screenshot(editor, "program_windows_tree_before_new_windows");

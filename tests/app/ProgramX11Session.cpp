@@ -1,18 +1,13 @@
 // The plimo program on a private Xvfb server, driven from outside as a user drives it.
 #include "tests/app/ProgramX11Session.h"
 
-#include <X11/Xutil.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 #include "core/SettingsFile.h"
-#include "tests/support/X11Windows.h"
+#include "tests/support/ProgramHome.h"
 
 namespace {
 
@@ -35,32 +30,9 @@ bool timedOut(Clock::time_point start, int timeoutMilliseconds)
 
 } // namespace
 
-int WindowPicture::CountDifferent(const WindowPicture& other, int left, int top, int right, int bottom) const
-{
-    if (other.width != width || other.height != height)
-        return (right - left) * (bottom - top);
-    int count = 0;
-    for (int y = std::max(top, 0); y < std::min(bottom, height); y++) {
-        for (int x = std::max(left, 0); x < std::min(right, width); x++)
-            count += At(x, y) != other.At(x, y) ? 1 : 0;
-    }
-    return count;
-}
-
-int WindowPicture::CountColour(uint32_t colour, int left, int top, int right, int bottom) const
-{
-    int count = 0;
-    for (int y = std::max(top, 0); y < std::min(bottom, height); y++) {
-        for (int x = std::max(left, 0); x < std::min(right, width); x++)
-            count += At(x, y) == colour ? 1 : 0;
-    }
-    return count;
-}
-
 ProgramX11Session::ProgramX11Session(const std::string& screen) : fServer(screen)
 {
-    chmod(fHome.Path().c_str(), 0700);
-    std::filesystem::create_directories(DataFolder() + "/Settings");
+    testing_support::PrepareProgramHome(fHome.Path());
     if (fServer.Name().empty())
         return;
     fDisplay = XOpenDisplay(fServer.Name().c_str());
@@ -78,11 +50,10 @@ bool ProgramX11Session::Start(const std::vector<std::string>& arguments, size_t 
 {
     std::vector<std::string> argv = {PLIMO_PROGRAM};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
+    // The machine's own search path: the verb editor's programs menu lists its programs.
     const char* path = std::getenv("PATH");
-    const std::vector<std::string> environment = {"HOME=" + fHome.Path(), "XDG_RUNTIME_DIR=" + fHome.Path(),
-        "XDG_CONFIG_HOME=" + fHome / "config", std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin"),
-        "LSAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "DISPLAY=" + fServer.Name()};
-    fProgram = std::make_unique<testing_support::ChildProcess>(argv, environment);
+    fProgram = std::make_unique<testing_support::ChildProcess>(argv,
+        testing_support::ProgramEnvironment(fHome.Path(), fServer.Name(), path != nullptr ? path : "/usr/bin:/bin"));
     fWindow = 0;
     std::vector<Window> shown;
     const Clock::time_point start = Clock::now();
@@ -141,9 +112,7 @@ std::string ProgramX11Session::windowId() const
 
 bool ProgramX11Session::xdotool(const std::vector<std::string>& arguments) const
 {
-    std::vector<std::string> command = {"xdotool"};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return fServer.Run(command) == 0;
+    return fServer.Xdotool(arguments) == 0;
 }
 
 bool ProgramX11Session::MoveTo(int x, int y)
@@ -170,23 +139,7 @@ bool ProgramX11Session::Type(const std::string& text)
 
 WindowPicture ProgramX11Session::Grab(Window window) const
 {
-    WindowPicture picture;
-    XWindowAttributes attributes{};
-    if (window == 0 || XGetWindowAttributes(fDisplay, window, &attributes) == 0 || attributes.map_state != IsViewable)
-        return picture;
-    XImage* image = XGetImage(fDisplay, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-        AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return picture;
-    picture.width = attributes.width;
-    picture.height = attributes.height;
-    picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
-    for (int y = 0; y < picture.height; y++) {
-        for (int x = 0; x < picture.width; x++)
-            picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
-    }
-    XDestroyImage(image);
-    return picture;
+    return testing_support::GrabWindow(fDisplay, window);
 }
 
 WindowPicture ProgramX11Session::WaitForStill(Window window, int timeoutMilliseconds) const
@@ -225,23 +178,7 @@ std::vector<Window> ProgramX11Session::ProgramWindows() const
 
 std::vector<Window> ProgramX11Session::ShownWindows(const char* title) const
 {
-    std::vector<Window> found;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(fDisplay, DefaultRootWindow(fDisplay), &root, &parent, &children, &count) == 0)
-        return found;
-    for (unsigned int i = 0; i < count; i++) {
-        char* name = nullptr;
-        XWindowAttributes attributes{};
-        if (XFetchName(fDisplay, children[i], &name) != 0 && name != nullptr) {
-            if (std::string(name) == title && XGetWindowAttributes(fDisplay, children[i], &attributes) != 0
-                && attributes.map_state == IsViewable)
-                found.push_back(children[i]);
-            XFree(name);
-        }
-    }
-    if (children != nullptr)
-        XFree(children);
+    std::vector<Window> found = testing_support::ShownWindows(fDisplay, title);
     // Window ids grow as windows are made; the stacking order changes as they are raised.
     std::sort(found.begin(), found.end());
     return found;
@@ -258,23 +195,12 @@ bool ProgramX11Session::WaitForShown(const char* title, size_t count, int timeou
     return true;
 }
 
-bool ProgramX11Session::saveScreenshot(const std::string& windowArgument, const std::string& value,
-    const std::string& name) const
-{
-    const std::string dump = fHome / (name + ".xwd");
-    std::vector<std::string> command = {"xwd", windowArgument};
-    if (!value.empty())
-        command.push_back(value);
-    command.insert(command.end(), {"-silent", "-out", dump});
-    return fServer.Run(command) == 0 && fServer.Run({"convert", dump, name + ".png"}) == 0;
-}
-
 bool ProgramX11Session::Screenshot(const std::string& name) const
 {
-    return saveScreenshot("-id", windowId(), name);
+    return fServer.SaveScreenshot(fWindow, name + ".png", fHome.Path());
 }
 
 bool ProgramX11Session::ScreenshotOfScreen(const std::string& name) const
 {
-    return saveScreenshot("-root", "", name);
+    return fServer.SaveScreenshot(0, name + ".png", fHome.Path());
 }

@@ -6,7 +6,6 @@
 
 #include <X11/Xlib.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,21 +13,10 @@
 #include "core/PMessage.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/X11Windows.h"
 #include "tests/support/XvfbServer.h"
 
-// The pixels of a window (or of the screen) at one moment, 0xRRGGBB.
-struct WindowPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-
-    bool operator==(const WindowPicture&) const = default;
-    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-    // How many pixels of the rectangle (right and bottom excluded) differ from the other's.
-    int CountDifferent(const WindowPicture& other, int left, int top, int right, int bottom) const;
-    // How many pixels of the rectangle have the colour.
-    int CountColour(uint32_t colour, int left, int top, int right, int bottom) const;
-};
+using testing_support::WindowPicture;
 
 class ProgramX11Session {
 public:
@@ -90,7 +78,6 @@ public:
 private:
     bool xdotool(const std::vector<std::string>& arguments) const;
     std::string windowId() const;
-    bool saveScreenshot(const std::string& windowArgument, const std::string& value, const std::string& name) const;
 
     testing_support::TempFolder fHome;
     testing_support::XvfbServer fServer;

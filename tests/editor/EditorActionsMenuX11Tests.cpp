@@ -6,11 +6,9 @@
 // working folder for a person to look at.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,10 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/TabSet.h"
-#include "core/PBuffer.h"
-#include "editor/WindowState.h"
+#include "tests/editor/LastStateFiles.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/X11Windows.h"
 #include "tests/support/XvfbServer.h"
@@ -30,6 +27,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using editor_tests::LastStateFile;
+using editor_tests::StateRecord;
 using testing_support::ChildProcess;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
@@ -54,28 +53,11 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000)
     return condition();
 }
 
-// One window on the folder, as the last start left it.
-std::string lastState(const std::string& folder)
-{
-    WindowState state;
-    state.x = kLeft;
-    state.y = kTop;
-    state.width = 900;
-    state.height = 560;
-    TabSet tabs;
-    tabs.tabs.Add(new TabSet::TabInfo(folder.c_str()));
-    PBuffer buffer;
-    buffer.AddUInt32('PLIM').AddInt32(1).AddInt32(1);
-    state.Write(tabs, buffer);
-    return std::string(reinterpret_cast<const char*>(buffer.Data()), size_t(buffer.Position()));
-}
-
 class ActionsMenuWalk : public testing::Test {
 protected:
     ActionsMenuWalk()
     {
-        chmod(fHome.Path().c_str(), 0700);
-        fs::create_directories(fHome / "Documents/Plimo/Settings");
+        testing_support::PrepareProgramHome(fHome.Path());
         fs::create_directories(fHome / "bin");
         fs::create_directories(fHome / "records");
         fs::create_directories(fSamples + "/Kicks");
@@ -87,27 +69,24 @@ protected:
         WriteFile(terminal, "#!/bin/sh\n{ printf 'cwd=%s\\n' \"$PWD\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '"
                 + fHome / "records/terminal" + "'\n");
         chmod(terminal.c_str(), 0755);
-        WriteFile(fHome / "Documents/Plimo/Settings/last_state", lastState(fSamples + "/Kicks"));
+        // One window on the folder, as the last start left it.
+        WriteFile(fHome / "Documents/Plimo/Settings/last_state",
+            LastStateFile({StateRecord({kLeft, kTop, 900, 560, true, {fSamples + "/Kicks"}})}));
     }
 
     std::vector<std::string> environment() const
     {
-        return {"HOME=" + fHome.Path(), "XDG_RUNTIME_DIR=" + fHome.Path(), "XDG_CONFIG_HOME=" + fHome / "config",
-            "XDG_DATA_HOME=" + fHome / ".local/share", "PATH=" + fHome / "bin" + ":/usr/bin:/bin",
-            "TERMINAL=" + fHome / "bin/terminal", "LSAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy",
-            "DISPLAY=" + fServer.Name()};
+        std::vector<std::string> environment =
+            testing_support::ProgramEnvironment(fHome.Path(), fServer.Name(), fHome / "bin" + ":/usr/bin:/bin");
+        environment.insert(environment.end(), {"XDG_DATA_HOME=" + fHome / ".local/share", "TERMINAL=" + fHome / "bin/terminal"});
+        return environment;
     }
     std::unique_ptr<ChildProcess> start()
     {
         return std::make_unique<ChildProcess>(std::vector<std::string>{PLIMO_PROGRAM}, environment());
     }
     // xdotool steps at window points (x, y inside the program's window).
-    void xdotool(const std::vector<std::string>& arguments)
-    {
-        std::vector<std::string> all = {"xdotool"};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        fServer.Run(all);
-    }
+    void xdotool(const std::vector<std::string>& arguments) { fServer.Xdotool(arguments); }
     void click(int x, int y, int button = 1, const char* modifier = nullptr)
     {
         xdotool({"mousemove", std::to_string(kLeft + x), std::to_string(kTop + y)});
@@ -138,12 +117,9 @@ protected:
     // The colour of a window point as the screen shows it.
     uint32_t pixel(Display* display, int x, int y)
     {
-        XImage* image = XGetImage(display, DefaultRootWindow(display), kLeft + x, kTop + y, 1, 1, AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return 0;
-        const uint32_t colour = uint32_t(XGetPixel(image, 0, 0)) & 0xFFFFFF;
-        XDestroyImage(image);
-        return colour;
+        const testing_support::WindowPicture point =
+            testing_support::GrabArea(display, DefaultRootWindow(display), kLeft + x, kTop + y, 1, 1);
+        return point.pixels.empty() ? 0 : point.At(0, 0);
     }
     std::string trashList()
     {

@@ -7,18 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/TabSet.h"
-#include "core/PBuffer.h"
-#include "editor/WindowState.h"
 #include "platform/XdndSource.h"
+#include "tests/editor/LastStateFiles.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/X11Windows.h"
 #include "tests/support/XdndTarget.h"
@@ -30,6 +28,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using editor_tests::LastStateFile;
+using editor_tests::ReadLastState;
+using editor_tests::SavedWindow;
+using editor_tests::StateRecord;
 using testing_support::ChildProcess;
 using testing_support::ReadFile;
 using testing_support::TempFolder;
@@ -74,52 +76,18 @@ void sleepMs(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// A window of the saved state at x, y of the test's size on the folders.
 std::string stateRecord(int32 x, int32 y, const Strings& folders)
 {
-    WindowState state;
-    state.x = x;
-    state.y = y;
-    state.width = kWidth;
-    state.height = kHeight;
-    TabSet tabs;
-    for (const std::string& folder : folders)
-        tabs.tabs.Add(new TabSet::TabInfo(folder.c_str()));
-    PBuffer buffer;
-    state.Write(tabs, buffer);
-    return std::string(reinterpret_cast<const char*>(buffer.Data()), size_t(buffer.Position()));
-}
-
-std::string lastStateFile(const Strings& records)
-{
-    PBuffer header;
-    header.AddUInt32('PLIM').AddInt32(1).AddInt32(int32(records.size()));
-    std::string bytes(reinterpret_cast<const char*>(header.Data()), size_t(header.Position()));
-    for (const std::string& record : records)
-        bytes += record;
-    return bytes;
+    return StateRecord({x, y, kWidth, kHeight, true, folders});
 }
 
 // Each saved window's tab folders, in the file's order.
 std::vector<Strings> savedTabs(const std::string& path)
 {
-    PBuffer file;
     std::vector<Strings> windows;
-    if (file.ReadFromFile(path.c_str()) != P_OK || file.Size() < 12)
-        return windows;
-    uint32 magic = 0;
-    int32 version = 0;
-    int32 count = 0;
-    file.ReadUInt32(magic).ReadInt32(version).ReadInt32(count);
-    for (int32 i = 0; i < count; ++i) {
-        WindowState state;
-        TabSet tabs;
-        if (state.Read(file, tabs) != P_OK)
-            break;
-        Strings folders;
-        for (int32 t = 0; t < tabs.tabs.Count(); ++t)
-            folders.emplace_back(tabs.tabs.ItemAt(t)->folder.String());
-        windows.push_back(folders);
-    }
+    for (const SavedWindow& window : ReadLastState(path).windows)
+        windows.push_back(window.tabs);
     return windows;
 }
 
@@ -172,8 +140,7 @@ class EditorDropsX11 : public testing::Test {
 protected:
     EditorDropsX11()
     {
-        fs::permissions(fHome.Path(), fs::perms::owner_all, fs::perm_options::replace);
-        fs::create_directories(fHome / "Documents/Plimo/Settings");
+        testing_support::PrepareProgramHome(fHome.Path());
         fs::create_directories(fHome / "songs/sub");
         for (const char* name : {"a.wav", "b.wav"})
             WriteFile(fHome / ("songs/" + std::string(name)), name);
@@ -181,36 +148,19 @@ protected:
         for (const char* name : {"x.txt", "y.txt"})
             WriteFile(fHome / ("elsewhere/" + std::string(name)), name);
         WriteFile(fHome / "Documents/Plimo/Settings/last_state",
-            lastStateFile({stateRecord(kFirstX, kTop, {fHome / "songs"}), stateRecord(kSecondX, kTop, {"#drives"})}));
+            LastStateFile({stateRecord(kFirstX, kTop, {fHome / "songs"}), stateRecord(kSecondX, kTop, {"#drives"})}));
     }
 
     std::unique_ptr<ChildProcess> start()
     {
         return std::make_unique<ChildProcess>(Strings{PLIMO_PROGRAM},
-            Strings{"HOME=" + fHome.Path(), "XDG_RUNTIME_DIR=" + fHome.Path(), "XDG_CONFIG_HOME=" + fHome / "config",
-                "PATH=/usr/bin:/bin", "LSAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy",
-                "DISPLAY=" + fServer.Name()});
+            testing_support::ProgramEnvironment(fHome.Path(), fServer.Name()));
     }
     // The program's two windows, the first one's at the left.
     bool waitForWindows()
     {
         for (int i = 0; i < 1500 && fWindows.size() < 2; ++i) {
-            fWindows.clear();
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree(fDisplay, DefaultRootWindow(fDisplay), &root, &parent, &children, &count)) {
-                for (unsigned int c = 0; c < count; ++c) {
-                    char* name = nullptr;
-                    XWindowAttributes attributes;
-                    if (XFetchName(fDisplay, children[c], &name) && name != nullptr) {
-                        if (std::string(name) == kTitle && XGetWindowAttributes(fDisplay, children[c], &attributes)
-                            && attributes.map_state == IsViewable)
-                            fWindows.push_back(children[c]);
-                        XFree(name);
-                    }
-                }
-                XFree(children);
-            }
+            fWindows = testing_support::ShownWindows(fDisplay, kTitle);
             sleepMs(20);
         }
         if (fWindows.size() != 2)
@@ -229,11 +179,7 @@ protected:
     }
     void screenshot(Window window, const std::string& name)
     {
-        char id[32];
-        std::snprintf(id, sizeof(id), "0x%lx", window);
-        const std::string dump = fHome / (name + ".xwd");
-        fServer.Run({"xwd", "-id", id, "-silent", "-out", dump});
-        fServer.Run({"convert", dump, name + ".png"});
+        fServer.SaveScreenshot(window, name + ".png", fHome.Path());
     }
     void rootScreenshot(const std::string& name)
     {
@@ -242,23 +188,20 @@ protected:
     // xdotool steps at a point of a window (window coordinates).
     void at(Window window, int x, int y, const Strings& then)
     {
-        Strings command = {"xdotool", "mousemove", "--sync", std::to_string(originX(window) + x),
-            std::to_string(kTop + y)};
+        Strings command = {"mousemove", "--sync", std::to_string(originX(window) + x), std::to_string(kTop + y)};
         command.insert(command.end(), then.begin(), then.end());
-        EXPECT_EQ(fServer.Run(command), 0);
+        EXPECT_EQ(fServer.Xdotool(command), 0);
         sleepMs(300);
     }
     void click(Window window, int x, int y) { at(window, x, y, {"click", "1"}); }
     int rowY(int index) const { return kFirstRowTop + index * kRowHeight + kRowHeight / 2; }
     void quit()
     {
-        char id[32];
-        std::snprintf(id, sizeof(id), "%lu", fWindows[0]);
-        fServer.Run({"xdotool", "keydown", "alt"});
+        fServer.Xdotool({"keydown", "alt"});
         sleepMs(300);
         testing_support::AskToClose(fDisplay, fWindows[0]);
         sleepMs(300);
-        fServer.Run({"xdotool", "keyup", "alt"});
+        fServer.Xdotool({"keyup", "alt"});
     }
 
     TempFolder fHome;
@@ -315,8 +258,8 @@ TEST_F(EditorDropsX11, DragsDropsTabSetsAndFavouritesAsAUserMeetsThem)
     rootScreenshot("editor_drops_name_panel");
     click(folderWindow, kNameFieldX, kNameFieldY);
     // The window made last has the keyboard: without a window manager the test hands it over.
-    EXPECT_EQ(fServer.Run({"xdotool", "windowfocus", "--sync", std::to_string(folderWindow)}), 0);
-    EXPECT_EQ(fServer.Run({"xdotool", "type", "--delay", "50", "Drums"}), 0);
+    EXPECT_EQ(fServer.Xdotool({"windowfocus", "--sync", std::to_string(folderWindow)}), 0);
+    EXPECT_EQ(fServer.Xdotool({"type", "--delay", "50", "Drums"}), 0);
     sleepMs(300);
     screenshot(folderWindow, "editor_drops_tab_set_named");
     click(folderWindow, kSaveX, kSaveY);

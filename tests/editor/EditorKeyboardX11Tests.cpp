@@ -7,10 +7,8 @@
 // (keys_*.png in the working folder) are saved for a person to look at.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
-#include <sys/stat.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,16 +16,19 @@
 #include <thread>
 #include <vector>
 
-#include "app/TabSet.h"
-#include "core/PBuffer.h"
-#include "editor/WindowState.h"
+#include "tests/editor/LastStateFiles.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/X11Windows.h"
 #include "tests/support/XvfbServer.h"
 
 namespace {
 
+using editor_tests::LastStateFile;
+using editor_tests::ReadLastState;
+using editor_tests::SavedWindow;
+using editor_tests::StateRecord;
 using testing_support::ChildProcess;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
@@ -47,75 +48,38 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000)
     return condition();
 }
 
-// A "last_state" file with one window at (40, 40), 900 x 600, on the folders.
-std::string lastState(const std::vector<std::string>& folders)
-{
-    WindowState state;
-    state.x = 40;
-    state.y = 40;
-    state.width = 900;
-    state.height = 600;
-    TabSet tabs;
-    for (const std::string& folder : folders)
-        tabs.tabs.Add(new TabSet::TabInfo(folder.c_str()));
-    PBuffer buffer;
-    buffer.AddUInt32('PLIM').AddInt32(1).AddInt32(1);
-    state.Write(tabs, buffer);
-    return std::string(reinterpret_cast<const char*>(buffer.Data()), size_t(buffer.Position()));
-}
-
+// The first saved window's tab folders.
 std::vector<std::string> savedTabs(const std::string& path)
 {
-    PBuffer file;
-    std::vector<std::string> folders;
-    if (file.ReadFromFile(path.c_str()) != P_OK || file.Size() < 12)
-        return folders;
-    uint32 magic = 0;
-    int32 version = 0, count = 0;
-    file.ReadUInt32(magic).ReadInt32(version).ReadInt32(count);
-    WindowState state;
-    TabSet tabs;
-    if (count < 1 || state.Read(file, tabs) != P_OK)
-        return folders;
-    for (int32 t = 0; t < tabs.tabs.Count(); ++t)
-        folders.emplace_back(tabs.tabs.ItemAt(t)->folder.String());
-    return folders;
+    const std::vector<SavedWindow> windows = ReadLastState(path).windows;
+    return windows.empty() ? std::vector<std::string>() : windows[0].tabs;
 }
 
 class KeyboardOnX11 : public testing::Test {
 protected:
     KeyboardOnX11()
     {
-        chmod(fHome.Path().c_str(), 0700);
-        fs::create_directories(fHome / "Documents/Plimo/Settings");
+        testing_support::PrepareProgramHome(fHome.Path());
         fs::create_directories(fSamples + "/drums");
         fs::create_directories(fSamples + "/fx");
         for (const char* name : {"kick.wav", "kit.wav", "loop 1.wav", "loop 2.wav", "snare.wav"})
             WriteFile(fSamples + "/" + name, name);
-        WriteFile(fHome / "Documents/Plimo/Settings/last_state", lastState({fHome.Path()}));
+        // One window at (40, 40), 900 x 600, on the home.
+        WriteFile(fHome / "Documents/Plimo/Settings/last_state",
+            LastStateFile({StateRecord({40, 40, 900, 600, true, {fHome.Path()}})}));
     }
 
     std::unique_ptr<ChildProcess> start()
     {
         return std::make_unique<ChildProcess>(std::vector<std::string>{PLIMO_PROGRAM},
-            std::vector<std::string>{"HOME=" + fHome.Path(), "XDG_RUNTIME_DIR=" + fHome.Path(),
-                "XDG_CONFIG_HOME=" + fHome / "config", "PATH=/usr/bin:/bin", "LSAN_OPTIONS=detect_leaks=0",
-                "SDL_AUDIODRIVER=dummy", "DISPLAY=" + fServer.Name()});
+            testing_support::ProgramEnvironment(fHome.Path(), fServer.Name()));
     }
-    void xdotool(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), "xdotool");
-        fServer.Run(arguments);
-    }
+    void xdotool(const std::vector<std::string>& arguments) { fServer.Xdotool(arguments); }
     // Keys reach the program in order; a screenshot waits a moment for the drawing.
     void screenshot(const std::string& name, Window window = 0)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        char id[32];
-        std::snprintf(id, sizeof(id), "0x%lx", window != 0 ? window : fWindow);
-        const std::string dump = fHome / (name + ".xwd");
-        fServer.Run({"xwd", "-id", id, "-silent", "-out", dump});
-        fServer.Run({"convert", dump, name + ".png"});
+        fServer.SaveScreenshot(window != 0 ? window : fWindow, name + ".png", fHome.Path());
     }
 
     TempFolder fHome;

@@ -8,8 +8,6 @@
 // Screenshots are written to the working folder for a person to look at.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,20 +23,24 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-#include "app/TabSet.h"
-#include "core/PBuffer.h"
-#include "editor/WindowState.h"
 #include "files/ContentCache.h"
 #include "files/FolderCache.h"
+#include "tests/editor/LastStateFiles.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/X11Windows.h"
 #include "tests/support/XvfbServer.h"
 
 namespace {
 
+using editor_tests::LastStateFile;
+using editor_tests::ReadLastState;
+using editor_tests::SavedWindow;
+using editor_tests::StateRecord;
 using testing_support::ChildProcess;
 using testing_support::TempFolder;
+using testing_support::WindowPicture;
 using testing_support::WriteFile;
 using testing_support::XvfbServer;
 
@@ -48,37 +50,13 @@ constexpr int kWindowHeight = 600;
 // Generous for a loaded machine: the program starts, lists and draws within it.
 constexpr auto kPatience = std::chrono::seconds(60);
 
-// The window's pixels as 0xRRGGBB.
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-
-    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-    static int Brightest(uint32_t pixel)
-    {
-        return std::max({int(pixel >> 16 & 0xff), int(pixel >> 8 & 0xff), int(pixel & 0xff)});
-    }
-};
-
-Shot capture(Display* display, Window window)
+// The brightest of a pixel's channels.
+int brightest(uint32_t pixel)
 {
-    Shot shot;
-    XImage* image = XGetImage(display, window, 0, 0, kWindowWidth, kWindowHeight, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return shot;
-    shot.width = image->width;
-    shot.height = image->height;
-    shot.pixels.reserve(size_t(shot.width) * size_t(shot.height));
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x)
-            shot.pixels.push_back(uint32_t(XGetPixel(image, x, y) & 0xffffff));
-    }
-    XDestroyImage(image);
-    return shot;
+    return std::max({int(pixel >> 16 & 0xff), int(pixel >> 8 & 0xff), int(pixel & 0xff)});
 }
 
-bool savePng(const Shot& shot, const std::string& path)
+bool savePng(const WindowPicture& shot, const std::string& path)
 {
     std::vector<uint8_t> rgb;
     rgb.reserve(shot.pixels.size() * 3);
@@ -103,7 +81,7 @@ struct Header {
     int top = 0, bottom = -1;
 };
 
-Header findHeader(const Shot& shot)
+Header findHeader(const WindowPicture& shot)
 {
     // Runs of line pixels (unlike both neighbours in the row) of one colour, keyed by the
     // rows they span.
@@ -132,14 +110,14 @@ Header findHeader(const Shot& shot)
 }
 
 // Boxes of the connected bright pixels (any channel above 120) inside the area.
-std::vector<Box> brightParts(const Shot& shot, const Box& area)
+std::vector<Box> brightParts(const WindowPicture& shot, const Box& area)
 {
     std::vector<int> label(size_t(shot.width) * size_t(shot.height), 0);
     std::vector<Box> parts;
     for (int y = area.top; y <= area.bottom; ++y) {
         for (int x = area.left; x <= area.right; ++x) {
             const size_t at = size_t(y) * size_t(shot.width) + size_t(x);
-            if (label[at] != 0 || Shot::Brightest(shot.pixels[at]) <= 120)
+            if (label[at] != 0 || brightest(shot.pixels[at]) <= 120)
                 continue;
             Box box{x, y, x, y};
             std::vector<std::pair<int, int>> todo{{x, y}};
@@ -153,7 +131,7 @@ std::vector<Box> brightParts(const Shot& shot, const Box& area)
                     if (nx < area.left || nx > area.right || ny < area.top || ny > area.bottom)
                         continue;
                     const size_t next = size_t(ny) * size_t(shot.width) + size_t(nx);
-                    if (label[next] == 0 && Shot::Brightest(shot.pixels[next]) > 120) {
+                    if (label[next] == 0 && brightest(shot.pixels[next]) > 120) {
                         label[next] = 1;
                         todo.emplace_back(nx, ny);
                     }
@@ -167,17 +145,17 @@ std::vector<Box> brightParts(const Shot& shot, const Box& area)
 
 // A small right-pointing triangle: a few pixels wide, every row starting at its left edge,
 // the rows widening to the middle and narrowing again.
-bool isArrow(const Shot& shot, const Box& box)
+bool isArrow(const WindowPicture& shot, const Box& box)
 {
     if (box.Width() < 3 || box.Width() > 7 || box.Height() < 5 || box.Height() > 11)
         return false;
     std::vector<int> widths;
     for (int y = box.top; y <= box.bottom; ++y) {
         int width = 0;
-        while (box.left + width <= box.right && Shot::Brightest(shot.At(box.left + width, y)) > 120)
+        while (box.left + width <= box.right && brightest(shot.At(box.left + width, y)) > 120)
             ++width;
         for (int x = box.left + width; x <= box.right; ++x) {
-            if (Shot::Brightest(shot.At(x, y)) > 120)
+            if (brightest(shot.At(x, y)) > 120)
                 return false;
         }
         widths.push_back(width);
@@ -190,7 +168,7 @@ bool isArrow(const Shot& shot, const Box& box)
 
 // The arrows between the path bar's parts, left to right: the triangles in one row above
 // the header.
-std::vector<Box> pathArrows(const Shot& shot, const Header& header)
+std::vector<Box> pathArrows(const WindowPicture& shot, const Header& header)
 {
     const int height = header.bottom - header.top + 1;
     const Box area{0, std::max(0, header.top - 2 * height), shot.width - 1, header.top - 1};
@@ -209,7 +187,7 @@ std::vector<Box> pathArrows(const Shot& shot, const Header& header)
 }
 
 // The leftmost thing drawn in the row of the arrows: the path bar's first button, Back.
-Box firstButton(const Shot& shot, const std::vector<Box>& arrows)
+Box firstButton(const WindowPicture& shot, const std::vector<Box>& arrows)
 {
     if (arrows.empty())
         return Box();
@@ -222,7 +200,7 @@ Box firstButton(const Shot& shot, const std::vector<Box>& arrows)
 }
 
 // The lengths of the blue size bars of the rows, top to bottom.
-std::vector<int> sizeBars(const Shot& shot, const Header& header)
+std::vector<int> sizeBars(const WindowPicture& shot, const Header& header)
 {
     auto isBar = [](uint32_t pixel) {
         const int red = int(pixel >> 16 & 0xff), green = int(pixel >> 8 & 0xff), blue = int(pixel & 0xff);
@@ -249,7 +227,7 @@ struct View {
     std::vector<Box> arrows;
     Box back; // the path bar's first button
     std::vector<int> bars;
-    Shot shot;
+    WindowPicture shot;
 };
 
 // A sine tone of the duration as a 16-bit mono WAV file, made by sox.
@@ -259,42 +237,12 @@ void makeTone(const XvfbServer& server, const std::string& path, const char* sec
         << path;
 }
 
-// One 'Plim' window record of the saved state: a window at (40, 60) of the test's size with
-// one tab on the folder.
-std::string lastStateFile(const std::string& folder)
-{
-    WindowState state;
-    state.x = 40;
-    state.y = 60;
-    state.width = kWindowWidth;
-    state.height = kWindowHeight;
-    state.treeOpen = 0;
-    TabSet tabs;
-    tabs.tabs.Add(new TabSet::TabInfo(folder.c_str()));
-    PBuffer buffer;
-    buffer.AddUInt32('PLIM').AddInt32(1).AddInt32(1);
-    state.Write(tabs, buffer);
-    return std::string(reinterpret_cast<const char*>(buffer.Data()), size_t(buffer.Position()));
-}
-
 // The tab folders of the saved windows.
 std::vector<std::string> savedTabs(const std::string& path)
 {
-    PBuffer file;
     std::vector<std::string> folders;
-    if (file.ReadFromFile(path.c_str()) != P_OK || file.Size() < 12)
-        return folders;
-    uint32 magic = 0;
-    int32 version = 0, count = 0;
-    file.ReadUInt32(magic).ReadInt32(version).ReadInt32(count);
-    for (int32 i = 0; i < count; ++i) {
-        WindowState state;
-        TabSet tabs;
-        if (state.Read(file, tabs) != P_OK)
-            break;
-        for (const TabSet::TabInfo* tab : tabs.tabs)
-            folders.emplace_back(tab->folder.String());
-    }
+    for (const SavedWindow& window : ReadLastState(path).windows)
+        folders.insert(folders.end(), window.tabs.begin(), window.tabs.end());
     return folders;
 }
 
@@ -302,8 +250,7 @@ class EditorProgram : public testing::Test {
 protected:
     EditorProgram()
     {
-        chmod(fHome.Path().c_str(), 0700);
-        std::filesystem::create_directories(fHome / "Documents/Plimo/Settings");
+        testing_support::PrepareProgramHome(fHome.Path());
         std::filesystem::create_directories(fHome / "Music/Loops/Kicks");
         std::filesystem::create_directories(fHome / "Music/Drums");
     }
@@ -316,15 +263,9 @@ protected:
     std::unique_ptr<ChildProcess> start()
     {
         return std::make_unique<ChildProcess>(std::vector<std::string>{PLIMO_PROGRAM},
-            std::vector<std::string>{"HOME=" + fHome.Path(), "XDG_RUNTIME_DIR=" + fHome.Path(),
-                "XDG_CONFIG_HOME=" + fHome / "config", "PATH=/usr/bin:/bin", "LSAN_OPTIONS=detect_leaks=0",
-                "SDL_AUDIODRIVER=dummy", "DISPLAY=" + fServer.Name()});
+            testing_support::ProgramEnvironment(fHome.Path(), fServer.Name()));
     }
-    int xdotool(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), "xdotool");
-        return fServer.Run(arguments);
-    }
+    int xdotool(const std::vector<std::string>& arguments) { return fServer.Xdotool(arguments); }
     // A click at a point of the window, then the pointer rests on the empty part of the list,
     // where no help bubble covers what the next step reads.
     void click(int x, int y)
@@ -341,7 +282,7 @@ protected:
         View view;
         const auto end = std::chrono::steady_clock::now() + kPatience;
         do {
-            view.shot = capture(fDisplay, fWindow);
+            view.shot = testing_support::GrabArea(fDisplay, fWindow, 0, 0, kWindowWidth, kWindowHeight);
             if (view.shot.width > 0) {
                 view.header = findHeader(view.shot);
                 view.arrows = pathArrows(view.shot, view.header);
@@ -377,7 +318,9 @@ TEST_F(EditorProgram, PathBarWalksBackReturnsAndTheSizeHeadSortsAndReverses)
     // Four loops of different lengths, in another order by name than by size.
     for (const auto& [name, seconds] : {std::pair{"Arp", "1.5"}, {"Bass", "0.2"}, {"Chords", "3"}, {"Drone", "0.7"}})
         makeTone(fServer, loops + "/" + name + ".wav", seconds);
-    WriteFile(fHome / "Documents/Plimo/Settings/last_state", lastStateFile(kicks));
+    // One window at (40, 60) of the test's size with one tab on Kicks, its folder tree closed.
+    WriteFile(fHome / "Documents/Plimo/Settings/last_state",
+        LastStateFile({StateRecord({40, 60, kWindowWidth, kWindowHeight, false, {kicks}})}));
     // Every '/' of the folder starts a part after the root's "/": one arrow between each two.
     const size_t kicksArrows = size_t(std::count(kicks.begin(), kicks.end(), '/'));
 

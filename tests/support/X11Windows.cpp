@@ -1,7 +1,11 @@
 // Finding and closing top-level X windows.
 #include "tests/support/X11Windows.h"
 
+#include <X11/Xutil.h>
+
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace testing_support {
 
@@ -43,6 +47,67 @@ Window FindShownWindow(Display* display, const char* title, XWindowAttributes* a
     }
     XFree(children);
     return found;
+}
+
+std::vector<Window> ShownWindows(Display* display, const char* title)
+{
+    std::vector<Window> found;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return found;
+    for (unsigned int i = 0; i < count; i++) {
+        char* name = nullptr;
+        XWindowAttributes attributes{};
+        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+            if (strcmp(name, title) == 0 && XGetWindowAttributes(display, children[i], &attributes) != 0
+                && attributes.map_state == IsViewable)
+                found.push_back(children[i]);
+            XFree(name);
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+int WindowPicture::CountDifferent(const WindowPicture& other, int left, int top, int right, int bottom) const
+{
+    if (other.width != width || other.height != height)
+        return (right - left) * (bottom - top);
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, height); y++) {
+        for (int x = std::max(left, 0); x < std::min(right, width); x++)
+            count += At(x, y) != other.At(x, y) ? 1 : 0;
+    }
+    return count;
+}
+
+WindowPicture GrabArea(Display* display, Window window, int x, int y, int width, int height)
+{
+    WindowPicture picture;
+    if (window == 0 || width <= 0 || height <= 0)
+        return picture;
+    XImage* image = XGetImage(display, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(size_t(width) * size_t(height));
+    for (int row = 0; row < height; row++) {
+        for (int column = 0; column < width; column++)
+            picture.pixels[size_t(row) * size_t(width) + size_t(column)] = uint32_t(XGetPixel(image, column, row)) & 0xFFFFFF;
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
+WindowPicture GrabWindow(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    if (window == 0 || XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+        return WindowPicture();
+    return GrabArea(display, window, 0, 0, attributes.width, attributes.height);
 }
 
 void AskToClose(Display* display, Window window)

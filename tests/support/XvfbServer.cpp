@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <fcntl.h>
 #include <spawn.h>
@@ -122,6 +123,25 @@ int XvfbServer::Run(const std::vector<std::string>& arguments, int timeoutMillis
         waitFor(pid, 5000);
     }
     return status;
+}
+
+int XvfbServer::Xdotool(const std::vector<std::string>& arguments) const
+{
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return Run(command);
+}
+
+bool XvfbServer::SaveScreenshot(unsigned long window, const std::string& png, const std::string& scratchFolder) const
+{
+    const std::string dump = scratchFolder + "/" + std::filesystem::path(png).stem().string() + ".xwd";
+    std::vector<std::string> command = {"xwd"};
+    if (window != 0)
+        command.insert(command.end(), {"-id", std::to_string(window)});
+    else
+        command.emplace_back("-root");
+    command.insert(command.end(), {"-silent", "-out", dump});
+    return Run(command) == 0 && Run({"convert", dump, png}) == 0;
 }
 
 } // namespace testing_support

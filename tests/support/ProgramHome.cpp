@@ -1,0 +1,21 @@
+// The plimo program's home and environment in tests that start it from outside.
+#include "tests/support/ProgramHome.h"
+
+#include <filesystem>
+
+namespace testing_support {
+
+void PrepareProgramHome(const std::string& home)
+{
+    std::filesystem::permissions(home, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    std::filesystem::create_directories(home + "/Documents/Plimo/Settings");
+}
+
+std::vector<std::string> ProgramEnvironment(const std::string& home, const std::string& display,
+    const std::string& path)
+{
+    return {"HOME=" + home, "XDG_RUNTIME_DIR=" + home, "XDG_CONFIG_HOME=" + home + "/config", "PATH=" + path,
+        "LSAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "DISPLAY=" + display};
+}
+
+} // namespace testing_support
