@@ -20,7 +20,7 @@
 #include "core/PBuffer.h"
 #include "files/FileActionsAndIcon.h"
 #include "files/FileTypesFile.h"
-#include "tests/app/ProgramX11Session.h"
+#include "tests/app/ProgramX11Test.h"
 #include "ui/widgets/UIMenuItem.h"
 #include "ui/widgets/UIPopUp.h"
 
@@ -34,9 +34,7 @@ constexpr int kHeight = 900;
 // The first start opens a window on the drives beside the one the argument asks for.
 constexpr size_t kFirstStartWindows = 2;
 
-struct Point {
-    int x, y;
-};
+using Point = WindowPoint;
 
 // "No" for popup help on the Preferences page, the first one shown: no help bubble comes
 // over the rows clicked next.
@@ -99,57 +97,18 @@ std::vector<std::unique_ptr<FileActionsAndIcon>> readFileTypes(const std::string
     return types;
 }
 
-class FileTypesOnX11 : public testing::Test {
+class FileTypesOnX11 : public ProgramX11Test {
 protected:
     void SetUp() override
     {
-        if (!fProgram.Started())
-            GTEST_SKIP() << "Xvfb could not be started";
+        ProgramX11Test::SetUp();
+        if (IsSkipped())
+            return;
         std::filesystem::create_directories(fProgram.DataFolder() + "/SVG");
         WriteFile(fProgram.DataFolder() + "/SVG/circle.svg", kCircle);
         ASSERT_TRUE(fProgram.Start({"#settings"}, kFirstStartWindows, kWidth, kHeight)) << "no settings window";
         click(kHelpNoButton, "\"No\" for popup help");
     }
-    void TearDown() override
-    {
-        if (fProgram.ProgramWindow() != 0)
-            fProgram.Quit();
-    }
-    // Clicks and waits until the window shows the effect.
-    void click(Point at, const char* what)
-    {
-        const WindowPicture before = fProgram.Grab();
-        ASSERT_TRUE(fProgram.Click(at.x, at.y));
-        ASSERT_FALSE(fProgram.WaitForChange(before).pixels.empty()) << what << " changed nothing";
-    }
-    // Clicks a field, replaces its text with the typed one and ends the edit with Return.
-    void typeInto(Point field, const std::string& text)
-    {
-        click(field, "a click on the field");
-        ASSERT_TRUE(fProgram.Key("ctrl+a"));
-        ASSERT_TRUE(fProgram.Type(text));
-        const WindowPicture typed = fProgram.WaitForStill(fProgram.ProgramWindow());
-        ASSERT_TRUE(fProgram.Key("Return"));
-        ASSERT_FALSE(fProgram.WaitForChange(typed).pixels.empty()) << "Return changed nothing";
-    }
-    // Opens a menu by a click and waits until its window is drawn.
-    void openMenu(Point at)
-    {
-        ASSERT_TRUE(fProgram.Click(at.x, at.y));
-        ASSERT_TRUE(fProgram.WaitForShown("menu", 1)) << "no menu";
-        fProgram.WaitForStill(fProgram.Screen());
-    }
-    // Sends keys to the open menu, the last choosing; waits until the window shows the choice.
-    void chooseWithKeys(const std::vector<std::string>& keys)
-    {
-        const WindowPicture before = fProgram.Grab();
-        for (const std::string& key : keys)
-            ASSERT_TRUE(fProgram.Key(key));
-        ASSERT_TRUE(fProgram.WaitForShown("menu", 0)) << "the menu stays";
-        ASSERT_FALSE(fProgram.WaitForChange(before).pixels.empty()) << "the choice is not shown";
-    }
-
-    ProgramX11Session fProgram;
 };
 
 TEST_F(FileTypesOnX11, ATypeWithAnIconAndAVerbIsEditedInItsLayersAndSaved)

@@ -13,7 +13,7 @@
 
 #include "core/SettingsFile.h"
 #include "draw/UIColorManager.h"
-#include "tests/app/ProgramX11Session.h"
+#include "tests/app/ProgramX11Test.h"
 
 namespace {
 
@@ -24,9 +24,7 @@ constexpr size_t kFirstStartWindows = 2;
 // A later start without arguments brings back the settings window that was left.
 constexpr size_t kRestartWindows = 1;
 
-struct Point {
-    int x, y;
-};
+using Point = WindowPoint;
 
 // The tabs of the settings view, in their order.
 struct Tab {
@@ -73,63 +71,15 @@ int countReddish(const WindowPicture& picture, int left, int top, int right, int
     return count;
 }
 
-class SettingsViewOnX11 : public testing::Test {
+class SettingsViewOnX11 : public ProgramX11Test {
 protected:
     void SetUp() override
     {
-        if (!fProgram.Started())
-            GTEST_SKIP() << "Xvfb could not be started";
+        ProgramX11Test::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(fProgram.Start({"#settings"}, kFirstStartWindows, kWidth, kHeight)) << "no settings window";
     }
-    void TearDown() override
-    {
-        if (fProgram.ProgramWindow() != 0)
-            fProgram.Quit();
-    }
-    // Clicks and waits until the window shows the effect; the picture then.
-    WindowPicture click(Point at, const char* what)
-    {
-        const WindowPicture before = fProgram.Grab();
-        EXPECT_TRUE(fProgram.Click(at.x, at.y));
-        WindowPicture after = fProgram.WaitForChange(before);
-        EXPECT_FALSE(after.pixels.empty()) << what << " changed nothing";
-        return after;
-    }
-    // Clicks a field, replaces its text with the typed one and ends the edit with Return;
-    // the picture once the field has taken it.
-    WindowPicture typeInto(Point field, const std::string& text)
-    {
-        click(field, "a click on the field");
-        EXPECT_TRUE(fProgram.Key("ctrl+a"));
-        EXPECT_TRUE(fProgram.Type(text));
-        const WindowPicture typed = fProgram.WaitForStill(fProgram.ProgramWindow());
-        EXPECT_TRUE(fProgram.Key("Return"));
-        WindowPicture after = fProgram.WaitForChange(typed);
-        EXPECT_FALSE(after.pixels.empty()) << "Return in the field changed nothing";
-        return after;
-    }
-
-    // Opens a menu by a click and waits until its window is drawn.
-    void openMenu(Point at)
-    {
-        ASSERT_TRUE(fProgram.Click(at.x, at.y));
-        ASSERT_TRUE(fProgram.WaitForShown("menu", 1)) << "no menu";
-        fProgram.WaitForStill(fProgram.Screen());
-    }
-    // Sends keys to the open menu, the last choosing; the picture once the window shows the
-    // choice.
-    WindowPicture chooseWithKeys(const std::vector<std::string>& keys)
-    {
-        const WindowPicture before = fProgram.Grab();
-        for (const std::string& key : keys)
-            EXPECT_TRUE(fProgram.Key(key));
-        EXPECT_TRUE(fProgram.WaitForShown("menu", 0)) << "the menu stays";
-        WindowPicture after = fProgram.WaitForChange(before);
-        EXPECT_FALSE(after.pixels.empty()) << "the choice changed nothing";
-        return after;
-    }
-
-    ProgramX11Session fProgram;
 };
 
 TEST_F(SettingsViewOnX11, EveryPageShowsInARealWindow)
