@@ -20,6 +20,7 @@
 #include "files/FolderCache.h"
 #include "files/TagTypes.h"
 #include "tests/app/SettingsPageWindow.h"
+#include "tests/editor/InfoPanelX11Scene.h"
 #include "tests/editor/RecordingServices.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/support/ApplicationScenario.h"
@@ -73,42 +74,13 @@ bool hasCall(RecordingServices& services, const std::string& line)
     return std::find(calls.begin(), calls.end(), line) != calls.end();
 }
 
-struct PanelScene {
-    X11Application& app;
-    testing_support::TempFolder data;
-    std::string music;
-    ContentCache* cache = nullptr;
-    FileOperationsHandler operations;
-    RecordingServices services;
-    PlimoEditor* editor = nullptr;
-    UIWindowSDL* window = nullptr;
-    UIWindowSDL* info = nullptr;
-    TabSet::TabInfo* tab = nullptr;
-
-    explicit PanelScene(X11Application& application, const std::string& folder) : app(application), music(folder) {}
-    ~PanelScene() { close(); }
+struct PanelScene : InfoPanelScene {
+    using InfoPanelScene::InfoPanelScene;
 
     // Opens the window with its tab and waits until it shows rows (that many, when given).
     void open(size_t rows = 0)
     {
-        FontManager::Get()->LoadBuiltinFont();
-        PlimoEditor::InstallHooks();
-        FolderSettings general;
-        general.headers.AddDefaultGeneralColumns();
-        FolderCache::SetDefaultFolderSettings(general);
-        cache = new ContentCache((data / "cache").c_str(), true);
-        services.contentCache = cache;
-        services.fileOperations = &operations;
-        services.preferences.browserOpenState = 0;
-        editor = new PlimoEditor(services);
-        editor->frame[0] = 10;
-        editor->frame[1] = 20;
-        editor->frame[2] = 540;
-        editor->frame[3] = 420;
-        editor->tabs.tabs.Add(new TabSet::TabInfo(music.c_str()));
-        window = static_cast<UIWindowSDL*>(editor->CreateWindow(PApplication::Current()));
-        window->Show();
-        tab = editor->tabs.tabs.ItemAt(0);
+        OpenEditor(PRect(10, 20, 540, 420));
         ASSERT_TRUE(WaitUntil([this, rows] {
             const size_t shown = rowNames(window, tab).size();
             return rows == 0 ? shown > 0 : shown == rows;
@@ -128,56 +100,7 @@ struct PanelScene {
         });
     }
 
-    void openPanel()
-    {
-        UIElement* panel = nullptr;
-        std::atomic<bool> built{false};
-        editor->PostToWindow([this, &panel, &built](PlimoEditor& owner) {
-            PString title;
-            panel = tab->folder.Equals("#drives")
-                ? owner.PrepareDriveInfoElement(tab, owner.GetSelectedItems(tab), title)
-                : owner.PrepareFileInfoElement(tab, owner.GetSelectedItems(tab), title, false);
-            built.store(true);
-        });
-        ASSERT_TRUE(WaitUntil([&built] { return built.load(); }));
-        info = new UIWindowSDL(PRect(570, 20, 1014, 460), "fileinfo", "Selection properties", 0, 0, nullptr,
-            PApplication::Current());
-        auto* root = new FilledColumn("fileinfo background", 0xff2a2a2a);
-        info->LockWindow();
-        info->SetRootElement(root, false, true, false);
-        root->AddChild(panel);
-        info->UnlockWindow();
-        info->Show();
-        ASSERT_TRUE(app.WaitForWindow("Selection properties"));
-        Snooze(400000);
-    }
-
-    UIElement* panel()
-    {
-        UIWindowLocker locker(info, false);
-        UIElement* root = info->RootElement();
-        return root->ChildAt(root->CountChildren() - 1);
-    }
-
-    void close()
-    {
-        if (info != nullptr)
-            CloseProgramWindow(info);
-        info = nullptr;
-        if (window != nullptr) {
-            // As the application does at shut-down: the editor goes before its window.
-            {
-                UIWindowLocker locker(window);
-                window->RootElement()->SetUserData(nullptr);
-            }
-            delete editor;
-            CloseProgramWindow(window);
-        }
-        window = nullptr;
-        editor = nullptr;
-        delete cache;
-        cache = nullptr;
-    }
+    void openPanel() { OpenPanel(PRect(570, 20, 1014, 460)); }
 };
 
 void runScene(X11Application& app, const std::string& music)
@@ -193,7 +116,7 @@ void runScene(X11Application& app, const std::string& music)
     PPoint box;
     {
         UIWindowLocker locker(scene.info, false);
-        UITextControl* field = AllOf<UITextControl>(scene.panel())[0];
+        UITextControl* field = AllOf<UITextControl>(scene.Panel())[0];
         box = field->TextBox().Center();
     }
     ASSERT_TRUE(clickAt(app, scene.info, box));
@@ -210,13 +133,13 @@ void runScene(X11Application& app, const std::string& music)
     scene.select("drums");
     ASSERT_TRUE(WaitUntil([&] {
         UIWindowLocker locker(scene.info, false);
-        return FindButton(scene.panel(), "Favourite") != nullptr;
+        return FindButton(scene.Panel(), "Favourite") != nullptr;
     }));
     Snooze(300000);
     PPoint heart;
     {
         UIWindowLocker locker(scene.info, false);
-        heart = FindButton(scene.panel(), "Favourite")->Frame().Center();
+        heart = FindButton(scene.Panel(), "Favourite")->Frame().Center();
     }
     ASSERT_TRUE(clickAt(app, scene.info, heart));
     EXPECT_TRUE(WaitUntil([&] { return hasCall(scene.services, "favourite " + music + "/drums"); }));
@@ -235,15 +158,15 @@ void runScene(X11Application& app, const std::string& music)
     scene.select("b.txt");
     ASSERT_TRUE(WaitUntil([&] {
         UIWindowLocker locker(scene.info, false);
-        const std::vector<UITextControl*> fields = AllOf<UITextControl>(scene.panel());
-        return !fields.empty() && fields[0]->Text() == PString("b.txt") && FindButton(scene.panel(), "Update") != nullptr;
+        const std::vector<UITextControl*> fields = AllOf<UITextControl>(scene.Panel());
+        return !fields.empty() && fields[0]->Text() == PString("b.txt") && FindButton(scene.Panel(), "Update") != nullptr;
     }));
     Snooze(300000);
     UIListItem* rowBefore = rowNamed(scene.window, scene.tab, "b.txt");
     PPoint update;
     {
         UIWindowLocker locker(scene.info, false);
-        update = FindButton(scene.panel(), "Update")->Frame().Center();
+        update = FindButton(scene.Panel(), "Update")->Frame().Center();
     }
     app.Boxes().SetAnswer(kBoxOk);
     ASSERT_TRUE(clickAt(app, scene.info, update));
@@ -274,8 +197,8 @@ void runDriveScene(X11Application& app)
     scene.openPanel();
     {
         UIWindowLocker locker(scene.info, false);
-        EXPECT_EQ(std::string(RowControl<UILabel>(scene.panel(), "Path:")->Text()), "/");
-        EXPECT_EQ(AllOf<UITextControl>(scene.panel()).size(), 1u);
+        EXPECT_EQ(std::string(RowControl<UILabel>(scene.Panel(), "Path:")->Text()), "/");
+        EXPECT_EQ(AllOf<UITextControl>(scene.Panel()).size(), 1u);
     }
     EXPECT_TRUE(screenshot(app, scene.data, "info-panel-drive"));
 }

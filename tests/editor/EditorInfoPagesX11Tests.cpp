@@ -23,6 +23,7 @@
 #include "files/FolderCache.h"
 #include "tests/app/SettingsPageWindow.h"
 #include "tests/audio/AudioFixtures.h"
+#include "tests/editor/InfoPanelX11Scene.h"
 #include "tests/editor/RecordingServices.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/support/ApplicationScenario.h"
@@ -48,21 +49,8 @@ using TypeChooser = UIUniversalControllerT<unsigned short>;
 
 // The editor window over a folder of two WAVs whose waveforms the extractors cached, and the
 // panel window of its selection.
-struct TagScene {
-    X11Application& app;
-    testing_support::TempFolder data;
-    std::string music;
-    ContentCache* cache = nullptr;
-    FileOperationsHandler operations;
-    RecordingServices services;
-    PlimoEditor* editor = nullptr;
-    UIWindowSDL* window = nullptr;
-    UIWindowSDL* info = nullptr;
-    TabSet::TabInfo* tab = nullptr;
-
-    TagScene(X11Application& application, std::string folder) : app(application), music(std::move(folder)) {}
-    // A scene that failed half-way is closed too.
-    ~TagScene() { close(); }
+struct TagScene : InfoPanelScene {
+    using InfoPanelScene::InfoPanelScene;
 
     FileCache* fileOf(const char* name)
     {
@@ -83,24 +71,7 @@ struct TagScene {
 
     void openEditor()
     {
-        FontManager::Get()->LoadBuiltinFont();
-        PlimoEditor::InstallHooks();
-        FolderSettings general;
-        general.headers.AddDefaultGeneralColumns();
-        FolderCache::SetDefaultFolderSettings(general);
-        cache = new ContentCache((data / "cache").c_str(), true, {GetAudioExtractorInfo()});
-        services.contentCache = cache;
-        services.fileOperations = &operations;
-        services.preferences.browserOpenState = 0;
-        editor = new PlimoEditor(services);
-        editor->frame[0] = 10;
-        editor->frame[1] = 20;
-        editor->frame[2] = 900;
-        editor->frame[3] = 360;
-        editor->tabs.tabs.Add(new TabSet::TabInfo(music.c_str()));
-        window = static_cast<UIWindowSDL*>(editor->CreateWindow(PApplication::Current()));
-        window->Show();
-        tab = editor->tabs.tabs.ItemAt(0);
+        OpenEditor(PRect(10, 20, 900, 360), {GetAudioExtractorInfo()});
         ASSERT_TRUE(WaitUntil([this] { return rowCount() == 2; }, 10000));
         ASSERT_TRUE(WaitUntil([this] { return hasContent("kick.wav") && hasContent("snare.wav"); }, 20000));
     }
@@ -126,33 +97,8 @@ struct TagScene {
         ASSERT_TRUE(WaitUntil([&done] { return done.load(); }));
     }
 
-    void openPanel()
-    {
-        UIElement* panel = nullptr;
-        std::atomic<bool> built{false};
-        editor->PostToWindow([this, &panel, &built](PlimoEditor& owner) {
-            PString title;
-            panel = owner.PrepareFileInfoElement(tab, owner.GetSelectedItems(tab), title, false);
-            built.store(true);
-        });
-        ASSERT_TRUE(WaitUntil([&built] { return built.load(); }));
-        info = new UIWindowSDL(PRect(10, 420, 610, 780), "fileinfo", "Selection properties", 0, 0, nullptr,
-            PApplication::Current());
-        auto* root = new FilledColumn("fileinfo background", 0xff2a2a2a);
-        info->LockWindow();
-        info->SetRootElement(root, false, true, false);
-        root->AddChild(panel);
-        info->UnlockWindow();
-        info->Show();
-        ASSERT_TRUE(app.WaitForWindow("Selection properties"));
-        Snooze(400000);
-    }
+    void openPanel() { OpenPanel(PRect(10, 420, 610, 780)); }
 
-    UIElement* panel()
-    {
-        UIElement* root = info->RootElement();
-        return root->ChildAt(root->CountChildren() - 1);
-    }
     // The centre of the element's frame in the window, read under the window's lock.
     template <class Find> PPoint centreOf(UIWindowSDL* in, Find find)
     {
@@ -168,7 +114,7 @@ struct TagScene {
     PPoint pageTab(const char* title)
     {
         UIWindowLocker locker(info, false);
-        std::vector<UITabView*> views = AllOf<UITabView>(panel());
+        std::vector<UITabView*> views = AllOf<UITabView>(Panel());
         if (views.empty())
             return PPoint(-1, -1);
         for (int32 i = 0; i < views[0]->CountTabs(); i++) {
@@ -180,7 +126,7 @@ struct TagScene {
     int32 currentPage()
     {
         UIWindowLocker locker(info, false);
-        std::vector<UITabView*> views = AllOf<UITabView>(panel());
+        std::vector<UITabView*> views = AllOf<UITabView>(Panel());
         return views.empty() ? -1 : views[0]->CurrentTab();
     }
     UIButton* buttonLabelled(UIElement* tree, const char* label)
@@ -194,7 +140,7 @@ struct TagScene {
     // The row of a list page whose label reads label; its eye and its editor.
     UIElement* rowNamed(const char* label)
     {
-        for (UILabelGroup* row : AllOf<UILabelGroup>(panel())) {
+        for (UILabelGroup* row : AllOf<UILabelGroup>(Panel())) {
             if (std::string(row->Label()) == label && !row->IsHidden())
                 return row->Parent();
         }
@@ -213,24 +159,6 @@ struct TagScene {
         return names;
     }
 
-    void close()
-    {
-        if (info != nullptr)
-            CloseProgramWindow(info);
-        info = nullptr;
-        if (window != nullptr) {
-            {
-                UIWindowLocker locker(window);
-                window->RootElement()->SetUserData(nullptr);
-            }
-            delete editor;
-            CloseProgramWindow(window);
-        }
-        window = nullptr;
-        editor = nullptr;
-        delete cache;
-        cache = nullptr;
-    }
 };
 
 void addRatingTag(TagScene& scene)
@@ -239,7 +167,7 @@ void addRatingTag(TagScene& scene)
 
     ASSERT_TRUE(scene.click(scene.info, scene.pageTab("Tags")));
     ASSERT_TRUE(WaitUntil([&] { return scene.currentPage() == 1; }));
-    ASSERT_TRUE(scene.click(scene.info, scene.centreOf(scene.info, [&] { return scene.buttonLabelled(scene.panel(), "Add tag..."); })));
+    ASSERT_TRUE(scene.click(scene.info, scene.centreOf(scene.info, [&] { return scene.buttonLabelled(scene.Panel(), "Add tag..."); })));
     ASSERT_TRUE(WaitUntil([&] {
         UIWindowLocker locker(scene.info, false);
         return scene.topLayer() != nullptr && !AllOf<TypeChooser>(scene.topLayer()).empty();
