@@ -11,6 +11,7 @@
 #include "editor/EditorAppServices.h"
 #include "editor/EditorFileInfoActions.h"
 #include "editor/EditorFolderMeasure.h"
+#include "editor/EditorPathBarParts.h"
 #include "files/ContentCache.h"
 #include "files/DisplayFormats.h"
 #include "files/FileCache.h"
@@ -187,8 +188,8 @@ void oneItemRows(PlimoEditor& editor, const std::shared_ptr<InfoPanelState>& sta
 
 void severalItemRows(InfoPanelState& s, UIElement* page, PString& title, bool autoUpdate, float labelWidth)
 {
-    int64 folders = 0, files = 0;
-    uint64 size = 0, sizeOnDisk = 0, cacheSize = 0;
+    // Added up as the path bar's summary adds a selection up.
+    EntryTotals totals;
     UIList* list = s.tab->fileList;
     if (list != nullptr) {
         for (UIListItem* item : list->GetSelectedItems()) {
@@ -196,23 +197,12 @@ void severalItemRows(InfoPanelState& s, UIElement* page, PString& title, bool au
             const FileInfo* entry = row != nullptr ? row->Entry() : nullptr;
             if (entry == nullptr)
                 continue;
-            if ((entry->flags & kFolderOrDrive) != 0) {
-                ++folders;
-                if (entry->size != kSizeUnknown && entry->size != kSizeNotShown) {
-                    size += entry->size & ~kSizeCachedBit;
-                    sizeOnDisk += entry->size_on_disk & ~kSizeCachedBit;
-                }
-            } else {
-                ++files;
-                size += entry->size;
-                sizeOnDisk += entry->size_on_disk;
-            }
-            if (entry->file_cache != nullptr) {
-                cacheSize += uint64(entry->file_cache->FlattenedSize());
+            totals.Add(*entry);
+            if (entry->file_cache != nullptr)
                 s.selectedCaches.Add(entry->file_cache);
-            }
         }
     }
+    const int64 folders = totals.folders, files = totals.files;
     if (autoUpdate)
         title = "Selection properties";
     else if (folders == 0 && files == 0)
@@ -241,16 +231,16 @@ void severalItemRows(InfoPanelState& s, UIElement* page, PString& title, bool au
         return PString::Format("%s (%s bytes)\n", FormatSize(total, 0, -1, -1).String(),
             FormatSize(total, 4, -1, 0).String());
     };
-    auto* totals = new UIElement(1, "totals", 1, 0);
-    UIElement* sizeRow = InfoRow("Size:", InfoValueLabel(totalText(size).String()), labelWidth);
-    UIElement* diskRow = InfoRow("On disk:", InfoValueLabel(totalText(sizeOnDisk).String()), labelWidth);
+    auto* totalRows = new UIElement(1, "totals", 1, 0);
+    UIElement* sizeRow = InfoRow("Size:", InfoValueLabel(totalText(totals.size).String()), labelWidth);
+    UIElement* diskRow = InfoRow("On disk:", InfoValueLabel(totalText(totals.sizeOnDisk).String()), labelWidth);
     sizeRow->FixWidthToPreferred();
     diskRow->FixWidthToPreferred();
-    totals->AddChild(sizeRow);
-    totals->AddChild(diskRow);
-    page->AddChild(totals);
-    if (cacheSize > 0)
-        page->AddChild(InfoCacheRow(s, cacheSize, InfoCacheTarget::Selection, labelWidth));
+    totalRows->AddChild(sizeRow);
+    totalRows->AddChild(diskRow);
+    page->AddChild(totalRows);
+    if (totals.recordBytes > 0)
+        page->AddChild(InfoCacheRow(s, totals.recordBytes, InfoCacheTarget::Selection, labelWidth));
 }
 
 } // namespace
