@@ -81,18 +81,17 @@ PString joinPath(const PString& folder, const PString& name)
 
 FileOperationsHandler* operationsOf(const InfoPanelState& state)
 {
-    std::shared_ptr<EditorLiveness> liveness = state.liveness.lock();
-    if (liveness == nullptr)
-        return nullptr;
-    std::lock_guard<std::mutex> locker(liveness->lock);
-    return liveness->editor != nullptr ? liveness->editor->Services().GetFileOperationsHandler() : nullptr;
+    FileOperationsHandler* operations = nullptr;
+    WithLiveEditor(state.liveness,
+        [&operations](PlimoEditor& editor) { operations = editor.Services().GetFileOperationsHandler(); });
+    return operations;
 }
 
 // Runs on the panel window's looper, without its lock: the handler may ask the user.
 void renameItem(const std::shared_ptr<InfoPanelState>& state, UIWindowBase* window, const PString& text,
     PRect fieldFrame)
 {
-    if (!state->hasEntry || state->selection->Count() != 1 || text.EqualsString(state->entryName)
+    if (!state->hasEntry || state->selection->Count() != 1 || text.Equals(state->entry.name)
         || text.IsEmpty())
         return;
     PString found;
@@ -227,13 +226,7 @@ UIButton* InfoFavouriteButton(PlimoEditor& editor, const InfoPanelState& state)
     button->SetValueQuietly(editor.Services().IsFavouriteFolder(path.String()) ? 1 : 0);
     std::weak_ptr<EditorLiveness> liveness = state.liveness;
     button->SetHandler([liveness, path](UIButton*) {
-        std::shared_ptr<EditorLiveness> live = liveness.lock();
-        if (live == nullptr)
-            return;
-        std::lock_guard<std::mutex> locker(live->lock);
-        if (live->editor == nullptr)
-            return;
-        live->editor->PostToWindow([path](PlimoEditor& owner) {
+        PostToEditor(liveness, [path](PlimoEditor& owner) {
             EditorAppServices& services = owner.Services();
             services.SetFavouriteFolder(path.String(), !services.IsFavouriteFolder(path.String()));
         });
@@ -248,16 +241,27 @@ uint64 InfoPanelCacheSize(const InfoPanelState& state)
     return state.fileCache != nullptr ? uint64(state.fileCache->FlattenedSize()) : 0;
 }
 
-bool PostToPanelEditor(const InfoPanelState& state, std::function<void(PlimoEditor&, TabSet::TabInfo*)> work)
+bool WithLiveEditor(const std::weak_ptr<EditorLiveness>& liveness, const std::function<void(PlimoEditor&)>& work)
 {
-    std::shared_ptr<EditorLiveness> liveness = state.liveness.lock();
-    if (liveness == nullptr)
+    std::shared_ptr<EditorLiveness> live = liveness.lock();
+    if (!live)
         return false;
-    std::lock_guard<std::mutex> locker(liveness->lock);
-    if (liveness->editor == nullptr)
+    std::lock_guard<std::mutex> locker(live->lock);
+    if (live->editor == nullptr)
         return false;
+    work(*live->editor);
+    return true;
+}
+
+void PostToEditor(const std::weak_ptr<EditorLiveness>& liveness, std::function<void(PlimoEditor&)> work)
+{
+    WithLiveEditor(liveness, [&work](PlimoEditor& editor) { editor.PostToWindow(std::move(work)); });
+}
+
+void PostToPanelEditor(const InfoPanelState& state, std::function<void(PlimoEditor&, TabSet::TabInfo*)> work)
+{
     TabSet::TabInfo* tab = state.tab;
-    return liveness->editor->PostToWindow([tab, work = std::move(work)](PlimoEditor& editor) {
+    PostToEditor(state.liveness, [tab, work = std::move(work)](PlimoEditor& editor) {
         // The tab may have closed since the panel was built: only a tab the editor still
         // has is touched.
         if (editor.IndexOfTab(tab) >= 0)

@@ -23,9 +23,15 @@ UIButton* InfoFavouriteButton(PlimoEditor& editor, const InfoPanelState& state);
 // The record size of the cache a folder panel shows: the tab's own folder's when the panel
 // shows the folder itself, else the entry's file cache's (0 without one).
 uint64 InfoPanelCacheSize(const InfoPanelState& state);
+// The panel is in a window of its own and may outlive the editor whose tab it shows: its
+// handlers reach the editor through these. WithLiveEditor runs the work at once, under the
+// liveness lock, while the editor lives (false when it is gone); PostToEditor runs it on
+// the editor's window.
+bool WithLiveEditor(const std::weak_ptr<EditorLiveness>& liveness, const std::function<void(PlimoEditor&)>& work);
+void PostToEditor(const std::weak_ptr<EditorLiveness>& liveness, std::function<void(PlimoEditor&)> work);
 // Runs the work on the looper of the editor window that made the panel, while that editor
-// lives and still has the panel's tab; false when it could not be posted.
-bool PostToPanelEditor(const InfoPanelState& state, std::function<void(PlimoEditor&, TabSet::TabInfo*)> work);
+// lives and still has the panel's tab.
+void PostToPanelEditor(const InfoPanelState& state, std::function<void(PlimoEditor&, TabSet::TabInfo*)> work);
 // Makes the tab's rows anew from its listing (they then ask again for what the caches no
 // longer hold), keeping which rows are selected. On the editor window's thread.
 void RebuildRowsAnew(PlimoEditor& editor, TabSet::TabInfo* tab);

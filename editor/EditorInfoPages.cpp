@@ -14,6 +14,7 @@
 #include "ui/widgets/UIScrollGroup.h"
 #include "ui/widgets/UIScrollbar.h"
 #include "ui/widgets/UITabView.h"
+#include "ui/window/UIWindowBase.h"
 #include "ui/window/UIWindowGuards.h"
 
 namespace {
@@ -43,21 +44,14 @@ UIElement* NewInfoListPage(const char* scrollerName, UIList** list)
     return page;
 }
 
-bool WithLiveEditor(const std::weak_ptr<EditorLiveness>& liveness, const std::function<void(PlimoEditor&)>& work)
+void RedrawPageAndRows(UIElement* pageElement, const std::weak_ptr<EditorLiveness>& liveness, TabSet::TabInfo* tab)
 {
-    std::shared_ptr<EditorLiveness> live = liveness.lock();
-    if (!live)
-        return false;
-    std::lock_guard<std::mutex> locker(live->lock);
-    if (live->editor == nullptr)
-        return false;
-    work(*live->editor);
-    return true;
-}
-
-void PostToEditor(const std::weak_ptr<EditorLiveness>& liveness, std::function<void(PlimoEditor&)> work)
-{
-    WithLiveEditor(liveness, [&work](PlimoEditor& editor) { editor.PostToWindow(std::move(work)); });
+    if (UIWindowBase* window = pageElement->Window())
+        window->Update();
+    PostToEditor(liveness, [tab](PlimoEditor& editor) {
+        if (editor.HasTab(tab) && tab->fileList != nullptr)
+            tab->fileList->Invalidate();
+    });
 }
 
 FileCache* OneItemFileCache(const PlimoEditor::InfoPanelPages& source)

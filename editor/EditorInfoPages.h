@@ -10,6 +10,7 @@
 
 #include "core/PString.h"
 #include "core/TList.h"
+#include "editor/EditorFileInfoActions.h"
 #include "editor/PlimoEditor.h"
 
 class FileCache;
@@ -26,13 +27,10 @@ UIElement* PrepareMetadataPage(PlimoEditor& editor, const PlimoEditor::InfoPanel
 UIElement* PrepareTagsPage(PlimoEditor& editor, const PlimoEditor::InfoPanelPages& source);
 UIElement* PrepareIconPage(PlimoEditor& editor, const PlimoEditor::InfoPanelPages& source);
 
-// Shared by the pages.
-// The panel is in a window of its own and may outlive the editor whose tab it shows: its
-// handlers reach the editor through these. WithLiveEditor runs the work at once, under the
-// liveness lock, while the editor lives (false when it is gone); PostToEditor runs it on
-// the editor's window.
-bool WithLiveEditor(const std::weak_ptr<EditorLiveness>& liveness, const std::function<void(PlimoEditor&)>& work);
-void PostToEditor(const std::weak_ptr<EditorLiveness>& liveness, std::function<void(PlimoEditor&)> work);
+// Shared by the pages (the editor is reached through WithLiveEditor and PostToEditor).
+// After a page changed a file's tags or icon: the page's window redraws now, the tab's
+// rows show the change at their next drawing.
+void RedrawPageAndRows(UIElement* pageElement, const std::weak_ptr<EditorLiveness>& liveness, TabSet::TabInfo* tab);
 // The one item's file cache: the panel's, else the entry's own (a folder has one too).
 FileCache* OneItemFileCache(const PlimoEditor::InfoPanelPages& source);
 // The page frame of "Metadata" and "Tags": a column with margins 16 around a scroll group

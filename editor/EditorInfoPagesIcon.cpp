@@ -9,8 +9,6 @@
 #include "files/IconRepresentation.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIList.h"
-#include "ui/window/UIWindowBase.h"
-#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -30,18 +28,6 @@ struct IconPage {
     IconRepresentation edited;
     UIIconEditor* iconEditor = nullptr;
 };
-
-// The panel's window now, the tab's rows (which show the file's icon) at their next drawing.
-void redraw(IconPage& page, UIElement* element)
-{
-    if (UIWindowBase* window = element->Window())
-        window->Update();
-    TabSet::TabInfo* tab = page.tab;
-    PostToEditor(page.liveness, [tab](PlimoEditor& editor) {
-        if (editor.HasTab(tab) && tab->fileList != nullptr)
-            tab->fileList->Invalidate();
-    });
-}
 
 // The icon a new custom icon starts from.
 IconRepresentation startingIcon(IconPage& page)
@@ -75,7 +61,7 @@ void switchCustomIcon(IconPage& page, UIButton* button)
         if (!iconEditor->IsHidden())
             iconEditor->Hide();
     }
-    redraw(page, button);
+    RedrawPageAndRows(button, page.liveness, page.tab);
 }
 
 } // namespace
@@ -113,7 +99,7 @@ UIElement* PrepareIconPage(PlimoEditor& editor, const PlimoEditor::InfoPanelPage
     page->iconEditor = new UIIconEditor(&page->edited, &page->entryName, page->flags, page->cache);
     page->iconEditor->onChange = [page](UIIconEditor* changed) {
         page->cache->SetCustomIcon(page->file, page->edited);
-        redraw(*page, changed);
+        RedrawPageAndRows(changed, page->liveness, page->tab);
     };
     page->iconEditor->SetFlags(page->iconEditor->Flags() | UI_EXCLUDE_FROM_LAYOUT_WHEN_HIDDEN);
     frame->AddChild(page->iconEditor);

@@ -55,18 +55,6 @@ struct TagsPage {
     FolderCache* holder() const { return single != nullptr ? single->Folder() : folderCache; }
 };
 
-// The panel's window redraws now; the tab's rows show the new value at their next drawing.
-void redraw(const TagsPage& page)
-{
-    if (UIWindowBase* window = page.list->Window())
-        window->Update();
-    TabSet::TabInfo* tab = page.tab;
-    PostToEditor(page.liveness, [tab](PlimoEditor& editor) {
-        if (editor.HasTab(tab) && tab->fileList != nullptr)
-            tab->fileList->Invalidate();
-    });
-}
-
 // The edited value goes to the same-named tag of every other selected file that has one.
 void spreadValue(const TagsPage& page, FileTagInfo* edited)
 {
@@ -89,7 +77,7 @@ void appendRow(const std::shared_ptr<TagsPage>& page, FileTagInfo* tag, bool mix
             return;
         if (shared->single == nullptr)
             spreadValue(*shared, edited);
-        redraw(*shared);
+        RedrawPageAndRows(shared->list, shared->liveness, shared->tab);
     };
     UIElement* value = PlimoEditor::PrepareTagEditor(tag, true, page->dateFormat, page->sizeFormat, mixed, changed);
     value->SetUserData(tag);
@@ -182,7 +170,7 @@ void removeSelectedTags(TagsPage& page)
     }
     page.remove->SetEnabled(false);
     relayout(page);
-    redraw(page);
+    RedrawPageAndRows(page.list, page.liveness, page.tab);
 }
 
 // The tags of several files: the first tag met under each name, and whether the files
