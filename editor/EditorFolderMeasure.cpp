@@ -64,6 +64,18 @@ bool tick(const std::weak_ptr<InfoPanelState>& weak, UIElement* root, UIWindowBa
     return true;
 }
 
+// A record of the folder that starts from the totals the panel shows.
+std::shared_ptr<FolderMeasurement> newMeasurement(const PString& path, const FileInfo& entry)
+{
+    auto measurement = std::make_shared<FolderMeasurement>();
+    measurement->path = path;
+    measurement->size = entry.size;
+    measurement->sizeOnDisk = entry.size_on_disk;
+    measurement->files = entry.file_count;
+    measurement->folders = entry.folder_count;
+    return measurement;
+}
+
 std::unique_ptr<ProcessorThread<int32>> newReader(const std::shared_ptr<FolderMeasurement>& measurement)
 {
     auto reader = std::make_unique<ProcessorThread<int32>>("folder_size_reader_for_info", kReaderPeriod, true);
@@ -106,13 +118,7 @@ bool MeasureFolderJob(FolderMeasurement& m)
 
 void InstallFolderMeasurement(UIElement* root, InfoPanelState& state)
 {
-    auto measurement = std::make_shared<FolderMeasurement>();
-    measurement->path = state.selection->ItemAt(0)->path;
-    measurement->size = state.entry.size;
-    measurement->sizeOnDisk = state.entry.size_on_disk;
-    measurement->files = state.entry.file_count;
-    measurement->folders = state.entry.folder_count;
-    state.measurement = std::move(measurement);
+    state.measurement = newMeasurement(state.selection->ItemAt(0)->path, state.entry);
     root->SetAttachHandler([](UIElement* element) { AttachFolderMeasurement(element); });
     root->SetDetachHandler([](UIElement* element) { DetachFolderMeasurement(element); });
 }
@@ -127,15 +133,8 @@ void AttachFolderMeasurement(UIElement* root)
         return;
     // A panel back in a window after a detach measures anew: the cancelled record stays
     // with whatever job still holds it.
-    if (state->measurement->IsCancelled()) {
-        auto fresh = std::make_shared<FolderMeasurement>();
-        fresh->path = state->measurement->path;
-        fresh->size = state->entry.size;
-        fresh->sizeOnDisk = state->entry.size_on_disk;
-        fresh->files = state->entry.file_count;
-        fresh->folders = state->entry.folder_count;
-        state->measurement = std::move(fresh);
-    }
+    if (state->measurement->IsCancelled())
+        state->measurement = newMeasurement(state->measurement->path, state->entry);
     if (PTimer* timer = window->Timer()) {
         std::weak_ptr<InfoPanelState> weak = state->shared_from_this();
         state->tickTimer = timer;
