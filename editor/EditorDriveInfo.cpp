@@ -85,7 +85,7 @@ UISliderControl* usageBar(uint64 used, uint64 free)
 void renameVolume(const std::shared_ptr<InfoPanelState>& state, UIWindowBase* window, const PString& text,
     PRect fieldFrame)
 {
-    if (!state->hasEntry || text.EqualsString(state->entryName))
+    if (!state->hasEntry || text.Equals(state->entry.name))
         return;
     PString found;
     if (text.HasIllegalFileNameChars(&found)) {
@@ -107,12 +107,11 @@ void renameVolume(const std::shared_ptr<InfoPanelState>& state, UIWindowBase* wi
 UITextControl* volumeField(const std::shared_ptr<InfoPanelState>& state, float labelWidth)
 {
     auto* field = new UITextControl(300, "Volume:", labelWidth, kVolumeFieldOptions);
-    field->SetText(state->entryName.String());
+    field->SetText(state->entry.name);
     field->SetLayoutRule(UI_SET_MINW, 300);
     field->FixHeightToPreferred();
     field->SetHelpText("Volume name (editable)");
     InstallNameEditHandler(field, state, renameVolume);
-    state->nameField = field;
     return field;
 }
 
@@ -164,10 +163,9 @@ UIElement* PlimoEditor::PrepareDriveInfoElement(TabSet::TabInfo* tab, std::uniqu
     state->entry = *drive;
     state->entry.element = nullptr;
     state->hasEntry = true;
-    state->entryName.SetTo(drive->name);
     title = fServices.Preferences().autoUpdateGetInfo != 0
         ? PString("Selection properties")
-        : PString::Format("'%s' properties", state->entryName.String());
+        : PString::Format("'%s' properties", state->entry.name);
 
     general->AddChild(volumeField(state, labelWidth));
     general->AddChild(InfoRow("Type:", InfoValueLabel(RichText::Escape(drive->type).String(), kValueToken), labelWidth));

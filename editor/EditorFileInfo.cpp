@@ -85,10 +85,9 @@ void bareDriveEntry(InfoPanelState& state, const PString& path)
     copyEntry(state, entry);
 }
 
-// Finds the one item's entry and file cache (the first step of the one-item page).
-// Returns the listing's entry when the panel's copy came from the listing. An item whose
-// entry has left the listing gets the panel of no item.
-FileInfo* resolveOneItem(InfoPanelState& state, const FilenameAndInfo& item)
+// Finds the one item's entry and file cache (the first step of the one-item page). An
+// item whose entry has left the listing gets the panel of no item.
+void resolveOneItem(InfoPanelState& state, const FilenameAndInfo& item)
 {
     TabSet::TabInfo* tab = state.tab;
     const PString& path = item.path;
@@ -98,7 +97,7 @@ FileInfo* resolveOneItem(InfoPanelState& state, const FilenameAndInfo& item)
         else
             bareDriveEntry(state, path);
         state.driveRoot = true;
-        return item.info;
+        return;
     }
     if (state.folderItself) {
         const PString parent = path.ParentPath();
@@ -124,34 +123,32 @@ FileInfo* resolveOneItem(InfoPanelState& state, const FilenameAndInfo& item)
         if ((state.entry.flags & kFolderOrDrive) != 0)
             state.entry.size = state.entry.size_on_disk = state.entry.file_count = state.entry.folder_count
                 = kSizeUnknown;
-        return nullptr;
+        return;
     }
     const bool network = IsNetworkPath(path.String());
     const bool byFullPath = network ? tab->folder.Equals("#drives")
                                     : (tab->folder.Equals("#favourite") || tab->folder.Equals("#lastclosed"));
     FileInfo* listed = listEntryOf(tab, path, byFullPath);
     if (listed == nullptr)
-        return nullptr;
+        return;
     copyEntry(state, *listed);
     state.fileCache = listed->file_cache;
     if (state.fileCache == nullptr && state.tabCache != nullptr)
         state.fileCache = state.tabCache->FindFileCache(listed->name);
     state.networkShare = network && (listed->flags & kFolderOrDrive) != 0;
-    return listed;
 }
 
 UIElement* nameRow(PlimoEditor& editor, const std::shared_ptr<InfoPanelState>& state, float labelWidth)
 {
     uint32 options = kNameFieldOptions;
-    const bool readOnly = state->specialEntry || state->driveRoot || state->networkShare;
+    const bool readOnly = state->IsSpecialEntry() || state->driveRoot || state->networkShare;
     if (readOnly)
         options |= TEXTFIELD_READ_ONLY;
     auto* field = new UITextControl(300, options);
-    field->SetText(state->entryName.String());
+    field->SetText(state->entry.name);
     field->SetLayoutRule(UI_SET_MINW, 300);
     field->FixHeightToPreferred();
     field->SetHelpText(readOnly ? "File name (not editable)" : "File name (editable)");
-    state->nameField = field;
     InstallInfoRenameHandler(field, state);
     UIElement* row = InfoRow("Name:", field, labelWidth);
     if ((state->entry.flags & kFileFolder) == 0)
@@ -273,17 +270,14 @@ UIElement* PlimoEditor::PrepareFileInfoElement(TabSet::TabInfo* tab, std::unique
     const bool autoUpdate = fServices.Preferences().autoUpdateGetInfo != 0;
     const float labelWidth = InfoLabelWidth();
     const int32 count = state->selection->Count();
-    FileInfo* listEntry = nullptr;
     bool oneItem = false;
     if (count == 1) {
-        listEntry = resolveOneItem(*state, *state->selection->ItemAt(0));
+        resolveOneItem(*state, *state->selection->ItemAt(0));
         oneItem = state->hasEntry;
     }
     if (oneItem) {
-        state->specialEntry = (state->entry.flags & kFileLinkEntry) != 0;
-        state->entryName.SetTo(state->entry.name);
         title = autoUpdate ? PString("Selection properties")
-                           : PString::Format("'%s' properties", state->entryName.String());
+                           : PString::Format("'%s' properties", state->entry.name);
         oneItemRows(*this, state, general, labelWidth);
         if ((state->entry.flags & kFolderOrDrive) != 0 && !state->networkShare)
             InstallFolderMeasurement(root, *state);
@@ -304,12 +298,11 @@ UIElement* PlimoEditor::PrepareFileInfoElement(TabSet::TabInfo* tab, std::unique
         pages.tabView = tabView;
         pages.selection = state->selection.get();
         pages.entry = oneItem ? &state->entry : nullptr;
-        pages.listEntry = listEntry;
         pages.fileCache = state->fileCache;
         pages.folderCache = state->tabCache;
         pages.folderItself = folderItself;
         pages.networkShare = state->networkShare;
-        pages.specialEntry = state->specialEntry;
+        pages.specialEntry = state->IsSpecialEntry();
         sPagesBuilder(this, pages);
     }
     return root;

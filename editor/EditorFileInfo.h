@@ -18,7 +18,6 @@ class FileCache;
 class FolderCache;
 class UILabel;
 class UITabView;
-class UITextControl;
 class UIWindowBase;
 struct InfoPanelState;
 
@@ -59,9 +58,9 @@ struct InfoPanelState : std::enable_shared_from_this<InfoPanelState> {
     FileInfo entry{};
     bool hasEntry = false;
     bool networkShare = false;
-    bool specialEntry = false;
     bool driveRoot = false;
-    PString entryName;
+    // An entry of a special list, standing for the path in its link target.
+    bool IsSpecialEntry() const { return hasEntry && (entry.flags & kFileLinkEntry) != 0; }
 
     ContentCache* contentCache = nullptr; // not owned
     FolderCache* tabCache = nullptr;      // the tab's own folder's; a held reference
@@ -76,7 +75,6 @@ struct InfoPanelState : std::enable_shared_from_this<InfoPanelState> {
     UILabel* filesLabel = nullptr;
     UILabel* foldersLabel = nullptr;
     UILabel* cacheLabel = nullptr;
-    UITextControl* nameField = nullptr;
 
     // The measurement of a folder or drive shown alone (EditorFolderMeasure).
     std::shared_ptr<struct FolderMeasurement> measurement;

@@ -109,7 +109,6 @@ void renameItem(const std::shared_ptr<InfoPanelState>& state, UIWindowBase* wind
     if (operations->ExecuteForPaths(RENAME_FILES, paths, text.String(), FileOperationsHandler::RUN_NEW) != P_OK)
         return;
     item->path = joinPath(source.ParentPath(), text);
-    state->entryName = text;
     CopyIntoField(state->entry.name, int32(sizeof state->entry.name), text.String());
 }
 

@@ -346,15 +346,13 @@ public:
     UIElement* PrepareDriveInfoElement(TabSet::TabInfo* tab, std::unique_ptr<InfoSelection> selection,
         PString& title);
     // What the pages after "General" are built from, handed to the pages builder while
-    // PrepareFileInfoElement runs. The pointers stay valid while the panel lives, except
-    // listEntry, which points into the tab's listing and is good during the call only.
+    // PrepareFileInfoElement runs. The pointers stay valid while the panel lives.
     struct InfoPanelPages {
         TabSet::TabInfo* tab = nullptr;
         UIElement* panel = nullptr;               // the panel root
         class UITabView* tabView = nullptr;       // add pages after "General" here
         const TList<FilenameAndInfo*>* selection = nullptr;
         FileInfo* entry = nullptr;                // the one item's entry (the panel's copy)
-        FileInfo* listEntry = nullptr;            // the same in the tab's listing, or null
         class FileCache* fileCache = nullptr;     // the one item's, or null
         FolderCache* folderCache = nullptr;       // the tab's own folder's
         bool folderItself = false;

@@ -93,7 +93,6 @@ struct PagesFixture {
         source.tabView = pages;
         source.selection = &selection;
         source.entry = names.size() == 1 ? entry(names[0].c_str()) : nullptr;
-        source.listEntry = source.entry;
         source.fileCache = names.size() == 1 ? source.entry->file_cache : nullptr;
         source.folderCache = folder();
         source.specialEntry = specialEntry;
