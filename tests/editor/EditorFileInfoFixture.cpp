@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "browser/UIFileListItem.h"
+#include "files/FileListDefaults.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "ui/widgets/UILabel.h"
 #include "ui/window/UIWindowGuards.h"
@@ -49,6 +50,20 @@ void InfoPanelFixture::select(const std::vector<std::string>& names)
             }
         }
     });
+}
+
+UIElement* InfoPanelFixture::showFavouritePanel(const std::string& folder)
+{
+    {
+        PMutexLocker locker(FileListDefaultsLock());
+        FavouriteFolders() = {PString(folder.c_str())};
+    }
+    openTab("#favourite", 1);
+    select({PString(folder.c_str()).LeafName().String()});
+    UIElement* shown = showPanel();
+    PMutexLocker locker(FileListDefaultsLock());
+    FavouriteFolders().clear();
+    return shown;
 }
 
 UIElement* InfoPanelFixture::showPanel()

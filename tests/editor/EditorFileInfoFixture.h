@@ -24,6 +24,9 @@ struct InfoPanelFixture {
     // Builds the tab's panel for its selection (the tab's own folder when nothing is
     // selected) and shows it in the information window; the title is kept in title.
     UIElement* showPanel();
+    // Makes the folder the only favourite, opens a "#favourite" tab, selects its row and
+    // shows its panel; the favourites are empty again afterwards.
+    UIElement* showFavouritePanel(const std::string& folder);
     // The information window's panel (its root's last child), read under its lock.
     UIElement* panel();
     // The text of the value label of a labelled row of the panel; "<none>" without one.

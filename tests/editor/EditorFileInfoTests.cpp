@@ -13,7 +13,6 @@
 #include "editor/EditorFolderMeasure.h"
 #include "files/DisplayFormats.h"
 #include "files/FileCache.h"
-#include "files/FileListDefaults.h"
 #include "files/FolderCache.h"
 #include "files/TagTypes.h"
 #include "tests/editor/EditorFileInfoFixture.h"
@@ -180,18 +179,7 @@ TEST(InfoPanelGeneralTest, TheTabsOwnFolderIsMeasured)
 TEST(InfoPanelGeneralTest, FavouriteEntriesShowTheirNameReadOnly)
 {
     InfoPanelFixture p;
-    const std::string music = makeMusic(p);
-    {
-        PMutexLocker locker(FileListDefaultsLock());
-        FavouriteFolders() = {PString(music.c_str())};
-    }
-    p.openTab("#favourite", 1);
-    p.select({"music"});
-    UIElement* panel = p.showPanel();
-    {
-        PMutexLocker locker(FileListDefaultsLock());
-        FavouriteFolders().clear();
-    }
+    UIElement* panel = p.showFavouritePanel(makeMusic(p));
     ASSERT_NE(panel, nullptr);
     UITextControl* field = nameField(panel);
     ASSERT_NE(field, nullptr);

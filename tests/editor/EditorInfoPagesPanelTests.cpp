@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/PString.h"
-#include "files/FileListDefaults.h"
 #include "tests/editor/EditorFileInfoFixture.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "ui/widgets/UITabView.h"
@@ -58,18 +57,7 @@ TEST(InfoPanelPagesTest, TheSelectionDecidesThePages)
 TEST(InfoPanelPagesTest, FavouriteEntriesGetNoFurtherPages)
 {
     InfoPanelFixture p;
-    const std::string music = p.f.makeFolder("music", {"a.take"});
-    {
-        PMutexLocker locker(FileListDefaultsLock());
-        FavouriteFolders() = {PString(music.c_str())};
-    }
-    p.openTab("#favourite", 1);
-    p.select({"music"});
-    UIElement* panel = p.showPanel();
-    {
-        PMutexLocker locker(FileListDefaultsLock());
-        FavouriteFolders().clear();
-    }
+    UIElement* panel = p.showFavouritePanel(p.f.makeFolder("music", {"a.take"}));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(pageTitles(p), Strings{"General"});
 }
