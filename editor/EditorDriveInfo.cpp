@@ -11,7 +11,6 @@
 #include "editor/EditorAppServices.h"
 #include "editor/EditorFileInfo.h"
 #include "editor/EditorFileInfoActions.h"
-#include "files/DisplayFormats.h"
 #include "files/FileCache.h"
 #include "files/ContentCache.h"
 #include "platform/VolumeLabel.h"
@@ -56,11 +55,6 @@ bool spaceTag(const FileInfo& drive, const char* name, uint64& value)
         return false;
     value = tag->ValueType() == kTagInteger ? uint64(tag->value.integer) : 0;
     return true;
-}
-
-PString spaceText(uint64 bytes)
-{
-    return PString::Format("%s (%s bytes)\n", FormatSize(bytes, 0, -1, -1).String(), FormatSize(bytes, 4, -1, 0).String());
 }
 
 UISliderControl* usageBar(uint64 used, uint64 free)
@@ -176,9 +170,9 @@ UIElement* PlimoEditor::PrepareDriveInfoElement(TabSet::TabInfo* tab, std::uniqu
     const bool hasUsed = spaceTag(*drive, "Used Space", used);
     const bool hasFree = spaceTag(*drive, "Free Space", free);
     if (hasUsed)
-        general->AddChild(InfoRow("Used space:", InfoValueLabel(spaceText(used).String(), kValueToken), labelWidth));
+        general->AddChild(InfoRow("Used space:", InfoValueLabel(InfoTotalText(used).String(), kValueToken), labelWidth));
     if (hasFree)
-        general->AddChild(InfoRow("Free space:", InfoValueLabel(spaceText(free).String(), kValueToken), labelWidth));
+        general->AddChild(InfoRow("Free space:", InfoValueLabel(InfoTotalText(free).String(), kValueToken), labelWidth));
     // An empty volume that reports no space at all has nothing to divide.
     if (hasUsed && hasFree && used + free > 0)
         general->AddChild(InfoRow("", usageBar(used, free), labelWidth));

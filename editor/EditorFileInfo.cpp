@@ -13,7 +13,6 @@
 #include "editor/EditorFolderMeasure.h"
 #include "editor/EditorPathBarParts.h"
 #include "files/ContentCache.h"
-#include "files/DisplayFormats.h"
 #include "files/FileCache.h"
 #include "files/FolderCache.h"
 #include "ui/widgets/UIButton.h"
@@ -224,13 +223,9 @@ void severalItemRows(InfoPanelState& s, UIElement* page, PString& title, bool au
     if (list != nullptr)
         page->AddChild(PrepareRenameMultipleFiles(list, false, nullptr, "Batch rename files to", false));
 
-    auto totalText = [](uint64 total) {
-        return PString::Format("%s (%s bytes)\n", FormatSize(total, 0, -1, -1).String(),
-            FormatSize(total, 4, -1, 0).String());
-    };
     auto* totalRows = new UIElement(1, "totals", 1, 0);
-    UIElement* sizeRow = InfoRow("Size:", InfoValueLabel(totalText(totals.size).String()), labelWidth);
-    UIElement* diskRow = InfoRow("On disk:", InfoValueLabel(totalText(totals.sizeOnDisk).String()), labelWidth);
+    UIElement* sizeRow = InfoRow("Size:", InfoValueLabel(InfoTotalText(totals.size).String()), labelWidth);
+    UIElement* diskRow = InfoRow("On disk:", InfoValueLabel(InfoTotalText(totals.sizeOnDisk).String()), labelWidth);
     sizeRow->FixWidthToPreferred();
     diskRow->FixWidthToPreferred();
     totalRows->AddChild(sizeRow);

@@ -88,6 +88,9 @@ struct InfoPanelState : std::enable_shared_from_this<InfoPanelState> {
 // calculatingWhenUnknown is false: then ""), "%s bytes" when the user's format shows plain
 // bytes, else "%s (%s bytes)".
 PString InfoSizeText(uint64 size, bool calculatingWhenUnknown = true);
+// A total as the several-items page and the drive panel show it: "%s (%s bytes)\n", the
+// size in the user's format and the exact count.
+PString InfoTotalText(uint64 bytes);
 // "%llu" of a count, "(Calculating)" while unknown.
 PString InfoCountText(uint64 count);
 // A value as the panel keeps it: a cached value without its marker bit, the never-shown

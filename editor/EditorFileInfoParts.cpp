@@ -87,11 +87,17 @@ PString InfoSizeText(uint64 size, bool calculatingWhenUnknown)
     if (size == kSizeUnknown)
         return PString(calculatingWhenUnknown ? "(Calculating)" : "");
     bool inBytes = false;
-    const PString formatted = FormatSize(size, 0, -1, -1, &inBytes);
-    const PString exact = FormatSize(size, 4, -1, 0);
+    const PString formatted = FormatSize(size, kSizeFormatPreference, -1, -1, &inBytes);
+    const PString exact = FormatSize(size, kSizeFormatBytes, -1, 0);
     if (inBytes)
         return PString::Format("%s bytes", exact.String());
     return PString::Format("%s (%s bytes)", formatted.String(), exact.String());
+}
+
+PString InfoTotalText(uint64 bytes)
+{
+    return PString::Format("%s (%s bytes)\n", FormatSize(bytes, kSizeFormatPreference, -1, -1).String(),
+        FormatSize(bytes, kSizeFormatBytes, -1, 0).String());
 }
 
 PString InfoCountText(uint64 count)
