@@ -2,6 +2,7 @@
 // context menu, dragging a folder out and dropping files onto one.
 #include "browser/BrowserPreferences.h"
 #include "browser/FolderTreeOwner.h"
+#include "browser/NewWindowFrame.h"
 #include "browser/UIFileBrowser.h"
 #include "core/PMessage.h"
 #include "ui/layers/PanelButtons.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr uint32 kShift = 1;
 constexpr uint32 kControl = 2;
-// A new window opens this far right of and below the tree's window.
-constexpr float kNewWindowOffset = 24;
 
 // The path without a trailing '/' ("/" stays whole).
 PString withoutSlash(const char* path)
@@ -72,9 +71,7 @@ void UIFileBrowser::LocateFolder(const char* path, bool select, bool expandLast)
 PRect UIFileBrowser::newWindowFrame() const
 {
     UIWindowBase* window = this->window();
-    PRect frame = window != nullptr ? window->ScreenFrame() : PRect();
-    frame.OffsetBy(kNewWindowOffset, kNewWindowOffset);
-    return frame;
+    return NewWindowFrame(window != nullptr ? window->ScreenFrame() : PRect());
 }
 
 void UIFileBrowser::openFolder(const PString& path)

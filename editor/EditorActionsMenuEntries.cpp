@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "browser/FileListEntryPath.h"
+#include "browser/NewWindowFrame.h"
 #include "browser/UIFileBrowser.h"
 #include "browser/UIFileListItem.h"
 #include "draw/RichText.h"
@@ -23,14 +24,6 @@ using actions_menu::AddSeparator;
 using actions_menu::CloseMenuOf;
 
 constexpr int64 kUndoRefreshDelay = 2000000;
-constexpr float kNewWindowOffset = 24;
-
-PRect movedFrame(PlimoEditor* editor)
-{
-    PRect frame = editor->WindowFrame();
-    frame.OffsetBy(kNewWindowOffset, kNewWindowOffset);
-    return frame;
-}
 
 void showInfo(PlimoEditor* editor, const char* text)
 {
@@ -45,7 +38,7 @@ void openInNewWindow(PlimoEditor* editor, const PString& path)
                                                       : "The folder is not available!");
         return;
     }
-    editor->Services().OpenFolderWindow(path.String(), movedFrame(editor));
+    editor->Services().OpenFolderWindow(path.String(), NewWindowFrame(editor->WindowFrame()));
 }
 
 void locateInFolderTree(PlimoEditor* editor, const PString& path)
@@ -193,7 +186,7 @@ void AddGeneralEntries(ActionsMenuBuild& build)
         AddEntry(menu, "Open in new window", "Open folder in new window", "Ctrl-Shift-T",
             [editor, folders](UIButton* button) {
                 for (const PString& folder : folders)
-                    editor->Services().OpenFolderWindow(folder.String(), movedFrame(editor));
+                    editor->Services().OpenFolderWindow(folder.String(), NewWindowFrame(editor->WindowFrame()));
                 CloseMenuOf(button);
             });
         build.openHandled = true;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "browser/ColumnPanelParts.h"
+#include "browser/NewWindowFrame.h"
 #include "browser/UIModernTabs.h"
 #include "draw/FontManager.h"
 #include "draw/RichText.h"
@@ -26,21 +27,11 @@ constexpr uint32 kLabelToken = 0xff0000;
 constexpr int32 kCtrl = 2;
 constexpr int32 kMostRowsShown = 15;
 constexpr float kExtraRowHeight = 2;
-constexpr float kNewWindowOffset = 24;
-
-// The frame a new window from the panel opens at: the window's, moved 24 pixels right and
-// down (the application moves it on by its own 20).
-PRect newWindowFrame(PlimoEditor& editor)
-{
-    PRect frame = editor.WindowFrame();
-    frame.OffsetBy(kNewWindowOffset, kNewWindowOffset);
-    return frame;
-}
 
 void openFavourite(PlimoEditor& editor, const PString& folder, bool newWindow)
 {
     if (newWindow)
-        editor.Services().OpenFolderWindow(folder.String(), newWindowFrame(editor));
+        editor.Services().OpenFolderWindow(folder.String(), NewWindowFrame(editor.WindowFrame()));
     else
         editor.OpenNewTab(folder.String(), true);
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "browser/NewWindowFrame.h"
 #include "browser/UIModernTabs.h"
 #include "core/PMessage.h"
 #include "draw/FontUTF8.h"
@@ -23,7 +24,6 @@ constexpr int32 kShift = 1;
 constexpr int32 kCtrl = 2;
 constexpr int32 kAlt = 4;
 constexpr int32 kKeyF10 = kKeyF1 + 9;
-constexpr int32 kNewWindowOffset = 24;
 
 // The first character of the typed text; 0 for none.
 int32 typedCharacter(const char* mapped)
@@ -41,12 +41,6 @@ bool isCommandKey(int32 key, int32 modifiers, int32 typed)
     if (key == kKeyTab || key == 10 || key == kKeyReturn || (key >= kKeyEscape && key <= kKeyDown))
         return true;
     return typed == 0 && key != kKeyBackspace;
-}
-
-PRect movedFrame(PRect frame)
-{
-    frame.OffsetBy(kNewWindowOffset, kNewWindowOffset);
-    return frame;
 }
 
 void keyboardCommand(PlimoEditor* editor, int32 key, int32 modifiers, int32 character, const char* mapped)
@@ -145,7 +139,7 @@ void PlimoEditor::runCtrlLetter(TabSet::TabInfo* tab, int32 key)
     UIWindowBase* window = Window();
     switch (key) {
     case 'O':
-        fServices.OpenFolderWindow("#drives", movedFrame(WindowFrame()));
+        fServices.OpenFolderWindow("#drives", NewWindowFrame(WindowFrame()));
         break;
     case 'Q':
         if (window != nullptr
@@ -206,7 +200,7 @@ void PlimoEditor::runCtrlShiftLetter(TabSet::TabInfo* tab, int32 key)
     switch (key) {
     case 'O':
         if (tab != nullptr && tabs.tabs.Count() >= 2) {
-            const PRect frame = movedFrame(WindowFrame());
+            const PRect frame = NewWindowFrame(WindowFrame());
             DetachTab(tab);
             fServices.OpenTabInNewWindow(tab, frame);
         }

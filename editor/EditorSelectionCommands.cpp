@@ -3,6 +3,7 @@
 // the folder tree and opening it (folders in tabs or windows, files by their "Open" verb).
 #include "editor/PlimoEditor.h"
 
+#include "browser/NewWindowFrame.h"
 #include "browser/UIFileBrowser.h"
 #include "core/AsyncJob.h"
 #include "draw/RichText.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int32 kShift = 1;
 constexpr int32 kCtrl = 2;
-constexpr float kNewWindowOffset = 24;
 constexpr uint64 kUndoRefreshWindow = 2000000;
 
 PString leafName(const PString& path)
@@ -170,8 +170,7 @@ void PlimoEditor::HandleEnter(TabSet::TabInfo* tab, int32 modifiers)
 void PlimoEditor::openFolders(TabSet::TabInfo* tab, const TObjectList<FilenameAndInfo*>& selection, int32 modifiers)
 {
     if ((modifiers & (kShift | kCtrl)) == (kShift | kCtrl)) {
-        PRect frame = WindowFrame();
-        frame.OffsetBy(kNewWindowOffset, kNewWindowOffset);
+        const PRect frame = NewWindowFrame(WindowFrame());
         for (FilenameAndInfo* item : selection)
             fServices.OpenFolderWindow(item->path.String(), frame);
         return;
@@ -226,8 +225,7 @@ void PlimoEditor::openSelectedFolders(TabSet::TabInfo* tab, bool windows)
     TObjectList<PString*> paths(true);
     if (!takeSelectedPaths(tab, paths, windows ? "open in new windows" : "open in new tabs"))
         return;
-    PRect frame = WindowFrame();
-    frame.OffsetBy(kNewWindowOffset, kNewWindowOffset);
+    PRect frame = NewWindowFrame(WindowFrame());
     for (PString* path : paths) {
         FileInfo* entry = tab->FindFileInfo(leafName(*path).String());
         if (entry == nullptr || (entry->flags & (kFileFolder | kFileDrive)) == 0)
@@ -237,6 +235,6 @@ void PlimoEditor::openSelectedFolders(TabSet::TabInfo* tab, bool windows)
             continue;
         }
         fServices.OpenFolderWindow(path->String(), frame);
-        frame.OffsetBy(kNewWindowOffset, kNewWindowOffset);
+        frame = NewWindowFrame(frame);
     }
 }
