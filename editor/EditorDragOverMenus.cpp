@@ -2,7 +2,6 @@
 #include "editor/EditorDragOverMenus.h"
 
 #include <memory>
-#include <mutex>
 
 #include "app/PlimoApp.h"
 #include "core/AsyncJob.h"
@@ -28,13 +27,7 @@ void CloseMenuAfterDragHover(PlimoEditor& editor)
     std::weak_ptr<EditorLiveness> weak = editor.Liveness();
     RunAsyncJob([weak] {
         Snooze(kCloseAfterHover);
-        std::shared_ptr<EditorLiveness> liveness = weak.lock();
-        if (liveness == nullptr)
-            return;
-        std::lock_guard<std::mutex> locker(liveness->lock);
-        if (liveness->editor == nullptr)
-            return;
-        liveness->editor->PostToWindow([](PlimoEditor& alive) {
+        PlimoEditor::PostToWindow(weak, [](PlimoEditor& alive) {
             if (UIWindowBase* window = alive.Window())
                 window->CloseTopTransientLayer();
         });

@@ -35,28 +35,12 @@ PString standInFolder(const FileInfo& entry)
     return target;
 }
 
-// A verb that wants its command line edited runs only once the user confirmed the text in
-// the window's prompt; with the window gone the answer is no. The editor is taken under its
-// liveness lock, which the prompt takes itself while it waits, so it is not held here.
-bool confirmCommandLine(const std::weak_ptr<EditorLiveness>& weak, PString& commandLine)
-{
-    std::shared_ptr<EditorLiveness> liveness = weak.lock();
-    if (liveness == nullptr)
-        return false;
-    PlimoEditor* editor = nullptr;
-    {
-        std::lock_guard<std::mutex> locker(liveness->lock);
-        editor = liveness->editor;
-    }
-    return editor != nullptr && editor->AskEditCommandLine(commandLine);
-}
-
 void startDropVerbJob(const std::weak_ptr<EditorLiveness>& weak, DropVerbJob job, ContentCache* cache,
     FileOperationsHandler* handler)
 {
     RunAsyncJob([weak, job = std::move(job), cache, handler] {
         RunDropVerbs(job, *cache, *handler,
-            [weak](PString& commandLine) { return confirmCommandLine(weak, commandLine); });
+            [weak](PString& commandLine) { return PlimoEditor::AskEditCommandLine(weak, commandLine); });
     });
 }
 

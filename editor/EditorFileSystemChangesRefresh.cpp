@@ -122,6 +122,15 @@ bool PlimoEditor::PostToWindow(std::function<void(PlimoEditor&)> work)
     }) == P_OK;
 }
 
+bool PlimoEditor::PostToWindow(const std::weak_ptr<EditorLiveness>& liveness, std::function<void(PlimoEditor&)> work)
+{
+    std::shared_ptr<EditorLiveness> alive = liveness.lock();
+    if (alive == nullptr)
+        return false;
+    std::lock_guard<std::mutex> locker(alive->lock);
+    return alive->editor != nullptr && alive->editor->PostToWindow(std::move(work));
+}
+
 void PlimoEditor::RefreshTabList(TabSet::TabInfo* tab, bool reread, bool force)
 {
     UIWindowLocker locker(Window(), false);

@@ -94,17 +94,11 @@ void PlimoEditor::addInfoWindow(TabSet::TabInfo* tab, UIWindowBase* window)
     window->SetQuitHook([registry = fInfoWindows, weak, tab](UIWindowBase* closing) {
         if (!registry->forget(closing))
             return;
-        std::shared_ptr<EditorLiveness> liveness = weak.lock();
-        if (liveness == nullptr)
-            return;
-        std::lock_guard<std::mutex> locker(liveness->lock);
-        if (liveness->editor != nullptr) {
-            liveness->editor->PostToWindow([tab](PlimoEditor& editor) {
-                UIWindowLocker windowLocker(editor.Window(), false);
-                if (editor.IndexOfTab(tab) >= 0)
-                    editor.liveInfoWindows(tab);
-            });
-        }
+        PostToWindow(weak, [tab](PlimoEditor& editor) {
+            UIWindowLocker windowLocker(editor.Window(), false);
+            if (editor.IndexOfTab(tab) >= 0)
+                editor.liveInfoWindows(tab);
+        });
     });
     UIWindowLocker locker(Window(), false);
     tab->infoWindows.Add(window);

@@ -149,13 +149,7 @@ void PlimoEditor::EndTypeAhead()
 // would restart it run too; a type-ahead begun again since then has a timer of its own.
 void PlimoEditor::typeAheadTimedOut(const std::weak_ptr<EditorLiveness>& weak)
 {
-    std::shared_ptr<EditorLiveness> liveness = weak.lock();
-    if (liveness == nullptr)
-        return;
-    std::lock_guard<std::mutex> locker(liveness->lock);
-    if (liveness->editor == nullptr)
-        return;
-    liveness->editor->PostToWindow([](PlimoEditor& editor) {
+    PostToWindow(weak, [](PlimoEditor& editor) {
         UIWindowBase* window = editor.Window();
         if (!editor.typeAheadActive || window == nullptr)
             return;

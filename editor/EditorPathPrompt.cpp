@@ -91,12 +91,7 @@ int32 PlimoEditor::HandleEnterPath(int32 /*modifiers*/)
     auto layer = std::make_shared<std::atomic<int32>>(0);
     std::weak_ptr<EditorLiveness> weak = fLiveness;
     auto reported = [weak, layer](PString text) {
-        std::shared_ptr<EditorLiveness> liveness = weak.lock();
-        if (liveness == nullptr)
-            return;
-        std::lock_guard<std::mutex> locker(liveness->lock);
-        if (liveness->editor != nullptr)
-            liveness->editor->PostToWindow([text, layer](PlimoEditor& editor) { editor.openEnteredPath(text, layer->load()); });
+        PostToWindow(weak, [text, layer](PlimoEditor& editor) { editor.openEnteredPath(text, layer->load()); });
     };
     field->SetChangeHandler([reported](UITextControl* control) { reported(control->Text()); });
     field->SetRecentItems("enterpath", fServices.ApplicationContext(),
@@ -125,6 +120,19 @@ void PlimoEditor::openEnteredPath(const PString& text, int32 layer)
         return;
     }
     window->ShowInfoMessage(PString(status == P_ACCESS_DENIED ? "Access denied." : "Error opening folder"));
+}
+
+bool PlimoEditor::AskEditCommandLine(const std::weak_ptr<EditorLiveness>& liveness, PString& commandLine)
+{
+    std::shared_ptr<EditorLiveness> alive = liveness.lock();
+    if (alive == nullptr)
+        return false;
+    PlimoEditor* editor = nullptr;
+    {
+        std::lock_guard<std::mutex> locker(alive->lock);
+        editor = alive->editor;
+    }
+    return editor != nullptr && editor->AskEditCommandLine(commandLine);
 }
 
 bool PlimoEditor::AskEditCommandLine(PString& commandLine)

@@ -198,15 +198,8 @@ void PlimoEditor::openFiles(const TObjectList<FilenameAndInfo*>& selection)
         items->Add(new FilenameAndInfo{item->path, nullptr});
     std::weak_ptr<EditorLiveness> weak = fLiveness;
     RunAsyncJob([weak, items, operations, cache] {
-        operations->ExecuteVerbFor(*items, "Open", *cache, [weak](PString& commandLine) {
-            std::shared_ptr<EditorLiveness> liveness = weak.lock();
-            PlimoEditor* editor = nullptr;
-            if (liveness != nullptr) {
-                std::lock_guard<std::mutex> locker(liveness->lock);
-                editor = liveness->editor;
-            }
-            return editor != nullptr && editor->AskEditCommandLine(commandLine);
-        });
+        operations->ExecuteVerbFor(*items, "Open", *cache,
+            [weak](PString& commandLine) { return AskEditCommandLine(weak, commandLine); });
     });
 }
 

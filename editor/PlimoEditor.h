@@ -248,6 +248,8 @@ public:
     // Runs the work on the window's looper while the editor lives; false without a window.
     // Threads other than the window's hand element work over this way.
     bool PostToWindow(std::function<void(PlimoEditor&)> work);
+    // The same from a job that may outlive the editor: false once the editor is gone.
+    static bool PostToWindow(const std::weak_ptr<EditorLiveness>& liveness, std::function<void(PlimoEditor&)> work);
     // How many coalesced re-listings change reports caused for the tab.
     int32 CountRelistings(const TabSet::TabInfo* tab);
 
@@ -393,6 +395,9 @@ public:
     // On a thread that delivers the window's events (which would wait for itself), and
     // without a window, false at once.
     bool AskEditCommandLine(PString& commandLine);
+    // The same from a job that may outlive the editor: false once the editor is gone. The
+    // editor is looked up under its liveness lock, which is not held while the prompt waits.
+    static bool AskEditCommandLine(const std::weak_ptr<EditorLiveness>& liveness, PString& commandLine);
     // The "Open path:" prompt (modifiers are ignored): the folder typed or chosen from the
     // recent entries "enterpath" opens in a new tab and the prompt closes; a failure says
     // "Access denied." or "Error opening folder" and keeps it open. Answers the layer's id
