@@ -1,8 +1,6 @@
 // The progress panel of long file operations, and PlimoEditor's way of running them.
 #include "editor/EditorOperationProgress.h"
 
-#include <sys/stat.h>
-
 #include "core/SystemTime.h"
 #include "draw/RichText.h"
 #include "editor/EditorAppServices.h"
@@ -10,6 +8,7 @@
 #include "files/DisplayFormats.h"
 #include "files/FileOperationsHandler.h"
 #include "files/FolderReader.h"
+#include "platform/DirectoryReader.h"
 #include "ui/widgets/UILabel.h"
 #include "ui/widgets/UIProgressBar.h"
 #include "ui/window/UIWindowBase.h"
@@ -35,12 +34,12 @@ OperationTotals MeasureOperation(const TList<PString*>& paths)
 {
     OperationTotals totals;
     for (PString* path : paths) {
-        struct stat info {};
-        if (lstat(path->String(), &info) != 0)
+        platform::EntryStat stat;
+        if (platform::StatPath(path->String(), stat) != 0)
             continue;
-        if (!S_ISDIR(info.st_mode)) {
+        if (stat.kind != platform::EntryKind::Folder) {
             totals.files++;
-            totals.bytes += uint64(info.st_size);
+            totals.bytes += stat.size;
             continue;
         }
         uint64 size = 0, onDisk = 0, files = 0, folders = 0;
