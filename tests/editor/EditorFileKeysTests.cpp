@@ -46,19 +46,7 @@ struct OwnTrash {
     ScopedEnv dataHome{"XDG_DATA_HOME", home / ".local/share"};
 };
 
-struct FileKeys : EditorWindowFixture {
-    void openOn(std::initializer_list<std::string> folders)
-    {
-        for (const std::string& folder : folders)
-            editor->tabs.tabs.Add(new TabSet::TabInfo(folder.c_str()));
-        PlimoEditor::InstallWindowHandlers(window);
-        open();
-    }
-    void key(int32 code, int32 modifiers = 0)
-    {
-        PostKey(window, code, modifiers, 0);
-        ASSERT_TRUE(onLooper([] {}, kWait));
-    }
+struct FileKeys : editor_tests::KeyWindowFixture {
     void select(TabSet::TabInfo* tab, std::initializer_list<std::string> names)
     {
         ASSERT_TRUE(onLooper([tab, names] {

@@ -17,7 +17,6 @@
 #include "ui/window/UIWindowGuards.h"
 
 using editor_tests::Click;
-using editor_tests::PostKey;
 
 namespace {
 
@@ -25,19 +24,7 @@ constexpr int32 kCtrl = 2;
 constexpr int32 kShift = 1;
 constexpr int32 kWait = 20000;
 
-struct InfoFixture : EditorWindowFixture {
-    void openOn(std::initializer_list<std::string> folders)
-    {
-        for (const std::string& folder : folders)
-            editor->tabs.tabs.Add(new TabSet::TabInfo(folder.c_str()));
-        PlimoEditor::InstallWindowHandlers(window);
-        open();
-    }
-    void key(int32 code, int32 modifiers = 0)
-    {
-        PostKey(window, code, modifiers, 0);
-        ASSERT_TRUE(onLooper([] {}, kWait));
-    }
+struct InfoFixture : editor_tests::KeyWindowFixture {
     void activate(bool active)
     {
         PMessage message('_ACT');

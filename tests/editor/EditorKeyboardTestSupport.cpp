@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/PMessage.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/KeyCodes.h"
@@ -82,6 +84,20 @@ void PostKey(UIWindowBase* window, int32 key, int32 modifiers, int32 typed)
     message.AddInt32("mappedchar", typed);
     message.AddInt32("modifiers", modifiers);
     window->PostMessage(message);
+}
+
+void KeyWindowFixture::openOn(std::initializer_list<std::string> folders)
+{
+    for (const std::string& folder : folders)
+        editor->tabs.tabs.Add(new TabSet::TabInfo(folder.c_str()));
+    PlimoEditor::InstallWindowHandlers(window);
+    open();
+}
+
+void KeyWindowFixture::key(int32 code, int32 modifiers, int32 typed)
+{
+    PostKey(window, code, modifiers, typed);
+    ASSERT_TRUE(onLooper([] {}, 20000));
 }
 
 } // namespace editor_tests

@@ -3,8 +3,10 @@
 // platform window posts them.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
+#include "tests/editor/EditorWindowFixture.h"
 #include "ui/UIElement.h"
 #include "ui/window/UIWindowBase.h"
 #include "ui/window/UIWindowGuards.h"
@@ -42,5 +44,13 @@ void EnterText(UIWindowBase* window, UITextControl* field, const std::string& te
 // Posts '_KYD' as the platform window does: the key code, the modifier bits and the typed
 // character (0: the key typed nothing).
 void PostKey(UIWindowBase* window, int32 key, int32 modifiers = 0, int32 typed = 0);
+
+// An editor window with the handlers the program's windows get (keys and the quit rule).
+struct KeyWindowFixture : EditorWindowFixture {
+    // Tabs on the folders, the first current, then the window opens.
+    void openOn(std::initializer_list<std::string> folders);
+    // Posts the key and waits until the window's looper has handled it.
+    void key(int32 code, int32 modifiers = 0, int32 typed = 0);
+};
 
 } // namespace editor_tests

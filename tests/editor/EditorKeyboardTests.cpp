@@ -19,7 +19,6 @@
 #include "ui/window/UIWindowGuards.h"
 
 using editor_tests::FindInLayers;
-using editor_tests::PostKey;
 
 namespace {
 
@@ -29,22 +28,7 @@ constexpr int32 kCtrl = 2;
 constexpr int32 kAlt = 4;
 constexpr int32 kF10 = kKeyF1 + 9;
 
-struct KeyFixture : EditorWindowFixture {
-    // Tabs on the folders (made below the temporary folder), the first current.
-    void openOn(std::initializer_list<std::string> folders)
-    {
-        for (const std::string& folder : folders)
-            editor->tabs.tabs.Add(new TabSet::TabInfo(folder.c_str()));
-        // The handlers the program's windows get: keys and the quit rule.
-        PlimoEditor::InstallWindowHandlers(window);
-        open();
-    }
-    // Posts the key and waits until the window's looper has handled it.
-    void key(int32 code, int32 modifiers = 0, int32 typed = 0)
-    {
-        PostKey(window, code, modifiers, typed);
-        ASSERT_TRUE(onLooper([] {}));
-    }
+struct KeyFixture : editor_tests::KeyWindowFixture {
     int32 currentTab()
     {
         UIWindowLocker locker(window, false);

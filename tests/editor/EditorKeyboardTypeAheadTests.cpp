@@ -17,7 +17,6 @@
 #include "ui/widgets/UIList.h"
 #include "ui/window/UIWindowGuards.h"
 
-using editor_tests::PostKey;
 
 namespace {
 
@@ -28,20 +27,12 @@ constexpr int32 kLeftShift = 128;
 constexpr int32 kRightShift = 256;
 constexpr int32 kWait = 20000;
 
-struct TypeFixture : EditorWindowFixture {
+struct TypeFixture : editor_tests::KeyWindowFixture {
     TabSet::TabInfo* openOn(const std::string& folder)
     {
         window->UseManualClockForTimers();
-        editor->tabs.tabs.Add(new TabSet::TabInfo(folder.c_str()));
-        // The handlers the program's windows get: keys and the quit rule.
-        PlimoEditor::InstallWindowHandlers(window);
-        open();
+        KeyWindowFixture::openOn({folder});
         return tab(0);
-    }
-    void key(int32 code, int32 modifiers = 0, int32 typed = 0)
-    {
-        PostKey(window, code, modifiers, typed);
-        ASSERT_TRUE(onLooper([] {}));
     }
     // Each letter as its key with the text it types.
     void type(const std::string& text, int32 modifiers = 0)
