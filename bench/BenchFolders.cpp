@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 void FillSampleFolder(const std::string& path, int32 count)
 {
@@ -21,6 +22,21 @@ void FillSampleFolder(const std::string& path, int32 count)
         }
     }
     close(folderFd);
+}
+
+SampleFolder::SampleFolder(int32 count)
+{
+    char pattern[] = "/tmp/plimo-bench-XXXXXX";
+    root = mkdtemp(pattern);
+    path = root + "/entries";
+    FillSampleFolder(path, count);
+    sync();
+}
+
+SampleFolder::~SampleFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
 }
 
 int64 ResidentBytes()

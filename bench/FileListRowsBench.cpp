@@ -9,12 +9,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <map>
 #include <malloc.h>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -35,28 +33,9 @@ namespace {
 constexpr int32 kEntryCount = 100000;
 constexpr int kRounds = 11;
 
-struct Folder {
-    std::string root;
-    std::string path;
-
-    Folder()
-    {
-        char pattern[] = "/tmp/plimo-bench-XXXXXX";
-        root = mkdtemp(pattern);
-        path = root + "/flat";
-        FillSampleFolder(path, kEntryCount);
-        sync();
-    }
-    ~Folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-};
-
-Folder& folder()
+const SampleFolder& folder()
 {
-    static Folder made;
+    static SampleFolder made(kEntryCount);
     return made;
 }
 

@@ -7,9 +7,6 @@
 // Run: build/release/bench/type_ahead_bench
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -26,28 +23,9 @@ constexpr int kRounds = 9;
 constexpr int32 kLeftShift = 128;
 constexpr int32 kRightShift = 256;
 
-struct Folder {
-    std::string root;
-    std::string path;
-
-    Folder()
-    {
-        char pattern[] = "/tmp/plimo-bench-XXXXXX";
-        root = mkdtemp(pattern);
-        path = root + "/entries";
-        FillSampleFolder(path, kEntryCount);
-        sync();
-    }
-    ~Folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-};
-
-Folder& folder()
+const SampleFolder& folder()
 {
-    static Folder made;
+    static SampleFolder made(kEntryCount);
     return made;
 }
 
