@@ -14,7 +14,6 @@
 #include "files/FileOperationKind.h"
 #include "files/FileOperationsHandler.h"
 #include "files/FolderCache.h"
-#include "ui/platform/MessageBox.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UILabel.h"
 #include "ui/widgets/UIList.h"
@@ -116,8 +115,7 @@ void resetCaches(const std::shared_ptr<InfoPanelState>& state, UIWindowBase* win
     bool clear)
 {
     const CacheQuestion& question = questionOf(target, clear);
-    // The ask functions answer the code of the button pressed.
-    if (window == nullptr || window->AskOkCancel(question.title, question.text) != kBoxOk)
+    if (window == nullptr || window->AskOkCancel(question.title, question.text) != 0)
         return;
     const bool all = clear;
     switch (target) {

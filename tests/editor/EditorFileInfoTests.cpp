@@ -18,7 +18,6 @@
 #include "tests/editor/EditorFileInfoFixture.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/ui/support/ApplicationScenario.h"
-#include "ui/platform/MessageBox.h"
 #include "ui/widgets/UITabView.h"
 #include "ui/widgets/UITextControl.h"
 #include "ui/window/UIWindowGuards.h"
@@ -299,21 +298,21 @@ struct CacheCase {
     const char* what;
     Strings selected; // empty: the folder itself
     const char* button;
-    int32 answer;     // the button pressed: kBoxOk or kBoxCancel
+    int32 answer;     // the place of the button pressed: 0 OK, 1 Cancel
     Strings tagsAfter;
 };
 
 TEST(InfoPanelGeneralTest, UpdateAndClearResetTheCachesAfterAsking)
 {
     const std::vector<CacheCase> cases = {
-        {"folder, cancel", {}, "Clear", kBoxCancel, {"Mood", "Words"}},
-        {"folder, update", {}, "Update", kBoxOk, {"Mood"}},
-        {"folder, clear", {}, "Clear", kBoxOk, {}},
-        {"file, update", {"a.txt"}, "Update", kBoxOk, {"Mood"}},
-        {"file, clear", {"a.txt"}, "Clear", kBoxOk, {}},
-        {"selection, cancel", {"a.txt", "b.txt"}, "Update", kBoxCancel, {"Mood", "Words"}},
-        {"selection, update", {"a.txt", "b.txt"}, "Update", kBoxOk, {"Mood"}},
-        {"selection, clear", {"a.txt", "b.txt"}, "Clear", kBoxOk, {}},
+        {"folder, cancel", {}, "Clear", 1, {"Mood", "Words"}},
+        {"folder, update", {}, "Update", 0, {"Mood"}},
+        {"folder, clear", {}, "Clear", 0, {}},
+        {"file, update", {"a.txt"}, "Update", 0, {"Mood"}},
+        {"file, clear", {"a.txt"}, "Clear", 0, {}},
+        {"selection, cancel", {"a.txt", "b.txt"}, "Update", 1, {"Mood", "Words"}},
+        {"selection, update", {"a.txt", "b.txt"}, "Update", 0, {"Mood"}},
+        {"selection, clear", {"a.txt", "b.txt"}, "Clear", 0, {}},
     };
     for (const CacheCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -329,7 +328,7 @@ TEST(InfoPanelGeneralTest, UpdateAndClearResetTheCachesAfterAsking)
         p.info->QueueAnswer(c.answer);
         p.onInfoLooper([button] { button->Invoke(); });
         EXPECT_EQ(tagsOf(p, "a.txt"), c.tagsAfter);
-        if (c.answer == kBoxOk) {
+        if (c.answer == 0) {
             // The rows are made anew, asking again for what the caches lost.
             EXPECT_TRUE(WaitUntil([&p, rowBefore] { return firstRow(p) != rowBefore; }));
             // The selection stays, and so does the panel that shows it.

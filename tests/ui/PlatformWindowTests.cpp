@@ -1,6 +1,7 @@
 // The SDL platform window inside the application on SDL's dummy video driver: made from a
 // worker thread, a key and its text joined into one '_KYD' (and keys without text kept
-// apart), and a file drop delivered to the element under the pointer.
+// apart), a file drop delivered to the element under the pointer, and the questions'
+// answers.
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
 #include <cstring>
@@ -304,6 +305,45 @@ public:
 private:
     std::thread fChooser;
 };
+
+// The window's questions answer the place of the pressed button, which is what their
+// callers compare with 0 (OK, Yes); the box itself answers the button's code. A box that
+// could not show answers its last button, so a refused box confirms nothing.
+TEST_F(PlatformWindow, QuestionsAnswerThePlaceOfThePressedButton)
+{
+    RunOnApplicationThread([&] {
+        auto* window = new UIWindowSDL(PRect(0, 0, 320, 200), "questions", "Questions", 0, 0, nullptr,
+            PApplication::Current());
+        ClosesAtEnd closer(window);
+        using Ask = int32 (UIWindowSDL::*)(const char*, const char*);
+        struct Case {
+            const char* what;
+            Ask ask;
+            int32 pressed;
+            int32 answer;
+            MessageBoxIcon icon;
+        };
+        const Ask okCancel = &UIWindowSDL::AskOkCancel;
+        const Ask yesNo = &UIWindowSDL::AskYesNo;
+        const Ask yesNoCancel = &UIWindowSDL::AskYesNoCancel;
+        for (const Case& c : {
+                 Case{"OK", okCancel, kBoxOk, 0, MessageBoxIcon::Information},
+                 Case{"Cancel", okCancel, kBoxCancel, 1, MessageBoxIcon::Information},
+                 Case{"Yes", yesNo, kBoxYes, 0, MessageBoxIcon::Warning},
+                 Case{"No", yesNo, kBoxNo, 1, MessageBoxIcon::Warning},
+                 Case{"Yes of three", yesNoCancel, kBoxYes, 0, MessageBoxIcon::Information},
+                 Case{"No of three", yesNoCancel, kBoxNo, 1, MessageBoxIcon::Information},
+                 Case{"Cancel of three", yesNoCancel, kBoxCancel, 2, MessageBoxIcon::Information},
+                 Case{"no button", yesNo, -1, 1, MessageBoxIcon::Warning},
+             }) {
+            boxes.SetAnswer(c.pressed);
+            EXPECT_EQ((window->*c.ask)("Title", c.what), c.answer) << c.what;
+            ASSERT_FALSE(boxes.Boxes().empty());
+            EXPECT_EQ(boxes.Boxes().back().text, c.what);
+            EXPECT_EQ(boxes.Boxes().back().icon, c.icon) << c.what;
+        }
+    });
+}
 
 TEST_F(PlatformWindow, PopUpMenuCallerWaitsForTheChoiceMadeOnTheMainThread)
 {

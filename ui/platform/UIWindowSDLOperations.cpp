@@ -2,6 +2,7 @@
 // state, the mouse mirror, message boxes and functions for the main thread. SDL's video
 // calls run on the main thread; other threads push a window user event.
 #include <SDL2/SDL.h>
+#include <initializer_list>
 #include "core/Semaphore.h"
 #include "ui/platform/InputState.h"
 #include "ui/platform/MessageBox.h"
@@ -239,22 +240,39 @@ void UIWindowSDL::GetMouse(PPoint* position, int32* buttons)
         *buttons = MouseButtons();
 }
 
+namespace {
+
+// The place of the pressed button among the box's buttons; a code of none of them (a box
+// that could not show answers its last one) is the last place.
+int32 placeOf(int32 code, std::initializer_list<int32> buttons)
+{
+    int32 place = 0;
+    for (int32 button : buttons) {
+        if (button == code)
+            return place;
+        place++;
+    }
+    return place - 1;
+}
+
+} // namespace
+
 int32 UIWindowSDL::AskOkCancel(const char* title, const char* text)
 {
-    return ShowMessageBox(MessageBoxIcon::Question, MessageBoxButtons::OkCancel, title, text,
-        fWindow);
+    return placeOf(ShowMessageBox(MessageBoxIcon::Information, MessageBoxButtons::OkCancel, title, text, fWindow),
+        {kBoxOk, kBoxCancel});
 }
 
 int32 UIWindowSDL::AskYesNo(const char* title, const char* text)
 {
-    return ShowMessageBox(MessageBoxIcon::Question, MessageBoxButtons::YesNo, title, text,
-        fWindow);
+    return placeOf(ShowMessageBox(MessageBoxIcon::Warning, MessageBoxButtons::YesNo, title, text, fWindow),
+        {kBoxYes, kBoxNo});
 }
 
 int32 UIWindowSDL::AskYesNoCancel(const char* title, const char* text)
 {
-    return ShowMessageBox(MessageBoxIcon::Question, MessageBoxButtons::YesNoCancel, title, text,
-        fWindow);
+    return placeOf(ShowMessageBox(MessageBoxIcon::Information, MessageBoxButtons::YesNoCancel, title, text, fWindow),
+        {kBoxYes, kBoxNo, kBoxCancel});
 }
 
 void UIWindowSDL::ShowAlert(const char* title, const char* text, bool error)
