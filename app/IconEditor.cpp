@@ -30,15 +30,21 @@ constexpr uint32 kLastSpecialColour = 0xFEFFFFFF;
 
 using ColourChoice = UIUniversalControllerT<unsigned int>;
 
+// An icon button a text line high without face, highlighted round under the mouse.
+void makeIconButton(UIButton* button, int32 icon, const char* help, bool momentary)
+{
+    const float line = FontManager::Get()->LineHeight(nullptr, nullptr);
+    button->SetIconButton(icon, icon, momentary, help, int32(line), 1.0f, 0, 0);
+    button->SetRoundHighlight(kHoverToken, int32(line / 2), false);
+    button->SetFaceColor(0);
+}
+
 // A button that runs its function while it is held down (on the mouse thread).
 class HeldButton : public UIButton {
 public:
     HeldButton(int32 icon, const char* help, std::function<void()> held) : UIButton("", nullptr), fHeld(std::move(held))
     {
-        const float line = FontManager::Get()->LineHeight(nullptr, nullptr);
-        SetIconButton(icon, icon, true, help, int32(line), 1.0f, 0, 0);
-        SetRoundHighlight(kHoverToken, int32(line / 2), false);
-        SetFaceColor(0);
+        makeIconButton(this, icon, help, true);
     }
     void MouseDown(PPoint, uint32 buttons, int32, uint32) override
     {
@@ -52,11 +58,8 @@ private:
 
 UIButton* newIconButton(int32 icon, const char* help, UIButtonHandler handler)
 {
-    const float line = FontManager::Get()->LineHeight(nullptr, nullptr);
     auto* button = new UIButton("", std::move(handler));
-    button->SetIconButton(icon, icon, false, help, int32(line), 1.0f, 0, 0);
-    button->SetRoundHighlight(kHoverToken, int32(line / 2), false);
-    button->SetFaceColor(0);
+    makeIconButton(button, icon, help, false);
     return button;
 }
 
@@ -323,14 +326,13 @@ void UIIconEditor::openSelector(UIButton* button, bool overlay)
     UIWindowBase* window = Window();
     if (window == nullptr)
         return;
-    const IconRepresentation before = *fIcon;
     fKindAtOpening = fIcon->kind;
     fChosen = false;
     UIElement* selector = PrepareSVGSelector(overlay);
     const layer_id layer = window->OpenStandardModalLayer(button->Frame(), SIDE_BELOW, selector, nullptr,
         MODAL_NO_BUTTONS, 0, nullptr, true);
     ElementAlive alive = fAlive;
-    window->SetLayerCallback(layer, [this, alive, overlay, before](layer_id) {
+    window->SetLayerCallback(layer, [this, alive, overlay](layer_id) {
         if (!alive->load())
             return;
         if (fChosen) {

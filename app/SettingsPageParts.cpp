@@ -97,7 +97,6 @@ UIListItem* AddSettingsRow(UIList* list, UIListItem* section, UIElement* element
     return row;
 }
 
-
 UIElement* NewSettingsSpacer(float width, float height)
 {
     return new UIElement(PRect(0, 0, width, height), "spacer", 0, width, width, height, height, 0, 0);
