@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "app/IconEditor.h"
 #include "app/PlimoApp.h"
@@ -17,8 +16,10 @@
 #include "tests/app/AppRuns.h"
 #include "tests/app/SettingsPageWindow.h"
 #include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/ui/support/ApplicationScenario.h"
 #include "ui/values/UIChoiceController.h"
 #include "ui/widgets/UIImage.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -132,9 +133,17 @@ TEST_F(IconEditorTests, GridChoicesAreRelativeAndImportsKeepTheirFullPath)
         dialogs.QueueAnswer(0, star);
         e.click(e.kindButton(2));
         e.click(FindButton(e.top(), "Open Scalable Vector Graphics file (SVG)"));
-        for (int i = 0; i < 500 && icon.name.Equals("star.svg"); i++)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(icon.name.String(), star);
+        // The choice arrives on the dialog's thread under the window lock.
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                UIWindowLocker locker(e.window, false);
+                return !icon.name.Equals("star.svg");
+            },
+            20000));
+        {
+            UIWindowLocker locker(e.window, false);
+            EXPECT_EQ(icon.name.String(), star);
+        }
         EXPECT_EQ(dialogs.Requests().at(0).title, "Import SVG icon");
     });
 }

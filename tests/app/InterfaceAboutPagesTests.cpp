@@ -3,9 +3,8 @@
 // the About page's update check and bug report.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <fstream>
-#include <thread>
 
 #include "app/ThemeExportPath.h"
 #include "app/UpdateQuery.h"
@@ -14,6 +13,7 @@
 #include "tests/app/SettingsPageFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/ui/support/ApplicationScenario.h"
 #include "ui/widgets/UILabel.h"
 #include "ui/widgets/UIPopUp.h"
 
@@ -107,13 +107,11 @@ TEST_F(AppRuns, UserInterfacePageEditsTheThemeInEveryWindow)
         }
         ScriptedFileDialogs dialogs;
         dialogs.QueueAnswer(0, big);
+        // The import ends by redrawing every window: after that, the colours are as it left them.
+        const int32 redrawsBefore = other.window->RedrawRequests();
         ChooseFromMenu(page.window, theme, 2);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (dialogs.Requests().empty() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_EQ(dialogs.Requests().size(), 1u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        page.settle();
+        ASSERT_TRUE(WaitUntil([&] { return other.window->RedrawRequests() > redrawsBefore; }, 20000));
+        EXPECT_EQ(dialogs.Requests().size(), 1u);
         EXPECT_EQ(colors->GetColor(0x010000), presetColor);
     });
 }
@@ -238,10 +236,13 @@ TEST_F(AppRuns, TheBugReportOpensOneMailtoAddress)
     run([&](PlimoApp& app, PApplication&) {
         SettingsPageFixture page(app, app.PrepareAbout());
         Click(page.button("['mail'] Send Bug Report"));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (testing_support::ReadFile(calls).empty() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The fake writes the count of its arguments, then the first one, each on a line.
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const std::string text = testing_support::ReadFile(calls);
+                return std::count(text.begin(), text.end(), '\n') >= 2;
+            },
+            20000));
     });
     const std::string text = testing_support::ReadFile(calls);
     ASSERT_EQ(text.rfind("1\nmailto:?subject=Plimo v1.2.3 (", 0), 0u) << text;
