@@ -19,6 +19,17 @@ constexpr uint16 kCountTagFlags = 0x8010;
 std::atomic<FolderSizeHook> sFolderSizeUpdated{nullptr};
 std::atomic<FolderSizeHook> sFolderSizesFinished{nullptr};
 
+// The entry's full path: its file cache's, else its folder's path and its name.
+PString entryPath(const FileInfo& entry, const FolderCache& folder)
+{
+    if (entry.file_cache != nullptr)
+        return entry.file_cache->GetFullPath(&entry);
+    PString path = folder.Path();
+    path.Append("/");
+    path.Append(entry.name);
+    return path;
+}
+
 // Measuring first, then metadata, then the rest, each in the order queued.
 int32 pickJob(std::vector<FolderSizeJob>& jobs)
 {
@@ -137,13 +148,7 @@ bool runJob(FolderSizeJob& job, const std::atomic<uint8>* stop, std::mutex& entr
         copy.flags = entry.flags;
         copy.size = loadField(entry.size);
         copy.modified = entry.last_modified_date;
-        if (copy.fileCache != nullptr) {
-            copy.fullPath = copy.fileCache->GetFullPath(&entry);
-        } else {
-            copy.fullPath = job.folderCache->Path();
-            copy.fullPath.Append("/");
-            copy.fullPath.Append(entry.name);
-        }
+        copy.fullPath = entryPath(entry, *job.folderCache);
     }
 
     if (job.measure) {
@@ -304,21 +309,9 @@ int32 AddFolderSizeReaderTask(FolderSizeReader& reader, FileInfo& entry, bool me
     if (folderCache == nullptr || isListWithoutJobs(folderCache->Path()))
         return 0;
     // A file lies on its folder's file system; a folder may be a mount point of its own.
-    if ((entry.flags & kFileFolder) == 0) {
-        if (IsNetworkPath(folderCache->Path().String()))
-            return 0;
-    } else {
-        PString fullPath;
-        if (entry.file_cache != nullptr) {
-            fullPath = entry.file_cache->GetFullPath(&entry);
-        } else {
-            fullPath = folderCache->Path();
-            fullPath.Append("/");
-            fullPath.Append(entry.name);
-        }
-        if (IsNetworkPath(fullPath.String()))
-            return 0;
-    }
+    const bool folder = (entry.flags & kFileFolder) != 0;
+    if (IsNetworkPath((folder ? entryPath(entry, *folderCache) : folderCache->Path()).String()))
+        return 0;
     FolderSizeJob job{&reader, &entry, folderCache, dynamic_cast<ContentCache*>(folderCache->GetContentCache())};
     if (measure) {
         job.measure = true;
