@@ -308,13 +308,14 @@ private:
 
 // The window's questions answer the place of the pressed button, which is what their
 // callers compare with 0 (OK, Yes); the box itself answers the button's code. A box that
-// could not show answers its last button, so a refused box confirms nothing.
+// could not show answers -1, which confirms nothing.
 TEST_F(PlatformWindow, QuestionsAnswerThePlaceOfThePressedButton)
 {
     RunOnApplicationThread([&] {
         auto* window = new UIWindowSDL(PRect(0, 0, 320, 200), "questions", "Questions", 0, 0, nullptr,
             PApplication::Current());
         ClosesAtEnd closer(window);
+        window->Run();
         using Ask = int32 (UIWindowSDL::*)(const char*, const char*);
         struct Case {
             const char* what;
@@ -334,7 +335,7 @@ TEST_F(PlatformWindow, QuestionsAnswerThePlaceOfThePressedButton)
                  Case{"Yes of three", yesNoCancel, kBoxYes, 0, MessageBoxIcon::Information},
                  Case{"No of three", yesNoCancel, kBoxNo, 1, MessageBoxIcon::Information},
                  Case{"Cancel of three", yesNoCancel, kBoxCancel, 2, MessageBoxIcon::Information},
-                 Case{"no button", yesNo, -1, 1, MessageBoxIcon::Warning},
+                 Case{"no button", yesNo, -1, -1, MessageBoxIcon::Warning},
              }) {
             boxes.SetAnswer(c.pressed);
             EXPECT_EQ((window->*c.ask)("Title", c.what), c.answer) << c.what;

@@ -242,8 +242,8 @@ void UIWindowSDL::GetMouse(PPoint* position, int32* buttons)
 
 namespace {
 
-// The place of the pressed button among the box's buttons; a code of none of them (a box
-// that could not show answers its last one) is the last place.
+// The place of the pressed button among the box's buttons; -1 for a code of none of them
+// (a box that could not show).
 int32 placeOf(int32 code, std::initializer_list<int32> buttons)
 {
     int32 place = 0;
@@ -252,7 +252,7 @@ int32 placeOf(int32 code, std::initializer_list<int32> buttons)
             return place;
         place++;
     }
-    return place - 1;
+    return -1;
 }
 
 } // namespace

@@ -122,9 +122,9 @@ public:
     virtual bool CanDrawImmediately() { return true; }
     virtual void ClosePlatformWindow() = 0;
     virtual void GetMouse(PPoint* position, int32* buttons) = 0;
-    virtual int32 AskOkCancel(const char* title, const char* text) = 0; // 0 OK, else Cancel or no box
-    virtual int32 AskYesNo(const char* title, const char* text) = 0; // 0 Yes, else No or no box
-    virtual int32 AskYesNoCancel(const char* title, const char* text) = 0; // 0 Yes, 1 No, 2 Cancel or no box
+    virtual int32 AskOkCancel(const char* title, const char* text) = 0; // 0 OK, 1 Cancel, -1 no box
+    virtual int32 AskYesNo(const char* title, const char* text) = 0; // 0 Yes, 1 No, -1 no box
+    virtual int32 AskYesNoCancel(const char* title, const char* text) = 0; // 0 Yes, 1 No, 2 Cancel, -1 no box
     virtual void ShowAlert(const char* title, const char* text, bool error) = 0;
     virtual UIMenuItem* TrackPopupMenu(PPoint point, UIPopUp* menu) = 0;
     virtual void PostMouseDown(PPoint point) = 0;
