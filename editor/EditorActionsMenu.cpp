@@ -18,21 +18,6 @@ namespace {
 
 constexpr uint32 kHintColor = 0xff0000;
 
-// The separator line of a menu. UIBorder's line gives itself the weight -1 whenever its size
-// is reset, and a column sizes such a child to nothing: the menu's keeps the weight 0.
-class MenuSeparator : public UIBorder {
-public:
-    MenuSeparator() : UIBorder(1, 1, 64000) { keepWeight(); }
-    void ResetPreferredSize() override
-    {
-        UIBorder::ResetPreferredSize();
-        keepWeight();
-    }
-
-private:
-    void keepWeight() { SetSizeLimits(-1, -1, -1, -1, 0, -1); }
-};
-
 PString specialFolderOf(const TabSet::TabInfo* tab)
 {
     FolderCache* cache = tab->folderCaches.IsEmpty() ? nullptr : tab->folderCaches.First();
@@ -91,7 +76,7 @@ UIButton* AddEntry(UIElement* menu, const char* label, const char* help, const c
 
 void AddSeparator(UIElement* menu)
 {
-    menu->AddChild(new MenuSeparator());
+    menu->AddChild(new UIBorder(1, 1, 64000));
 }
 
 int32 MenuLayerOf(UIElement* element)

@@ -137,4 +137,25 @@ TEST(WidgetPainterTests, SeparatorIsTwelvePixelsAcross)
     EXPECT_EQ(vertical.Frame().Width(), 12);
 }
 
+// A menu's column: entries of weight 0 with the separator between them. The separator
+// keeps its 12 pixels, also once a layout pass has reset its size.
+TEST(WidgetPainterTests, SeparatorKeepsItsHeightInAColumn)
+{
+    UIElement column(2, "menu", 0, 0);
+    column.SetSpacing(0);
+    auto* above = new UIElement(0, 10, 64000, 20, 20, 0, 0);
+    auto* separator = new UIBorder(1, 1, 64000);
+    auto* below = new UIElement(0, 10, 64000, 20, 20, 0, 0);
+    column.AddChild(above);
+    column.AddChild(separator);
+    column.AddChild(below);
+    for (int32 pass = 0; pass < 2; pass++) {
+        SCOPED_TRACE(pass);
+        column.LayoutAtSize(200, 52);
+        EXPECT_EQ(separator->Frame(), PRect(0, 20, 200, 32));
+        EXPECT_EQ(below->Frame().top, 32);
+        separator->ResetPreferredSize();
+    }
+}
+
 } // namespace

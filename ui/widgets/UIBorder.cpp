@@ -16,6 +16,10 @@ uint32 resolve(uint32 value)
     return value >= 0x100 && value <= 0xFFFFFF ? 0xff000000 : value;
 }
 
+// A weight SetSizeLimits ignores: the separator's limits leave its weight 0, so that a
+// column gives it its 12 pixels (a negative weight would size it to nothing).
+constexpr float kKeepWeight = -4;
+
 } // namespace
 
 UIBorder::UIBorder(uint32 color, int32 thickness)
@@ -57,9 +61,9 @@ UIBorder::UIBorder(int32 orientation, float minimumLength, float maximumLength)
       fLineColors{0, 0, 0, 0, 0, 0x80000000, 0x80ffffff, 0, 0, 0, 0, 0}
 {
     if (fVertical)
-        SetSizeLimits(12, 12, minimumLength, maximumLength, -1, -1);
+        SetSizeLimits(12, 12, minimumLength, maximumLength, kKeepWeight, -1);
     else
-        SetSizeLimits(minimumLength, maximumLength, 12, 12, -1, -1);
+        SetSizeLimits(minimumLength, maximumLength, 12, 12, kKeepWeight, -1);
 }
 
 UIBorder::UIBorder(float horizontalMargin, float verticalMargin, int32 edgeWidth,
@@ -138,9 +142,9 @@ void UIBorder::ResetPreferredSize()
 {
     if (fStyle == LINES) {
         if (fVertical)
-            SetSizeLimits(12, 12, -1, -1, -1, -1);
+            SetSizeLimits(12, 12, -1, -1, kKeepWeight, -1);
         else
-            SetSizeLimits(-1, -1, 12, 12, -1, -1);
+            SetSizeLimits(-1, -1, 12, 12, kKeepWeight, -1);
         if (fVertical)
             fPreferredWidth = 12;
         else
