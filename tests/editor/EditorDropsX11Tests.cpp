@@ -63,13 +63,13 @@ constexpr int kRowHeight = 25;
 constexpr int kSubRow = 0;
 constexpr int kFirstWav = 1;
 constexpr int kSecondWav = 2;
-constexpr int kSaveTabsAsX = 72, kSaveTabsAsY = 93;
-constexpr int kNewPresetX = 90, kNewPresetY = 98;
-constexpr int kNameFieldX = 260, kNameFieldY = 95;
-constexpr int kSaveX = 375, kSaveY = 95;
+constexpr int kSaveTabsAsX = 72, kSaveTabsAsY = 105;
+constexpr int kNewPresetX = 90, kNewPresetY = 110;
+constexpr int kNameFieldX = 260, kNameFieldY = 107;
+constexpr int kSaveX = 375, kSaveY = 107;
 constexpr int kFirstPanelRowX = 40, kFirstPanelRowY = 72;
 constexpr int kFirstFavouriteX = 110, kFirstFavouriteY = 78;
-constexpr int kAddFolderX = 102, kAddFolderY = 94;
+constexpr int kAddFolderX = 102, kAddFolderY = 106;
 
 void sleepMs(int milliseconds)
 {
