@@ -111,7 +111,7 @@ void OperationProgressPanel::open()
     fItemLabel = new UILabel("", true);
     fCountLabel = new UILabel("", true);
     fBar = new UIProgressBar(kBarToken);
-    fBar->SetSizeLimits(kPanelWidth, kPanelWidth, 8, 8, -1, -1);
+    fBar->SetSizeLimits(kPanelWidth, kPanelWidth, 8, 8, 0, -1);
     group->AddChildQuietly(fItemLabel);
     group->AddChildQuietly(fCountLabel);
     group->AddChildQuietly(fBar);

@@ -22,6 +22,7 @@
 #include "tests/ui/support/ApplicationScenario.h"
 #include "ui/KeyCodes.h"
 #include "ui/widgets/UIList.h"
+#include "ui/widgets/UIProgressBar.h"
 #include "ui/window/UIWindowGuards.h"
 
 using editor_tests::FindButtonInLayers;
@@ -169,6 +170,18 @@ TEST(EditorFileKeys, LongCopyShowsTheProgressPanelAndCancelLeavesNothingPartial)
     UIButton* cancel = nullptr;
     ASSERT_TRUE(WaitUntil([&f, &cancel] { return (cancel = FindButtonInLayers(f.window, "Cancel")) != nullptr; }, kWait));
     f.window->DrawPass();
+    {
+        // The panel shows its bar: the width of the panel, 8 pixels high.
+        UIWindowLocker locker(f.window, false);
+        UIElement* bar = nullptr;
+        for (int32 i = 0; i < f.window->CountLayers() && bar == nullptr; i++) {
+            if (UIElement* layer = f.window->LayerAt(i)->element)
+                bar = layer->FindIf([](UIElement* e) { return dynamic_cast<UIProgressBar*>(e) != nullptr; });
+        }
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->Frame().Height(), 8);
+        EXPECT_GT(bar->Frame().Width(), 100);
+    }
     editor_tests::PressButton(f.window, "Cancel");
     prompt.release();
     ASSERT_TRUE(f.onLooper([] {}, kWait));
