@@ -18,6 +18,7 @@
 #include "ui/widgets/UILabel.h"
 #include "ui/widgets/UILinkLabel.h"
 #include "ui/widgets/UIScrollGroup.h"
+#include "ui/widgets/UIScrollbar.h"
 #include "ui/window/UIWindowBase.h"
 
 namespace {
@@ -99,7 +100,12 @@ UIElement* UIIconEditor::PrepareSVGSelector(bool overlay)
     const float gridWidth = UIScale(1) * 15 + 32;
     auto* grid = new UIFlowGroup(gridWidth, 0);
     grid->SetSizeLimits(gridWidth, gridWidth, 200, 64000, 0, 0);
-    auto* scroller = new UIScrollGroup(0, "svgscroller", 1, 1, grid);
+    // The grid is laid out whole and moved under the view; one bar, at the right.
+    auto* scroller = new UIScrollGroup(SCROLLGROUP_MOVE_CONTENT | SCROLLGROUP_BORDER_LEFT_TOP_BOTTOM, "svgscroller", 0, 2, grid);
+    if (UIScrollbar* bar = scroller->ScrollBar(true)) {
+        bar->SetMetrics(23, 0, 0);
+        bar->SetOptions(0);
+    }
     scroller->SetBackgroundColor(kSelectorBackgroundToken);
     scroller->SetSizeLimits(gridWidth, 64000, 240, std::max(240.0f, gridWidth), 1, 1);
     auto wheel = [scroller](UIElement*, float delta, uint32 modifiers) { scroller->MouseWheel(PPoint(), delta, modifiers); };

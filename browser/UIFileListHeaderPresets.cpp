@@ -162,7 +162,7 @@ void addPresetRows(UIFileListHeader* header, UIElement* panel, const std::vector
         height = tenth->Frame().bottom - rows.list->Frame().top;
     rows.list->SetPreferredSize(kListWidth, height);
     rows.list->SetSizeLimits(kListWidth, kListWidth, height, height, 0, 0);
-    panel->AddChild(new UIScrollGroup(2, "tabscroller", 0, 0, rows.list));
+    panel->AddChild(new UIScrollGroup(2, "tabscroller", 0, 2, rows.list));
 }
 
 // Stores the tab's columns under the name; false when the owner gave no settings.

@@ -49,7 +49,7 @@ constexpr Point kMasksField{284, 123};
 constexpr Point kDescriptionField{284, 150};
 constexpr Point kSelectSVGButton{118, 252};
 // The SVG selector's cell after its import button.
-constexpr Point kFirstSVGCell{204, 312};
+constexpr Point kFirstSVGCell{164, 296};
 // In the verb editor's layer under the new verb's row.
 constexpr Point kLabelField{314, 146};
 constexpr Point kProgramsMenuButton{172, 173};

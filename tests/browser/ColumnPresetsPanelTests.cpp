@@ -140,6 +140,9 @@ TEST_F(PresetsPanel, RowsListUserPresetsFirstAndMoveIntoAListPastTen)
         auto* scroller = dynamic_cast<UIScrollGroup*>(list->Parent());
         ASSERT_NE(scroller, nullptr);
         EXPECT_STREQ(scroller->Name(), "tabscroller");
+        // The list scrolls up and down: a vertical bar at the right, none across.
+        EXPECT_EQ(scroller->Placement(true), 2);
+        EXPECT_EQ(scroller->Placement(false), 0);
         float width = 0, height = 0;
         list->GetPreferredSize(&width, &height);
         EXPECT_EQ(width, 240);
