@@ -31,6 +31,7 @@ using testing_support::WriteFile;
 
 constexpr int kWidth = 1100;
 constexpr int kHeight = 900;
+constexpr int kScreenHeight = 1024;
 // The first start opens a window on the drives beside the one the argument asks for.
 constexpr size_t kFirstStartWindows = 2;
 
@@ -173,26 +174,75 @@ TEST_F(FileTypesOnX11, ATypeWithAnIconAndAVerbIsEditedInItsLayersAndSaved)
     EXPECT_EQ(type.actions[0]->selectionCondition, 130) << "\"At least 2 selected files\"";
 }
 
-// A group of a thousand programs is a menu level taller than any window SDL makes (16384
-// pixels): until menu levels taller than the screen scroll, the group opens without a
-// window of its own and its items can be reached only with the keys.
-TEST_F(FileTypesOnX11, DISABLED_TheBiggestProgramsGroupOpensInAMenuWindowOfItsOwn)
+// The biggest group of programs (well over a thousand on a usual system) is a menu level
+// far taller than the screen, and than any window SDL makes: it opens in a window of the
+// screen's height less a margin that shows a band of its items between two scroll arrows.
+// The wheel scrolls it, resting on an arrow scrolls it back to the top, and an item deep
+// in it, reached with the keys, becomes the verb's program.
+TEST_F(FileTypesOnX11, TheBiggestProgramsGroupOpensInAScrollingMenuWindowOfItsOwn)
 {
     const ProgramsGroup group = biggestProgramsGroup(fProgram.Home().Path());
     ASSERT_GE(group.index, 0) << "no group of programs on this $PATH";
+    if (group.paths.size() < kScreenHeight / 20)
+        GTEST_SKIP() << "no group of programs on this $PATH is taller than the screen";
+    const int32 deep = int32(group.paths.size() / 2);
     click(kFileTypesTab, "the File Types tab");
     click(kAddFileTypeButton, "Add file type");
     click(kEmptyListPart, "a click beside the type editor");
     click(kAddVerbButton, "Add verb");
+    typeInto(kLabelField, "Deep program");
     openMenu(kProgramsMenuButton);
     ASSERT_TRUE(fProgram.Key("Home"));
-    for (int32 i = 0; i < group.index; i++)
-        ASSERT_TRUE(fProgram.Key("Down"));
+    ASSERT_TRUE(fProgram.Key("Down", group.index));
     ASSERT_TRUE(fProgram.Key("Right"));
-    EXPECT_TRUE(fProgram.WaitForShown("menu", 2)) << "the group's menu has no window";
+    ASSERT_TRUE(fProgram.WaitForShown("menu", 2)) << "the group's menu has no window";
+    const Window groupWindow = fProgram.ShownWindows("menu")[1];
+    const WindowPicture opened = fProgram.WaitForStill(groupWindow);
     EXPECT_TRUE(fProgram.ScreenshotOfScreen("file_types_programs_group"));
-    ASSERT_TRUE(fProgram.Key("Escape"));
-    ASSERT_TRUE(fProgram.Key("Escape"));
+    ASSERT_FALSE(opened.pixels.empty());
+    EXPECT_LE(opened.height, kScreenHeight);
+    EXPECT_GE(opened.height, kScreenHeight - 32);
+    // The centre pixels of the scroll arrows: alike while both can scroll, the top one
+    // greyed at the top.
+    const auto arrowsAlike = [&](const WindowPicture& picture) {
+        return picture.At(picture.width / 2, 9) == picture.At(picture.width / 2, picture.height - 9);
+    };
+    EXPECT_FALSE(arrowsAlike(opened)) << "no greyed up arrow at the top";
+
+    // Three wheel notches down over the band scroll it.
+    ASSERT_TRUE(fProgram.MoveTo(groupWindow, opened.width / 2, opened.height / 2));
+    const WindowPicture pointed = fProgram.WaitForStill(groupWindow);
+    for (int notch = 0; notch < 3; notch++)
+        ASSERT_TRUE(fProgram.ClickHere(5));
+    const WindowPicture wheeled = fProgram.WaitForChange(groupWindow, pointed);
+    ASSERT_FALSE(wheeled.pixels.empty()) << "the wheel scrolled nothing";
+    EXPECT_GT(wheeled.CountDifferent(pointed, 0, 20, wheeled.width, wheeled.height - 20), 1000);
+    EXPECT_TRUE(arrowsAlike(wheeled));
+    EXPECT_TRUE(fProgram.ScreenshotOfScreen("file_types_programs_group_wheeled"));
+
+    // Resting on the up arrow scrolls back to the top.
+    ASSERT_TRUE(fProgram.MoveTo(groupWindow, wheeled.width / 2, 8));
+    ASSERT_TRUE(fProgram.WaitForPicture(groupWindow, [&](const WindowPicture& picture) { return !arrowsAlike(picture); }))
+        << "resting on the up arrow did not scroll to the top";
+
+    // Off the menus, Right gives the keys to the group at its first item; an item half
+    // way down is chosen.
+    ASSERT_TRUE(fProgram.MoveTo(kWidth - 20, kHeight - 20));
+    ASSERT_TRUE(fProgram.Key("Right"));
+    ASSERT_TRUE(fProgram.Key("Down", deep));
+    fProgram.WaitForStill(fProgram.Screen());
+    EXPECT_TRUE(fProgram.ScreenshotOfScreen("file_types_programs_group_deep"));
+    chooseWithKeys({"Return"});
+    EXPECT_TRUE(fProgram.Screenshot("file_types_verb_with_deep_program"));
+    ASSERT_EQ(fProgram.Quit(), 0);
+    const auto types = readFileTypes(fProgram.DataFolder() + "/Settings/filetypes");
+    const FileAction* verb = nullptr;
+    for (const auto& type : types) {
+        for (const auto& action : type->actions)
+            verb = std::string(action->label.String()) == "Deep program" ? action.get() : verb;
+    }
+    ASSERT_NE(verb, nullptr) << "no verb \"Deep program\" among " << types.size() << " types";
+    EXPECT_STREQ(verb->command.String(), group.paths[size_t(deep)].c_str());
 }
 
 } // namespace

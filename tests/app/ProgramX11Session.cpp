@@ -117,19 +117,29 @@ bool ProgramX11Session::xdotool(const std::vector<std::string>& arguments) const
 
 bool ProgramX11Session::MoveTo(int x, int y)
 {
-    return xdotool({"mousemove", "--window", windowId(), std::to_string(x), std::to_string(y)});
+    return MoveTo(fWindow, x, y);
+}
+
+bool ProgramX11Session::MoveTo(Window window, int x, int y)
+{
+    return xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+}
+
+bool ProgramX11Session::ClickHere(int button)
+{
+    return xdotool({"click", std::to_string(button)});
 }
 
 bool ProgramX11Session::Click(int x, int y, int button)
 {
     // The move comes first and on its own, so the window has seen the pointer arrive
     // before the press.
-    return MoveTo(x, y) && xdotool({"click", std::to_string(button)});
+    return MoveTo(x, y) && ClickHere(button);
 }
 
-bool ProgramX11Session::Key(const std::string& key)
+bool ProgramX11Session::Key(const std::string& key, int times)
 {
-    return xdotool({"key", "--clearmodifiers", key});
+    return xdotool({"key", "--clearmodifiers", "--repeat", std::to_string(times), "--repeat-delay", "2", key});
 }
 
 bool ProgramX11Session::Type(const std::string& text)
@@ -182,6 +192,20 @@ std::vector<Window> ProgramX11Session::ShownWindows(const char* title) const
     // Window ids grow as windows are made; the stacking order changes as they are raised.
     std::sort(found.begin(), found.end());
     return found;
+}
+
+bool ProgramX11Session::WaitForPicture(Window window, const std::function<bool(const WindowPicture&)>& test,
+    int timeoutMilliseconds) const
+{
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+        const WindowPicture picture = Grab(window);
+        if (!picture.pixels.empty() && test(picture))
+            return true;
+        if (timedOut(start, timeoutMilliseconds))
+            return false;
+        sleepMs(kPollMilliseconds);
+    }
 }
 
 bool ProgramX11Session::WaitForShown(const char* title, size_t count, int timeoutMilliseconds) const

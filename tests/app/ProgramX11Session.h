@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,10 +49,13 @@ public:
 
     // The left button (or another) clicked at a point of the program's window.
     bool Click(int x, int y, int button = 1);
-    // The pointer to a point of the program's window.
+    // The pointer to a point of the program's window (or of another of its windows).
     bool MoveTo(int x, int y);
-    // A key or a combination ("Return", "ctrl+a"), pressed and released.
-    bool Key(const std::string& key);
+    bool MoveTo(Window window, int x, int y);
+    // A mouse button clicked where the pointer is (4 and 5: the wheel up and down).
+    bool ClickHere(int button);
+    // A key or a combination ("Return", "ctrl+a"), pressed and released (that many times).
+    bool Key(const std::string& key, int times = 1);
     // Text typed key by key.
     bool Type(const std::string& text);
 
@@ -63,6 +67,10 @@ public:
     WindowPicture WaitForChange(Window window, const WindowPicture& before, int timeoutMilliseconds = 30000) const;
     // Waits until the window's picture has held still for a while.
     WindowPicture WaitForStill(Window window, int timeoutMilliseconds = 30000) const;
+
+    // Waits until the window's picture passes the test; false after the time.
+    bool WaitForPicture(Window window, const std::function<bool(const WindowPicture&)>& test,
+        int timeoutMilliseconds = 30000) const;
 
     // The shown top-level windows titled so, in the order they were made.
     std::vector<Window> ShownWindows(const char* title) const;

@@ -1,5 +1,6 @@
 // The drawn pop-up menu apart from SDL: row layout agreeing with item frames, painting,
-// and the modal run driven by pointer and keys (sub-menus, placement on the screen).
+// and the modal run driven by pointer and keys (sub-menus, placement on the screen); levels
+// taller than the screen allows show a band of their rows that scrolls.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -43,7 +44,49 @@ PPoint rowCentre(const MenuTracker& tracker, int32 level, int32 row)
     const MenuTracker::Level& shown = tracker.LevelAt(level);
     const PRect frame = shown.layout.RowAt(row).frame;
     return PPoint(shown.origin.x + (frame.left + frame.right) / 2,
-        shown.origin.y + (frame.top + frame.bottom) / 2);
+        shown.origin.y + shown.view.ToWindow((frame.top + frame.bottom) / 2));
+}
+
+// A menu far taller than the screen: "Item 0" to "Item 299", with "Item 150" opening a
+// sub-menu of "x" and "y".
+struct TallMenu {
+    static constexpr int32 kCount = 300;
+    static constexpr int32 kWithSubmenu = 150;
+    TallMenu()
+    {
+        LoadTestFonts();
+        for (int32 i = 0; i < kCount; i++) {
+            const std::string label = "Item " + std::to_string(i);
+            if (i == kWithSubmenu) {
+                auto* sub = new UIPopUp();
+                sub->AddItems("x|y");
+                menu.AddSubmenu(label.c_str(), sub);
+            } else {
+                menu.AddItem(new UIMenuItem(label.c_str(), uint32(0)));
+            }
+        }
+    }
+    UIPopUp menu;
+};
+
+// Whether a row shows whole in the band of its level's window.
+bool rowShowsWhole(const MenuTracker& tracker, int32 level, int32 row)
+{
+    const MenuTracker::Level& shown = tracker.LevelAt(level);
+    const PRect frame = shown.layout.RowAt(row).frame;
+    return shown.view.ToWindow(frame.top) >= float(shown.view.BandTop())
+        && shown.view.ToWindow(frame.bottom) <= float(shown.view.BandBottom());
+}
+
+// A point on a level's scroll arrow (-1 up, 1 down), in screen points.
+PPoint arrowPoint(const MenuTracker& tracker, int32 level, int32 direction)
+{
+    const MenuTracker::Level& shown = tracker.LevelAt(level);
+    const int32 width = shown.layout.Width();
+    const PRect arrow = direction < 0 ? shown.view.UpArrowFrame(width)
+                                      : shown.view.DownArrowFrame(width);
+    return PPoint(shown.origin.x + (arrow.left + arrow.right) / 2,
+        shown.origin.y + (arrow.top + arrow.bottom) / 2);
 }
 
 } // namespace
@@ -84,7 +127,8 @@ TEST(DrawnMenu, PaintsTheHighlightAndTheCheckMark)
     test.item(1)->SetMarked(true);
     MenuLayout layout(&test.menu);
     PBitmap bitmap(PRect(0, 0, float(layout.Width()), float(layout.Height())), 4);
-    layout.Draw(bitmap, 0);
+    const MenuViewport whole(layout.Height(), layout.Height());
+    layout.Draw(bitmap, 0, whole);
     const PRect first = layout.RowAt(0).frame;
     const uint32 selection = bitmap.GetPixel(int32(first.right) - 3, int32(first.top) + 1);
     const uint32 background = bitmap.GetPixel(int32(first.right) - 3, int32(first.bottom) + 1);
@@ -98,7 +142,7 @@ TEST(DrawnMenu, PaintsTheHighlightAndTheCheckMark)
     }
     EXPECT_GT(inked, 6);
     // A disabled row is never highlighted.
-    layout.Draw(bitmap, 3);
+    layout.Draw(bitmap, 3, whole);
     const PRect gone = layout.RowAt(3).frame;
     EXPECT_EQ(bitmap.GetPixel(int32(gone.right) - 3, int32(gone.top) + 1), background);
 }
@@ -230,4 +274,248 @@ TEST(DrawnMenu, LevelsStayOnTheScreen)
     ASSERT_EQ(tracker.CountLevels(), 2);
     EXPECT_LT(tracker.LevelFrame(1).left, frame.left);
     EXPECT_GT(tracker.LevelFrame(1).right, frame.left);
+}
+
+TEST(DrawnMenuViewport, LevelsTallerThanTheCapScrollInAWindowOfTheCap)
+{
+    struct Case {
+        int32 content, cap;
+        bool scrolls;
+        int32 height, maxOffset;
+    };
+    const Case cases[] = {
+        {100, 500, false, 100, 0},
+        {500, 500, false, 500, 0}, // at the cap
+        {501, 500, true, 500, 1 + 2 * MenuViewport::kArrowHeight},
+        {28000, 1008, true, 1008, 28000 - 1008 + 2 * MenuViewport::kArrowHeight},
+        // A screen too low for the arrows and a row still gets them.
+        {1000, 10, true, 54, 1000 - 54 + 2 * MenuViewport::kArrowHeight},
+        {50, 10, false, 50, 0},
+    };
+    for (const Case& c : cases) {
+        const MenuViewport view(c.content, c.cap);
+        SCOPED_TRACE(std::to_string(c.content) + " in " + std::to_string(c.cap));
+        EXPECT_EQ(view.Scrolls(), c.scrolls);
+        EXPECT_EQ(view.Height(), c.height);
+        EXPECT_EQ(view.MaxOffset(), c.maxOffset);
+        EXPECT_EQ(view.Offset(), 0);
+        EXPECT_EQ(view.UpArrowFrame(100).IsValid(), c.scrolls);
+        if (!c.scrolls) {
+            EXPECT_EQ(view.ToWindow(37), 37); // shown as laid out
+        }
+    }
+}
+
+TEST(DrawnMenuViewport, OffsetsStayInRangeAndMapPointsToRowsAndArrows)
+{
+    // A band of 200 - 2 * 17 = 166 pixels over 1000 pixels of rows.
+    MenuViewport view(1000, 200);
+    const int32 max = view.MaxOffset();
+    struct Step {
+        int32 scrollTo;
+        int32 offset;
+        bool moved;
+    };
+    const Step steps[] = {{-5, 0, false}, {40, 40, true}, {40, 40, false}, {max + 100, max, true},
+        {max, max, false}, {0, 0, true}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(view.ScrollTo(step.scrollTo), step.moved) << step.scrollTo;
+        EXPECT_EQ(view.Offset(), step.offset) << step.scrollTo;
+    }
+    EXPECT_FALSE(view.ScrollBy(-1));
+    EXPECT_FALSE(view.CanScrollUp());
+    EXPECT_TRUE(view.CanScrollDown());
+
+    // The band starts below the border and the up arrow; at offset 40 content y 41 (the
+    // first row's top is 1) shows at its top.
+    view.ScrollTo(40);
+    EXPECT_EQ(view.BandTop(), 17);
+    EXPECT_EQ(view.BandBottom(), 183);
+    EXPECT_EQ(view.ToWindow(41), 17);
+    EXPECT_EQ(view.ToContent(view.ToWindow(523)), 523);
+    struct Hit {
+        float windowY;
+        MenuViewport::Part part;
+    };
+    const Hit hits[] = {{0, MenuViewport::Part::kUpArrow}, {16.5f, MenuViewport::Part::kUpArrow},
+        {17, MenuViewport::Part::kRows}, {182.9f, MenuViewport::Part::kRows},
+        {183, MenuViewport::Part::kDownArrow}, {199, MenuViewport::Part::kDownArrow}};
+    for (const Hit& hit : hits)
+        EXPECT_EQ(view.PartAt(hit.windowY), hit.part) << hit.windowY;
+
+    // Revealing a span scrolls the least that shows it whole.
+    struct Reveal {
+        int32 from;
+        float top, bottom;
+        int32 offset;
+    };
+    const Reveal reveals[] = {
+        {0, 1, 21, 0},        // shown already
+        {0, 161, 181, 14},    // below the band: its bottom comes to the band's bottom
+        {100, 41, 61, 40},    // above: its top comes to the band's top
+        {0, 979, 999, max},   // the last row
+        {max, 1, 21, 0},      // the first
+    };
+    for (const Reveal& reveal : reveals) {
+        view.ScrollTo(reveal.from);
+        view.Reveal(reveal.top, reveal.bottom);
+        EXPECT_EQ(view.Offset(), reveal.offset) << reveal.top;
+    }
+}
+
+TEST(DrawnMenu, ATallLevelScrollsWithKeysWheelAndArrows)
+{
+    TallMenu test;
+    RecordingView view;
+    MenuTracker tracker(&test.menu, PPoint(100, 100), kScreen, &view);
+    tracker.Start();
+    const MenuTracker::Level& level = tracker.LevelAt(0);
+    // Capped to the screen less its margins, and kept on it.
+    ASSERT_TRUE(level.view.Scrolls());
+    EXPECT_EQ(tracker.LevelFrame(0).Height(), kScreen.Height() - 16);
+    EXPECT_EQ(tracker.LevelFrame(0).top, kScreen.top + 8);
+    EXPECT_EQ(tracker.LevelFrame(0).bottom, kScreen.bottom - 8);
+
+    // Keys keep the highlighted row in view.
+    const int32 last = TallMenu::kCount - 1;
+    struct KeyStep {
+        int32 key;
+        int32 highlighted;
+    };
+    const KeyStep keys[] = {{kKeyEnd, last}, {kKeyUp, last - 1}, {kKeyHome, 0}, {kKeyUp, last},
+        {kKeyDown, 0}, {kKeyDown, 1}};
+    for (const KeyStep& step : keys) {
+        tracker.KeyDown(step.key);
+        EXPECT_EQ(level.highlighted, step.highlighted);
+        EXPECT_TRUE(rowShowsWhole(tracker, 0, step.highlighted)) << step.highlighted;
+    }
+    EXPECT_EQ(level.view.Offset(), 0);
+    for (int32 i = 0; i < 100; i++)
+        tracker.KeyDown(kKeyDown);
+    EXPECT_EQ(level.highlighted, 101);
+    EXPECT_TRUE(rowShowsWhole(tracker, 0, 101));
+    EXPECT_FALSE(rowShowsWhole(tracker, 0, 0));
+
+    // The pointer hits the rows where they show, never under an arrow.
+    const int32 offset = level.view.Offset();
+    tracker.PointerMoved(rowCentre(tracker, 0, 95));
+    EXPECT_EQ(level.highlighted, 95);
+    tracker.PointerMoved(arrowPoint(tracker, 0, -1));
+    EXPECT_EQ(level.highlighted, -1);
+    EXPECT_TRUE(tracker.PointsAtScrollArrow());
+    EXPECT_EQ(level.view.Offset(), offset);
+
+    // Resting on an arrow scrolls a row per step; pressing it one more; its release
+    // chooses nothing.
+    EXPECT_TRUE(tracker.ScrollStep());
+    EXPECT_EQ(level.view.Offset(), offset - MenuMetrics::kItemHeight);
+    EXPECT_EQ(tracker.ButtonDown(arrowPoint(tracker, 0, -1)), MenuTracker::Outcome::kOpen);
+    EXPECT_EQ(level.view.Offset(), offset - 2 * MenuMetrics::kItemHeight);
+    EXPECT_EQ(tracker.ButtonUp(arrowPoint(tracker, 0, -1)), MenuTracker::Outcome::kOpen);
+    tracker.PointerMoved(arrowPoint(tracker, 0, 1));
+    EXPECT_TRUE(tracker.ScrollStep());
+    EXPECT_EQ(level.view.Offset(), offset - MenuMetrics::kItemHeight);
+    tracker.PointerMoved(rowCentre(tracker, 0, 95));
+    EXPECT_FALSE(tracker.PointsAtScrollArrow());
+    EXPECT_FALSE(tracker.ScrollStep());
+
+    // A wheel notch towards the user scrolls three rows down; the row that came under the
+    // pointer is highlighted.
+    const PPoint pointer = rowCentre(tracker, 0, 95);
+    tracker.Wheel(-1);
+    EXPECT_EQ(level.view.Offset(), offset + 2 * MenuMetrics::kItemHeight);
+    EXPECT_EQ(level.highlighted, 98);
+    EXPECT_EQ(rowCentre(tracker, 0, 98).y, pointer.y);
+    tracker.Wheel(100);
+    EXPECT_EQ(level.view.Offset(), 0);
+
+    // A row chosen by a click where it shows.
+    for (int32 i = 0; i < 10; i++)
+        tracker.Wheel(-1);
+    const PPoint at = rowCentre(tracker, 0, 40);
+    tracker.ButtonDown(at);
+    EXPECT_EQ(tracker.ButtonUp(at), MenuTracker::Outcome::kChosen);
+    EXPECT_EQ(tracker.Chosen(), test.menu.ItemAt(40));
+}
+
+TEST(DrawnMenu, SubmenusOfAScrolledLevelOpenBesideTheRowAsShown)
+{
+    TallMenu test;
+    RecordingView view;
+    MenuTracker tracker(&test.menu, PPoint(100, 100), kScreen, &view);
+    tracker.Start();
+    for (int32 i = 0; i <= TallMenu::kWithSubmenu; i++)
+        tracker.KeyDown(kKeyDown);
+    ASSERT_EQ(tracker.LevelAt(0).highlighted, TallMenu::kWithSubmenu);
+    // The wheel, with the pointer never seen, scrolls the row from the band's bottom to
+    // its middle, where the sub-menu fits beside it.
+    tracker.Wheel(-5);
+    tracker.KeyDown(kKeyRight);
+    ASSERT_EQ(tracker.CountLevels(), 2);
+    const PRect row = tracker.LevelAt(0).layout.RowAt(TallMenu::kWithSubmenu).frame;
+    EXPECT_EQ(tracker.LevelFrame(1).top,
+        tracker.LevelFrame(0).top + tracker.LevelAt(0).view.ToWindow(row.top) - 1);
+    EXPECT_FALSE(tracker.LevelAt(1).view.Scrolls());
+    // Scrolling the parent closes it.
+    tracker.PointerMoved(rowCentre(tracker, 0, TallMenu::kWithSubmenu));
+    ASSERT_EQ(tracker.CountLevels(), 2);
+    tracker.Wheel(1);
+    EXPECT_EQ(tracker.CountLevels(), 1);
+}
+
+TEST(DrawnMenu, ATallLevelAskedForAboveTheScreenShowsItsRowsWhereAsked)
+{
+    // As a pop-up button whose marked item lies deep opens it: row 60's top at y 201.
+    TallMenu test;
+    RecordingView view;
+    const float top = 201 - (1 + 60.0f * MenuMetrics::kItemHeight);
+    MenuTracker tracker(&test.menu, PPoint(100, top), kScreen, &view);
+    tracker.Start();
+    EXPECT_EQ(tracker.LevelFrame(0).top, kScreen.top + 8);
+    const MenuTracker::Level& level = tracker.LevelAt(0);
+    EXPECT_EQ(level.origin.y + level.view.ToWindow(level.layout.RowAt(60).frame.top), 201);
+}
+
+TEST(DrawnMenu, PaintsTheShownBandOfATallLevelUnderItsArrows)
+{
+    TallMenu test;
+    MenuLayout layout(&test.menu);
+    MenuViewport view(layout.Height(), 300);
+    PBitmap bitmap(PRect(0, 0, float(layout.Width()), float(view.Height())), 4);
+    const int32 width = layout.Width();
+    // The ink of a window rectangle: pixels unlike the background at its right edge.
+    auto inked = [&](const PRect& area) {
+        const uint32 background = bitmap.GetPixel(width - 3, 100);
+        int32 count = 0;
+        for (int32 y = int32(area.top); y < int32(area.bottom); y++) {
+            for (int32 x = int32(area.left) + 1; x < int32(area.right) - 1; x++)
+                count += bitmap.GetPixel(x, y) != background ? 1 : 0;
+        }
+        return count;
+    };
+    auto arrowColour = [&](const PRect& arrow) {
+        return bitmap.GetPixel(int32((arrow.left + arrow.right) / 2),
+            int32((arrow.top + arrow.bottom) / 2));
+    };
+    view.ScrollTo(400);
+    layout.Draw(bitmap, 22, view);
+    // Row 22 (content 441 to 461) is highlighted at window y 57 to 77.
+    const PRect row = layout.RowAt(22).frame;
+    EXPECT_EQ(view.ToWindow(row.top), 57);
+    const uint32 selection = bitmap.GetPixel(width - 3, 58);
+    EXPECT_NE(selection, bitmap.GetPixel(width - 3, 100));
+    EXPECT_EQ(bitmap.GetPixel(width - 3, 76), selection);
+    EXPECT_NE(bitmap.GetPixel(width - 3, 78), selection);
+    // Both arrows are drawn and nothing else shows in their places.
+    const PRect up = view.UpArrowFrame(width);
+    const PRect down = view.DownArrowFrame(width);
+    EXPECT_GT(inked(up), 6);
+    EXPECT_EQ(inked(up), inked(down));
+    const uint32 active = arrowColour(up);
+    EXPECT_EQ(arrowColour(down), active);
+    // At the top the up arrow greys out.
+    view.ScrollTo(0);
+    layout.Draw(bitmap, -1, view);
+    EXPECT_NE(arrowColour(up), active);
+    EXPECT_EQ(arrowColour(down), active);
 }

@@ -63,6 +63,19 @@ void drawArrow(PBitmap& bitmap, const PRect& row, float right, uint32 color)
     }
 }
 
+// A triangle centred in the arrow's frame, pointing up (direction -1) or down (1), one
+// horizontal line per pixel row.
+void drawScrollArrow(PBitmap& bitmap, const PRect& frame, int32 direction, uint32 color)
+{
+    const float midX = std::floor((frame.left + frame.right) / 2);
+    const float midY = std::floor((frame.top + frame.bottom) / 2);
+    for (int32 line = 0; line < 4; line++) {
+        const float reach = float(direction < 0 ? line : 3 - line);
+        const float y = midY - 2 + float(line);
+        bitmap.DrawThinLine(midX - reach, y, midX + reach, y, color, 0);
+    }
+}
+
 } // namespace
 
 void MenuLayout::SplitDisplayLabel(const char* displayLabel, PString* label, PString* shortcut)
@@ -133,35 +146,49 @@ bool MenuLayout::IsSelectable(int32 index) const
     return !item->IsSeparator() && item->IsEnabled();
 }
 
-void MenuLayout::Draw(PBitmap& bitmap, int32 highlighted) const
+void MenuLayout::Draw(PBitmap& bitmap, int32 highlighted, const MenuViewport& view) const
 {
     const uint32 background = tokenColor(kBackgroundToken, 0xFF1F1F1F);
     const uint32 text = tokenColor(kTextToken, 0xFFECECEC);
     const uint32 disabled = tokenColor(kDisabledTextToken, 0xFF808080);
-    const PRect all(0, 0, float(fWidth), float(fHeight));
+    const PRect all(0, 0, float(fWidth), float(view.Height()));
     PBitmap::FillRect(bitmap, all, 0, background);
     PBitmap::FrameRect(bitmap, all, 0, disabled);
+    const float shift = view.ToWindow(0);
     for (int32 i = 0; i < CountRows(); i++) {
         const Row& row = fRows[size_t(i)];
+        PRect frame = row.frame;
+        frame.OffsetBy(0, shift);
+        if (frame.bottom <= float(view.BandTop()) || frame.top >= float(view.BandBottom()))
+            continue;
         if (row.item->IsSeparator()) {
-            const float y = row.frame.top + float(MenuMetrics::kSeparatorHeight / 2);
-            bitmap.DrawThinLine(row.frame.left + 4, y, row.frame.right - 5, y, disabled, 0);
+            const float y = frame.top + float(MenuMetrics::kSeparatorHeight / 2);
+            bitmap.DrawThinLine(frame.left + 4, y, frame.right - 5, y, disabled, 0);
             continue;
         }
         uint32 color = row.item->IsEnabled() ? text : disabled;
         if (i == highlighted && IsSelectable(i)) {
-            PBitmap::FillRect(bitmap, row.frame, 0,
-                tokenColor(kSelectedBackgroundToken, 0xFF089EFD));
+            PBitmap::FillRect(bitmap, frame, 0, tokenColor(kSelectedBackgroundToken, 0xFF089EFD));
             color = tokenColor(kSelectedTextToken, 0xFFFFFFFF);
         }
         if (row.item->IsMarked())
-            drawCheck(bitmap, row.frame, color);
-        drawText(bitmap, row.label, float(kBorder + kCheckColumn), row.frame, color);
+            drawCheck(bitmap, frame, color);
+        drawText(bitmap, row.label, float(kBorder + kCheckColumn), frame, color);
         if (!row.shortcut.IsEmpty()) {
-            const float x = row.frame.right - float(kArrowColumn + textWidth(row.shortcut));
-            drawText(bitmap, row.shortcut, x, row.frame, color);
+            const float x = frame.right - float(kArrowColumn + textWidth(row.shortcut));
+            drawText(bitmap, row.shortcut, x, frame, color);
         }
         if (row.item->Submenu() != nullptr)
-            drawArrow(bitmap, row.frame, row.frame.right, color);
+            drawArrow(bitmap, frame, frame.right, color);
     }
+    if (!view.Scrolls())
+        return;
+    // The arrows cover the rows cut at the band's edges.
+    const PRect up = view.UpArrowFrame(fWidth);
+    const PRect down = view.DownArrowFrame(fWidth);
+    PBitmap::FillRect(bitmap, up, 0, background);
+    PBitmap::FillRect(bitmap, down, 0, background);
+    drawScrollArrow(bitmap, up, -1, view.CanScrollUp() ? text : disabled);
+    drawScrollArrow(bitmap, down, 1, view.CanScrollDown() ? text : disabled);
+    PBitmap::FrameRect(bitmap, all, 0, disabled);
 }

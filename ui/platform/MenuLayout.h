@@ -5,6 +5,7 @@
 #include <vector>
 #include "core/PString.h"
 #include "core/PRect.h"
+#include "ui/platform/MenuViewport.h"
 
 class PBitmap;
 class UIMenuItem;
@@ -15,7 +16,7 @@ class UIPopUp;
 class MenuLayout {
 public:
     // The frame drawn around the rows.
-    static constexpr int32 kBorder = 1;
+    static constexpr int32 kBorder = MenuViewport::kBorder;
 
     struct Row {
         UIMenuItem* item; // not owned
@@ -35,9 +36,9 @@ public:
     // Rows the user can choose or open: enabled and not separators.
     bool IsSelectable(int32 index) const;
 
-    // Paints the whole level into a bitmap of Width() x Height() at (0, 0); highlighted
-    // is a row index or -1.
-    void Draw(PBitmap& bitmap, int32 highlighted) const;
+    // Paints the part of the level the viewport shows, with its scroll arrows, into a
+    // bitmap of Width() x view.Height() at (0, 0); highlighted is a row index or -1.
+    void Draw(PBitmap& bitmap, int32 highlighted, const MenuViewport& view) const;
 
     // The label and shortcut a display label shows.
     static void SplitDisplayLabel(const char* displayLabel, PString* label, PString* shortcut);

@@ -1,7 +1,9 @@
 // The modal run of a drawn pop-up menu: pointer, keys, sub-menus and the choice.
 #include "ui/platform/MenuTracker.h"
+#include <algorithm>
 #include <cmath>
 #include "ui/KeyCodes.h"
+#include "ui/widgets/MenuMetrics.h"
 #include "ui/widgets/UIMenuItem.h"
 #include "ui/widgets/UIPopUp.h"
 
@@ -11,16 +13,30 @@ namespace {
 constexpr float kSubmenuOverlap = 3;
 // The pointer must move this far before a release counts as a choice.
 constexpr float kArmDistance = 3;
+// A level keeps this far from the top and bottom of the screen when it must scroll.
+constexpr int32 kScreenMargin = 8;
+// Rows one wheel notch scrolls.
+constexpr int32 kWheelRows = 3;
 
 } // namespace
 
 MenuTracker::MenuTracker(UIPopUp* menu, PPoint screenPoint, PRect screen, MenuTrackerView* view)
     : fScreen(screen), fView(view)
 {
-    auto level = std::make_unique<Level>(Level{menu, MenuLayout(menu), PPoint(), -1});
-    level->origin = placeLevel(level->layout, screenPoint,
-        screen.right - float(level->layout.Width()));
+    auto level = makeLevel(menu);
+    level->origin = placeLevel(*level, screenPoint, screen.right - float(level->layout.Width()));
+    // Moved down to stay on the screen, a scrolling level shows its rows where they were
+    // asked for (a pop-up button's marked item over the button).
+    if (level->view.Scrolls() && level->origin.y > screenPoint.y)
+        level->view.ScrollTo(int32(level->origin.y - screenPoint.y) + MenuViewport::kArrowHeight);
     fLevels.push_back(std::move(level));
+}
+
+std::unique_ptr<MenuTracker::Level> MenuTracker::makeLevel(UIPopUp* menu) const
+{
+    auto level = std::make_unique<Level>(Level{menu, MenuLayout(menu), PPoint(), -1, MenuViewport()});
+    level->view = MenuViewport(level->layout.Height(), int32(fScreen.Height()) - 2 * kScreenMargin);
+    return level;
 }
 
 void MenuTracker::Start()
@@ -28,19 +44,23 @@ void MenuTracker::Start()
     fView->LevelOpened(0);
 }
 
-PPoint MenuTracker::placeLevel(const MenuLayout& layout, PPoint wanted, float alternativeX) const
+PPoint MenuTracker::placeLevel(const Level& level, PPoint wanted, float alternativeX) const
 {
-    const float width = float(layout.Width());
-    const float height = float(layout.Height());
+    const float width = float(level.layout.Width());
+    const float height = float(level.view.Height());
+    // A scrolling level keeps the margin it was made smaller by at both ends.
+    const float margin = level.view.Scrolls() ? float(kScreenMargin) : 0;
+    const float top = std::min(fScreen.top + margin, fScreen.bottom - height);
+    const float bottom = std::max(fScreen.bottom - margin, fScreen.top + height);
     PPoint place = wanted;
     if (place.x + width > fScreen.right)
         place.x = alternativeX >= fScreen.left ? alternativeX : fScreen.right - width;
     if (place.x < fScreen.left)
         place.x = fScreen.left;
-    if (place.y + height > fScreen.bottom)
-        place.y = fScreen.bottom - height;
-    if (place.y < fScreen.top)
-        place.y = fScreen.top;
+    if (place.y + height > bottom)
+        place.y = bottom - height;
+    if (place.y < top)
+        place.y = top;
     return PPoint(std::floor(place.x), std::floor(place.y));
 }
 
@@ -49,21 +69,34 @@ PRect MenuTracker::LevelFrame(int32 index) const
     const Level& level = LevelAt(index);
     return PRect(level.origin.x, level.origin.y,
         level.origin.x + float(level.layout.Width()),
-        level.origin.y + float(level.layout.Height()));
+        level.origin.y + float(level.view.Height()));
 }
 
-int32 MenuTracker::levelAt(PPoint point, int32* row) const
+int32 MenuTracker::levelAt(PPoint point, int32* row, int32* arrow) const
 {
+    *row = -1;
+    *arrow = 0;
     for (int32 i = CountLevels() - 1; i >= 0; i--) {
         const PRect frame = LevelFrame(i);
         if (point.x >= frame.left && point.x < frame.right && point.y >= frame.top
             && point.y < frame.bottom) {
-            const PPoint origin = LevelAt(i).origin;
-            *row = LevelAt(i).layout.RowAtPoint(PPoint(point.x - origin.x, point.y - origin.y));
+            const Level& level = LevelAt(i);
+            const float y = point.y - level.origin.y;
+            switch (level.view.PartAt(y)) {
+                case MenuViewport::Part::kUpArrow:
+                    *arrow = -1;
+                    break;
+                case MenuViewport::Part::kDownArrow:
+                    *arrow = 1;
+                    break;
+                case MenuViewport::Part::kRows:
+                    *row = level.layout.RowAtPoint(
+                        PPoint(point.x - level.origin.x, level.view.ToContent(y)));
+                    break;
+            }
             return i;
         }
     }
-    *row = -1;
     return -1;
 }
 
@@ -76,8 +109,38 @@ void MenuTracker::setHighlight(int32 level, int32 row)
     fView->LevelChanged(level);
 }
 
+void MenuTracker::highlightByKey(int32 level, int32 row)
+{
+    Level& target = *fLevels[size_t(level)];
+    bool changed = target.highlighted != row;
+    target.highlighted = row;
+    if (row >= 0) {
+        const PRect& frame = target.layout.RowAt(row).frame;
+        changed = target.view.Reveal(frame.top, frame.bottom) || changed;
+    }
+    if (changed)
+        fView->LevelChanged(level);
+}
+
+bool MenuTracker::scrollLevel(int32 level, int32 delta)
+{
+    if (!fLevels[size_t(level)]->view.ScrollBy(delta))
+        return false;
+    closeLevelsAbove(level);
+    fView->LevelChanged(level);
+    return true;
+}
+
+void MenuTracker::pointAtArrow(int32 level, int32 arrow)
+{
+    fArrowLevel = arrow != 0 ? level : -1;
+    fArrowDirection = arrow;
+}
+
 void MenuTracker::closeLevelsAbove(int32 level)
 {
+    if (fArrowLevel > level)
+        pointAtArrow(-1, 0);
     while (CountLevels() > level + 1) {
         fView->LevelClosed(CountLevels() - 1);
         fLevels.pop_back();
@@ -89,10 +152,10 @@ void MenuTracker::openSubmenu(int32 level, bool highlightFirst)
     const Level& parent = LevelAt(level);
     const MenuLayout::Row& row = parent.layout.RowAt(parent.highlighted);
     UIPopUp* submenu = row.item->Submenu();
-    auto child = std::make_unique<Level>(Level{submenu, MenuLayout(submenu), PPoint(), -1});
+    auto child = makeLevel(submenu);
     const PPoint wanted(parent.origin.x + float(parent.layout.Width()) - kSubmenuOverlap,
-        parent.origin.y + row.frame.top - float(MenuLayout::kBorder));
-    child->origin = placeLevel(child->layout, wanted,
+        parent.origin.y + parent.view.ToWindow(row.frame.top) - float(MenuLayout::kBorder));
+    child->origin = placeLevel(*child, wanted,
         parent.origin.x - float(child->layout.Width()) + kSubmenuOverlap);
     if (highlightFirst)
         child->highlighted = nextSelectable(*child, -1, 1);
@@ -166,8 +229,11 @@ MenuTracker::Outcome MenuTracker::PointerMoved(PPoint point)
         || std::fabs(point.y - fStartPoint.y) > kArmDistance) {
         fArmed = true;
     }
+    fLastPoint = point;
     int32 row = -1;
-    const int32 level = levelAt(point, &row);
+    int32 arrow = 0;
+    const int32 level = levelAt(point, &row, &arrow);
+    pointAtArrow(level, arrow);
     if (level >= 0)
         hover(level, row);
     else
@@ -181,11 +247,17 @@ MenuTracker::Outcome MenuTracker::ButtonDown(PPoint point)
         return fState;
     fArmed = true;
     fPointerSeen = true;
+    fLastPoint = point;
     int32 row = -1;
-    const int32 level = levelAt(point, &row);
+    int32 arrow = 0;
+    const int32 level = levelAt(point, &row, &arrow);
     if (level < 0)
         return Dismiss();
-    hover(level, row);
+    pointAtArrow(level, arrow);
+    if (arrow != 0)
+        scrollLevel(level, arrow * MenuMetrics::kItemHeight);
+    else
+        hover(level, row);
     return fState;
 }
 
@@ -194,7 +266,8 @@ MenuTracker::Outcome MenuTracker::ButtonUp(PPoint point)
     if (fState != Outcome::kOpen || !fArmed)
         return fState;
     int32 row = -1;
-    const int32 level = levelAt(point, &row);
+    int32 arrow = 0;
+    const int32 level = levelAt(point, &row, &arrow);
     if (level < 0 || !LevelAt(level).layout.IsSelectable(row)
         || LevelAt(level).layout.RowAt(row).item->Submenu() != nullptr)
         return fState;
@@ -221,14 +294,14 @@ MenuTracker::Outcome MenuTracker::KeyDown(int32 key)
             else
                 row = nextSelectable(target, -1, key == kKeyHome ? 1 : -1);
             closeLevelsAbove(level);
-            setHighlight(level, row);
+            highlightByKey(level, row);
             break;
         }
         case kKeyRight:
             if (!opensSubmenu)
                 break;
             if (CountLevels() > level + 1)
-                setHighlight(level + 1, nextSelectable(LevelAt(level + 1), -1, 1));
+                highlightByKey(level + 1, nextSelectable(LevelAt(level + 1), -1, 1));
             else
                 openSubmenu(level, true);
             break;
@@ -253,4 +326,30 @@ MenuTracker::Outcome MenuTracker::KeyDown(int32 key)
             break;
     }
     return fState;
+}
+
+MenuTracker::Outcome MenuTracker::Wheel(int32 notches)
+{
+    if (fState != Outcome::kOpen)
+        return fState;
+    int32 row = -1;
+    int32 arrow = 0;
+    int32 level = fPointerSeen ? levelAt(fLastPoint, &row, &arrow) : -1;
+    const bool pointed = level >= 0;
+    if (!pointed)
+        level = keyLevel();
+    if (!scrollLevel(level, -notches * kWheelRows * MenuMetrics::kItemHeight) || !pointed)
+        return fState;
+    // The row that came under the pointer takes the highlight, as if the pointer moved.
+    levelAt(fLastPoint, &row, &arrow);
+    hover(level, row);
+    return fState;
+}
+
+bool MenuTracker::ScrollStep()
+{
+    if (fState != Outcome::kOpen || fArrowLevel < 0)
+        return false;
+    scrollLevel(fArrowLevel, fArrowDirection * MenuMetrics::kItemHeight);
+    return true;
 }

@@ -29,6 +29,7 @@ public:
         MenuLayout layout;
         PPoint origin; // screen position of the level's top-left corner
         int32 highlighted = -1;
+        MenuViewport view; // the band of rows the level's window shows
     };
 
     // screen: where levels must stay (the display holding the point).
@@ -41,8 +42,15 @@ public:
     Outcome PointerMoved(PPoint point);
     Outcome ButtonDown(PPoint point);
     Outcome ButtonUp(PPoint point);
-    // Framework key codes (ui/KeyCodes.h).
+    // Framework key codes (ui/KeyCodes.h). The highlighted row is scrolled into view.
     Outcome KeyDown(int32 key);
+    // Wheel notches (positive: away from the user, up the menu) for the level under the
+    // pointer, or the level the keys act on.
+    Outcome Wheel(int32 notches);
+    // While the pointer rests on a scroll arrow the level scrolls a row at every step its
+    // caller times; false when no arrow is pointed at (the steps may stop).
+    bool ScrollStep();
+    bool PointsAtScrollArrow() const { return fArrowLevel >= 0; }
     Outcome Dismiss();
 
     UIMenuItem* Chosen() const { return fChosen; }
@@ -52,20 +60,31 @@ public:
     PRect LevelFrame(int32 index) const;
 
 private:
-    // The deepest level under the point and its row there (-1 between rows).
-    int32 levelAt(PPoint point, int32* row) const;
+    // The deepest level under the point and its row there (-1 between rows and on the
+    // arrows); arrow: -1 or 1 on the up or down scroll arrow, else 0.
+    int32 levelAt(PPoint point, int32* row, int32* arrow) const;
+    // Scrolls a level by pixels, closing the levels opened from it; true when it moved.
+    bool scrollLevel(int32 level, int32 delta);
+    void pointAtArrow(int32 level, int32 arrow);
     void hover(int32 level, int32 row);
     void setHighlight(int32 level, int32 row);
+    // Highlights a row and scrolls it into view.
+    void highlightByKey(int32 level, int32 row);
     void closeLevelsAbove(int32 level);
     void openSubmenu(int32 level, bool highlightFirst);
     int32 keyLevel() const;
     int32 nextSelectable(const Level& level, int32 from, int32 step) const;
     Outcome choose(int32 level, int32 row);
-    PPoint placeLevel(const MenuLayout& layout, PPoint wanted, float alternativeX) const;
+    std::unique_ptr<Level> makeLevel(UIPopUp* menu) const;
+    PPoint placeLevel(const Level& level, PPoint wanted, float alternativeX) const;
 
     std::vector<std::unique_ptr<Level>> fLevels;
     PRect fScreen;
     PPoint fStartPoint;
+    PPoint fLastPoint;
+    // The level and direction of the scroll arrow under the pointer.
+    int32 fArrowLevel = -1;
+    int32 fArrowDirection = 0;
     MenuTrackerView* fView; // not owned
     bool fPointerSeen = false;
     bool fArmed = false;

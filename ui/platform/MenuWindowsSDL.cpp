@@ -10,6 +10,7 @@
 #include "ui/platform/InputState.h"
 #include "ui/platform/MenuProvider.h"
 #include "ui/platform/MenuTracker.h"
+#include "ui/platform/SDLMainLoop.h"
 #include "ui/platform/SDLKeys.h"
 #include "ui/platform/ShellContextMenu.h"
 #include "ui/platform/WindowList.h"
@@ -17,6 +18,16 @@
 #include "ui/window/UIWindowBase.h"
 
 namespace {
+
+// How often a level scrolls a row while the pointer rests on one of its arrows.
+constexpr uint32 kArrowScrollMilliseconds = 50;
+
+// SDL's timer thread: asks the main loop for the next scroll step.
+uint32 askForScrollStep(uint32 interval, void*)
+{
+    PushWindowUserEvent(0, kRequestMenuScroll, nullptr, nullptr);
+    return interval;
+}
 
 // One open menu and its windows; lives on the main thread from OpenPopUp to the choice.
 class DrawnMenuSession : public MenuTrackerView {
@@ -32,6 +43,7 @@ public:
 
     ~DrawnMenuSession() override
     {
+        stopScrollSteps();
         for (SDL_Window* window : fWindows)
             SDL_DestroyWindow(window);
     }
@@ -77,6 +89,21 @@ public:
             fTracker.Dismiss();
             return false;
         }
+        const bool taken = takeEvent(event);
+        if (fTracker.PointsAtScrollArrow())
+            startScrollSteps();
+        else
+            stopScrollSteps();
+        return taken;
+    }
+
+private:
+    bool takeEvent(const SDL_Event& event)
+    {
+        if (event.type == WindowUserEventType() && event.user.code == kRequestMenuScroll) {
+            fTracker.ScrollStep();
+            return true;
+        }
         switch (event.type) {
             case SDL_MOUSEMOTION:
                 UpdateInputState(event);
@@ -94,6 +121,9 @@ public:
                     event.button.y));
                 return true;
             case SDL_MOUSEWHEEL:
+                fTracker.Wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                             : event.wheel.y);
+                return true;
             case SDL_TEXTINPUT:
             case SDL_TEXTEDITING:
                 return true;
@@ -111,7 +141,19 @@ public:
         }
     }
 
-private:
+    void startScrollSteps()
+    {
+        if (fScrollTimer == 0)
+            fScrollTimer = SDL_AddTimer(kArrowScrollMilliseconds, askForScrollStep, nullptr);
+    }
+
+    void stopScrollSteps()
+    {
+        if (fScrollTimer != 0)
+            SDL_RemoveTimer(fScrollTimer);
+        fScrollTimer = 0;
+    }
+
     // Without a window manager SDL gives every window it shows the keyboard focus, which
     // would fall to nobody when the menu window goes: the level below (or the parent,
     // when it had the focus before) takes it back.
@@ -176,11 +218,11 @@ private:
             return;
         const MenuTracker::Level& shown = fTracker.LevelAt(level);
         const int32 width = shown.layout.Width();
-        const int32 height = shown.layout.Height();
+        const int32 height = shown.view.Height();
         PBitmap bitmap(PRect(0, 0, float(width), float(height)), 4);
         if (bitmap.pixels == nullptr || bitmap.width != width || bitmap.height != height)
             return;
-        shown.layout.Draw(bitmap, shown.highlighted);
+        shown.layout.Draw(bitmap, shown.highlighted, shown.view);
         if (SDL_LockSurface(surface) != 0)
             return;
         SDL_ConvertPixels(std::min(width, surface->w), std::min(height, surface->h),
@@ -195,6 +237,7 @@ private:
     bool fParentHadFocus = false;
     MenuTracker fTracker;
     std::vector<SDL_Window*> fWindows; // owned, one per open level
+    SDL_TimerID fScrollTimer = 0;      // steps while the pointer rests on a scroll arrow
 };
 
 // Main thread only.

@@ -24,6 +24,7 @@ enum WindowRequest : int32 {
     kRequestHelp = 20,
     kRequestPopUpMenu = 21,
     kRequestShellMenu = 22,
+    kRequestMenuScroll = 23,
     // Ours: data1 is a MainThreadCall to run (window id 0).
     kRequestCall = 30,
 };
