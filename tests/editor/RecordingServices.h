@@ -12,6 +12,7 @@
 #include "core/Context.h"
 #include "core/PMessage.h"
 #include "editor/EditorAppServices.h"
+#include "files/ContentCache.h"
 #include "files/FileActionsAndIcon.h"
 #include "files/FolderSettings.h"
 #include "tests/ui/support/TestWindow.h"
@@ -28,6 +29,12 @@ public:
     {
         record("tab window " + std::string(tab->folder.String()) + " at " + std::to_string(int32(frame.left))
             + "," + std::to_string(int32(frame.top)));
+        // The references the tab still holds on its folder caches go with it, as they would
+        // when the window it moved to closed it.
+        for (FolderCache* folderCache : tab->folderCaches) {
+            if (contentCache != nullptr && folderCache != nullptr)
+                contentCache->ReleaseFolderCache(folderCache);
+        }
         delete tab;
     }
     UIWindowBase* GetSettingsWindow(PlimoEditor** editor) override
