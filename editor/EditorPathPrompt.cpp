@@ -122,57 +122,56 @@ void PlimoEditor::openEnteredPath(const PString& text, int32 layer)
     window->ShowInfoMessage(PString(status == P_ACCESS_DENIED ? "Access denied." : "Error opening folder"));
 }
 
-bool PlimoEditor::AskEditCommandLine(const std::weak_ptr<EditorLiveness>& liveness, PString& commandLine)
-{
-    std::shared_ptr<EditorLiveness> alive = liveness.lock();
-    if (alive == nullptr)
-        return false;
-    PlimoEditor* editor = nullptr;
-    {
-        std::lock_guard<std::mutex> locker(alive->lock);
-        editor = alive->editor;
-    }
-    return editor != nullptr && editor->AskEditCommandLine(commandLine);
-}
-
 bool PlimoEditor::AskEditCommandLine(PString& commandLine)
 {
-    UIWindowBase* window = fPostWindow.load();
-    // The prompt's buttons reach it through these threads: waiting on one of them would
-    // wait for itself.
-    if (window == nullptr || IsDeliveringEvents(window) || onMainThread())
+    return AskEditCommandLine(fLiveness, commandLine);
+}
+
+bool PlimoEditor::AskEditCommandLine(const std::weak_ptr<EditorLiveness>& weak, PString& commandLine)
+{
+    std::shared_ptr<EditorLiveness> liveness = weak.lock();
+    if (liveness == nullptr)
         return false;
     auto answer = std::make_shared<CommandLineAnswer>();
-    auto guard = std::make_shared<OpeningGuard>(answer);
-    const PString original = commandLine;
-    const bool posted = PostToWindow([guard, original](PlimoEditor& editor) {
-        UIWindowBase* window = editor.Window();
-        if (window == nullptr)
-            return;
-        auto* field = new UITextControl(kCommandLineFieldUnits * UIScale(1.0f), kCommandLineFieldOptions);
-        field->SetTextString(original);
-        auto* group = new UIElement(2, "command line", 1, 0);
-        group->AddChildQuietly(field);
-        std::shared_ptr<CommandLineAnswer> answer = guard->answer;
-        UIWindowLocker locker(window);
-        const int32 id = window->OpenStandardModalLayer2(group, "Edit command line", MODAL_OK | MODAL_CANCEL, 0,
-            [answer, field] {
-                std::lock_guard<std::mutex> answerLocker(answer->lock);
-                answer->confirmed = true;
-                answer->text = field->Text();
-            });
-        if (id == 0)
-            return;
-        window->SetLayerCallback(id, [answer](int32) { answer->close(); });
-        guard->opened = true;
-    });
-    guard.reset();
-    if (!posted)
-        return false;
+    {
+        // The editor cannot go while its liveness lock is held: it is used only inside it,
+        // and the wait below holds nothing of it.
+        std::lock_guard<std::mutex> alive(liveness->lock);
+        PlimoEditor* editor = liveness->editor;
+        UIWindowBase* window = editor != nullptr ? editor->fPostWindow.load() : nullptr;
+        // The prompt's buttons reach it through these threads: waiting on one of them would
+        // wait for itself.
+        if (window == nullptr || IsDeliveringEvents(window) || onMainThread())
+            return false;
+        auto guard = std::make_shared<OpeningGuard>(answer);
+        const PString original = commandLine;
+        const bool posted = editor->PostToWindow([guard, original](PlimoEditor& editor) {
+            UIWindowBase* window = editor.Window();
+            if (window == nullptr)
+                return;
+            auto* field = new UITextControl(kCommandLineFieldUnits * UIScale(1.0f), kCommandLineFieldOptions);
+            field->SetTextString(original);
+            auto* group = new UIElement(2, "command line", 1, 0);
+            group->AddChildQuietly(field);
+            std::shared_ptr<CommandLineAnswer> answer = guard->answer;
+            UIWindowLocker locker(window);
+            const int32 id = window->OpenStandardModalLayer2(group, "Edit command line", MODAL_OK | MODAL_CANCEL, 0,
+                [answer, field] {
+                    std::lock_guard<std::mutex> answerLocker(answer->lock);
+                    answer->confirmed = true;
+                    answer->text = field->Text();
+                });
+            if (id == 0)
+                return;
+            window->SetLayerCallback(id, [answer](int32) { answer->close(); });
+            guard->opened = true;
+        });
+        if (!posted)
+            return false;
+    }
 
     // The layer's close answers; an editor that goes while it waits answers false (its
     // liveness is taken outside the answer's lock, which the layer's opening holds inside it).
-    std::shared_ptr<EditorLiveness> liveness = fLiveness;
     for (;;) {
         {
             std::unique_lock<std::mutex> locker(answer->lock);

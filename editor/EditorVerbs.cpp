@@ -88,15 +88,9 @@ void runVerb(const VerbEntry& verb, UIButton* button)
     std::weak_ptr<EditorLiveness> liveness = editor->Liveness();
     std::shared_ptr<VerbRun> run = verbRunOf(verb);
     const PString label = verb.label;
-    // An action that asks to see its command line first asks in the editor's window; the
-    // editor is looked up alive each time, never held while the question waits.
+    // An action that asks to see its command line first asks in the editor's window.
     auto confirm = [liveness](PString& commandLine) {
-        PlimoEditor* asking = nullptr;
-        if (std::shared_ptr<EditorLiveness> alive = liveness.lock()) {
-            std::lock_guard<std::mutex> locker(alive->lock);
-            asking = alive->editor;
-        }
-        return asking != nullptr && asking->AskEditCommandLine(commandLine);
+        return PlimoEditor::AskEditCommandLine(liveness, commandLine);
     };
     RunAsyncJob([liveness, run, label, cache, operations, menuLayer, confirm] {
         operations->ExecuteVerbFor(run->items, label.String(), *cache, confirm);

@@ -395,8 +395,9 @@ public:
     // On a thread that delivers the window's events (which would wait for itself), and
     // without a window, false at once.
     bool AskEditCommandLine(PString& commandLine);
-    // The same from a job that may outlive the editor: false once the editor is gone. The
-    // editor is looked up under its liveness lock, which is not held while the prompt waits.
+    // The same from a job that may outlive the editor: false once the editor is gone, and
+    // false when it goes while the prompt waits. The prompt is posted under the editor's
+    // liveness lock, which is not held while the prompt waits.
     static bool AskEditCommandLine(const std::weak_ptr<EditorLiveness>& liveness, PString& commandLine);
     // The "Open path:" prompt (modifiers are ignored): the folder typed or chosen from the
     // recent entries "enterpath" opens in a new tab and the prompt closes; a failure says

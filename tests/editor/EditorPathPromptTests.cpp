@@ -192,6 +192,9 @@ TEST(EditorCommandLinePrompt, WindowThreadsAndAClosedLayerAnswerFalse)
     // Without a window nothing can be asked.
     PString line("tool {file}");
     EXPECT_FALSE(f.editor->AskEditCommandLine(line));
+    // Nor through the token of an editor that is gone.
+    EXPECT_FALSE(PlimoEditor::AskEditCommandLine(std::make_shared<EditorLiveness>(), line));
+    EXPECT_FALSE(PlimoEditor::AskEditCommandLine(std::weak_ptr<EditorLiveness>(), line));
     f.open();
     // On the window's looper, which delivers the prompt's events, it would wait for itself.
     bool answer = true;
