@@ -82,8 +82,10 @@ UIElement* openPanel(EditorWindowFixture& f, UIButton* button)
     return f.window->LayerAt(f.window->CountLayers() - 1)->element;
 }
 
+// Under the window lock: a panel may close on the window's looper meanwhile.
 bool panelOpen(EditorWindowFixture& f, UIElement* panel)
 {
+    UIWindowLocker locker(f.window, false);
     return f.window->LayerIdContaining(panel) != 0;
 }
 

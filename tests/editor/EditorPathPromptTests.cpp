@@ -46,6 +46,13 @@ void enterPath(EditorWindowFixture& f, const std::string& text)
     EnterText(f.window, field, text);
 }
 
+// Under the window lock: the prompt closes on the window's looper.
+bool layerOpen(EditorWindowFixture& f, int32 layer)
+{
+    UIWindowLocker locker(f.window, false);
+    return f.window->HasLayer(layer);
+}
+
 bool hasNotification(EditorWindowFixture& f, const std::string& text)
 {
     for (const std::string& shown : f.notifications()) {
@@ -71,7 +78,7 @@ TEST(EditorPathPrompt, TypedFolderOpensInANewTabWithoutItsTrailingSlash)
     ASSERT_TRUE(WaitUntil([&f] { return f.tabFolders().size() == 2; }, kWait));
     EXPECT_EQ(f.tabFolders(), (Strings{first, kicks}));
     EXPECT_EQ(f.rowNames(f.tab(1)), Strings{"kick.wav"});
-    EXPECT_TRUE(WaitUntil([&f, layer] { return !f.window->HasLayer(layer); }, kWait));
+    EXPECT_TRUE(WaitUntil([&f, layer] { return !layerOpen(f, layer); }, kWait));
 }
 
 TEST(EditorPathPrompt, FolderThatCannotOpenKeepsThePromptOpen)
@@ -84,7 +91,7 @@ TEST(EditorPathPrompt, FolderThatCannotOpenKeepsThePromptOpen)
 
     enterPath(f, first + "/missing/");
     ASSERT_TRUE(WaitUntil([&f] { return hasNotification(f, "Error opening folder"); }, kWait));
-    EXPECT_TRUE(f.window->HasLayer(layer));
+    EXPECT_TRUE(layerOpen(f, layer));
     EXPECT_EQ(f.tabFolders(), Strings{first});
 }
 
@@ -103,7 +110,7 @@ int deniedAsNobody(void* argument)
     enterPath(f, folder);
     if (!WaitUntil([&f] { return hasNotification(f, "Access denied."); }, kWait))
         return 2;
-    if (!f.window->HasLayer(layer))
+    if (!layerOpen(f, layer))
         return 3;
     return f.tabFolders() == Strings{"/tmp"} ? 0 : 4;
 }
