@@ -260,7 +260,8 @@ void PostToPanelEditor(const InfoPanelState& state, std::function<void(PlimoEdit
     TabSet::TabInfo* tab = state.tab;
     PostToEditor(state.liveness, [tab, work = std::move(work)](PlimoEditor& editor) {
         // The tab may have closed since the panel was built: only a tab the editor still
-        // has is touched.
+        // has is touched, under the window lock that tabs close under.
+        UIWindowLocker locker(editor.Window(), false);
         if (editor.IndexOfTab(tab) >= 0)
             work(editor, tab);
     });

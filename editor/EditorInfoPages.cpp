@@ -49,6 +49,7 @@ void RedrawPageAndRows(UIElement* pageElement, const std::weak_ptr<EditorLivenes
     if (UIWindowBase* window = pageElement->Window())
         window->Update();
     PostToEditor(liveness, [tab](PlimoEditor& editor) {
+        UIWindowLocker locker(editor.Window(), false);
         if (editor.HasTab(tab) && tab->fileList != nullptr)
             tab->fileList->Invalidate();
     });
@@ -102,9 +103,10 @@ void ShowTagColumn(TabSet::TabInfo* tab, const PString& name, uint16 type, bool 
             columns.RemoveHeader(column);
         }
         header->Invalidate();
+        // Still under the lock: the tab and its header may be closed as soon as it goes.
+        if (header->onColumnsChanged)
+            header->onColumnsChanged(header);
     }
-    if (header->onColumnsChanged)
-        header->onColumnsChanged(header);
 }
 
 bool HeaderShows(const TabSet::TabInfo* tab, const char* name)
@@ -120,6 +122,7 @@ UIButton* NewHeaderEyeButton(const std::weak_ptr<EditorLiveness>& liveness, TabS
     auto pressed = [liveness, tab, name, type](UIButton* eye) {
         const bool show = eye->Value() != 0;
         PostToEditor(liveness, [tab, name, type, show](PlimoEditor& owner) {
+            UIWindowLocker locker(owner.Window(), false);
             if (owner.HasTab(tab))
                 ShowTagColumn(tab, name, type, show);
         });
