@@ -273,8 +273,9 @@ void PlimoEditor::DrivesChanged(FSChangeEvent event, const char* path)
 
 void PlimoEditor::applyDriveChange(FSChangeEvent event, const PString& mountPoint)
 {
+    // The tabs are walked under the window lock: tabs open and close under it meanwhile.
+    UIWindowLocker locker(Window(), false);
     if ((event & (FS_MEDIAREMOVED | FS_DRIVEREMOVED)) != 0 && !mountPoint.IsEmpty() && !mountPoint.IsTopLevelPath()) {
-        UIWindowLocker locker(Window(), false);
         for (int32 i = tabs.tabs.Count() - 1; i >= 0; --i) {
             TabSet::TabInfo* tab = tabs.tabs.ItemAt(i);
             if (!tab->folder.StartsWith("#") && tab->folder.IsPathInside(mountPoint))
