@@ -9,6 +9,7 @@
 #include "files/FileInfo.h"
 #include "files/FileListDefaults.h"
 #include "files/FolderCacheOwner.h"
+#include "files/FolderSizeReader.h"
 #include "files/StringPool.h"
 
 namespace {
@@ -201,19 +202,21 @@ namespace {
 struct Maxima {
     int64 values[6] = {};
 
+    // The sizes are read as the folder-size reader writes them, which may be meanwhile.
     void take(const FileInfo& entry)
     {
+        const EntrySizes sizes = LoadEntrySizes(entry);
         if ((entry.flags & (kFileFolder | kFileDrive)) == 0) {
-            raise(0, withoutCachedBit(entry.size));
-            raise(2, withoutCachedBit(entry.size_on_disk));
+            raise(0, withoutCachedBit(sizes.size));
+            raise(2, withoutCachedBit(sizes.sizeOnDisk));
             return;
         }
-        if (entry.size == kSizeUnknown || entry.size == kSizeNotShown)
+        if (sizes.size == kSizeUnknown || sizes.size == kSizeNotShown)
             return;
-        raise(1, withoutCachedBit(entry.size));
-        raise(3, withoutCachedBit(entry.size_on_disk));
-        raise(4, withoutCachedBit(entry.file_count));
-        raise(5, withoutCachedBit(entry.folder_count));
+        raise(1, withoutCachedBit(sizes.size));
+        raise(3, withoutCachedBit(sizes.sizeOnDisk));
+        raise(4, withoutCachedBit(sizes.fileCount));
+        raise(5, withoutCachedBit(sizes.folderCount));
     }
 
     void raise(int32 index, int64 value)
