@@ -126,6 +126,8 @@ TabSet::TabInfo* ActionsMenuFixture::openTab(const std::string& folder, int32 ro
 void ActionsMenuFixture::select(TabSet::TabInfo* tab, const std::vector<std::string>& names)
 {
     f.onLooper([&] {
+        // The drives list grows under the window lock when its network drives come in.
+        UIWindowLocker locker(f.window, false);
         UIList* list = tab->fileList;
         list->DeselectAll();
         for (int32 i = 0; i < list->CountItems(); i++) {
@@ -160,6 +162,9 @@ void ActionsMenuFixture::rightClickRow(TabSet::TabInfo* tab, const std::string& 
 UIElement* ActionsMenuFixture::openMenu(TabSet::TabInfo* tab, bool folderItself)
 {
     f.onLooper([&] {
+        // As a press on the window would: under the window lock, which the drives list's
+        // network drives are added under.
+        UIWindowLocker locker(f.window, false);
         TObjectList<FilenameAndInfo*>* selection;
         if (folderItself) {
             selection = new TObjectList<FilenameAndInfo*>(true);

@@ -6,6 +6,7 @@
 
 #include "browser/UIFileListItem.h"
 #include "browser/UIModernTabs.h"
+#include "tests/ui/support/ApplicationScenario.h"
 #include "ui/widgets/UILabel.h"
 #include "ui/widgets/UIList.h"
 #include "ui/window/UILayer.h"
@@ -64,6 +65,22 @@ std::vector<std::string> Notifications(UIWindowBase* window)
             texts.emplace_back(label->Text());
     }
     return texts;
+}
+
+void WaitForAsyncJobs()
+{
+    WaitUntil(
+        [] {
+            for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+                std::ifstream comm(task.path() / "comm");
+                std::string name;
+                std::getline(comm, name);
+                if (name == "async")
+                    return false;
+            }
+            return true;
+        },
+        20000);
 }
 
 } // namespace editor_tests

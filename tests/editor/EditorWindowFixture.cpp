@@ -32,6 +32,9 @@ EditorWindowFixture::~EditorWindowFixture()
     if (UIElement* root = window->RootElement())
         root->SetUserData(nullptr);
     delete editor;
+    // Jobs the editor started (drop verbs, verbs of the menus) end before the cache and the
+    // file operations go.
+    editor_tests::WaitForAsyncJobs();
     if (window->Ran())
         window->Quit();
     else
