@@ -11,3 +11,7 @@
 // then destroyed without running). Nothing waits for the job: what it touches must outlive it
 // or be owned by it.
 status_t RunAsyncJob(std::function<void()> job);
+// How many jobs were started and are not yet destroyed. Reaching 0 orders everything the
+// jobs did before whatever the caller does after reading it (tests wait for it before they
+// free what the jobs worked with).
+int32 CountRunningAsyncJobs();

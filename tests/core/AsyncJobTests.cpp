@@ -1,9 +1,12 @@
-// RunAsyncJob: the job runs once on a thread of its own named "async", and is freed after.
+// RunAsyncJob: the job runs once on a thread of its own named "async", is counted while it
+// lives, and is freed after.
 #include "core/AsyncJob.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -19,20 +22,30 @@ TEST(AsyncJob, RunsOnceOnAnAsyncThreadAndIsFreedAfter)
     Semaphore destroyed;
     std::atomic<int> runs{0};
     std::atomic<uint32> jobThread{0};
+    Semaphore goOn;
     std::string name;
     auto signal = std::make_shared<DestroySignal>(&destroyed);
-    ASSERT_EQ(RunAsyncJob([signal, &runs, &jobThread, &name, &ran] {
+    const int32 before = CountRunningAsyncJobs();
+    ASSERT_EQ(RunAsyncJob([signal, &runs, &jobThread, &name, &ran, &goOn] {
         ++runs;
         jobThread = CurrentThreadId();
         name = SystemThreadName(CurrentThreadId());
         ran.Release(1);
+        goOn.Acquire();
     }),
         P_OK);
     signal.reset();
 
     ran.Acquire();
+    // Counted while it runs, and no longer once the thread destroyed it.
+    EXPECT_EQ(CountRunningAsyncJobs(), before + 1);
+    goOn.Release(1);
     // The job's copy of the signal goes only when the thread destroys the job.
     destroyed.Acquire();
+    // The count goes with the thread's last copy of the job, a moment after.
+    for (int i = 0; i < 2000 && CountRunningAsyncJobs() != before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(CountRunningAsyncJobs(), before);
     EXPECT_EQ(runs, 1);
     EXPECT_NE(jobThread, CurrentThreadId());
     EXPECT_EQ(name, "async");

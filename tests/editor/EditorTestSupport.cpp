@@ -6,6 +6,7 @@
 
 #include "browser/UIFileListItem.h"
 #include "browser/UIModernTabs.h"
+#include "core/AsyncJob.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "ui/widgets/UILabel.h"
 #include "ui/widgets/UIList.h"
@@ -69,18 +70,7 @@ std::vector<std::string> Notifications(UIWindowBase* window)
 
 void WaitForAsyncJobs()
 {
-    WaitUntil(
-        [] {
-            for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-                std::ifstream comm(task.path() / "comm");
-                std::string name;
-                std::getline(comm, name);
-                if (name == "async")
-                    return false;
-            }
-            return true;
-        },
-        20000);
+    WaitUntil([] { return CountRunningAsyncJobs() == 0; }, 20000);
 }
 
 } // namespace editor_tests

@@ -24,8 +24,8 @@ std::vector<std::string> StripTitles(const PlimoEditor& editor, UIWindowBase* wi
 std::vector<std::string> RowNames(UIWindowBase* window, TabSet::TabInfo* tab, bool selectedOnly = false);
 // The texts of the window's notifications, oldest first.
 std::vector<std::string> Notifications(UIWindowBase* window);
-// Waits, a generous while at most, until no one-shot job thread ("async") of the process
-// runs: the jobs an editor starts work with the cache and file operations of the test,
+// Waits, a generous while at most, until no one-shot job (RunAsyncJob) of the process is
+// left: the jobs an editor starts work with the cache and file operations of the test,
 // which must outlive them.
 void WaitForAsyncJobs();
 
