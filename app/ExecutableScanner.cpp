@@ -95,6 +95,12 @@ bool ExecutableScanner::Shared::runJob(const PString& job)
     // A folder's programs are added together, so the lock is not taken per file.
     std::vector<PString> found;
     walk(job.String(), reader, found);
+    // The programs menu lists a folder's programs as they come; a directory gives its names
+    // in no order, so they are put in name order, letters of either case together.
+    std::sort(found.begin(), found.end(), [](const PString& a, const PString& b) {
+        const int byLetters = a.CompareIgnoreCase(b);
+        return byLetters != 0 ? byLetters < 0 : a.LessThan(b);
+    });
     std::lock_guard<std::mutex> locker(lock);
     if (paths.capacity() < paths.size() + found.size())
         paths.reserve((paths.size() + found.size() + kGrowthStep) / kGrowthStep * kGrowthStep);

@@ -74,6 +74,22 @@ TEST(ExecutableScannerTests, FindsExecutableFilesAndLeavesOutTheSkippedOnes)
     EXPECT_EQ(texts(scanner.Paths()), (Texts{bin + "/SETUP.EXE", bin + "/tool", opt + "/Vendor/App/app"}));
 }
 
+// A directory gives its names in no order; the menu shows each folder's programs by name,
+// letters of either case together, sub-folders' programs where their names fall.
+TEST(ExecutableScannerTests, AFoldersProgramsComeInNameOrder)
+{
+    TempFolder temp;
+    const std::string bin = temp / "bin";
+    for (const char* name : {"zeta", "Beta", "alpha", "gamma", "Delta", "m/two", "m/One", "Gamma"})
+        makeFile(bin + "/" + name, true);
+    ExecutableScanner scanner({PString(bin.c_str())});
+    ASSERT_TRUE(scanner.WaitUntilFinished(10000));
+    Texts paths;
+    for (const PString& path : scanner.Paths())
+        paths.push_back(std::string(path.String()).substr(bin.size() + 1));
+    EXPECT_EQ(paths, (Texts{"alpha", "Beta", "Delta", "Gamma", "gamma", "m/One", "m/two", "zeta"}));
+}
+
 TEST(ExecutableScannerTests, SkipRuleTestsEndingsWithCaseAndPartsInOrder)
 {
     const std::pair<const char*, bool> cases[] = {
