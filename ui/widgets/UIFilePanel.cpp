@@ -250,8 +250,11 @@ bool UIFilePanel::HandleMessage(void* target, PMessage* message)
         done(panel);
     }
     if (!deleted) {
+        // Read while the panel is still this thread's: once finishRun has handed it back,
+        // its owner may delete it at any moment.
+        const bool deleteWhenFinished = panel->fDeleteWhenFinished;
         panel->finishRun();
-        if (panel->fDeleteWhenFinished)
+        if (deleteWhenFinished)
             delete panel;
     }
     looper->PostWhat(kQuitRequest);
