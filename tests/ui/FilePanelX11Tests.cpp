@@ -137,9 +137,11 @@ TEST_F(FilePanelOnX11, PanelDeletedWhileItsDialogIsOpenClosesIt)
     auto* panel = new UIFilePanel(1, "/tmp", "new.txt", "Export file types", nullptr);
     ASSERT_EQ(panel->Go(nullptr), P_OK);
     ASSERT_NE(waitForWindow(display, "Export file types"), 0u);
+    // Deleting ends the dialog rather than waiting for the user: only a hang outlasts the
+    // patience.
     const auto start = std::chrono::steady_clock::now();
     delete panel;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kPatience);
     EXPECT_TRUE(waitUntilGone(display, "Export file types"));
 }
 
