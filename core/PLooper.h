@@ -123,6 +123,7 @@ private:
     void loop();
     void queue(QueueEntry entry);
     const Handler* firstQuitHandler() const;
+    bool askQuitHandler(PMessage* request);
     bool quitFromRequest();
     static void freeEntry(QueueEntry& entry);
 

@@ -431,15 +431,20 @@ bool PlimoEditor::handleAnyMessage(void* data, PMessage* message)
 }
 
 // The last window, or any window with Alt held, asks the application to close every
-// window, so that they are saved together; another window closes alone.
-bool PlimoEditor::handleQuitRequest(void* data, PMessage*)
+// window, so that they are saved together; another window closes alone. The close button's
+// request says which keys were held when it was pressed: the looper may read it after Alt
+// went up.
+bool PlimoEditor::handleQuitRequest(void* data, PMessage* message)
 {
     auto* window = static_cast<UIWindowBase*>(data);
     PlimoEditor* editor = EditorOf(window);
     if (editor == nullptr)
         return true;
+    int32 modifiers = 0;
+    if (message->FindInt32("modifiers", &modifiers) != P_OK)
+        modifiers = int32(window->ModifierKeysNow());
     EditorAppServices& services = editor->fServices;
-    if (services.CountWindows() == 1 || (window->ModifierKeysNow() & 4) != 0) {
+    if (services.CountWindows() == 1 || (modifiers & 4) != 0) {
         services.QuitAllWindows();
         return false;
     }

@@ -90,14 +90,19 @@ TEST(PlimoEditorTest, SavedStateReadsBackIntoAnotherEditor)
 
 // The window's quit request: the last window, or any with Alt held, asks the application to
 // close all windows and stays; another closes alone, and its editor goes after the window.
+// A request from the window's close button carries the keys held at the close, which hold
+// over the keys of the time the looper reads it (Alt may be up by then, or down again).
 TEST(PlimoEditorTest, QuitRuleKeepsTheLastWindowAndLetsAnotherGo)
 {
+    constexpr int32 kNotCarried = -1;
     struct Case {
         int32 windows;
         uint32 modifiers;
+        int32 carried;
         bool closes;
     };
-    const Case cases[] = {{1, 0, false}, {2, 4, false}, {3, 0, true}};
+    const Case cases[] = {{1, 0, kNotCarried, false}, {2, 4, kNotCarried, false}, {3, 0, kNotCarried, true},
+        {2, 0, 4, false}, {2, 4, 0, true}};
     for (const Case& c : cases) {
         RecordingServices services;
         services.windowCount = c.windows;
@@ -110,7 +115,10 @@ TEST(PlimoEditorTest, QuitRuleKeepsTheLastWindowAndLetsAnotherGo)
         PlimoEditor::InstallWindowHandlers(window);
         window->SetModifiers(c.modifiers);
         window->Run();
-        window->PostWhat('_QRQ');
+        PMessage request('_QRQ');
+        if (c.carried != kNotCarried)
+            request.AddInt32("modifiers", c.carried);
+        window->PostMessage(request);
         if (c.closes) {
             EXPECT_TRUE(WaitUntil([&alive] { return alive.expired(); })) << c.windows;
             EXPECT_EQ(services.Calls(), std::vector<std::string>{"window closing"});

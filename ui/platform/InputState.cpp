@@ -67,7 +67,9 @@ void UpdateInputState(const SDL_Event& event)
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            sModifiers.store(ModifierBits(SDL_GetModState()));
+            // The keys as this event left them: SDL's own state is already that of the last
+            // event it read, which may be later ones of the same batch.
+            sModifiers.store(ModifierBits(event.key.keysym.mod));
             break;
         default:
             break;

@@ -78,10 +78,14 @@ void UIWindowSDL::OnSDLEvent(const SDL_Event& event)
 void UIWindowSDL::handleWindowEvent(const SDL_Event& event)
 {
     switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
+        case SDL_WINDOWEVENT_CLOSE: {
             fKeyboardHook.store(false);
-            PostWhat('_QRQ');
+            // With the keys held now: the looper may take the request after they went up.
+            PMessage request('_QRQ');
+            request.AddInt32("modifiers", CurrentModifiers());
+            PostMessage(request);
             break;
+        }
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             fResizePending = true;
             fPendingWidth = event.window.data1;
