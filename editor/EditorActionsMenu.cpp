@@ -13,6 +13,7 @@
 #include "ui/widgets/UIList.h"
 #include "ui/window/UIWindowBase.h"
 #include "ui/window/UIWindowGuards.h"
+#include "ui/window/WindowEvents.h"
 
 namespace {
 
@@ -217,12 +218,12 @@ void PlimoEditor::FileListRightClicked(TabSet::TabInfo* tab, bool onRow)
     UIWindowBase* window = Window();
     if (window == nullptr || tab == nullptr || tab->fileList == nullptr || tab->fileList->Window() == nullptr)
         return;
-    PPoint point;
-    int32 buttons = 0;
-    window->GetMouse(&point, &buttons);
+    // The press is handled on the window's mouse thread, maybe after the pointer moved on
+    // and Shift went up: the menu opens where the press was, for the keys held then.
+    const PPoint point = LastWindowPress(window);
     if (onRow) {
         std::unique_ptr<TObjectList<FilenameAndInfo*>> selection = GetSelectedItems(tab);
-        if ((window->ModifierKeysNow() & 1) != 0) {
+        if ((LastWindowPressModifiers(window) & 1) != 0) {
             std::vector<std::string> paths;
             for (const FilenameAndInfo* item : *selection)
                 paths.emplace_back(item->path.String());

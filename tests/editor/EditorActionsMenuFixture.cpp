@@ -139,7 +139,7 @@ void ActionsMenuFixture::select(TabSet::TabInfo* tab, const std::vector<std::str
     });
 }
 
-void ActionsMenuFixture::rightClickRow(TabSet::TabInfo* tab, const std::string& name, bool shift)
+PPoint ActionsMenuFixture::rightClickRow(TabSet::TabInfo* tab, const std::string& name, bool shift)
 {
     PPoint point;
     {
@@ -151,12 +151,14 @@ void ActionsMenuFixture::rightClickRow(TabSet::TabInfo* tab, const std::string& 
                 point = PPoint(row->Frame().left + 40, row->Frame().Center().y);
         }
     }
+    // Handled as the window's mouse thread may come to it on a busy machine: the pointer has
+    // moved on and the keys are up; the press alone says where it was and what was held.
+    f.window->SetModifiers(0);
+    f.window->SetMouse(PPoint(3, 3), 0);
     const int32 modifiers = shift ? 1 : 0;
-    f.window->SetModifiers(uint32(modifiers));
-    f.window->SetMouse(point, 2);
     f.window->HandleMouseButton(UIMouseButtonRecord{int32(point.x), int32(point.y), 1, 2, modifiers});
     f.window->HandleMouseButton(UIMouseButtonRecord{int32(point.x), int32(point.y), -1, 0, 0});
-    f.window->SetModifiers(0);
+    return point;
 }
 
 UIElement* ActionsMenuFixture::openMenu(TabSet::TabInfo* tab, bool folderItself)

@@ -30,8 +30,9 @@ struct ActionsMenuFixture {
     // Selects exactly the rows of these names.
     void select(TabSet::TabInfo* tab, const std::vector<std::string>& names);
     // Right click on the row of that name (Shift with shift): the list selects it when it
-    // is not selected, as a user's click does.
-    void rightClickRow(TabSet::TabInfo* tab, const std::string& name, bool shift = false);
+    // is not selected, as a user's click does. The window hears of it after the pointer
+    // moved away and the keys went up. The point pressed.
+    PPoint rightClickRow(TabSet::TabInfo* tab, const std::string& name, bool shift = false);
     // Opens the menu of the selected rows, or of the tab's folder, as a right click does;
     // returns the menu element (null when none opened).
     UIElement* openMenu(TabSet::TabInfo* tab, bool folderItself);

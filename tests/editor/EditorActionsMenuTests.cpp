@@ -107,15 +107,24 @@ TEST(ActionsMenuTest, EntriesOfAFolderPerSelection)
 }
 
 // The right click on a row opens the menu of the selection (the row clicked gets
-// selected); Shift asks for the shell's menu of the selected paths instead.
+// selected) where it was pressed; Shift asks for the shell's menu of the selected paths
+// instead. Both follow the press, not where the pointer and the keys are by the time the
+// window handles it.
 TEST(ActionsMenuTest, RightClicksOpenTheMenuOrTheShellMenu)
 {
     ActionsMenuFixture m;
     const std::string folder = m.f.makeFolder("clicks", {"a.wav", "b.wav"});
     TabSet::TabInfo* tab = m.openTab(folder, 2);
-    m.rightClickRow(tab, "b.wav");
+    const PPoint pressed = m.rightClickRow(tab, "b.wav");
     ASSERT_TRUE(m.menuOpen());
     EXPECT_EQ(m.labels(m.shownMenu())[1], "Rename");
+    {
+        UIWindowLocker locker(m.f.window, false);
+        const PRect menu = m.shownMenu()->Frame();
+        EXPECT_TRUE(menu.left >= pressed.x && menu.left < pressed.x + 40 && menu.top <= pressed.y
+            && menu.bottom > pressed.y)
+            << "the menu at " << menu.left << ", " << menu.top << " for a press at " << pressed.x << ", " << pressed.y;
+    }
     EXPECT_EQ(editor_tests::RowNames(m.f.window, tab, true), Strings{"b.wav"});
     m.f.onLooper([&] { m.f.window->CloseAllLayers(); });
 

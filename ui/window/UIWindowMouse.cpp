@@ -59,7 +59,7 @@ void UIWindowBase::HandleMouseButton(const UIMouseButtonRecord& record)
     if (std::fabs(point.x - fLastPressPoint.x) > 5 || std::fabs(point.y - fLastPressPoint.y) > 5)
         clicks = 1;
     fLastPressPoint = point;
-    RecordWindowPress(this, point);
+    RecordWindowPress(this, point, modifiers);
     HelpFollowsPress();
     for (UIElement* element : receivers(fGlobalMouseDown)) {
         if (element->IsEnabled())

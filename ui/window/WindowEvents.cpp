@@ -8,10 +8,15 @@ namespace {
 
 thread_local const UIWindowBase* tDeliveringWindow = nullptr;
 
+struct Press {
+    PPoint point;
+    int32 modifiers = 0;
+};
+
 std::mutex sPressLock;
-std::unordered_map<const UIWindowBase*, PPoint>& presses()
+std::unordered_map<const UIWindowBase*, Press>& presses()
 {
-    static auto* map = new std::unordered_map<const UIWindowBase*, PPoint>();
+    static auto* map = new std::unordered_map<const UIWindowBase*, Press>();
     return *map;
 }
 
@@ -32,17 +37,24 @@ bool IsDeliveringEvents(const UIWindowBase* window)
     return window != nullptr && tDeliveringWindow == window;
 }
 
-void RecordWindowPress(const UIWindowBase* window, PPoint point)
+void RecordWindowPress(const UIWindowBase* window, PPoint point, int32 modifiers)
 {
     std::lock_guard<std::mutex> locker(sPressLock);
-    presses()[window] = point;
+    presses()[window] = Press{point, modifiers};
 }
 
 PPoint LastWindowPress(const UIWindowBase* window)
 {
     std::lock_guard<std::mutex> locker(sPressLock);
     auto found = presses().find(window);
-    return found != presses().end() ? found->second : PPoint(-1, -1);
+    return found != presses().end() ? found->second.point : PPoint(-1, -1);
+}
+
+int32 LastWindowPressModifiers(const UIWindowBase* window)
+{
+    std::lock_guard<std::mutex> locker(sPressLock);
+    auto found = presses().find(window);
+    return found != presses().end() ? found->second.modifiers : 0;
 }
 
 void ForgetWindowPresses(const UIWindowBase* window)

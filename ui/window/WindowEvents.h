@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/PPoint.h"
+#include "core/Types.h"
 
 class UIWindowBase;
 
@@ -24,8 +25,11 @@ private:
 // an answer given through the window (a button of a layer) waits for itself.
 bool IsDeliveringEvents(const UIWindowBase* window);
 
-// The window's mouse presses, in window coordinates: recorded as each is handed to the
-// elements, forgotten when the window goes. (-1, -1) before the first. Any thread.
-void RecordWindowPress(const UIWindowBase* window, PPoint point);
+// The window's mouse presses, in window coordinates, with the modifier keys held (bits of
+// '_KYD'): recorded as each is handed to the elements, forgotten when the window goes.
+// (-1, -1) and no keys before the first. Any thread. A handler of a press, which may run
+// after the pointer moved on and the keys went up, asks here for the press's own.
+void RecordWindowPress(const UIWindowBase* window, PPoint point, int32 modifiers);
 PPoint LastWindowPress(const UIWindowBase* window);
+int32 LastWindowPressModifiers(const UIWindowBase* window);
 void ForgetWindowPresses(const UIWindowBase* window);
