@@ -46,14 +46,29 @@ ProgramX11Session::~ProgramX11Session()
         XCloseDisplay(fDisplay);
 }
 
+std::vector<std::string> ProgramX11Session::Environment() const
+{
+    // The machine's own search path: the verb editor's programs menu lists its programs.
+    const char* path = std::getenv("PATH");
+    std::vector<std::string> environment =
+        testing_support::ProgramEnvironment(fHome.Path(), fServer.Name(), path != nullptr ? path : "/usr/bin:/bin");
+    for (const std::string& assignment : fEnvironment) {
+        const std::string name = assignment.substr(0, assignment.find('=') + 1);
+        const auto same = std::find_if(environment.begin(), environment.end(),
+            [&](const std::string& variable) { return variable.compare(0, name.size(), name) == 0; });
+        if (same != environment.end())
+            *same = assignment;
+        else
+            environment.push_back(assignment);
+    }
+    return environment;
+}
+
 bool ProgramX11Session::Start(const std::vector<std::string>& arguments, size_t windows, int width, int height)
 {
     std::vector<std::string> argv = {PLIMO_PROGRAM};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    // The machine's own search path: the verb editor's programs menu lists its programs.
-    const char* path = std::getenv("PATH");
-    fProgram = std::make_unique<testing_support::ChildProcess>(argv,
-        testing_support::ProgramEnvironment(fHome.Path(), fServer.Name(), path != nullptr ? path : "/usr/bin:/bin"));
+    fProgram = std::make_unique<testing_support::ChildProcess>(argv, Environment());
     fWindow = 0;
     std::vector<Window> shown;
     const Clock::time_point start = Clock::now();
@@ -135,6 +150,14 @@ bool ProgramX11Session::Click(int x, int y, int button)
     // The move comes first and on its own, so the window has seen the pointer arrive
     // before the press.
     return MoveTo(x, y) && ClickHere(button);
+}
+
+bool ProgramX11Session::ClickWith(const std::string& modifier, int x, int y, int button)
+{
+    if (!MoveTo(x, y) || !xdotool({"keydown", modifier}))
+        return false;
+    const bool clicked = ClickHere(button);
+    return xdotool({"keyup", modifier}) && clicked;
 }
 
 bool ProgramX11Session::Key(const std::string& key, int times)

@@ -34,6 +34,12 @@ public:
     std::string DataFolder() const { return fHome / "Documents/Plimo"; }
     std::string SettingsFile() const { return DataFolder() + "/Settings/settings"; }
 
+    // Variables (NAME=value) the program gets in place of the session's own or beside them,
+    // from the next start on.
+    void SetEnvironment(std::vector<std::string> assignments) { fEnvironment = std::move(assignments); }
+    // The program's environment.
+    std::vector<std::string> Environment() const;
+
     // Starts the program with the arguments and waits until it shows that many windows.
     // The one made last becomes the window the test drives: the others are closed, and
     // it is resized to width x height and drawn. False when the windows did not come.
@@ -49,6 +55,9 @@ public:
 
     // The left button (or another) clicked at a point of the program's window.
     bool Click(int x, int y, int button = 1);
+    // A click with a modifier key ("shift", "ctrl") held from before the press to after the
+    // release.
+    bool ClickWith(const std::string& modifier, int x, int y, int button = 1);
     // The pointer to a point of the program's window (or of another of its windows).
     bool MoveTo(int x, int y);
     bool MoveTo(Window window, int x, int y);
@@ -91,5 +100,6 @@ private:
     testing_support::XvfbServer fServer;
     Display* fDisplay = nullptr;
     std::unique_ptr<testing_support::ChildProcess> fProgram;
+    std::vector<std::string> fEnvironment;
     Window fWindow = 0;
 };
