@@ -8,6 +8,7 @@
 // Screenshots are saved in the working folder for a person to look at.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
@@ -186,15 +187,36 @@ protected:
         }
         fServer.Xdotool(arguments);
     }
+    // Closes the window as its close button does with Alt held: the server has the pointer in
+    // the window and Alt down before the request, and Alt goes up once the server has the
+    // request. The program goes by the keys held when the request came, however late it
+    // gets to it.
     void closeWithAlt(Window window)
     {
         xdotool(window, {"mousemove", "--window", "%w", "200", "200"});
-        sleepMs(200);
+        EXPECT_TRUE(waitUntil([&] { return pointerIn(window); }));
         fServer.Xdotool({"keydown", "alt"});
-        sleepMs(300);
+        EXPECT_TRUE(waitUntil([&] { return altDown(); }));
         testing_support::AskToClose(fDisplay, window);
-        sleepMs(300);
+        XSync(fDisplay, False);
         fServer.Xdotool({"keyup", "alt"});
+    }
+    bool pointerIn(Window window)
+    {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        XWindowAttributes attributes{};
+        return XQueryPointer(fDisplay, window, &root, &child, &rootX, &rootY, &x, &y, &mask)
+            && XGetWindowAttributes(fDisplay, window, &attributes) && x >= 0 && y >= 0 && x < attributes.width
+            && y < attributes.height;
+    }
+    bool altDown()
+    {
+        char keys[32] = {};
+        XQueryKeymap(fDisplay, keys);
+        const KeyCode alt = XKeysymToKeycode(fDisplay, XK_Alt_L);
+        return (keys[alt / 8] & (1 << (alt % 8))) != 0;
     }
 
     TempFolder fHome;
@@ -232,9 +254,18 @@ TEST_F(ProgramWindows, WindowsAndTabsComeBackAfterQuitAndStart)
     auto second = start({vocals});
     windows = waitForWindows(fDisplay, 3);
     ASSERT_EQ(windows.size(), 3u);
+    // The positions are read until all three windows stand where they belong, not once at a
+    // fixed moment after they showed.
     std::vector<Position> positions;
-    for (Window window : windows)
-        positions.push_back(positionOf(fDisplay, window));
+    const auto placed = [&] {
+        positions.clear();
+        for (Window window : windows)
+            positions.push_back(positionOf(fDisplay, window));
+        return std::find(positions.begin(), positions.end(), Position{100, 120}) != positions.end()
+            && std::find(positions.begin(), positions.end(), Position{700, 300}) != positions.end()
+            && std::find(positions.begin(), positions.end(), Position{30, 50}) != positions.end();
+    };
+    waitUntil(placed);
     EXPECT_NE(std::find(positions.begin(), positions.end(), Position{100, 120}), positions.end());
     EXPECT_NE(std::find(positions.begin(), positions.end(), Position{700, 300}), positions.end());
     EXPECT_NE(std::find(positions.begin(), positions.end(), Position{30, 50}), positions.end())
