@@ -183,15 +183,11 @@ const PLooper::Handler* PLooper::firstQuitHandler() const
 
 bool PLooper::QuitRequested()
 {
-    PMessage request(kQuitRequest);
-    return askQuitHandler(&request);
-}
-
-// The handler sees the request as it came, with what its sender added.
-bool PLooper::askQuitHandler(PMessage* request)
-{
     const Handler* handler = firstQuitHandler();
-    return handler == nullptr || handler->callback(handler->userData, request);
+    if (!handler)
+        return true;
+    PMessage request(kQuitRequest);
+    return handler->callback(handler->userData, &request);
 }
 
 bool PLooper::quitFromRequest()
@@ -209,7 +205,7 @@ bool PLooper::DispatchMessage(PMessage* message)
         bool quit = false;
         if (message->FindBool("quit", &quit) == P_OK)
             return quit ? quitFromRequest() : false;
-        if (!askQuitHandler(message))
+        if (!QuitRequested())
             return false;
         return quitFromRequest();
     }

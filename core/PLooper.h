@@ -123,7 +123,6 @@ private:
     void loop();
     void queue(QueueEntry entry);
     const Handler* firstQuitHandler() const;
-    bool askQuitHandler(PMessage* request);
     bool quitFromRequest();
     static void freeEntry(QueueEntry& entry);
 

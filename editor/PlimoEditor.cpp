@@ -24,6 +24,7 @@
 #include "ui/widgets/UIStackView.h"
 #include "ui/window/UIWindowBase.h"
 #include "ui/window/UIWindowGuards.h"
+#include "ui/window/WindowEvents.h"
 
 namespace {
 
@@ -434,14 +435,14 @@ bool PlimoEditor::handleAnyMessage(void* data, PMessage* message)
 // window, so that they are saved together; another window closes alone. The close button's
 // request says which keys were held when it was pressed: the looper may read it after Alt
 // went up.
-bool PlimoEditor::handleQuitRequest(void* data, PMessage* message)
+bool PlimoEditor::handleQuitRequest(void* data, PMessage*)
 {
     auto* window = static_cast<UIWindowBase*>(data);
     PlimoEditor* editor = EditorOf(window);
     if (editor == nullptr)
         return true;
-    int32 modifiers = 0;
-    if (message->FindInt32("modifiers", &modifiers) != P_OK)
+    int32 modifiers = CloseRequestModifiers();
+    if (modifiers < 0)
         modifiers = int32(window->ModifierKeysNow());
     EditorAppServices& services = editor->fServices;
     if (services.CountWindows() == 1 || (modifiers & 4) != 0) {

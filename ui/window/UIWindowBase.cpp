@@ -106,6 +106,10 @@ void UIWindowBase::Show()
 bool UIWindowBase::DispatchMessage(PMessage* message)
 {
     const DeliveringWindow delivering(this);
+    int32 closeModifiers = -1;
+    if (message->what == '_QRQ' && message->FindInt32("modifiers", &closeModifiers) != P_OK)
+        closeModifiers = -1;
+    const DeliveringCloseRequest closing(closeModifiers);
     if (message->what == '_QRQ' && (fWindowFlags & WINDOW_HIDE_ON_CLOSE) != 0) {
         PlatformHide();
         message->AddBool("quit", false);

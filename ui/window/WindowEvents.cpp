@@ -7,6 +7,7 @@
 namespace {
 
 thread_local const UIWindowBase* tDeliveringWindow = nullptr;
+thread_local int32 tCloseModifiers = -1;
 
 struct Press {
     PPoint point;
@@ -30,6 +31,21 @@ DeliveringWindow::DeliveringWindow(const UIWindowBase* window) : fPrevious(tDeli
 DeliveringWindow::~DeliveringWindow()
 {
     tDeliveringWindow = fPrevious;
+}
+
+DeliveringCloseRequest::DeliveringCloseRequest(int32 modifiers) : fPrevious(tCloseModifiers)
+{
+    tCloseModifiers = modifiers;
+}
+
+DeliveringCloseRequest::~DeliveringCloseRequest()
+{
+    tCloseModifiers = fPrevious;
+}
+
+int32 CloseRequestModifiers()
+{
+    return tCloseModifiers;
 }
 
 bool IsDeliveringEvents(const UIWindowBase* window)

@@ -25,6 +25,21 @@ private:
 // an answer given through the window (a button of a layer) waits for itself.
 bool IsDeliveringEvents(const UIWindowBase* window);
 
+// The modifier keys a window's close request ('_QRQ') carried in "modifiers", the keys held
+// when it was made, for the scope of its delivery on the calling thread: the quit handler,
+// which gets a fresh request, asks here. -1 outside one, or when it carried none.
+class DeliveringCloseRequest {
+public:
+    explicit DeliveringCloseRequest(int32 modifiers);
+    ~DeliveringCloseRequest();
+    DeliveringCloseRequest(const DeliveringCloseRequest&) = delete;
+    DeliveringCloseRequest& operator=(const DeliveringCloseRequest&) = delete;
+
+private:
+    int32 fPrevious;
+};
+int32 CloseRequestModifiers();
+
 // The window's mouse presses, in window coordinates, with the modifier keys held (bits of
 // '_KYD'): recorded as each is handed to the elements, forgotten when the window goes.
 // (-1, -1) and no keys before the first. Any thread. A handler of a press, which may run
