@@ -30,11 +30,14 @@ protected:
             fProgram.Quit();
     }
 
-    // Clicks and waits until the window shows the effect; the picture then.
+    // Clicks and waits until the window shows the effect; the picture then. The pointer
+    // comes first and the window is let settle, so that what the pointer's arrival redraws
+    // (a hovered look, a help bubble) does not pass for the click's effect.
     WindowPicture click(WindowPoint at, const char* what)
     {
-        const WindowPicture before = fProgram.Grab();
-        EXPECT_TRUE(fProgram.Click(at.x, at.y));
+        EXPECT_TRUE(fProgram.MoveTo(at.x, at.y));
+        const WindowPicture before = fProgram.WaitForStill(fProgram.ProgramWindow());
+        EXPECT_TRUE(fProgram.ClickHere(1));
         WindowPicture after = fProgram.WaitForChange(before);
         EXPECT_FALSE(after.pixels.empty()) << what << " changed nothing";
         return after;

@@ -101,11 +101,19 @@ TEST_F(SettingsViewOnX11, PreferencesClicksReachTheSettingsFileAndTheNextStart)
     // The wait is typed in milliseconds into the selector's own editor.
     typeInto(kFolderWaitSelector, "250");
 
-    // A soundfont that cannot be loaded is named in a message over the page.
-    const WindowPicture message = typeInto(kSoundfontField, "/nonexistent/bad.sf2");
-    EXPECT_GT(countReddish(message, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom), 2000)
-        << "no error message";
+    // A soundfont that cannot be loaded is named in a message over the page, which fades in
+    // once the program has tried the file and goes by itself a few seconds later. The next
+    // clicks wait until the page under it shows again: its fading would otherwise pass for
+    // their effect.
+    const WindowPicture page = fProgram.Grab();
+    typeInto(kSoundfontField, "/nonexistent/bad.sf2");
+    EXPECT_TRUE(fProgram.WaitForPicture(fProgram.ProgramWindow(), [](const WindowPicture& picture) {
+        return countReddish(picture, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom) > 2000;
+    })) << "no error message";
     EXPECT_TRUE(fProgram.Screenshot("settings_preferences_soundfont_error"));
+    EXPECT_TRUE(fProgram.WaitForPicture(fProgram.ProgramWindow(), [&page](const WindowPicture& picture) {
+        return picture.CountDifferent(page, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom) == 0;
+    })) << "the error message stays";
     typeInto(kFfmpegField, "/opt/ffmpeg/bin");
     click(kAutoSIButton, "\"Auto SI\" for the size format");
     click(kCachingSectionTriangle, "the Caching section's triangle");
@@ -129,6 +137,11 @@ TEST_F(SettingsViewOnX11, PreferencesClicksReachTheSettingsFileAndTheNextStart)
     // The next start shows the page as it was left: Caching collapsed, popup help "No",
     // the wait of 250 milliseconds, "Auto SI".
     ASSERT_TRUE(fProgram.Start({}, kRestartWindows, kWidth, kHeight));
+    // On a busy machine the page can hold still between the steps of its first drawing: it
+    // is given time to come to the look it was left with before being compared.
+    fProgram.WaitForPicture(fProgram.ProgramWindow(), [&left](const WindowPicture& picture) {
+        return picture.CountDifferent(left, 0, kListTop, kWidth, kListBottom) == 0;
+    });
     const WindowPicture restarted = fProgram.WaitForStill(fProgram.ProgramWindow());
     EXPECT_TRUE(fProgram.Screenshot("settings_preferences_after_restart"));
     EXPECT_EQ(restarted.CountDifferent(left, 0, kListTop, kWidth, kListBottom), 0);
