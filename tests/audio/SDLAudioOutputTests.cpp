@@ -62,6 +62,37 @@ std::vector<size_t> quietRuns(const std::vector<int16>& samples)
     return runs;
 }
 
+// The longest stretch of frames without a quiet run: the tone as one block after another
+// reached the device, with no under-run's silence spliced in.
+std::vector<int16> longestLoudStretch(const std::vector<int16>& samples)
+{
+    const auto loud = [&](size_t frame) { return std::abs(samples[2 * frame]) > 64; };
+    size_t bestStart = 0, bestEnd = 0;
+    size_t start = 0, lastLoud = 0, quiet = 0;
+    bool inStretch = false;
+    const auto close = [&] {
+        if (inStretch && lastLoud + 1 - start > bestEnd - bestStart) {
+            bestStart = start;
+            bestEnd = lastLoud + 1;
+        }
+    };
+    for (size_t frame = 0; frame < samples.size() / 2; ++frame) {
+        if (!loud(frame)) {
+            ++quiet;
+            continue;
+        }
+        if (!inStretch || quiet > 2) {
+            close();
+            start = frame;
+            inStretch = true;
+        }
+        lastLoud = frame;
+        quiet = 0;
+    }
+    close();
+    return std::vector<int16>(samples.begin() + 2 * ptrdiff_t(bestStart), samples.begin() + 2 * ptrdiff_t(bestEnd));
+}
+
 TEST(SDLAudioOutputTest, RendererPlaysAToneThroughTheDiskDriver)
 {
     struct Case {
@@ -111,8 +142,14 @@ TEST(SDLAudioOutputTest, RendererPlaysAToneThroughTheDiskDriver)
         }
         EXPECT_LE(int32(silentBlocks), renderer.Underruns()) << "a gap that no under-run explains";
         EXPECT_LE(renderer.Underruns(), 10) << "under-runs are rare";
+        // The pitch, measured where no under-run cut the tone: at most ten of them leave a
+        // stretch of a fifth of a second or more.
+        const std::vector<int16> stretch = longestLoudStretch(samples);
+        ASSERT_GE(stretch.size() / 2, size_t(48000 / 6));
+        const std::string toneRaw = folder / (std::string(c.hostApi) + ".tone.raw");
+        testing_support::WriteFile(toneRaw, std::string(reinterpret_cast<const char*>(stretch.data()), stretch.size() * 2));
         const std::string wav = folder / (std::string(c.hostApi) + ".wav");
-        audio_fixtures::Sox({"-t", "raw", "-r", "48000", "-e", "signed", "-b", "16", "-c", "2", raw, wav});
+        audio_fixtures::Sox({"-t", "raw", "-r", "48000", "-e", "signed", "-b", "16", "-c", "2", toneRaw, wav});
         EXPECT_NEAR(audio_fixtures::SoxRoughFrequency(wav), 1000.0, 10.0);
     }
 }
