@@ -15,6 +15,7 @@
 #include "core/SystemTime.h"
 #include "draw/IconProvider.h"
 #include "draw/PBitmap.h"
+#include "files/ContentCache.h"
 #include "files/DataRoot.h"
 #include "files/FileFlags.h"
 #include "files/FileInfo.h"
@@ -200,10 +201,19 @@ void PlimoApp::OpenCommandLineFolder(const char* path)
 void PlimoApp::OpenTabInNewWindow(TabSet::TabInfo* tab, PRect frame)
 {
     EditorWindows* editors = sEditorWindows.load();
-    if (editors == nullptr || tab == nullptr) {
+    if (tab == nullptr)
+        return;
+    if (editors == nullptr) {
+        // The folder caches the tab held in its old window go with it.
+        if (fContentCache != nullptr) {
+            for (FolderCache* folderCache : tab->folderCaches)
+                fContentCache->ReleaseFolderCache(folderCache);
+        }
         delete tab;
         return;
     }
+    // The new window takes the tab with the folder caches it still holds and gives them
+    // back once it holds its own (its restored tabs are rebuilt with the window).
     PlimoEditor* editor = newEditorAt(frame);
     editors->Tabs(editor).tabs.Add(tab);
     openEditorWindow(editor);

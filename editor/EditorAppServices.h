@@ -33,7 +33,8 @@ public:
     // A new editor window on a folder or special folder ("#drives", ...), at the frame
     // moved 20 pixels right and down (x at least 0, y at least 50).
     virtual void OpenFolderWindow(const char* path, PRect frame) = 0;
-    // A new editor window holding the tab (given away), at the frame moved as above.
+    // A new editor window holding the tab (given away, with the folder caches it still
+    // holds, which the new window gives back), at the frame moved as above.
     virtual void OpenTabInNewWindow(TabSet::TabInfo* tab, PRect frame) = 0;
     // The window that shows the settings tab, with its editor; null when none does.
     virtual UIWindowBase* GetSettingsWindow(PlimoEditor** editor) = 0;

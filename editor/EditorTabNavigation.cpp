@@ -211,6 +211,7 @@ void PlimoEditor::DetachTab(TabSet::TabInfo* tab)
         return;
     UIElement* element = tabStrip != nullptr ? tabStrip->TabElementAt(index) : tab->contentElement;
     stopTabWork(tab);
+    forgetRelisting(tab);
     storeFolderSettings(tab);
     if (const char* section = SectionNameOf(tab->folder))
         Services().StoreFolderSettings(section, tab->folderSettings);

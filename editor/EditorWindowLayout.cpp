@@ -271,53 +271,67 @@ void PlimoEditor::AddTabWatcher(TabSet::TabInfo* tab)
         kTabWatchMask);
 }
 
-// Tabs read from a saved state get their lists, strip tabs and watches; folders that cannot
-// be opened any more are collected into one box and their tabs dropped, as are '#' names
-// this window does not show.
+// Tabs read from a saved state, or handed over from another window, get their lists, strip
+// tabs and watches; folders that cannot be opened any more are collected into one box and
+// their tabs dropped, as are '#' names this window does not show.
 void PlimoEditor::rebuildRestoredTabs()
 {
     PString errors;
     for (int32 i = 0; i < tabs.tabs.Count(); ++i) {
         TabSet::TabInfo* tab = tabs.tabs.ItemAt(i);
-        void* marker = SpecialTabForPath(tab->folder);
-        if (!tab->folder.StartsWith("#")) {
-            const status_t status = TestFolder(tab->folder);
-            if (status != P_OK) {
-                errors.Append(status == P_ACCESS_DENIED ? "Access denied: " : "Error opening folder: ")
-                    .AppendString(tab->folder)
-                    .Append("\n");
-                tab->folder.SetTo("");
-                continue;
-            }
-            tabContents->AddChild(PrepareFileListUI(tab, nullptr));
-            AddStripTab(tab, tab, tab->folder.String(), false);
-            AddTabWatcher(tab);
-        } else if (marker == reinterpret_cast<void*>(uintptr_t(kSettingsTab))) {
-            tab->contentElement = fServices.PrepareSettingsElement();
-            if (tab->contentElement == nullptr) {
-                tab->folder.SetTo("");
-                continue;
-            }
-            tabContents->AddChild(tab->contentElement);
-            AddStripTab(tab, marker, SpecialTabTitle(marker).String(), true);
-        } else if (marker != nullptr && marker != reinterpret_cast<void*>(uintptr_t(kSearchTab))) {
-            tabContents->AddChild(PrepareFileListUI(tab, nullptr));
-            AddStripTab(tab, marker, SpecialTabTitle(marker).String(), true);
-            if (marker == reinterpret_cast<void*>(uintptr_t(kTrashTab)))
-                AddTabWatcher(tab);
-        } else {
+        // A tab moved here from another window still holds the folder caches it used
+        // there: they are given back once the tab holds its own here, so that a cache it
+        // keeps using is not dropped and read again, and a dropped tab holds none.
+        TList<FolderCache*> carried(tab->folderCaches);
+        tab->folderCaches.MakeEmpty();
+        if (!rebuildRestoredTab(tab, errors))
             tab->folder.SetTo("");
-        }
+        releaseCaches(carried);
     }
     for (int32 i = tabs.tabs.Count() - 1; i >= 0; --i) {
         if (!tabs.tabs.ItemAt(i)->folder.IsEmpty())
             continue;
+        // The owning list deletes the dropped tab; the folder caches it carried went above.
         tabs.tabs.RemoveItemAt(i);
         if (i < currentTab)
             --currentTab;
     }
     static_cast<EditorRoot*>(root)->pendingAlert = errors;
     tabStrip->SelectTab(currentTab);
+}
+
+// False when the tab is to be dropped (a folder that cannot be opened is named in errors).
+bool PlimoEditor::rebuildRestoredTab(TabSet::TabInfo* tab, PString& errors)
+{
+    void* marker = SpecialTabForPath(tab->folder);
+    if (!tab->folder.StartsWith("#")) {
+        const status_t status = TestFolder(tab->folder);
+        if (status != P_OK) {
+            errors.Append(status == P_ACCESS_DENIED ? "Access denied: " : "Error opening folder: ")
+                .AppendString(tab->folder)
+                .Append("\n");
+            return false;
+        }
+        tabContents->AddChild(PrepareFileListUI(tab, nullptr));
+        AddStripTab(tab, tab, tab->folder.String(), false);
+        AddTabWatcher(tab);
+        return true;
+    }
+    if (marker == reinterpret_cast<void*>(uintptr_t(kSettingsTab))) {
+        tab->contentElement = fServices.PrepareSettingsElement();
+        if (tab->contentElement == nullptr)
+            return false;
+        tabContents->AddChild(tab->contentElement);
+        AddStripTab(tab, marker, SpecialTabTitle(marker).String(), true);
+        return true;
+    }
+    if (marker == nullptr || marker == reinterpret_cast<void*>(uintptr_t(kSearchTab)))
+        return false;
+    tabContents->AddChild(PrepareFileListUI(tab, nullptr));
+    AddStripTab(tab, marker, SpecialTabTitle(marker).String(), true);
+    if (marker == reinterpret_cast<void*>(uintptr_t(kTrashTab)))
+        AddTabWatcher(tab);
+    return true;
 }
 
 UIWindowBase* PlimoEditor::CreateWindow(PApplication* application)

@@ -265,7 +265,8 @@ public:
     // the strip's tab goes too, else the strip removes it afterwards.
     void CloseTabAt(int32 index, TabSet::TabInfo* tab, bool removeButton);
     // Takes a tab out of the window with its folder caches and history, for another
-    // window to take it; its elements and listing go.
+    // window to take it; its elements, listing, watch and pending re-listing go. The
+    // window that takes it gives those folder caches back once it holds its own.
     void DetachTab(TabSet::TabInfo* tab);
     // Replaces every tab by the set's folders (the first becomes current).
     void OpenTabSet(const TabSet& set);
@@ -561,6 +562,7 @@ private:
     void relayoutRoot();
     void openMenu(EditorMenu menu, UIButton* button);
     void rebuildRestoredTabs();
+    bool rebuildRestoredTab(TabSet::TabInfo* tab, PString& errors);
     void wireTabStrip();
     void tabBecameCurrent(int32 index);
     void newTabClicked(UIButton* button, int32 mouseButtons);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ public:
     {
         record("tab window " + std::string(tab->folder.String()) + " at " + std::to_string(int32(frame.left))
             + "," + std::to_string(int32(frame.top)));
+        if (tabWindow) {
+            tabWindow(tab);
+            return;
+        }
         // The references the tab still holds on its folder caches go with it, as they would
         // when the window it moved to closed it.
         for (FolderCache* folderCache : tab->folderCaches) {
@@ -176,6 +181,9 @@ public:
     std::vector<std::string> favourites;              // under the lock once the window runs
     std::vector<std::unique_ptr<TabSet>> tabSets;     // under the lock once the window runs
     bool elementsAlive = true;
+    // When set, a tab moved into a new window is given to it (with what it holds) instead
+    // of being released.
+    std::function<void(TabSet::TabInfo*)> tabWindow;
     UIWindowBase* settingsWindow = nullptr;
     PlimoEditor* settingsEditor = nullptr;
     std::vector<std::pair<std::string, FolderSettings>> stored;
