@@ -93,7 +93,13 @@ int32 PlimoEditor::HandleEnterPath(int32 /*modifiers*/)
     auto reported = [weak, layer](PString text) {
         PostToWindow(weak, [text, layer](PlimoEditor& editor) { editor.openEnteredPath(text, layer->load()); });
     };
-    field->SetChangeHandler([reported](UITextControl* control) { reported(control->Text()); });
+    // The end of an edit comes under the window lock, and the editor's posted work takes the
+    // window lock inside the liveness lock: the liveness is looked at from the window's
+    // looper, never under the window lock.
+    field->SetChangeHandler([reported](UITextControl* control) {
+        if (UIWindowBase* window = control->Window())
+            window->PostLambda([reported, text = control->Text()] { reported(text); });
+    });
     field->SetRecentItems("enterpath", fServices.ApplicationContext(),
         [reported, field](RecentItemsHandler*) { reported(field->Text()); });
 

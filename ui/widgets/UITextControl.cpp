@@ -12,9 +12,29 @@
 #include "ui/widgets/RecentItems.h"
 #include "ui/window/UIWindowBase.h"
 
+// The way from the window's editor back to its field. The editor calls back on the main
+// thread (or on a thread that ends it) without the window lock, possibly after the field is
+// gone; the field is deleted under the window lock (a closing layer) and cuts the link under
+// the link's mutex. Both locks are taken in that order, window first.
 struct UITextControl::Link {
     std::recursive_mutex mutex;
     UITextControl* field; // null once the field is deleted
+
+    // Runs the function with the field, under its window's lock and the link's, while the
+    // field lives; nothing runs while the window closes. The window is the one whose editor
+    // calls: it lives while its editor calls back.
+    template <typename Function>
+    void withField(UIWindowBase* window, Function function)
+    {
+        if (!window->LockWindow())
+            return;
+        {
+            std::lock_guard<std::recursive_mutex> guard(mutex);
+            if (field != nullptr)
+                function(*field);
+        }
+        window->UnlockWindow();
+    }
 };
 
 namespace {
@@ -338,15 +358,12 @@ void UITextControl::MouseDown(PPoint point, uint32, int32, uint32)
     // Opening ends an editor that is still open, this field's own included, on this
     // thread: the generation tells that earlier edit's end from this one's.
     window->RunFlyingTextControl(editorRect, initial.String(),
-        [link, generation](PString text, bool accepted) {
-            std::lock_guard<std::recursive_mutex> guard(link->mutex);
-            if (link->field != nullptr)
-                link->field->editingEnded(generation, text, accepted);
+        [window, link, generation](PString text, bool accepted) {
+            link->withField(window,
+                [&](UITextControl& field) { field.editingEnded(generation, text, accepted); });
         },
-        [link](PString, char key) {
-            std::lock_guard<std::recursive_mutex> guard(link->mutex);
-            if (link->field != nullptr)
-                link->field->keyTyped(key);
+        [window, link](PString, char key) {
+            link->withField(window, [key](UITextControl& field) { field.keyTyped(key); });
         },
         false, nullptr, false, int32(fOptions));
     fEditing = true;
@@ -371,8 +388,9 @@ void UITextControl::editingEnded(int32 generation, const PString& text, bool acc
     }
     Invalidate();
     window->Update();
-    if (fOnChange)
-        fOnChange(this);
+    // A handler may delete the field (closing the layer that holds it): it runs from a copy.
+    if (const Handler onChange = fOnChange)
+        onChange(this);
     else if (fMessage != nullptr)
         postMessage(true);
 }
@@ -382,11 +400,12 @@ void UITextControl::keyTyped(char key)
     if (Window() == nullptr)
         return;
     if (key == 9 && fOnTab) {
-        fOnTab(this);
+        const Handler onTab = fOnTab;
+        onTab(this);
         return;
     }
-    if (fOnTyping)
-        fOnTyping(this);
+    if (const Handler onTyping = fOnTyping)
+        onTyping(this);
     else if (fMessage != nullptr)
         postMessage(false);
 }

@@ -24,8 +24,11 @@ enum : uint32 {
 };
 
 // The field belongs to its window's threads. The editor's two functions run on the main
-// thread without the window lock; they reach the field only through fLink, whose mutex
-// the destructor takes to cut the link, so a late callback finds no field.
+// thread without the window lock; they take it, then fLink's mutex, and reach the field
+// only through fLink, which the destructor cuts under that mutex, so a late callback finds
+// no field. The end of an edit and every key so change the field and run its handlers
+// under the window lock: a handler must not take a lock that is held elsewhere while the
+// window lock is taken.
 class UITextControl : public UIElement {
 public:
     using Handler = std::function<void(UITextControl*)>;
