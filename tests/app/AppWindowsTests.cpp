@@ -19,6 +19,7 @@
 #include "files/FileInfo.h"
 #include "tests/app/AppRuns.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/ui/RecordingMessageBoxes.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/UIElement.h"
@@ -168,17 +169,6 @@ std::string record(const std::vector<std::string>& tabs, int32 left = 60, int32 
     return std::string(reinterpret_cast<const char*>(buffer.Data()), size_t(buffer.Position()));
 }
 
-template <typename Condition>
-bool waitFor(Condition condition)
-{
-    for (int i = 0; i < 1000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
-
 class AppWindows : public AppRuns {
 protected:
     AppWindows() { PlimoApp::SetEditorWindows(&fEditors); }
@@ -304,13 +294,13 @@ TEST_F(AppWindows, CutMarksAndRefreshesReachEveryWindowOnItsThread)
                 result.push_back((entry->flags & kFileCut) != 0);
             return result;
         };
-        EXPECT_TRUE(waitFor([&] { return marks() == std::vector<bool>{true, false, true, false}; }));
+        EXPECT_TRUE(WaitUntil([&] { return marks() == std::vector<bool>{true, false, true, false}; }));
         app.MarkCutFiles(nullptr);
-        EXPECT_TRUE(waitFor([&] { return marks() == std::vector<bool>(4, false); }));
+        EXPECT_TRUE(WaitUntil([&] { return marks() == std::vector<bool>(4, false); }));
 
         app.RefreshLastClosedTabs();
         app.RefreshFavouriteTabs();
-        EXPECT_TRUE(waitFor([&] { return fEditors.Refreshed().size() == 1; }));
+        EXPECT_TRUE(WaitUntil([&] { return fEditors.Refreshed().size() == 1; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(fEditors.Refreshed(), std::vector<std::string>{"#lastclosed"});
     });

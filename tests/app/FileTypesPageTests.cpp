@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/FileTypeRows.h"
@@ -15,6 +14,7 @@
 #include "files/FileActionsAndIcon.h"
 #include "tests/app/AppRuns.h"
 #include "tests/app/SettingsPageWindow.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/ui/ListTestSupport.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "ui/widgets/UITextListItem.h"
@@ -62,13 +62,6 @@ Texts labels(const FileActionsAndIcon* type)
     for (const auto& action : type->actions)
         texts.push_back(action->label.String());
     return texts;
-}
-
-bool waitFor(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 500 && !done(); i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return done();
 }
 
 class FileTypesPageTests : public AppRuns {
@@ -218,7 +211,7 @@ TEST_F(FileTypesPageTests, ExportProposesANameFromTheMasksAndAddsTxt)
         const std::string chosen = ContentCache::FileTypesFolder().String() + std::string("/defs");
         dialogs.QueueAnswer(0, chosen);
         p.press("Export selected file type as text");
-        ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(chosen + ".txt"); }));
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(chosen + ".txt"); }));
         const auto requests = dialogs.Requests();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].fileName, "MID.txt");
@@ -280,8 +273,8 @@ TEST_F(FileTypesPageTests, ImportAndShowAllListEveryTypeSortedByMasks)
         dialogs.QueueAnswer(0, file);
         const int32 before = cache->CountFileTypes();
         p.press("Import text");
-        ASSERT_TRUE(waitFor([&] { return cache->CountFileTypes() == before + 1; }));
-        ASSERT_TRUE(waitFor([&] { return typeRows().size() == size_t(before + 1); }));
+        ASSERT_TRUE(WaitUntil([&] { return cache->CountFileTypes() == before + 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return typeRows().size() == size_t(before + 1); }));
         EXPECT_EQ(typeRows(), sortedMasks());
         Texts lower = sortedMasks();
         for (std::string& masks : lower)

@@ -8,17 +8,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/app/ProgramX11Session.h"
 #include "tests/editor/LastStateFiles.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -105,10 +104,7 @@ protected:
     }
     static bool waitForFile(const std::string& path, bool present)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (fs::exists(path) != present && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return fs::exists(path) == present;
+        return WaitUntil([&] { return fs::exists(path) == present; }, 60000);
     }
     void screenshot(const std::string& name) { EXPECT_TRUE(fProgram.ScreenshotOfScreen(name)); }
     std::string trashList()

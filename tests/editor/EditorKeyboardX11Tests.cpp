@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +19,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/X11Windows.h"
 #include "tests/support/XvfbServer.h"
 
@@ -37,16 +37,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTitle = "Plimo v1.2.3 (x64)";
 
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
-}
+// How long the program may take for each step on a loaded machine.
+constexpr int kPatience = 30000;
 
 // The first saved window's tab folders.
 std::vector<std::string> savedTabs(const std::string& path)
@@ -98,7 +90,7 @@ TEST_F(KeyboardOnX11, PathTypeAheadFilterDeleteUndoAndNewTabs)
     ASSERT_NE(display, nullptr);
     testing_support::IgnoreXErrors();
     auto program = start();
-    ASSERT_TRUE(waitFor([&] { return (fWindow = testing_support::FindShownWindow(display, kTitle)) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (fWindow = testing_support::FindShownWindow(display, kTitle)) != 0; }, kPatience));
     const std::string id = std::to_string(fWindow);
     xdotool({"windowfocus", "--sync", id});
     xdotool({"mousemove", "--window", id, "450", "300"});
@@ -125,17 +117,17 @@ TEST_F(KeyboardOnX11, PathTypeAheadFilterDeleteUndoAndNewTabs)
 
     // Delete trashes both selected loops, Ctrl+Z brings them back.
     xdotool({"key", "Delete"});
-    EXPECT_TRUE(waitFor([&] { return !fs::exists(fSamples + "/loop 1.wav") && !fs::exists(fSamples + "/loop 2.wav"); }));
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(fSamples + "/loop 1.wav") && !fs::exists(fSamples + "/loop 2.wav"); }, kPatience));
     EXPECT_TRUE(fs::exists(fSamples + "/kick.wav"));
     screenshot("keys_deleted");
     xdotool({"key", "ctrl+z"});
-    EXPECT_TRUE(waitFor([&] { return fs::exists(fSamples + "/loop 1.wav") && fs::exists(fSamples + "/loop 2.wav"); }));
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(fSamples + "/loop 1.wav") && fs::exists(fSamples + "/loop 2.wav"); }, kPatience));
     screenshot("keys_undone");
 
     // Ctrl+I: the information window of the selected loop, which follows the selection.
     xdotool({"key", "--delay", "80", "Down", "ctrl+i"});
     Window info = 0;
-    EXPECT_TRUE(waitFor([&] { return (info = testing_support::FindShownWindow(display, "Selection properties")) != 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return (info = testing_support::FindShownWindow(display, "Selection properties")) != 0; }, kPatience));
     screenshot("keys_info_window");
     if (info != 0) {
         screenshot("keys_info_panel", info);

@@ -1,11 +1,11 @@
 // ChildProcess: posix_spawnp with an explicit environment, polled with waitpid.
 #include "tests/support/ChildProcess.h"
 
-#include <chrono>
 #include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
+
+#include "tests/support/WaitUntil.h"
 
 namespace testing_support {
 
@@ -37,17 +37,23 @@ int ChildProcess::Wait(int timeoutMilliseconds)
 {
     if (fPid <= 0)
         return -1;
-    const auto end = std::chrono::steady_clock::now()
-        + std::chrono::milliseconds(timeoutMilliseconds);
-    do {
+    const int status = WaitForExit(fPid, timeoutMilliseconds);
+    if (status >= 0)
+        fPid = -1;
+    return status;
+}
+
+int WaitForExit(pid_t pid, int timeoutMilliseconds)
+{
+    int exitStatus = -1;
+    WaitUntil([&] {
         int status = 0;
-        if (waitpid(fPid, &status, WNOHANG) == fPid) {
-            fPid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
-    return -1;
+        if (waitpid(pid, &status, WNOHANG) != pid)
+            return false;
+        exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }, timeoutMilliseconds);
+    return exitStatus;
 }
 
 } // namespace testing_support

@@ -26,4 +26,8 @@ private:
     pid_t fPid = -1;
 };
 
+// Reaps a child of this process: its exit status (128 + the signal for a killed program),
+// or -1 when it still runs after the timeout.
+int WaitForExit(pid_t pid, int timeoutMilliseconds);
+
 } // namespace testing_support

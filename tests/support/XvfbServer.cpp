@@ -1,7 +1,6 @@
 // XvfbServer: a private X server for tests, and programs run against it.
 #include "tests/support/XvfbServer.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -10,8 +9,10 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/WaitUntil.h"
 
 extern char** environ;
 
@@ -30,18 +31,6 @@ pid_t spawn(const std::vector<std::string>& arguments, char** environment,
     if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environment) != 0)
         return -1;
     return pid;
-}
-
-int waitFor(pid_t pid, int timeoutMilliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
 }
 
 // The process id an X server wrote into its lock file, or -1.
@@ -75,18 +64,18 @@ XvfbServer::XvfbServer(const std::string& screen)
             return;
         const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-        for (int wait = 0; wait < 500; ++wait) {
-            if (waitFor(pid, 10) >= 0)
-                break; // the server gave up on this number
-            if (lockOwner(lock) == pid && access(socket.c_str(), F_OK) == 0) {
-                fPid = pid;
-                fName = ":" + std::to_string(display);
-                break;
-            }
+        bool gaveUp = false; // on this number
+        const bool ready = WaitUntil([&] {
+            gaveUp = WaitForExit(pid, 0) >= 0;
+            return gaveUp || (lockOwner(lock) == pid && access(socket.c_str(), F_OK) == 0);
+        });
+        if (ready && !gaveUp) {
+            fPid = pid;
+            fName = ":" + std::to_string(display);
         }
         if (fName.empty() && kill(pid, 0) == 0) {
             kill(pid, SIGKILL);
-            waitFor(pid, 5000);
+            WaitForExit(pid, 5000);
         }
     }
 }
@@ -96,9 +85,9 @@ XvfbServer::~XvfbServer()
     if (fPid <= 0)
         return;
     kill(fPid, SIGTERM);
-    if (waitFor(fPid, 5000) < 0) {
+    if (WaitForExit(fPid, 5000) < 0) {
         kill(fPid, SIGKILL);
-        waitFor(fPid, 5000);
+        WaitForExit(fPid, 5000);
     }
 }
 
@@ -117,10 +106,10 @@ int XvfbServer::Run(const std::vector<std::string>& arguments, int timeoutMillis
     const pid_t pid = spawn(arguments, envp.data(), nullptr);
     if (pid <= 0)
         return -1;
-    const int status = waitFor(pid, timeoutMilliseconds);
+    const int status = WaitForExit(pid, timeoutMilliseconds);
     if (status < 0) {
         kill(pid, SIGKILL);
-        waitFor(pid, 5000);
+        WaitForExit(pid, 5000);
     }
     return status;
 }

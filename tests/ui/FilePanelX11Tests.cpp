@@ -12,13 +12,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <future>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/X11Windows.h"
 #include "tests/support/XvfbServer.h"
 
@@ -31,29 +31,17 @@ using testing_support::XvfbServer;
 // zenity can take many seconds to show a dialog, or to act on keys, on a busy machine.
 constexpr auto kPatience = std::chrono::minutes(2);
 
-// Polls until the condition holds; false when the patience ran out first.
-bool waitFor(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 // Polls for the dialog's window; 0 when it did not show in time.
 Window waitForWindow(Display* display, const char* title)
 {
     Window window = 0;
-    waitFor([&] { return (window = testing_support::FindShownWindow(display, title)) != 0; });
+    WaitUntil([&] { return (window = testing_support::FindShownWindow(display, title)) != 0; }, kPatience);
     return window;
 }
 
 bool waitUntilGone(Display* display, const char* title)
 {
-    return waitFor([&] { return testing_support::FindShownWindow(display, title) == 0; });
+    return WaitUntil([&] { return testing_support::FindShownWindow(display, title) == 0; }, kPatience);
 }
 
 // A private X server that zenity shows its dialogs on, and a connection to find them.

@@ -1,9 +1,7 @@
 // Test scenarios run on the application looper while the main loop runs.
 #include "tests/ui/support/ApplicationScenario.h"
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "core/PMessage.h"
 #include "ui/PApplication.h"
@@ -24,15 +22,4 @@ void RunOnApplicationThread(const char* settingsPath, std::function<void()> scen
     application->Run();
     application.reset();
     sScenario = nullptr;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int32 milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }

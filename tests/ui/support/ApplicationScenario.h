@@ -4,11 +4,8 @@
 
 #include <functional>
 
-#include "core/Types.h"
+#include "tests/support/WaitUntil.h"
 
 // Loads the settings from settingsPath, runs the scenario, quits, and saves the settings
 // when the application goes. SDL must be started by the caller.
 void RunOnApplicationThread(const char* settingsPath, std::function<void()> scenario);
-
-// Polls the condition every 10 ms; false when it did not come true within the time.
-bool WaitUntil(const std::function<bool()>& condition, int32 milliseconds = 5000);
