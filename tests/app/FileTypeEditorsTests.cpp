@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "app/PlimoApp.h"
 #include "files/ContentCache.h"
 #include "files/FileActionsAndIcon.h"
 #include "tests/app/AppRuns.h"
 #include "tests/app/SettingsPageWindow.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "ui/values/UIChoiceController.h"
 #include "ui/widgets/UIPopUp.h"
@@ -177,14 +177,12 @@ TEST_F(FileTypeEditorsTests, AProgramFromTheDialogSetsWhereTheNextDialogStarts)
         ScriptedFileDialogs dialogs;
         dialogs.QueueAnswer(0, bin + "/tool");
         w.click(programButton(editor, 0));
-        for (int i = 0; i < 500 && action.command.IsEmpty(); i++)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitUntil([&action] { return !action.command.IsEmpty(); });
         EXPECT_EQ(action.command.String(), bin + "/tool");
         EXPECT_EQ(RowControl<UITextControl>(editor, "Executable:")->Text().String(), bin + "/tool");
         EXPECT_EQ(app.Preferences().lastExecutableFolder.String(), bin);
         w.click(programButton(editor, 0));
-        for (int i = 0; i < 500 && dialogs.Requests().size() < 2; i++)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitUntil([&dialogs] { return dialogs.Requests().size() >= 2; });
         const auto requests = dialogs.Requests();
         ASSERT_EQ(requests.size(), 2u);
         EXPECT_EQ(requests[0].folder, "/");
@@ -196,8 +194,7 @@ TEST_F(FileTypeEditorsTests, AProgramFromTheDialogSetsWhereTheNextDialogStarts)
 TEST_F(FileTypeEditorsTests, AProgramFromTheMenuBecomesTheCommand)
 {
     run([](PlimoApp& app, PApplication&) {
-        for (int i = 0; i < 1000 && app.ExecutablePaths().empty(); i++)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitUntil([&app] { return !app.ExecutablePaths().empty(); }, 10000);
         ASSERT_FALSE(app.ExecutablePaths().empty());
         FileAction action;
         SettingsPageWindow w;

@@ -24,6 +24,7 @@
 #include "tests/app/AppRuns.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/ui/RecordingMessageBoxes.h"
 
 namespace {
@@ -161,9 +162,7 @@ TEST_F(AppRuns, EngineStartsFromThePreferencesOnTheDiskDriver)
         // The preferences now hold the names the renderer uses.
         EXPECT_STREQ(app.Preferences().hostapi.String(), "Windows MME");
         AudioRenderer* renderer = app.Renderer();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (renderer->GetFramesPlayed() < 48000 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        WaitUntil([&] { return renderer->GetFramesPlayed() >= 48000; }, 60000);
         ASSERT_GE(renderer->GetFramesPlayed(), 48000) << "the device pulled too little in a minute";
         // A second start while it runs changes nothing and shows nothing.
         const int64 played = renderer->GetFramesPlayed();

@@ -23,6 +23,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/MessageInbox.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/X11Windows.h"
 #include "tests/support/XvfbServer.h"
 
@@ -64,12 +65,7 @@ protected:
     // The instance listens once it holds the lock and its socket exists.
     bool waitForInstance() const
     {
-        for (int i = 0; i < 1000; ++i) {
-            if (access((fHome / "plimo/mutex.Plimo").c_str(), F_OK) == 0)
-                return true;
-            sleepMs(10);
-        }
-        return false;
+        return WaitUntil([this] { return access((fHome / "plimo/mutex.Plimo").c_str(), F_OK) == 0; }, 10000);
     }
     std::string settingsPath() const { return fHome / "Documents/Plimo/Settings/settings"; }
     PMessage storedContext() const
@@ -86,11 +82,7 @@ protected:
 Window waitForWindow(Display* display, const char* title)
 {
     Window window = 0;
-    for (int i = 0; i < 500 && window == 0; ++i) {
-        window = testing_support::FindShownWindow(display, title);
-        if (window == 0)
-            sleepMs(20);
-    }
+    WaitUntil([&] { return (window = testing_support::FindShownWindow(display, title)) != 0; }, 10000);
     return window;
 }
 
@@ -193,8 +185,7 @@ TEST_F(ProgramStart, RunsOnAWideScreenAndASecondStartChangesNothing)
     ASSERT_LT(stackingIndex(display, window), stackingIndex(display, cover));
     auto second = start({fHome / "Music"}, server.Name());
     EXPECT_EQ(second->Wait(10000), 0);
-    for (int i = 0; i < 200 && stackingIndex(display, window) < stackingIndex(display, cover); ++i)
-        sleepMs(10);
+    WaitUntil([&] { return stackingIndex(display, window) >= stackingIndex(display, cover); }, 2000);
     EXPECT_GT(stackingIndex(display, window), stackingIndex(display, cover))
         << "the running instance's window was not raised";
     XDestroyWindow(display, cover);
@@ -262,8 +253,7 @@ TEST_F(ProgramStart, OneInstanceSurvivesRacesAndAKill)
     std::vector<Started> programs(5);
     for (Started& program : programs)
         program.process = start({});
-    for (int i = 0; i < 500 && countRunning(programs) > 1; ++i)
-        sleepMs(20);
+    WaitUntil([&] { return countRunning(programs) <= 1; }, 10000);
     ASSERT_EQ(countRunning(programs), 1);
     ChildProcess* survivor = nullptr;
     for (Started& program : programs) {

@@ -24,6 +24,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/X11Windows.h"
 #include "tests/support/XvfbServer.h"
 
@@ -50,28 +51,14 @@ std::vector<Window> programWindows(Display* display)
 
 std::vector<Window> waitForWindows(Display* display, size_t count)
 {
-    std::vector<Window> windows;
-    for (int i = 0; i < 1500; ++i) {
-        windows = programWindows(display);
-        if (windows.size() == count)
-            break;
-        sleepMs(20);
-    }
+    WaitUntil([&] { return programWindows(display).size() == count; }, 30000);
     // Another window may still come: a moment more shows it.
     sleepMs(500);
     return programWindows(display);
 }
 
-// Polls the condition for up to 20 seconds; whether it came true.
-bool waitUntil(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 1000; ++i) {
-        if (condition())
-            return true;
-        sleepMs(20);
-    }
-    return condition();
-}
+// How long the program may take for each step on a loaded machine.
+constexpr int kPatience = 20000;
 
 // The topmost shown program window, 0 for none.
 Window topProgramWindow(Display* display)
@@ -194,9 +181,9 @@ protected:
     void closeWithAlt(Window window)
     {
         xdotool(window, {"mousemove", "--window", "%w", "200", "200"});
-        EXPECT_TRUE(waitUntil([&] { return pointerIn(window); }));
+        EXPECT_TRUE(WaitUntil([&] { return pointerIn(window); }, kPatience));
         fServer.Xdotool({"keydown", "alt"});
-        EXPECT_TRUE(waitUntil([&] { return altDown(); }));
+        EXPECT_TRUE(WaitUntil([&] { return altDown(); }, kPatience));
         testing_support::AskToClose(fDisplay, window);
         XSync(fDisplay, False);
         fServer.Xdotool({"keyup", "alt"});
@@ -265,7 +252,7 @@ TEST_F(ProgramWindows, WindowsAndTabsComeBackAfterQuitAndStart)
             && std::find(positions.begin(), positions.end(), Position{700, 300}) != positions.end()
             && std::find(positions.begin(), positions.end(), Position{30, 50}) != positions.end();
     };
-    waitUntil(placed);
+    WaitUntil(placed, kPatience);
     EXPECT_NE(std::find(positions.begin(), positions.end(), Position{100, 120}), positions.end());
     EXPECT_NE(std::find(positions.begin(), positions.end(), Position{700, 300}), positions.end());
     EXPECT_NE(std::find(positions.begin(), positions.end(), Position{30, 50}), positions.end())
@@ -378,25 +365,25 @@ TEST_F(ProgramWindows, SettingsAskedForTwiceBringTheFirstWindowForward)
     const std::string drums = fHome / "Drums";
 
     auto program = start({});
-    ASSERT_TRUE(waitUntil([&] { return programWindows(fDisplay).size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return programWindows(fDisplay).size() == 1; }, kPatience));
     const Window drives = programWindows(fDisplay)[0];
     EXPECT_EQ(start({"#settings"})->Wait(20000), 0);
-    ASSERT_TRUE(waitUntil([&] { return programWindows(fDisplay).size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return programWindows(fDisplay).size() == 2; }, kPatience));
     std::vector<Window> windows = programWindows(fDisplay);
     const Window settings = windows[0] == drives ? windows[1] : windows[0];
 
     XRaiseWindow(fDisplay, drives);
     XSync(fDisplay, False);
-    ASSERT_TRUE(waitUntil([&] { return topProgramWindow(fDisplay) == drives; }));
+    ASSERT_TRUE(WaitUntil([&] { return topProgramWindow(fDisplay) == drives; }, kPatience));
     EXPECT_EQ(start({"#settings"})->Wait(20000), 0);
-    EXPECT_TRUE(waitUntil([&] { return topProgramWindow(fDisplay) == settings; }))
+    EXPECT_TRUE(WaitUntil([&] { return topProgramWindow(fDisplay) == settings; }, kPatience))
         << "the settings window comes forward";
     screenshot(settings, "program_windows_settings_forward");
 
     // The requests are handled in turn: once the folder's window is there, a second
     // settings window would be too.
     EXPECT_EQ(start({drums})->Wait(20000), 0);
-    ASSERT_TRUE(waitUntil([&] { return programWindows(fDisplay).size() >= 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return programWindows(fDisplay).size() >= 3; }, kPatience));
     windows = programWindows(fDisplay);
     EXPECT_EQ(windows.size(), 3u);
 
@@ -422,21 +409,21 @@ TEST_F(ProgramWindows, AFolderOpenedInANewWindowFromTheTreeLands44PixelsAway)
     testing_support::IgnoreXErrors();
     WriteFile(lastStatePath(), editor_tests::LastStateFile({stateRecord(200, 150, {fHome / "Loops"})}));
     auto program = start({});
-    ASSERT_TRUE(waitUntil([&] { return programWindows(fDisplay).size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return programWindows(fDisplay).size() == 1; }, kPatience));
     const Window editor = programWindows(fDisplay)[0];
     ASSERT_EQ(positionOf(fDisplay, editor), (Position{200, 150}));
     // Within the tree's first and second rows below its drive bar; the file list's header
     // shows there while the tree is closed.
     constexpr int kRowX = 60, kFirstRowY = 64, kSecondRowY = 91;
     const auto firstRow = [&] { return pixelsOf(fDisplay, editor, 10, kFirstRowY - 8, 150, 16); };
-    ASSERT_TRUE(waitUntil([&] { return showsText(firstRow()); })) << "the file list's header";
+    ASSERT_TRUE(WaitUntil([&] { return showsText(firstRow()); }, kPatience)) << "the file list's header";
     const std::vector<uint32_t> header = firstRow();
     // The tree button, the second of the top bar; the pointer leaves it before its help shows.
     xdotool(editor, {"mousemove", "--window", "%w", "17", "9", "click", "1", "mousemove", "0", "0"});
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         const std::vector<uint32_t> row = firstRow();
         return row != header && showsText(row);
-    })) << "the tree lists the root folder's folders";
+    }, kPatience)) << "the tree lists the root folder's folders";
     screenshot(editor, "program_windows_tree_before_new_windows");
 
     struct Case {
@@ -458,10 +445,10 @@ TEST_F(ProgramWindows, AFolderOpenedInANewWindowFromTheTreeLands44PixelsAway)
                 // Nothing there shows text before: the tree's names end left of it, the file
                 // list is empty and a help bubble goes once the pointer left.
                 const auto entries = [&] { return textLinesOf(fDisplay, editor, kRowX + 40, kSecondRowY - 12, 200, 150); };
-                ASSERT_TRUE(waitUntil([&] { return entries().empty(); }));
+                ASSERT_TRUE(WaitUntil([&] { return entries().empty(); }, kPatience));
                 xdotool(editor, {"mousemove", "--window", "%w", std::to_string(kRowX), std::to_string(kSecondRowY),
                                     "click", "3"});
-                ASSERT_TRUE(waitUntil([&] { return entries().size() >= 3; })) << "the context menu opens";
+                ASSERT_TRUE(WaitUntil([&] { return entries().size() >= 3; }, kPatience)) << "the context menu opens";
                 xdotool(editor, {"mousemove", "--window", "%w", std::to_string(kRowX + 80), std::to_string(entries()[2]),
                                     "click", "1"});
             }},
@@ -470,18 +457,18 @@ TEST_F(ProgramWindows, AFolderOpenedInANewWindowFromTheTreeLands44PixelsAway)
         SCOPED_TRACE(test.name);
         XRaiseWindow(fDisplay, editor);
         XSync(fDisplay, False);
-        ASSERT_TRUE(waitUntil([&] { return topProgramWindow(fDisplay) == editor; }));
+        ASSERT_TRUE(WaitUntil([&] { return topProgramWindow(fDisplay) == editor; }, kPatience));
         test.open();
-        const bool opened = waitUntil([&] { return programWindows(fDisplay).size() == 2; });
+        const bool opened = WaitUntil([&] { return programWindows(fDisplay).size() == 2; }, kPatience);
         xdotool(editor, {"keyup", "shift", "keyup", "ctrl"});
         ASSERT_TRUE(opened) << "a new window opens";
         const Window window = topProgramWindow(fDisplay);
         ASSERT_NE(window, editor);
         EXPECT_EQ(positionOf(fDisplay, window), (Position{244, 194}));
-        ASSERT_TRUE(waitUntil([&] { return showsText(pixelsOf(fDisplay, window, 0, 0, 300, 60)); }));
+        ASSERT_TRUE(WaitUntil([&] { return showsText(pixelsOf(fDisplay, window, 0, 0, 300, 60)); }, kPatience));
         screenshot(window, std::string("program_windows_tree_new_window_") + test.name);
         testing_support::AskToClose(fDisplay, window);
-        ASSERT_TRUE(waitUntil([&] { return programWindows(fDisplay).size() == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return programWindows(fDisplay).size() == 1; }, kPatience));
     }
     closeWithAlt(editor);
     EXPECT_EQ(program->Wait(20000), 0);

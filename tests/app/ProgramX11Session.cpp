@@ -8,6 +8,7 @@
 
 #include "core/SettingsFile.h"
 #include "tests/support/ProgramHome.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -71,11 +72,10 @@ bool ProgramX11Session::Start(const std::vector<std::string>& arguments, size_t 
     fProgram = std::make_unique<testing_support::ChildProcess>(argv, Environment());
     fWindow = 0;
     std::vector<Window> shown;
-    const Clock::time_point start = Clock::now();
-    while (shown.size() < windows && !timedOut(start, 60000) && fProgram->Wait(0) == -1) {
-        sleepMs(20);
+    WaitUntil([&] {
         shown = ProgramWindows();
-    }
+        return shown.size() >= windows || fProgram->Wait(0) != -1;
+    }, 60000);
     if (shown.size() != windows)
         return false;
     // The windows are closed once they are drawn: the program has finished opening them.
@@ -84,8 +84,7 @@ bool ProgramX11Session::Start(const std::vector<std::string>& arguments, size_t 
     fWindow = shown.back();
     for (size_t i = 0; i + 1 < shown.size(); i++)
         testing_support::AskToClose(fDisplay, shown[i]);
-    while (ProgramWindows().size() > 1 && !timedOut(start, 60000))
-        sleepMs(20);
+    WaitUntil([this] { return ProgramWindows().size() <= 1; }, 60000);
     const WindowPicture before = WaitForStill(fWindow);
     if (before.width != width || before.height != height) {
         if (!xdotool({"windowsize", windowId(), std::to_string(width), std::to_string(height)}))
@@ -233,13 +232,7 @@ bool ProgramX11Session::WaitForPicture(Window window, const std::function<bool(c
 
 bool ProgramX11Session::WaitForShown(const char* title, size_t count, int timeoutMilliseconds) const
 {
-    const Clock::time_point start = Clock::now();
-    while (ShownWindows(title).size() != count) {
-        if (timedOut(start, timeoutMilliseconds))
-            return false;
-        sleepMs(20);
-    }
-    return true;
+    return WaitUntil([&] { return ShownWindows(title).size() == count; }, timeoutMilliseconds);
 }
 
 bool ProgramX11Session::Screenshot(const std::string& name) const

@@ -11,6 +11,7 @@
 #include "audio/devices/CSoundOut.h"
 #include "tests/audio/FakeASIODriver.h"
 #include "tests/audio/RendererTestBed.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -387,16 +388,13 @@ TEST_F(AudioDeviceSelectionTest, VanishedDeviceIsOpenedAgainOnceAndPlaysOn)
     bed.backend.Pump(2);
     bed.backend.LoseDevice();
     // The "async" job opens the same device again.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (bed.backend.Requests().size() < 2 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    WaitUntil([&] { return bed.backend.Requests().size() >= 2; }, 10000);
     const auto requests = bed.backend.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].device, 1);
     EXPECT_EQ(requests[1].sampleRate, 44100);
     EXPECT_EQ(requests[1].bufferFrames, 512);
-    while (bed.backend.OpenStreamCount() != 1 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    WaitUntil([&] { return bed.backend.OpenStreamCount() == 1; }, 10000);
     EXPECT_EQ(bed.backend.OpenStreamCount(), 1);
     const int64 before = bed.renderer->GetFramesPlayed();
     EXPECT_EQ(bed.backend.Pump(3).size(), 3u * 1024);

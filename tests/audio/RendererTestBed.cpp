@@ -2,9 +2,9 @@
 #include "tests/audio/RendererTestBed.h"
 
 #include <chrono>
-#include <thread>
 
 #include "audio/devices/AudioRingBuffer.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -87,11 +87,5 @@ RendererTestBed::~RendererTestBed()
 
 bool RendererTestBed::WaitForRing(int32 frames)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
-    while (renderer->RingBuffer()->FramesAvailable() < frames) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return WaitUntil([&] { return renderer->RingBuffer()->FramesAvailable() >= frames; }, kWaitLimit);
 }

@@ -2,18 +2,17 @@
 // tone from a test mix hook into a raw file that sox then measures.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
-#include <thread>
 
 #include "audio/devices/AudioMixer.h"
 #include "audio/devices/AudioRenderer.h"
 #include "platform/AudioOutput.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/ui/RecordingMessageBoxes.h"
 
 namespace {
@@ -121,9 +120,7 @@ TEST(SDLAudioOutputTest, RendererPlaysAToneThroughTheDiskDriver)
         EXPECT_EQ(renderer.BlockFrames(), c.blockFrames);
         ASSERT_EQ(renderer.Start(), 0);
         // Two seconds of sound, however long a busy machine takes to pull them.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (renderer.GetFramesPlayed() < 2 * 48000 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        WaitUntil([&] { return renderer.GetFramesPlayed() >= 2 * 48000; }, 60000);
         renderer.Stop();
         ASSERT_GE(renderer.GetFramesPlayed(), 2 * 48000) << "the device pulled too little in a minute";
         renderer.ClearMixHook();

@@ -3,16 +3,15 @@
 #include "core/AsyncJob.h"
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "core/PThread.h"
 #include "core/Semaphore.h"
 #include "tests/core/ConcurrencyTestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -43,8 +42,7 @@ TEST(AsyncJob, RunsOnceOnAnAsyncThreadAndIsFreedAfter)
     // The job's copy of the signal goes only when the thread destroys the job.
     destroyed.Acquire();
     // The count goes with the thread's last copy of the job, a moment after.
-    for (int i = 0; i < 2000 && CountRunningAsyncJobs() != before; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitUntil([&] { return CountRunningAsyncJobs() == before; }, 20000);
     EXPECT_EQ(CountRunningAsyncJobs(), before);
     EXPECT_EQ(runs, 1);
     EXPECT_NE(jobThread, CurrentThreadId());

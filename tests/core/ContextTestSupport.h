@@ -6,13 +6,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/Context.h"
 #include "core/PMessage.h"
 #include "core/PThread.h"
 #include "core/Semaphore.h"
+#include "tests/support/WaitUntil.h"
 
 struct ContextReleaser {
     void operator()(Context* context) const
@@ -31,13 +31,7 @@ inline ContextRef MakeRoot(const char* name, PMessage* state = nullptr, bool own
 // Polls, so that a test that fails does not hang.
 inline bool WaitFor(Semaphore& semaphore, int milliseconds = 5000)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!semaphore.TryAcquire()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return WaitUntil([&semaphore] { return semaphore.TryAcquire(); }, milliseconds);
 }
 
 // What a context received, copied on the receiving thread.

@@ -18,6 +18,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/X11Windows.h"
 #include "tests/support/XdndTarget.h"
 #include "tests/support/XvfbServer.h"
@@ -131,9 +132,7 @@ bool dropFromAnotherProgram(const std::string& displayName, int rootX, int rootY
 // True once the file exists, waiting up to 20 seconds.
 bool waitForFile(const std::string& path)
 {
-    for (int i = 0; i < 400 && !fs::exists(path); ++i)
-        sleepMs(50);
-    return fs::exists(path);
+    return WaitUntil([&path] { return fs::exists(path); }, 20000);
 }
 
 class EditorDropsX11 : public testing::Test {
@@ -159,10 +158,10 @@ protected:
     // The program's two windows, the first one's at the left.
     bool waitForWindows()
     {
-        for (int i = 0; i < 1500 && fWindows.size() < 2; ++i) {
+        WaitUntil([this] {
             fWindows = testing_support::ShownWindows(fDisplay, kTitle);
-            sleepMs(20);
-        }
+            return fWindows.size() >= 2;
+        }, 30000);
         if (fWindows.size() != 2)
             return false;
         if (originX(fWindows[0]) > originX(fWindows[1]))

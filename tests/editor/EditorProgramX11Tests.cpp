@@ -29,6 +29,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/X11Windows.h"
 #include "tests/support/XvfbServer.h"
 
@@ -328,11 +329,7 @@ TEST_F(EditorProgram, PathBarWalksBackReturnsAndTheSizeHeadSortsAndReverses)
     ASSERT_NE(fDisplay, nullptr);
     testing_support::IgnoreXErrors();
     auto program = start();
-    for (auto end = std::chrono::steady_clock::now() + kPatience; fWindow == 0 && std::chrono::steady_clock::now() < end;) {
-        fWindow = testing_support::FindShownWindow(fDisplay, kTitle);
-        if (fWindow == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    WaitUntil([&] { return (fWindow = testing_support::FindShownWindow(fDisplay, kTitle)) != 0; }, kPatience);
     ASSERT_NE(fWindow, 0u) << "no window titled \"" << kTitle << "\"";
 
     // Kicks: its path bar and the list's header with Name, Size, Modified and Type.

@@ -25,6 +25,7 @@
 #include "files/FolderCache.h"
 #include "files/FolderSizeReader.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/widgets/UIList.h"
@@ -363,8 +364,7 @@ TEST(EditorRowsTests, FoldersReadAgainWhileTheirSizesAreMeasured)
         UIFileListItem* row = t.rowNamed("folder 0");
         return row != nullptr && LoadEntrySizes(*row->Entry()).fileCount == 150u;
     };
-    for (int32 i = 0; i < 2500 && (t.tab.folderSizeReader->IsBusy() || !folderMeasured()); i++)
-        usleep(2000);
+    WaitUntil([&] { return !t.tab.folderSizeReader->IsBusy() && folderMeasured(); });
     t.tab.folderSizeReader->Stop();
     SetFolderSizeHooks(nullptr, nullptr);
     t.draw();

@@ -13,6 +13,7 @@
 #include "platform/AudioOutput.h"
 #include "tests/extract/PreviewMix.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/ui/RecordingMessageBoxes.h"
 
 namespace {
@@ -69,10 +70,7 @@ TEST(AudioPreviewOutputTest, PreviewReachesTheDeviceWithTheFilesSamples)
     std::atomic<bool> ended{false};
     AudioPlayer::Sound* sound = preview.player.Play(wav.c_str(), 0, false, [&] { ended = true; });
     ASSERT_NE(sound, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!ended && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(WaitUntil([&] { return ended.load(); }, 20000));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     renderer.Stop();
     renderer.ClearMixHook();

@@ -18,6 +18,7 @@
 #include "files/MetadataValue.h"
 #include "files/TagTypes.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -193,8 +194,7 @@ TEST_F(FolderListingTest, CachedFolderSizeIsShownUntilMeasured)
     FolderSizeReader reader;
     cache->ListTabEntries(&reader, folder, listing, true, false);
     sub = Find(listing, "sub");
-    for (int32 i = 0; i < 1000 && LoadEntrySizes(*sub).fileCount != 1; ++i)
-        usleep(10000);
+    WaitUntil([&] { return LoadEntrySizes(*sub).fileCount == 1; }, 10000);
     reader.WaitForRunningJob();
     const EntrySizes sizes = LoadEntrySizes(*sub);
     EXPECT_EQ(sizes.size, 10u);
@@ -240,8 +240,7 @@ TEST_F(FolderListingTest, RaisingARevisionQueuesTheExtractorsFilesAgain)
     TArray<FileInfo> listing;
     // Wait for every job: a queued job is taken back, so count the calls instead.
     auto waitCalls = [](int32 expected) {
-        for (int32 i = 0; i < 5000 && sMetadataCalls.load() < expected; ++i)
-            usleep(2000);
+        WaitUntil([expected] { return sMetadataCalls.load() >= expected; }, 10000);
     };
     {
         FolderSizeReader reader;

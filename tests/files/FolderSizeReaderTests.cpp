@@ -22,6 +22,7 @@
 #include "files/PlimoExtractorInfo.h"
 #include "files/TagTypes.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -123,14 +124,10 @@ protected:
     }
     static std::vector<std::string> WaitForLog(size_t count)
     {
-        for (int32 i = 0; i < 5000; ++i) {
-            {
-                std::lock_guard<std::mutex> locker(sLogLock);
-                if (sLog.size() >= count)
-                    return sLog;
-            }
-            usleep(2000);
-        }
+        WaitUntil([count] {
+            std::lock_guard<std::mutex> locker(sLogLock);
+            return sLog.size() >= count;
+        }, 10000);
         std::lock_guard<std::mutex> locker(sLogLock);
         return sLog;
     }
@@ -160,8 +157,7 @@ TEST_F(FolderSizeReaderTest, MeasuringComesFirstThenMetadataThenContent)
     FolderSizeJob hold{&reader, &Entry(listing, "hold.wav"), fFolder, fCache.get()};
     hold.metadata = true;
     ASSERT_TRUE(reader.AddJob(hold));
-    for (int32 i = 0; i < 10000 && !reader.IsBusy(); ++i)
-        usleep(1000);
+    WaitUntil([&reader] { return reader.IsBusy(); }, 10000);
     std::vector<FolderSizeJob> jobs = {
         {&reader, &Entry(listing, "a.wav"), fFolder, fCache.get(), false, false, true},
         {&reader, &Entry(listing, "b.wav"), fFolder, fCache.get(), false, true, false},
@@ -186,8 +182,7 @@ TEST_F(FolderSizeReaderTest, EqualJobsAreRefusedAndSomeFoldersGetNone)
     sHold = true;
     FolderSizeJob hold{&reader, &Entry(listing, "a.wav"), fFolder, fCache.get(), false, true, false};
     ASSERT_TRUE(reader.AddJob(hold));
-    for (int32 i = 0; i < 10000 && !reader.IsBusy(); ++i)
-        usleep(1000);
+    WaitUntil([&reader] { return reader.IsBusy(); }, 10000);
     // The same entry twice without measuring: two jobs, then two refusals.
     EXPECT_EQ(AddFolderSizeReaderTask(reader, Entry(listing, "a.wav"), false), 2);
     EXPECT_EQ(AddFolderSizeReaderTask(reader, Entry(listing, "a.wav"), false), 0);
@@ -251,8 +246,7 @@ TEST_F(FolderSizeReaderTest, AJobOfAReleasedFolderEndsTheWorkerAndTheNextJobStar
     FolderSizeReader reader;
     released.holder = &reader;
     ASSERT_TRUE(reader.AddJob(released));
-    for (int32 i = 0; i < 10000 && !reader.WorkerEnded(); ++i)
-        usleep(1000);
+    WaitUntil([&reader] { return reader.WorkerEnded(); }, 10000);
     ASSERT_TRUE(reader.WorkerEnded());
     EXPECT_EQ(AddFolderSizeReaderTask(reader, Entry(listing, "a.wav"), false), 2);
     EXPECT_EQ(WaitForLog(2), (std::vector<std::string>{"metadata a.wav", "content a.wav"}));
@@ -348,16 +342,14 @@ TEST_F(FolderSizeReaderTest, ClosingTabWhileAnExtractorIgnoresTheStopLeavesTheLi
         FolderSizeReader reader(100000);
         FolderSizeJob job{&reader, &(*listing)[0], fFolder, fCache.get(), false, false, true};
         ASSERT_TRUE(reader.AddJob(job));
-        for (int32 i = 0; i < 10000 && !reader.IsBusy(); ++i)
-            usleep(1000);
+        WaitUntil([&reader] { return reader.IsBusy(); }, 10000);
         reader.Stop();
     }
     listing.reset();
     // The extractor ends after the tab's listing is gone; nothing may touch it. The job
     // gives its reference on the folder cache back last.
     WaitForLog(1);
-    for (int32 i = 0; i < 10000 && !fCache->DumpOpenCaches().Contains("refcnt=1 "); ++i)
-        usleep(1000);
+    WaitUntil([this] { return fCache->DumpOpenCaches().Contains("refcnt=1 "); }, 10000);
     EXPECT_TRUE(fCache->DumpOpenCaches().Contains("refcnt=1 "));
     EXPECT_EQ(updates.load(), 0);
     SetFolderSizeHooks(nullptr, nullptr);
@@ -388,8 +380,7 @@ TEST_F(FolderSizeReaderTest, ListingWorkerAndSizeReaderRunTogether)
         std::lock_guard<std::mutex> locker(listingLock);
         fCache->ListTabEntries(&reader, fFolder, listing, true, true);
     }
-    for (int32 i = 0; i < 5000 && (reader.IsBusy() || WaitForLog(0).size() < 8); ++i)
-        usleep(2000);
+    WaitUntil([&reader] { return !reader.IsBusy() && WaitForLog(0).size() >= 8; }, 10000);
     done = true;
     window.join();
     reader.Stop();

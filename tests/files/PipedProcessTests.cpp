@@ -13,6 +13,7 @@
 
 #include "files/PipedProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 using testing_support::ReadFile;
 using testing_support::ScopedEnv;
@@ -30,22 +31,19 @@ bool processExists(int id)
 // Init reaps an orphan in its own time.
 bool becomesGone(int id)
 {
-    for (int i = 0; i < 500 && processExists(id); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return !processExists(id);
+    return WaitUntil([id] { return !processExists(id); });
 }
 
 std::vector<int> readIds(const std::string& path)
 {
     std::vector<int> ids;
-    for (int i = 0; i < 500 && ids.empty(); ++i) {
+    WaitUntil([&] {
         std::istringstream words(ReadFile(path));
         int id;
         while (words >> id)
             ids.push_back(id);
-        if (ids.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return !ids.empty();
+    });
     return ids;
 }
 

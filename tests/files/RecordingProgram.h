@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace testing_support {
 
@@ -44,12 +45,10 @@ public:
     std::vector<RecordedRun> Runs(size_t count) const
     {
         std::vector<RecordedRun> runs;
-        for (int i = 0; i < 2000; ++i) {
+        WaitUntil([&] {
             runs = read();
-            if (runs.size() >= count)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return runs.size() >= count;
+        }, 20000);
         return runs;
     }
 

@@ -11,12 +11,12 @@
 #include <future>
 #include <sstream>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include "platform/FileSystem.h"
 #include "platform/ProcessSpawn.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 using testing_support::ReadFile;
 using testing_support::ScopedEnv;
@@ -67,13 +67,10 @@ char processState(int id)
 // Waits up to five seconds for a process to be gone (or a zombie for init to reap).
 bool becomesGone(int id, bool zombieCounts)
 {
-    for (int i = 0; i < 500; ++i) {
+    return WaitUntil([id, zombieCounts] {
         const char state = processState(id);
-        if (state == 0 || (zombieCounts && state == 'Z'))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+        return state == 0 || (zombieCounts && state == 'Z');
+    });
 }
 
 } // namespace

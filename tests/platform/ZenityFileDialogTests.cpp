@@ -8,11 +8,11 @@
 #include <future>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 #include "platform/linux/ZenityFileDialog.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 using platform::FileDialogKind;
 using platform::FileDialogRequest;
@@ -129,8 +129,7 @@ TEST(ZenityFileDialog, CancelEndsAWaitingDialogAsCancelled)
     std::string path;
     auto run = std::async(std::launch::async, [&] { return dialog.Run(FileDialogRequest(), path); });
     // Until the fake has written its arguments it may not have started yet.
-    for (int i = 0; i < 500 && zenity.Arguments().empty(); i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitUntil([&zenity] { return !zenity.Arguments().empty(); });
     const auto start = std::chrono::steady_clock::now();
     dialog.Cancel();
     ASSERT_EQ(run.wait_for(std::chrono::seconds(5)), std::future_status::ready);

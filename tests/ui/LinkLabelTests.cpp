@@ -3,16 +3,15 @@
 // and measuring.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "core/PMessage.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/widgets/UILinkLabel.h"
@@ -46,22 +45,25 @@ public:
     // The arguments of the next start, waiting up to five seconds for it.
     std::vector<std::string> NextArguments()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
+        std::filesystem::path record;
+        const bool ran = WaitUntil([&] {
             for (const auto& entry : std::filesystem::directory_iterator(fFolder.Path() + "/record")) {
-                if (entry.path().extension() != ".args")
-                    continue;
-                const std::string text = ReadFile(entry.path().string());
-                std::filesystem::remove(entry.path());
-                std::vector<std::string> lines;
-                size_t start = 0;
-                for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-                    lines.push_back(text.substr(start, end - start));
-                return lines;
+                if (entry.path().extension() == ".args") {
+                    record = entry.path();
+                    return true;
+                }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return {"(the opener did not run)"};
+            return false;
+        });
+        if (!ran)
+            return {"(the opener did not run)"};
+        const std::string text = ReadFile(record.string());
+        std::filesystem::remove(record);
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(text.substr(start, end - start));
+        return lines;
     }
 
     const std::string& Folder() const { return fFolder.Path(); }

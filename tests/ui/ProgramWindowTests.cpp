@@ -7,15 +7,14 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/X11Windows.h"
 #include "tests/support/XvfbServer.h"
 
@@ -54,11 +53,8 @@ TEST(ProgramWindow, OpensWithItsTitleDrawsAndQuitsWhenClosed)
     // one that is shown.
     Window window = 0;
     XWindowAttributes attributes{};
-    for (int i = 0; i < 500 && window == 0; ++i) {
-        window = testing_support::FindShownWindow(display, kTitle, &attributes);
-        if (window == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    WaitUntil([&] { return (window = testing_support::FindShownWindow(display, kTitle, &attributes)) != 0; },
+        10000);
     ASSERT_NE(window, 0u) << "no window titled \"" << kTitle << "\" is shown";
     EXPECT_EQ(attributes.width, 800);
     EXPECT_EQ(attributes.height, 500);
@@ -75,16 +71,14 @@ TEST(ProgramWindow, OpensWithItsTitleDrawsAndQuitsWhenClosed)
     XClearArea(display, window, 0, 0, 0, 0, True);
     XFlush(display);
     XImage* image = nullptr;
-    for (int i = 0; i < 150; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WaitUntil([&] {
         if (image != nullptr)
             XDestroyImage(image);
         image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
             unsigned(attributes.height), AllPlanes, ZPixmap);
-        if (image != nullptr && !isWhite(image, 5, 5)
-            && !isWhite(image, image->width - 5, image->height - 5))
-            break;
-    }
+        return image != nullptr && !isWhite(image, 5, 5)
+            && !isWhite(image, image->width - 5, image->height - 5);
+    }, 3000);
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(isWhite(image, 5, 5)) << "the window was not drawn again";
     EXPECT_FALSE(isWhite(image, image->width - 5, image->height - 5));
@@ -121,8 +115,7 @@ TEST(ProgramWindow, QuitRequestEndsTheProgramOnTheDummyDriver)
     ASSERT_GT(program.Pid(), 0);
     // The instance socket is made after SDL started and before the window opens.
     const std::string socket = home / "plimo/mutex.Plimo";
-    for (int i = 0; i < 500 && access(socket.c_str(), F_OK) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitUntil([&] { return access(socket.c_str(), F_OK) == 0; });
     ASSERT_EQ(access(socket.c_str(), F_OK), 0) << "the program did not start";
     kill(program.Pid(), SIGTERM);
     EXPECT_EQ(program.Wait(10000), 0);

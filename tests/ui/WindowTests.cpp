@@ -7,6 +7,7 @@
 
 #include "core/PMessage.h"
 #include "core/PThread.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/window/UIWindowGuards.h"
 
@@ -224,8 +225,7 @@ TEST(WindowTests, QuitFromTheWindowsOwnThreadDeletesTheWindow)
     window->Show();
     const int32 before = gRootsDeleted.load();
     window->PostLambda([window] { window->Quit(); });
-    for (int32 i = 0; i < 2500 && gRootsDeleted.load() == before; i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    WaitUntil([before] { return gRootsDeleted.load() != before; });
     EXPECT_EQ(gRootsDeleted.load(), before + 1);
 }
 
