@@ -68,6 +68,8 @@ UISliderControl* usageBar(uint64 used, uint64 free)
     bar->SetBarColors(kUsedColour, kFreeColour);
     bar->SetPendingFont(font);
     bar->SetLabelColor(kRangeLabelColour);
+    // Weight -1, not the slider's NO_RESIZE, which would pin the bar to its preferred width:
+    // the label row gives it all the width beside the label.
     bar->SetSizeLimits(1, 64000, height, height, -1, 0.5f);
     const DriveUsageLabels labels = DriveUsageLabelsFor(bar->DisplayValue());
     bar->SetRangeLabels(labels.used.IsEmpty() ? nullptr : labels.used.String(),

@@ -196,7 +196,7 @@ void PlimoEditor::showTree()
     fixTreeWidth(treeWidth);
     treeSplitter->Show();
     treeElement->Show();
-    treeElement->SetSizeLimits(-1, -1, -1, 64000, -1, -1);
+    treeElement->SetSizeLimits(-1, -1, -1, 64000, UIElement::kKeepWeight, -1);
 }
 
 void PlimoEditor::ToggleFolderTree()

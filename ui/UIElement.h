@@ -291,6 +291,15 @@ public:
     PString Dump(int32 indentLevel, bool keepMarkup, int32 firstChild = 0);
 
     // Layout.
+    // What a weight does in its parent row or column: above 0 the element shares what is
+    // left by its weight; 0 (PROPORTIONAL_RESIZE) it shares by its preferred size; -2
+    // (NO_RESIZE) it keeps its preferred size on both axes; -3 in a row it is as wide as
+    // makes the next sibling start at this element's spacing. Any other negative weight
+    // (-1) gives an element that is no group no share at all (it keeps its last size, 0 at
+    // first), and a group the share of weight 0.
+    // SetSizeLimits keeps the current value of a limit below 0, of a weight below -3 (pass
+    // kKeepWeight) and of an ortho below 0.
+    static constexpr float kKeepWeight = -4;
     void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight,
         float weight, float ortho);
     void GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight, float* maxHeight,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "browser/UIFileListItem.h"
+#include "draw/FontManager.h"
 #include "editor/EditorDriveInfo.h"
 #include "editor/EditorFileInfo.h"
 #include "files/ContentCache.h"
@@ -94,6 +95,25 @@ TEST(DriveInfoTest, UsageLabelsByHowFullTheDriveIs)
     const DriveUsageLabels exact = DriveUsageLabelsFor(30);
     EXPECT_EQ(std::string(exact.used.String()), "");
     EXPECT_EQ(std::string(exact.free.String()), "70% free");
+}
+
+// The bar stretches over its row beside the empty label, one line of the medium font high,
+// however wide the slider's own preferred size is.
+TEST(DriveInfoTest, UsageBarSpansItsRow)
+{
+    InfoPanelFixture p;
+    selectRootDrive(p, int64(3) << 30, int64(1) << 30);
+    UIElement* panel = p.showPanel();
+    ASSERT_NE(panel, nullptr);
+    UIWindowLocker locker(p.info, false);
+    UISliderControl* bar = usageBar(panel);
+    ASSERT_NE(bar, nullptr);
+    const PRect row = bar->Parent()->Frame();
+    const PRect frame = bar->Frame();
+    EXPECT_GT(row.Width(), 400);
+    EXPECT_EQ(frame.right, row.right);
+    EXPECT_LT(frame.left - row.left, 100) << "only the label's width before the bar";
+    EXPECT_EQ(frame.Height(), FontManager::Get()->LineHeight(nullptr, FontManager::Get()->MediumFont()));
 }
 
 TEST(DriveInfoTest, NoSpaceGivesNoBar)

@@ -124,6 +124,8 @@ TEST(EditorWindowTest, TreeFollowsThePreferenceAndKeepsItsWidth)
     EXPECT_EQ(f.services.preferences.browserOpenWidth, 350);
     f.editor->ShowFolderTree(true, true);
     EXPECT_EQ(treeFrameWidth(f), 350);
+    // Showing sets only the tree's maximum height: it keeps the weight it was built with.
+    EXPECT_EQ(f.editor->treeElement->Weight(), 0);
 }
 
 // Each closed folder goes to the front of the last closed folders, which keep the newest

@@ -59,6 +59,8 @@ TEST(ElementLayoutTests, DistributesSpaceByWeightAndPreferredSize)
             {{0, 20, 20}, {0, 80}}, {20, 80}, {0, 20}},
         {"weight share above the maximum is capped", 1, 300,
             {{1, -1, 0, 50}, {1, -1}}, {50, 250}, {0, 50}},
+        {"an element of weight -1 gets no share", 1, 300, {{-1, 30}, {1, -1}}, {0, 300},
+            {0, 0}},
     };
     for (const DistributionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +80,34 @@ TEST(ElementLayoutTests, DistributesSpaceByWeightAndPreferredSize)
                 EXPECT_EQ(frame.top, c.positions[i]) << "child " << i;
             }
         }
+    }
+}
+
+// A limit below 0, a weight below -3 and an ortho below 0 leave the value as it is; a limit
+// given becomes the declared limit too.
+TEST(ElementLayoutTests, SizeLimitsBelowTheirRangeKeepTheValue)
+{
+    struct WeightCase {
+        float given;
+        float kept;
+    };
+    const std::vector<WeightCase> weights = {{2.5f, 2.5f}, {0, 0}, {-1, -1}, {-2, -2}, {-3, -3},
+        {UIElement::kKeepWeight, 1}, {-10, 1}};
+    for (const WeightCase& c : weights) {
+        SCOPED_TRACE(c.given);
+        UIElement element(0, 10, 100, 5, 50, 1, 0.5f);
+        element.SetSizeLimits(-1, 80, 20, -1, c.given, -1);
+        float minWidth, maxWidth, minHeight, maxHeight, weight, ortho;
+        element.GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight, &weight, &ortho);
+        EXPECT_EQ(weight, c.kept);
+        EXPECT_EQ(ortho, 0.5f);
+        EXPECT_EQ(minWidth, 10);
+        EXPECT_EQ(maxWidth, 80);
+        EXPECT_EQ(minHeight, 20);
+        EXPECT_EQ(maxHeight, 50);
+        element.GetDeclaredLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
+        EXPECT_EQ(maxWidth, 80);
+        EXPECT_EQ(minHeight, 20);
     }
 }
 

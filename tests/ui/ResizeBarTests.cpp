@@ -21,7 +21,7 @@ struct BarRow {
 
     explicit BarRow(int32 options, float rightMaximum = 250) : bar(new ResizeBar(options))
     {
-        right->SetSizeLimits(-1, rightMaximum, -1, -1, -10, -1);
+        right->SetSizeLimits(-1, rightMaximum, -1, -1, UIElement::kKeepWeight, -1);
         window->SetRootElement(row, false, true, false);
         row->AddChild(left);
         row->AddChild(bar);

@@ -81,7 +81,7 @@ void UIValueSelector<T>::SetRange(T minimum, T maximum, T step, T increment, con
     fIncrement = increment;
     fFormat.SetTo(format != nullptr ? format : "");
     fUnit.SetTo(unit != nullptr ? unit : "");
-    SetSizeLimits(1, 64000, -1, -1, -10, -1);
+    SetSizeLimits(1, 64000, -1, -1, kKeepWeight, -1);
     SetLabel(RichText::Escape(WidestText().String()), true);
 }
 

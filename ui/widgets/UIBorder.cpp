@@ -16,10 +16,6 @@ uint32 resolve(uint32 value)
     return value >= 0x100 && value <= 0xFFFFFF ? 0xff000000 : value;
 }
 
-// A weight SetSizeLimits ignores: the separator's limits leave its weight 0, so that a
-// column gives it its 12 pixels (a negative weight would size it to nothing).
-constexpr float kKeepWeight = -4;
-
 } // namespace
 
 UIBorder::UIBorder(uint32 color, int32 thickness)
@@ -60,6 +56,8 @@ UIBorder::UIBorder(int32 orientation, float minimumLength, float maximumLength)
       fStyle(LINES), fThickness(12), fVertical(orientation != 1),
       fLineColors{0, 0, 0, 0, 0, 0x80000000, 0x80ffffff, 0, 0, 0, 0, 0}
 {
+    // The separator's weight stays 0, so that a column gives it its 12 pixels (a negative
+    // weight would size it to nothing).
     if (fVertical)
         SetSizeLimits(12, 12, minimumLength, maximumLength, kKeepWeight, -1);
     else

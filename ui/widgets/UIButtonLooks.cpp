@@ -14,8 +14,6 @@ constexpr uint32 kSVGButtonColor = 0xA00000;
 constexpr uint32 kSVGButtonSelectedColor = 0xA10000;
 constexpr uint32 kGlobalSelectionActive = 0xF10000;
 constexpr uint32 kLightRed = 0xFFFF6060;
-// SetSizeLimits leaves the weight alone below -3.
-constexpr float kKeepWeight = -4;
 
 float defaultLineHeight()
 {
