@@ -220,17 +220,17 @@ void PlimoEditor::FileListRightClicked(TabSet::TabInfo* tab, bool onRow)
         return;
     // The press is handled on the window's mouse thread, maybe after the pointer moved on
     // and Shift went up: the menu opens where the press was, for the keys held then.
-    const PPoint point = LastWindowPress(window);
+    const WindowPress press = LastWindowPress(window);
     if (onRow) {
         std::unique_ptr<TObjectList<FilenameAndInfo*>> selection = GetSelectedItems(tab);
-        if ((LastWindowPressModifiers(window) & 1) != 0) {
+        if ((press.modifiers & 1) != 0) {
             std::vector<std::string> paths;
             for (const FilenameAndInfo* item : *selection)
                 paths.emplace_back(item->path.String());
-            window->ShowShellContextMenu(point, std::move(paths));
+            window->ShowShellContextMenu(press.point, std::move(paths));
             return;
         }
-        OpenFileInfoActionsMenu(tab, selection.release(), false, point);
+        OpenFileInfoActionsMenu(tab, selection.release(), false, press.point);
         return;
     }
     const PString& folder = tab->folder;
@@ -239,5 +239,5 @@ void PlimoEditor::FileListRightClicked(TabSet::TabInfo* tab, bool onRow)
         return;
     auto* selection = new TObjectList<FilenameAndInfo*>(true);
     selection->Add(new FilenameAndInfo{folder, nullptr});
-    OpenFileInfoActionsMenu(tab, selection, true, point);
+    OpenFileInfoActionsMenu(tab, selection, true, press.point);
 }

@@ -46,7 +46,7 @@ void PlimoEditor::HandleShowInfo(TabSet::TabInfo* tab)
     if (panel == nullptr)
         return;
     if (infoWindowPoint == PPoint(-1, -1)) {
-        const PPoint press = LastWindowPress(window);
+        const PPoint press = LastWindowPress(window).point;
         infoWindowPoint = window->ConvertToScreen(press == PPoint(-1, -1) ? PPoint(0, 0) : press);
     }
     UIWindowBase* info = OpenInfoWindow(infoWindowPoint, title.String(), panel, preferences.alwaysOnTopGetInfo != 0,

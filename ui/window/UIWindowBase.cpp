@@ -106,9 +106,9 @@ void UIWindowBase::Show()
 bool UIWindowBase::DispatchMessage(PMessage* message)
 {
     const DeliveringWindow delivering(this);
-    int32 closeModifiers = -1;
-    if (message->what == '_QRQ' && message->FindInt32("modifiers", &closeModifiers) != P_OK)
-        closeModifiers = -1;
+    int32 closeModifiers = -1; // left as it is when the request carries no keys
+    if (message->what == '_QRQ')
+        message->FindInt32("modifiers", &closeModifiers);
     const DeliveringCloseRequest closing(closeModifiers);
     if (message->what == '_QRQ' && (fWindowFlags & WINDOW_HIDE_ON_CLOSE) != 0) {
         PlatformHide();

@@ -9,15 +9,10 @@ namespace {
 thread_local const UIWindowBase* tDeliveringWindow = nullptr;
 thread_local int32 tCloseModifiers = -1;
 
-struct Press {
-    PPoint point;
-    int32 modifiers = 0;
-};
-
 std::mutex sPressLock;
-std::unordered_map<const UIWindowBase*, Press>& presses()
+std::unordered_map<const UIWindowBase*, WindowPress>& presses()
 {
-    static auto* map = new std::unordered_map<const UIWindowBase*, Press>();
+    static auto* map = new std::unordered_map<const UIWindowBase*, WindowPress>();
     return *map;
 }
 
@@ -56,21 +51,14 @@ bool IsDeliveringEvents(const UIWindowBase* window)
 void RecordWindowPress(const UIWindowBase* window, PPoint point, int32 modifiers)
 {
     std::lock_guard<std::mutex> locker(sPressLock);
-    presses()[window] = Press{point, modifiers};
+    presses()[window] = WindowPress{point, modifiers};
 }
 
-PPoint LastWindowPress(const UIWindowBase* window)
+WindowPress LastWindowPress(const UIWindowBase* window)
 {
     std::lock_guard<std::mutex> locker(sPressLock);
     auto found = presses().find(window);
-    return found != presses().end() ? found->second.point : PPoint(-1, -1);
-}
-
-int32 LastWindowPressModifiers(const UIWindowBase* window)
-{
-    std::lock_guard<std::mutex> locker(sPressLock);
-    auto found = presses().find(window);
-    return found != presses().end() ? found->second.modifiers : 0;
+    return found != presses().end() ? found->second : WindowPress{};
 }
 
 void ForgetWindowPresses(const UIWindowBase* window)

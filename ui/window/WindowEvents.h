@@ -44,7 +44,10 @@ int32 CloseRequestModifiers();
 // '_KYD'): recorded as each is handed to the elements, forgotten when the window goes.
 // (-1, -1) and no keys before the first. Any thread. A handler of a press, which may run
 // after the pointer moved on and the keys went up, asks here for the press's own.
+struct WindowPress {
+    PPoint point{-1, -1};
+    int32 modifiers = 0;
+};
 void RecordWindowPress(const UIWindowBase* window, PPoint point, int32 modifiers);
-PPoint LastWindowPress(const UIWindowBase* window);
-int32 LastWindowPressModifiers(const UIWindowBase* window);
+WindowPress LastWindowPress(const UIWindowBase* window);
 void ForgetWindowPresses(const UIWindowBase* window);
