@@ -38,15 +38,18 @@ struct TwoWindows {
         }
     }
 
-    // The window holds the folder or special list and a second tab, and moves the first one
-    // out (Ctrl+Down) on its looper.
-    void moveOut(const std::string& folder)
+    // The window holds the folder or special list and a second tab.
+    TabSet::TabInfo* openWith(const std::string& folder)
     {
         const std::string other = from.makeFolder("other", {"stays.txt"});
         for (const std::string& path : {folder, other})
             from.editor->tabs.tabs.Add(new TabSet::TabInfo(path.c_str()));
         from.open();
-        TabSet::TabInfo* tab = from.tab(0);
+        return from.tab(0);
+    }
+    // The window moves its first tab out (Ctrl+Down) on its looper.
+    void moveOut(TabSet::TabInfo* tab)
+    {
         held = tab->folderCaches.First();
         referencesBefore = references(held);
         ASSERT_TRUE(from.onLooper([this, tab] { from.editor->MoveCursorByRow(tab, false, 2); }));
@@ -88,7 +91,7 @@ TEST(EditorTabMoveTest, AMovedTabHoldsItsFolderCacheOnceInItsNewWindow)
         TwoWindows w;
         const bool special = row.folder[0] == '#';
         const std::string folder = special ? std::string(row.folder) : w.from.makeFolder(row.folder, {"one.wav"});
-        ASSERT_NO_FATAL_FAILURE(w.moveOut(folder));
+        ASSERT_NO_FATAL_FAILURE(w.moveOut(w.openWith(folder)));
         EXPECT_EQ(w.from.tabFolders(), Strings{(w.from.files / "other")});
         w.openMoved();
         EXPECT_EQ(w.to.tabFolders(), Strings{folder});
@@ -111,15 +114,10 @@ TEST(EditorTabMoveTest, OnlyTheNewWindowFollowsTheMovedTabsFolder)
 {
     TwoWindows w;
     const std::string a = w.from.makeFolder("a", {"one.wav"});
-    const std::string other = w.from.makeFolder("other");
-    for (const std::string& path : {a, other})
-        w.from.editor->tabs.tabs.Add(new TabSet::TabInfo(path.c_str()));
-    TabSet::TabInfo* tab = w.from.tab(0);
-    w.from.open();
+    TabSet::TabInfo* tab = w.openWith(a);
     std::ofstream(a + "/two.wav") << "two";
     ASSERT_TRUE(WaitUntil([&w, tab] { return w.from.editor->CountRelistings(tab) >= 1; }, 20000));
-    ASSERT_TRUE(w.from.onLooper([&w, tab] { w.from.editor->MoveCursorByRow(tab, false, 2); }));
-    ASSERT_EQ(w.moved, tab);
+    ASSERT_NO_FATAL_FAILURE(w.moveOut(tab));
     EXPECT_EQ(w.from.editor->CountRelistings(tab), 0);
     EXPECT_EQ(tab->changeWatcher, nullptr);
 
@@ -137,7 +135,7 @@ TEST(EditorTabMoveTest, AMovedTabWhoseFolderWentGivesItsFolderCacheBack)
 {
     TwoWindows w;
     const std::string a = w.from.makeFolder("a", {"one.wav"});
-    ASSERT_NO_FATAL_FAILURE(w.moveOut(a));
+    ASSERT_NO_FATAL_FAILURE(w.moveOut(w.openWith(a)));
     std::filesystem::remove_all(a);
     w.openMoved();
     EXPECT_TRUE(w.to.tabFolders().empty());

@@ -12,8 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/ui/WidgetTestSupport.h"
-#include "tests/ui/support/TestWindow.h"
+#include "tests/ui/LayerWindow.h"
 #include "ui/KeyCodes.h"
 #include "ui/widgets/UITextControl.h"
 
@@ -34,18 +33,7 @@ bool lockableElsewhere(UIWindowBase* window)
     return locked;
 }
 
-struct LockedWindow {
-    TestWindow* window = new TestWindow(PRect(0, 0, 400, 300));
-    UIElement* root =
-        new UIElement(PRect(0, 0, 400, 300), "root", 0, 1, 64000, 1, 64000, 1, 0);
-
-    LockedWindow()
-    {
-        LoadTestFonts();
-        window->SetRootElement(root, false, true, false);
-    }
-    ~LockedWindow() { delete window; }
-
+struct EditedFieldWindow : LayerWindow {
     // A field in a layer of its own, its editor open.
     std::pair<UITextControl*, layer_id> editedFieldInLayer()
     {
@@ -77,7 +65,7 @@ TEST(TextControlLocks, HandlersRunUnderTheWindowLock)
     };
     for (const HandlerCase& c : cases) {
         SCOPED_TRACE(c.name);
-        LockedWindow f;
+        EditedFieldWindow f;
         UITextControl* field = f.editedFieldInLayer().first;
         ASSERT_TRUE(field->IsEditing());
         int32 changes = 0, typings = 0, tabs = 0, unlocked = 0;
@@ -131,7 +119,7 @@ TEST(TextControlLocks, LayerClosedUnderTheWindowLockWhileReturnEndsTheEdit)
     constexpr int32 kRounds = 200;
     for (int32 round = 0; round < kRounds; round++) {
         SCOPED_TRACE(round);
-        LockedWindow f;
+        EditedFieldWindow f;
         auto [field, layer] = f.editedFieldInLayer();
         std::atomic<int32> changes{0};
         std::atomic<bool> changedWhileUnlocked{false};
