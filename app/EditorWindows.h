@@ -23,6 +23,8 @@ public:
     // The frame the window opens at: left, top, width and height.
     virtual void SetFrame(PlimoEditor* editor, int32 left, int32 top, int32 width, int32 height) = 0;
     virtual PRect SavedFrame(PlimoEditor* editor) = 0;
+    // Whether the window opens maximised (its saved frame is then the one it restores to).
+    virtual bool SavedMaximized(PlimoEditor*) { return false; }
     // Appends one window-state record; reads one (0, or -1 when it is none this reads).
     virtual void SaveState(PlimoEditor* editor, PBuffer& buffer) = 0;
     virtual status_t RestoreState(PlimoEditor* editor, PBuffer& buffer) = 0;

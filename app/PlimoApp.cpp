@@ -99,6 +99,9 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
 PlimoApp::~PlimoApp()
 {
     SetShuttingDown();
+    // A soundfont still loading works on this object.
+    while (fSoundfontLoads.load() > 0)
+        Snooze(10000);
     stopPeakThread();
     // A settings dialog still open is cancelled before the windows it reports to go.
     fSettingsFilePanel.reset();

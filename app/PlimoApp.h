@@ -258,6 +258,10 @@ public:
     // 0x80000010 when the library has none of its instruments.
     status_t EnsureGMSoundfont();
     void UnloadGMSoundfont();
+    // Puts the soundfont at the path in place of the one held, on a job thread: a file of
+    // many megabytes must not hold up the window that asked. Loads run one after another;
+    // done gets EnsureGMSoundfont's result on the job thread.
+    void ReplaceGMSoundfontInBackground(const PString& path, std::function<void(status_t)> done);
     // Stops and deletes every source of the mixer.
     void StopAllSongs();
     // The renderer's mix hook: adds the file preview (or the test tone) into the block.
@@ -351,6 +355,8 @@ private:
     void appendEditor(PlimoEditor* editor);
     bool openEditorWindow(PlimoEditor* editor);
     PlimoEditor* newEditorAt(PRect frame);
+    status_t ensureGMSoundfont(const PString& path);
+    void openFolderWindow(const char* path, const PRect* frame);
     void openDrivesWindow();
     void showWelcomeMessage(UIWindowBase* window, PlimoEditor* editor);
     void refreshTabsOf(const char* folder);
@@ -399,6 +405,10 @@ private:
     int32 fSynthReverb = 1;
     int32 fSynthChorus = 1;
     int32 fGMSoundfontId = -1;
+    // Held while a job loads a soundfont; the jobs not yet finished, which the destructor
+    // waits for.
+    std::mutex fSoundfontLoadLock;
+    std::atomic<int32> fSoundfontLoads{0};
     std::atomic<bool> fPeakThreadStop{false};
     std::unique_ptr<PThread> fPeakThread;
     // Set and cleared on the meter's window thread; the window is read by the peak thread

@@ -12,6 +12,7 @@
 #include "audio/devices/AudioRenderer.h"
 #include "audio/devices/AudioRingBuffer.h"
 #include "audio/midi/SoundfontSynth.h"
+#include "core/AsyncJob.h"
 #include "core/PThread.h"
 #include "core/SystemTime.h"
 #include "extract/AudioPlayer.h"
@@ -287,10 +288,32 @@ void PlimoApp::stopPeakThread()
 
 status_t PlimoApp::EnsureGMSoundfont()
 {
+    return ensureGMSoundfont(fPreferences.gmSoundfont);
+}
+
+void PlimoApp::ReplaceGMSoundfontInBackground(const PString& path, std::function<void(status_t)> done)
+{
+    fSoundfontLoads.fetch_add(1);
+    const status_t started = RunAsyncJob([this, path, done = std::move(done)] {
+        status_t result = -1;
+        {
+            std::lock_guard<std::mutex> locker(fSoundfontLoadLock);
+            UnloadGMSoundfont();
+            result = ensureGMSoundfont(path);
+        }
+        if (done)
+            done(result);
+        fSoundfontLoads.fetch_sub(1);
+    });
+    if (started != P_OK)
+        fSoundfontLoads.fetch_sub(1);
+}
+
+status_t PlimoApp::ensureGMSoundfont(const PString& path)
+{
     const int32 rate = fRenderer != nullptr ? fRenderer->SampleRate() : kDefaultSynthRate;
     SoundfontSynth* synth = SoundfontSynth::Instance(fSynthGain, fSynthReverb != 0,
         fSynthChorus != 0, nullptr, rate);
-    const PString& path = fPreferences.gmSoundfont;
     const int32 id = synth->LoadSoundfont(path.String());
     if (id < 0)
         return -1;

@@ -26,6 +26,7 @@
 #include "ui/widgets/UIPopUp.h"
 #include "ui/widgets/UITextControl.h"
 #include "ui/window/UIWindowBase.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -268,22 +269,29 @@ void addUserInterfaceSection(PreferencesPage& page)
         "Medium: 0.5 sec\nLong: 1 sec\n");
 }
 
-// Loads the typed soundfont in place of the one held, and tells what went wrong.
-void soundfontTyped(PlimoApp* app, UITextControl* field)
+// Loads the typed soundfont in place of the one held on a job thread, with "Loading
+// soundfont..." beside the field meanwhile, and tells what went wrong.
+void soundfontTyped(PlimoApp* app, UITextControl* field, UILabel* status)
 {
     const PString text = field->Text();
     PlimoPreferences& p = app->Preferences();
     if (text == p.gmSoundfont)
         return;
     p.gmSoundfont = text;
-    app->UnloadGMSoundfont();
-    const status_t status = app->EnsureGMSoundfont();
-    if (status == 0)
-        return;
-    const char* error = status == status_t(0x8000000E) ? "Soundfont loaded, but no presets in it?"
-        : status == status_t(0x80000010)               ? "Soundfont loaded, but check fails!"
-                                                       : "Soundfont could not be loaded!";
-    UIWindowBase::ShowErrorMessage(field->Window(), error);
+    UIWindowBase* window = field->Window();
+    status->SetText("Loading soundfont...", true);
+    app->ReplaceGMSoundfontInBackground(text, [app, window, status](status_t result) {
+        app->PostToElementWindow(window, status, [window, status, result] {
+            UIWindowLocker locker(window);
+            status->SetText("", true);
+            if (result == 0)
+                return;
+            const char* error = result == status_t(0x8000000E) ? "Soundfont loaded, but no presets in it?"
+                : result == status_t(0x80000010)               ? "Soundfont loaded, but check fails!"
+                                                               : "Soundfont could not be loaded!";
+            UIWindowBase::ShowErrorMessage(window, error);
+        });
+    });
 }
 
 UIElement* soundfontRow(PreferencesPage& page)
@@ -294,15 +302,16 @@ UIElement* soundfontRow(PreferencesPage& page)
     auto* field = new UITextControl(300, kEditableField);
     field->SetText(app->Preferences().gmSoundfont.String());
     field->SetHelpText("GM soundfont that is used for MIDI playback.");
-    field->SetChangeHandler([app](UITextControl* changed) { soundfontTyped(app, changed); });
-    auto* open = new UIButton("Open...", [app, field](UIButton* button) {
+    auto* status = new UILabel("", false);
+    field->SetChangeHandler([app, status](UITextControl* changed) { soundfontTyped(app, changed, status); });
+    auto* open = new UIButton("Open...", [app, field, status](UIButton* button) {
         UIWindowBase* window = button->Window();
         app->RunSettingsFilePanel(new UIFilePanel(0, PString::Format("%s/Plimo", DataRoot().String()).String(),
-            nullptr, "Select GM soundfont file", [app, window, field](UIFilePanel* panel) {
+            nullptr, "Select GM soundfont file", [app, window, field, status](UIFilePanel* panel) {
                 const PString path(panel->Path());
-                app->PostToElementWindow(window, field, [app, field, path]() {
+                app->PostToElementWindow(window, field, [app, field, status, path]() {
                     field->SetText(path.String());
-                    soundfontTyped(app, field);
+                    soundfontTyped(app, field, status);
                 });
             }));
     });
@@ -311,6 +320,7 @@ UIElement* soundfontRow(PreferencesPage& page)
     open->FixSizeToPreferred();
     row->AddChild(open);
     row->AddChild(field);
+    row->AddChild(status);
     return row;
 }
 

@@ -2,6 +2,7 @@
 // files), one colour control per colour token, the shape tokens as pop-ups of fixed
 // choices, and the interface font size for the next start.
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "app/PlimoApp.h"
@@ -245,19 +246,30 @@ const FontSizeButton kFontSizes[] = {{"11 pt", -1}, {"12 pt", 0}, {"13 pt", 1}, 
     {"16 pt", 4}, {"18 pt", 6}, {"20 pt", 8}, {"22 pt", 10}, {"24 pt", 12}, {"28 pt", 16}, {"32 pt", 20},
     {"36 pt", 24}};
 
+// The size buttons, each in its own size, take two rows so that the page fits a window of
+// 1,100 pixels.
 void addFontSection(InterfacePage& page)
 {
+    constexpr size_t kButtonsPerRow = 7;
     PlimoApp* app = page.app;
     UIListItem* section = AddSettingsSection(page.list, "Font", nullptr);
-    auto* buttons = new UIElement(1, "font_sizes", 0, 0);
+    auto* buttons = new UIElement(2, "font_sizes", 0, 0);
+    UIElement* line = nullptr;
     const float current = app->Preferences().fontSizeDelta;
-    for (const FontSizeButton& size : kFontSizes) {
-        const int32 delta = size.delta;
-        auto* button = new UIButton(size.label, [app, delta](UIButton* pressed) {
+    for (size_t i = 0; i < std::size(kFontSizes); i++) {
+        if (i % kButtonsPerRow == 0) {
+            line = new UIElement(1, "font_size_row", 0, 0);
+            buttons->AddChild(line);
+        }
+        const int32 delta = kFontSizes[i].delta;
+        auto* button = new UIButton(kFontSizes[i].label, [app, delta, buttons](UIButton* pressed) {
             app->Preferences().fontSizeDelta = float(delta);
-            for (int32 i = 0; i < pressed->Parent()->CountChildren(); i++) {
-                if (auto* sibling = dynamic_cast<UIButton*>(pressed->Parent()->ChildAt(i)))
-                    sibling->SetValue(sibling == pressed ? 1 : 0);
+            for (int32 r = 0; r < buttons->CountChildren(); r++) {
+                UIElement* row = buttons->ChildAt(r);
+                for (int32 b = 0; b < row->CountChildren(); b++) {
+                    if (auto* sibling = dynamic_cast<UIButton*>(row->ChildAt(b)))
+                        sibling->SetValue(sibling == pressed ? 1 : 0);
+                }
             }
             UIWindowBase::ShowInfoMessage(pressed->Window(), "Please restart the program for the changes to take effect");
         });
@@ -267,7 +279,7 @@ void addFontSection(InterfacePage& page)
         if (font != nullptr)
             font->Release();
         button->SetValue(current == float(delta) ? 1 : 0);
-        buttons->AddChild(button);
+        line->AddChild(button);
     }
     AddSettingsRow(page.list, section, new UILabelGroup("UI Font Size", page.labelWidth, buttons));
 }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "app/EditorWindows.h"
+#include "app/NewWindowFrame.h"
 #include "audio/devices/AudioRenderer.h"
 #include "core/PBuffer.h"
 #include "core/PFile.h"
@@ -126,6 +127,8 @@ bool PlimoApp::OpenWindow(PlimoEditor* editor)
     SetHelpDelay(fPreferences.prefHelpDelay);
     setWindowIcon(window);
     window->SetPlatformFrame(editors->SavedFrame(editor));
+    if (editors->SavedMaximized(editor))
+        window->Maximize();
     window->Show();
     if (fPreferences.welcomeMessageDisplayed == 0) {
         fPreferences.welcomeMessageDisplayed = 1;
@@ -173,6 +176,12 @@ PlimoEditor* PlimoApp::newEditorAt(PRect frame)
 
 void PlimoApp::OpenFolderWindow(const char* path, PRect frame)
 {
+    openFolderWindow(path, &frame);
+}
+
+// A null frame keeps a new editor's own (the first start's).
+void PlimoApp::openFolderWindow(const char* path, const PRect* frame)
+{
     EditorWindows* editors = sEditorWindows.load();
     if (editors == nullptr || path == nullptr)
         return;
@@ -182,7 +191,7 @@ void PlimoApp::OpenFolderWindow(const char* path, PRect frame)
         if ((network ? FolderExists(folder) : NtFolderExists(folder)) != P_OK)
             return;
     }
-    PlimoEditor* editor = newEditorAt(frame);
+    PlimoEditor* editor = frame != nullptr ? newEditorAt(*frame) : editors->NewEditor();
     editors->OpenNewTab(editor, path);
     // "#settings" shown in another window brings that one forward and opens no tab here, as
     // does an unknown special name: no window then, rather than an empty one.
@@ -193,9 +202,29 @@ void PlimoApp::OpenFolderWindow(const char* path, PRect frame)
     openEditorWindow(editor);
 }
 
+// A folder named at a start opens over the last active window at its size, or at the
+// first start's frame when there is none.
 void PlimoApp::OpenCommandLineFolder(const char* path)
 {
-    OpenFolderWindow(path, PRect(10, 10, 300, 300));
+    PRect overFrame;
+    bool found = false;
+    {
+        std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
+        UIWindowBase* over = nullptr;
+        for (UIWindowBase* window : fWindows) {
+            if (over == nullptr || window->ActivationOrder() > over->ActivationOrder())
+                over = window;
+        }
+        if (over != nullptr) {
+            overFrame = over->NormalFrame();
+            found = true;
+        }
+    }
+    if (!found) {
+        openFolderWindow(path, nullptr);
+        return;
+    }
+    OpenFolderWindow(path, NewWindowFrame(overFrame));
 }
 
 void PlimoApp::OpenTabInNewWindow(TabSet::TabInfo* tab, PRect frame)

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "files/FileFlags.h"
 #include "files/FolderCache.h"
 #include "files/FolderSizeReader.h"
 
@@ -45,6 +46,9 @@ FileInfo* TabSet::TabInfo::FindFileInfo(const char* path)
     if (path == nullptr)
         return nullptr;
     for (FileInfo& entry : listing) {
+        // A re-listing keeps the entries of vanished files in their places.
+        if ((entry.flags & kFileVanished) != 0)
+            continue;
         if ((entry.flags & kFileHasTarget) != 0) {
             if (entry.target != nullptr && std::strcmp(entry.target, path) == 0)
                 return &entry;

@@ -2,7 +2,7 @@
 // context menu, dragging a folder out and dropping files onto one.
 #include "browser/BrowserPreferences.h"
 #include "browser/FolderTreeOwner.h"
-#include "browser/NewWindowFrame.h"
+#include "app/NewWindowFrame.h"
 #include "browser/UIFileBrowser.h"
 #include "core/PMessage.h"
 #include "ui/layers/PanelButtons.h"

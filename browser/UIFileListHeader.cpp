@@ -70,7 +70,11 @@ void UIFileListHeader::MouseWheel(PPoint, float, uint32) {}
 void UIFileListHeader::SetScrollX(float scrollX)
 {
     UIWindowLocker locker(Window(), false);
+    if (fScrollX == scrollX)
+        return;
     fScrollX = scrollX;
+    placeButtons();
+    Invalidate();
 }
 
 void UIFileListHeader::AddHead(const char* name, FileHeaders::FileHeader* header, int32 index)

@@ -76,6 +76,8 @@ public:
     UIElement* PrepareAddTag();
     UIElement* PrepareHeadOptions(HeadInfo* head);
     UIElement* PrepareHeadFilterOptions(HeadInfo* head);
+    // Opens the add-column panel below the anchor (window points).
+    void OpenAddHeadMenu(PRect anchor);
     // Makes the heads and the tab's columns those of the preset, in its order (a column
     // of the same kind, and for custom tags the same tag name, is kept and takes the
     // preset's record), and takes its row zoom. Calls no handler.

@@ -280,6 +280,11 @@ void UIFileListHeader::menuClicked(UIButton* button)
     window->SetLayerCallback(layer, [button](layer_id) { button->SetValue(0); });
 }
 
+void UIFileListHeader::OpenAddHeadMenu(PRect anchor)
+{
+    openPanel(PrepareAddHeadMenu(), anchor);
+}
+
 void UIFileListHeader::openPanel(UIElement* panel, PRect anchor)
 {
     UIWindowBase* window = Window();

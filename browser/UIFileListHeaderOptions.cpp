@@ -407,6 +407,17 @@ UIElement* newRemoveAndDefaultRow(UIFileListHeader* header, FileHeader* column, 
     });
     remove->SetHelpText("Remove from the header");
     row->AddChild(remove);
+    // Columns that fill the width leave no empty header to right-click: every column's
+    // panel leads to the add-column panel too.
+    auto* add = new UIButton("Add Column...", [header](UIButton* button) {
+        const PRect anchor = header->Frame();
+        const PPoint at(button->Frame().left, anchor.bottom);
+        header->OpenAddHeadMenu(PRect(at.x, at.y, at.x, at.y));
+        // Closing deletes this button and the function running now: nothing after it.
+        ClosePanelOf(button);
+    });
+    add->SetHelpText("Add a column to the header");
+    row->AddChild(add);
     auto* byDefault = new UIButton("Save As Default", [column](UIButton*) { FileHeaders::SetDefaultHeader(*column); });
     byDefault->SetHelpText(PString::Format("Save as default '%s' settings.\nFiltering settings are also saved.", name.String()).String());
     row->AddChild(byDefault);

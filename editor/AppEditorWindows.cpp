@@ -73,6 +73,11 @@ PRect AppEditorWindows::SavedFrame(PlimoEditor* editor)
     return PRect(frame[0], frame[1], frame[0] + frame[2], frame[1] + frame[3]);
 }
 
+bool AppEditorWindows::SavedMaximized(PlimoEditor* editor)
+{
+    return editor->maximized;
+}
+
 void AppEditorWindows::SaveState(PlimoEditor* editor, PBuffer& buffer)
 {
     editor->SaveState(buffer);

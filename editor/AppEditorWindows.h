@@ -22,6 +22,7 @@ public:
     void DeleteEditor(PlimoEditor* editor) override;
     void SetFrame(PlimoEditor* editor, int32 left, int32 top, int32 width, int32 height) override;
     PRect SavedFrame(PlimoEditor* editor) override;
+    bool SavedMaximized(PlimoEditor* editor) override;
     void SaveState(PlimoEditor* editor, PBuffer& buffer) override;
     status_t RestoreState(PlimoEditor* editor, PBuffer& buffer) override;
     void OpenNewTab(PlimoEditor* editor, const char* path) override;

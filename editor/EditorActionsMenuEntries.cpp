@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "browser/FileListEntryPath.h"
-#include "browser/NewWindowFrame.h"
+#include "app/NewWindowFrame.h"
 #include "browser/UIFileBrowser.h"
 #include "browser/UIFileListItem.h"
 #include "draw/RichText.h"

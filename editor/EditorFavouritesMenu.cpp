@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "browser/ColumnPanelParts.h"
-#include "browser/NewWindowFrame.h"
+#include "app/NewWindowFrame.h"
 #include "browser/UIModernTabs.h"
 #include "draw/FontManager.h"
 #include "draw/RichText.h"

@@ -13,6 +13,7 @@
 #include "files/ContentCache.h"
 #include "files/EntryFill.h"
 #include "files/FileCache.h"
+#include "files/FileFlags.h"
 #include "files/FileOperationKind.h"
 #include "files/FileOperationsHandler.h"
 #include "files/FolderSizeReader.h"
@@ -132,8 +133,9 @@ FileInfo* PlimoEditor::entryOfPath(TabSet::TabInfo* tab, const PString& path)
     PString name;
     if (placeOfPath(tab, path, &name) != 1)
         return nullptr;
+    // A re-listing keeps the entries of vanished files, names and all, in their places.
     for (FileInfo& entry : tab->listing) {
-        if (strcmp(entry.name, name.String()) == 0)
+        if ((entry.flags & kFileVanished) == 0 && strcmp(entry.name, name.String()) == 0)
             return &entry;
     }
     return nullptr;
@@ -243,7 +245,7 @@ void PlimoEditor::UpdateEntryAttributes(TabSet::TabInfo* tab, const char* path)
 void PlimoEditor::MarkFolderSizeStale(TabSet::TabInfo* tab, const char* name)
 {
     for (FileInfo& entry : tab->listing) {
-        if (strcmp(entry.name, name) != 0)
+        if ((entry.flags & kFileVanished) != 0 || strcmp(entry.name, name) != 0)
             continue;
         EntrySizes sizes = LoadEntrySizes(entry);
         sizes.size |= kStaleBit;

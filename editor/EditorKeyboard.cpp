@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "browser/NewWindowFrame.h"
+#include "app/NewWindowFrame.h"
 #include "browser/UIModernTabs.h"
 #include "core/PMessage.h"
 #include "draw/FontUTF8.h"

@@ -10,6 +10,7 @@
 #include "browser/FileListCells.h"
 #include "browser/UIFileListHeader.h"
 #include "browser/UIFileListItem.h"
+#include "ui/window/UIWindowBase.h"
 #include "ui/window/UIWindowGuards.h"
 #include "ui/widgets/UIList.h"
 
@@ -111,7 +112,14 @@ void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, vo
     UIList* list = tab.fileList;
     if (list == nullptr)
         return;
-    UIWindowLocker locker(list->Window());
+    UIWindowBase* window = list->Window();
+    UIWindowLocker locker(window);
+    // A help bubble over the rows describes what is being listed anew.
+    if (window != nullptr) {
+        UIElement* described = window->HelpShownFor();
+        if (described != nullptr && (described == list || list->IsAncestorOf(described)))
+            window->HideHelp(0);
+    }
     list->EnableLayout(false);
     if ((list->Options() & LIST_REPORT_SHOWN_ROWS) == 0) {
         list->SetOptions(list->Options() | LIST_REPORT_SHOWN_ROWS);

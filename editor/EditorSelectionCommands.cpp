@@ -3,7 +3,7 @@
 // the folder tree and opening it (folders in tabs or windows, files by their "Open" verb).
 #include "editor/PlimoEditor.h"
 
-#include "browser/NewWindowFrame.h"
+#include "app/NewWindowFrame.h"
 #include "browser/UIFileBrowser.h"
 #include "core/AsyncJob.h"
 #include "draw/RichText.h"

@@ -127,7 +127,8 @@ UIElement* PlimoEditor::PrepareFileListUI(TabSet::TabInfo* tab, UIElement* tabEl
         header->AddHead(column->GetName().String(), column, -1);
     element->AddChild(header);
     list->SetRowWidth(header->GetWidthPixels(-1));
-    auto* scroller = new UIScrollGroup(2, "filescroller", 0, 2, list);
+    // Columns wider than the view scroll sideways, the header with them.
+    auto* scroller = new UIScrollGroup(2, "filescroller", 2, 2, list);
     scroller->ShowCorner();
     scroller->SetBackgroundColor(kWindowBackground);
     element->AddChild(scroller);

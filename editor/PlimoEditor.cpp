@@ -171,6 +171,7 @@ void PlimoEditor::SaveState(PBuffer& buffer)
     state.y = frame[1];
     state.width = frame[2];
     state.height = frame[3];
+    state.maximized = maximized ? 1 : 0;
     if (root != nullptr) {
         const PRect rootFrame = root->Frame();
         state.width = int32(rootFrame.Width());
@@ -179,6 +180,16 @@ void PlimoEditor::SaveState(PBuffer& buffer)
             const PRect screen = window->ScreenFrame();
             state.x = int32(screen.left);
             state.y = int32(screen.top);
+            state.maximized = 0;
+            // A maximised window keeps the frame it comes back to when it is restored.
+            if (window->IsMaximized()) {
+                const PRect normal = window->NormalFrame();
+                state.x = int32(normal.left);
+                state.y = int32(normal.top);
+                state.width = int32(normal.Width());
+                state.height = int32(normal.Height());
+                state.maximized = 1;
+            }
         }
     }
     state.currentTab = tabStrip != nullptr ? tabStrip->CurrentTab() : currentTab;
@@ -206,6 +217,7 @@ status_t PlimoEditor::RestoreState(PBuffer& buffer)
     frame[1] = state.y;
     frame[2] = state.width;
     frame[3] = state.height;
+    maximized = state.maximized != 0;
     currentTab = state.currentTab;
     treeOpen = state.treeOpen;
     treeWidth = state.treeWidth;

@@ -626,6 +626,7 @@ public:
     int32 currentTab = 0;                 // as read from a restored record
     TabSet tabs;
     int32 frame[4] = {50, 50, 800, 500};  // left, top, width, height
+    bool maximized = false;               // the window opens maximised
     PPoint infoWindowPoint{-1, -1};
     IconRepresentation customIcon;
     uint64 typeAheadTimeout = 3000000;

@@ -48,7 +48,7 @@ void WindowState::Write(const TabSet& tabs, PBuffer& buffer) const
     tabs.Write(buffer);
     buffer.AddInt32(treeOpen).AddFloat(treeWidth);
     buffer.AddInt32(treeState.Size()).AddData(treeState.Data(), treeState.Size());
-    buffer.AddInt32(0).AddInt32(0);
+    buffer.AddInt32(maximized != 0 ? 1 : 0).AddInt32(0);
 }
 
 status_t WindowState::Read(PBuffer& buffer, TabSet& tabs)
@@ -91,7 +91,8 @@ status_t WindowState::Read(PBuffer& buffer, TabSet& tabs)
     treeState.SetPosition(0);
     if (version == 4) {
         int32 reserved = 0;
-        buffer.ReadInt32(reserved).ReadInt32(reserved);
+        buffer.ReadInt32(maximized).ReadInt32(reserved);
+        maximized = maximized == 1 ? 1 : 0;
     }
     return 0;
 }

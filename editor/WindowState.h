@@ -6,7 +6,9 @@
 //   v2-4: the 'TSet' tab set record;
 //   v3-4: tree open (int32), tree width (float32);
 //   v3: the tree's archived state, every byte to the end of the buffer;
-//   v4: its byte count and bytes, then two reserved int32 zeros.
+//   v4: its byte count and bytes, then the maximised state (int32, 1 when the window was
+//   maximised; the frame is then its frame before) and a reserved int32 zero. Older
+//   writers left both zero.
 // A version-3 record is thus the last in its buffer; version-4 records follow each other.
 #pragma once
 
@@ -27,6 +29,7 @@ struct WindowState {
     int32 currentTab = 0;
     int32 treeOpen = 1;
     float treeWidth = 200;
+    int32 maximized = 0;
     // The folder tree's archive: its size is the archive's length; read from position 0.
     PBuffer treeState;
 

@@ -306,8 +306,8 @@ TEST_F(AppWindows, CutMarksAndRefreshesReachEveryWindowOnItsThread)
     });
 }
 
-// A folder from the command line opens after the restored windows; one handed over while
-// the program runs opens at once; an option opens nothing.
+// A folder from the command line opens after the restored windows, over the last one at
+// its size; one handed over while the program runs opens at once; an option opens nothing.
 TEST_F(AppWindows, CommandLineFolderOpensAfterTheRestoredWindows)
 {
     std::filesystem::create_directories(fTemp / "Samples");
@@ -319,7 +319,10 @@ TEST_F(AppWindows, CommandLineFolderOpensAfterTheRestoredWindows)
         EXPECT_EQ(folders(app), (std::vector<std::vector<std::string>>{{"/a"}, {samples}}));
         std::vector<PRect> frames;
         app.ForEachWindow([&](UIWindowBase* window) { frames.push_back(window->ScreenFrame()); });
-        EXPECT_EQ(frames[1], PRect(30, 50, 320, 340));
+        // Over the last window, at its size: the new-window step and the application's own
+        // step to the right and down.
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_EQ(frames[1], frames[0].OffsetByCopy(PPoint(24 + 20, 24 + 20)));
         EXPECT_TRUE(application.CommandLinePath().IsEmpty());
         for (const char* argument : {samples.c_str(), "-x"}) {
             PMessage arguments('_ARG');

@@ -1,13 +1,18 @@
 // The settings view and its Preferences page over a running application: the pages in
 // their order, what each kind of row stores, the waits in milliseconds, the popup help in
-// every window, section states kept across rebuilds and the ffmpeg folder.
+// every window, section states kept across rebuilds, the ffmpeg folder and the soundfont
+// loaded on a job thread.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 #include "extract/FfmpegFolder.h"
 #include "files/ContentCache.h"
 #include "files/DisplayPreferences.h"
 #include "tests/app/AppRuns.h"
 #include "tests/app/SettingsPageFixture.h"
+#include "tests/support/WaitUntil.h"
 #include "ui/values/UISliderControl.h"
 #include "ui/widgets/UILabel.h"
 #include "ui/widgets/UIPopUp.h"
@@ -183,14 +188,51 @@ TEST_F(AppRuns, ASoundfontThatCannotLoadIsToldOnce)
         const int32 layers = page.window->CountLayers();
         TypeInto(field, missing.c_str());
         EXPECT_STREQ(app.Preferences().gmSoundfont.String(), missing.c_str());
-        ASSERT_EQ(page.window->CountLayers(), layers + 1);
+        // The load runs on a job thread; its error comes back to the window.
+        ASSERT_TRUE(WaitUntil([&] { return page.window->CountLayers() == layers + 1; }, 20000));
         // The same path again loads nothing and tells nothing.
         TypeInto(field, missing.c_str());
+        page.settle();
         EXPECT_EQ(page.window->CountLayers(), layers + 1);
         // The gain is taken in hundredths.
         auto* gain = page.control<UISliderControl>("Soundfont gain:");
         ASSERT_NE(gain, nullptr);
         EXPECT_FLOAT_EQ(gain->Value(), 30);
+    });
+}
+
+// A soundfont of many megabytes is read on a job thread: the page says so beside the field
+// and the window goes on taking its work meanwhile; the line is cleared when it is loaded.
+TEST_F(AppRuns, ATypedSoundfontLoadsWhileTheWindowStaysLive)
+{
+    const std::string installed = "/usr/share/sounds/sf2/default-GM.sf2";
+    if (!std::filesystem::exists(installed))
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    // A path of its own: the installed one may be the default already.
+    const std::string soundfont = fTemp / "gm.sf2";
+    std::filesystem::create_symlink(installed, soundfont);
+    run([&](PlimoApp& app, PApplication&) {
+        SettingsPageFixture page(app, app.PreparePreferencesSettings());
+        UILabelGroup* row = page.row("GM soundfont for MIDI playback:");
+        ASSERT_NE(row, nullptr);
+        auto* field = dynamic_cast<UITextControl*>(row->ChildAt(0)->ChildAt(1));
+        auto* status = dynamic_cast<UILabel*>(row->ChildAt(0)->ChildAt(2));
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(status, nullptr);
+        const int32 layers = page.window->CountLayers();
+        page.onWindow([&] {
+            TypeInto(field, soundfont.c_str());
+            // The window's thread is back before the file is read.
+            EXPECT_STREQ(status->Text(), "Loading soundfont...");
+        });
+        ASSERT_TRUE(WaitUntil([&] {
+            bool loaded = false;
+            page.onWindow([&] { loaded = std::string(status->Text()).empty(); });
+            return loaded;
+        }, 60000)) << "the load never ended";
+        EXPECT_EQ(page.window->CountLayers(), layers);
+        EXPECT_STREQ(app.Preferences().gmSoundfont.String(), soundfont.c_str());
+        EXPECT_EQ(app.EnsureGMSoundfont(), 0);
     });
 }
 

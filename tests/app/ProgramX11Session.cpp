@@ -43,6 +43,7 @@ ProgramX11Session::ProgramX11Session(const std::string& screen) : fServer(screen
 ProgramX11Session::~ProgramX11Session()
 {
     fProgram.reset();
+    fWindowManager.reset();
     if (fDisplay != nullptr)
         XCloseDisplay(fDisplay);
 }
@@ -63,6 +64,41 @@ std::vector<std::string> ProgramX11Session::Environment() const
             environment.push_back(assignment);
     }
     return environment;
+}
+
+bool ProgramX11Session::StartWindowManager()
+{
+    if (fDisplay == nullptr)
+        return false;
+    fWindowManager = std::make_unique<testing_support::WindowManager>(fServer.Name(), fHome / "wm");
+    return fWindowManager->Running();
+}
+
+bool ProgramX11Session::Launch(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> argv = {PLIMO_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    fProgram = std::make_unique<testing_support::ChildProcess>(argv, Environment());
+    fWindow = 0;
+    return fProgram->Pid() > 0;
+}
+
+int ProgramX11Session::StartAgain(const std::vector<std::string>& arguments, int timeoutMilliseconds)
+{
+    std::vector<std::string> argv = {PLIMO_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    testing_support::ChildProcess second(argv, Environment());
+    return second.Wait(timeoutMilliseconds);
+}
+
+int ProgramX11Session::WaitForExit(int timeoutMilliseconds)
+{
+    if (!fProgram)
+        return -1;
+    const int status = fProgram->Wait(timeoutMilliseconds);
+    if (status != -1)
+        fWindow = 0;
+    return status;
 }
 
 bool ProgramX11Session::Start(const std::vector<std::string>& arguments, size_t windows, int width, int height)

@@ -14,6 +14,7 @@
 #include "core/PMessage.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/X11Windows.h"
 #include "tests/support/XvfbServer.h"
 
@@ -29,6 +30,10 @@ public:
 
     // Whether the server came up and answers.
     bool Started() const { return fDisplay != nullptr; }
+    // Starts a window manager (openbox) on the server: windows get title bars and can be
+    // maximised. Whether it manages the screen.
+    bool StartWindowManager();
+    Display* XDisplay() const { return fDisplay; }
     const testing_support::TempFolder& Home() const { return fHome; }
     // The user's data folder, "Plimo" in the documents folder.
     std::string DataFolder() const { return fHome / "Documents/Plimo"; }
@@ -45,6 +50,16 @@ public:
     // it is resized to width x height and drawn. False when the windows did not come.
     bool Start(const std::vector<std::string>& arguments, size_t windows, int width, int height);
     Window ProgramWindow() const { return fWindow; }
+    // Starts the program with the arguments and returns at once; the test waits for its
+    // windows. False when it could not start.
+    bool Launch(const std::vector<std::string>& arguments);
+    // Makes the window the one the test drives.
+    void DriveWindow(Window window) { fWindow = window; }
+    // A second start of the program, as a user starts it again while it runs: it hands its
+    // arguments over and ends. Its exit status, -1 when it still runs after the time.
+    int StartAgain(const std::vector<std::string>& arguments, int timeoutMilliseconds = 60000);
+    // Waits for the program to end; its exit status, -1 when it still runs after the time.
+    int WaitForExit(int timeoutMilliseconds = 60000);
     // The shown top-level windows of the program, in the order they were made.
     std::vector<Window> ProgramWindows() const;
     // Asks the window to close as a window manager does; the program's exit status, -1 when
@@ -99,6 +114,7 @@ private:
     testing_support::TempFolder fHome;
     testing_support::XvfbServer fServer;
     Display* fDisplay = nullptr;
+    std::unique_ptr<testing_support::WindowManager> fWindowManager;
     std::unique_ptr<testing_support::ChildProcess> fProgram;
     std::vector<std::string> fEnvironment;
     Window fWindow = 0;

@@ -1,24 +1,31 @@
 // An editor window kept in step with the disk by real change watches: files made, renamed
 // and written by other programs, changes deep below the folder, expected changes, item
-// updates and the refresh window, drops, a storm of new files, and a volume unmounted in a
-// private mount namespace.
+// updates and the refresh window, drops, a storm of new files, a volume unmounted in a
+// private mount namespace, and changed rows and headers painted without input.
 #include <gtest/gtest.h>
 
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "browser/UIFileListHeader.h"
+#include "browser/UIFileListItem.h"
 #include "core/PMessage.h"
 #include "core/SystemTime.h"
+#include "draw/PBitmap.h"
 #include "files/FileFlags.h"
+#include "files/FileOperationKind.h"
 #include "files/FolderSizeReader.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/ui/support/ApplicationScenario.h"
+#include "ui/widgets/UIList.h"
 #include "ui/window/UIWindowGuards.h"
 
 namespace {
@@ -239,3 +246,144 @@ TEST(EditorFileSystemChangesTest, AnUnmountedVolumeClosesTheTabsInsideIt)
 }
 
 } // namespace
+
+namespace {
+
+// The window's pixels as the draw pass left them.
+std::vector<uint32> windowPixels(EditorWindowFixture& f)
+{
+    std::vector<uint32> pixels;
+    UIWindowLocker locker(f.window, false);
+    const PBitmap* surface = f.window->Surface();
+    for (int32 y = 0; y < surface->Height(); y++) {
+        for (int32 x = 0; x < surface->Width(); x++)
+            pixels.push_back(surface->PixelAt(PPoint(float(x), float(y))));
+    }
+    return pixels;
+}
+
+// Whether what the draw passes painted so far equals the whole window painted afresh.
+bool paintedAsAFreshWindow(EditorWindowFixture& f)
+{
+    f.window->DrawPass();
+    const std::vector<uint32> painted = windowPixels(f);
+    f.window->Update();
+    f.window->DrawPass();
+    return windowPixels(f) == painted;
+}
+
+} // namespace
+
+// What changes under the rows reaches the screen at once: a file renamed by another
+// program and a column taken out of the header are painted by the next draw passes, with
+// no pointer moving over the rows.
+TEST(EditorFileSystemChangesTest, ChangedRowsAndHeadersArePaintedWithoutInput)
+{
+    EditorWindowFixture f;
+    const std::string folder = f.makeFolder("painted", {"a.wav", "b.wav", "c.wav"});
+    TabSet::TabInfo* tab = openWatchedTab(f, folder);
+    f.onLooper([] {});
+    ASSERT_TRUE(paintedAsAFreshWindow(f));
+
+    fs::rename(folder + "/b.wav", folder + "/renamed.wav");
+    ASSERT_TRUE(WaitUntil([&] { return entryState(f, tab, "renamed.wav").found; }));
+    EXPECT_TRUE(paintedAsAFreshWindow(f)) << "the renamed row kept its old picture";
+
+    // The column panel's "Remove" takes a column out under the window lock.
+    ASSERT_TRUE(f.onLooper([&] {
+        UIFileListHeader* header = tab->columnHeader;
+        UIWindowLocker locker(f.window, false);
+        FileHeaders::FileHeader* type = nullptr;
+        for (int32 i = 0; i < header->CountHeads(); i++) {
+            if (header->HeadAt(i).header->kind == FileHeaders::kType)
+                type = header->HeadAt(i).header;
+        }
+        ASSERT_NE(type, nullptr);
+        header->RemoveHead(type);
+        tab->folderSettings.headers.RemoveHeader(type);
+        header->onColumnsChanged(header);
+    }));
+    EXPECT_TRUE(paintedAsAFreshWindow(f)) << "header and rows kept their old columns";
+}
+
+// The window's own operations and their undo and redo leave the rows as the disk has them,
+// within the coalescing delay and without input: a trash and its undo, then a rename of the
+// file brought back, its undo, redo and undo again.
+TEST(EditorFileSystemChangesTest, OperationsAndTheirUndoLeaveTheRowsAsTheDiskHasThem)
+{
+    EditorWindowFixture f;
+    testing_support::ScopedEnv trashHome("XDG_DATA_HOME", f.data / "share");
+    const std::string folder = f.makeFolder("undone", {"hat.wav", "kick.wav"});
+    TabSet::TabInfo* tab = openWatchedTab(f, folder);
+    auto onDisk = [&] {
+        Strings names;
+        for (const auto& item : fs::directory_iterator(folder))
+            names.push_back(item.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    auto shown = [&] {
+        Strings names = f.rowNames(tab);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string kick = folder + "/kick.wav";
+    PString report;
+    auto run = [&](int32 kind, const char* target) {
+        TList<const char*> sources;
+        sources.Add(kick.c_str());
+        f.operations.Execute(kind, sources, target, FileOperationsHandler::RUN_NEW);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"trash", [&] { run(DELETE_FILES_MOVE_TO_TRASH, ""); }},
+        {"undo of the trash", [&] { f.operations.Undo(report, {}); }},
+        {"rename", [&] { run(RENAME_FILES, "drum.wav"); }},
+        {"undo of the rename", [&] { f.operations.Undo(report, {}); }},
+        {"redo of the rename", [&] { f.operations.Redo(report, {}); }},
+        {"second undo", [&] { f.operations.Undo(report, {}); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        EXPECT_TRUE(WaitUntil([&] { return shown() == onDisk(); })) << what;
+        EXPECT_TRUE(paintedAsAFreshWindow(f)) << what;
+    }
+}
+
+// A row's help bubble goes with the row: the file deleted by another program takes its
+// row and the bubble over it away.
+TEST(EditorFileSystemChangesTest, ADeletedRowTakesItsHelpBubbleWithIt)
+{
+    EditorWindowFixture f;
+    const std::string folder = f.makeFolder("bubbles", {"a.wav", "b.wav"});
+    TabSet::TabInfo* tab = openWatchedTab(f, folder);
+    f.window->SetHelpMode(2, nullptr, nullptr);
+    f.onLooper([] {});
+    f.window->DrawPass();
+    UIElement* row = nullptr;
+    ASSERT_TRUE(f.onLooper([&] {
+        UIWindowLocker locker(f.window, false);
+        for (int32 i = 0; i < tab->fileList->CountItems(); i++) {
+            auto* item = static_cast<UIFileListItem*>(tab->fileList->ItemAt(i));
+            if (std::string(item->Entry()->name) == "b.wav")
+                row = item;
+        }
+        ASSERT_NE(row, nullptr);
+        f.window->SetMouse(row->Frame().Center(), 0);
+        f.window->LookUpHelp();
+    }));
+    ASSERT_TRUE(f.window->IsHelpShown()) << "no bubble over the row";
+    ASSERT_TRUE(f.onLooper([&] {
+        UIWindowLocker locker(f.window, false);
+        EXPECT_TRUE(tab->fileList->IsAncestorOf(f.window->HelpShownFor())) << "the bubble is not the row's";
+    }));
+    // The pointer is kept from resting anywhere a new bubble could come from.
+    f.window->SetMouse(PPoint(-100, -100), 0);
+    fs::remove(folder + "/b.wav");
+    EXPECT_TRUE(WaitUntil([&] { return !contains(f.rowNames(tab), "b.wav"); }));
+    bool shown = true;
+    f.onLooper([&] {
+        UIWindowLocker locker(f.window, false);
+        shown = f.window->IsHelpShown();
+    });
+    EXPECT_FALSE(shown) << "the deleted row's bubble stayed";
+}

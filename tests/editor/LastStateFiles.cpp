@@ -15,6 +15,7 @@ std::string StateRecord(const SavedWindow& window)
     state.width = window.width;
     state.height = window.height;
     state.treeOpen = window.treeOpen ? 1 : 0;
+    state.maximized = window.maximized ? 1 : 0;
     TabSet tabs;
     for (const std::string& folder : window.tabs)
         tabs.tabs.Add(new TabSet::TabInfo(folder.c_str()));
@@ -45,7 +46,7 @@ LastState ReadLastState(const std::string& path)
         TabSet tabs;
         if (state.Read(file, tabs) != P_OK)
             break;
-        SavedWindow window{state.x, state.y, state.width, state.height, state.treeOpen != 0, {}};
+        SavedWindow window{state.x, state.y, state.width, state.height, state.treeOpen != 0, {}, state.maximized != 0};
         for (int32 t = 0; t < tabs.tabs.Count(); ++t)
             window.tabs.emplace_back(tabs.tabs.ItemAt(t)->folder.String());
         read.windows.push_back(window);

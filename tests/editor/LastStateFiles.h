@@ -10,7 +10,8 @@
 
 namespace editor_tests {
 
-// One window of the file: its frame, whether its folder tree is open and its tabs' folders.
+// One window of the file: its frame, whether its folder tree is open, its tabs' folders
+// and whether it was maximised.
 struct SavedWindow {
     int32 x = 50;
     int32 y = 50;
@@ -18,6 +19,7 @@ struct SavedWindow {
     int32 height = 500;
     bool treeOpen = true;
     std::vector<std::string> tabs;
+    bool maximized = false;
 };
 
 // The window's 'Plim' record.

@@ -198,3 +198,37 @@ TEST(WindowStateTest, VersionThreeTakesEveryFollowingByteAsTreeState)
 }
 
 } // namespace
+
+// The maximised state rides in the first int32 after the tree state, which older writers
+// left 0; only 1 reads as maximised.
+TEST(WindowStateTest, TheMaximisedStateReadsBackAndOlderRecordsAreNotMaximised)
+{
+    struct Case {
+        int32 written;
+        int32 read;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {7, 0}, {-1, 0}};
+    TabSet tabs("set", 0);
+    fillTabs(tabs, {"/music"});
+    for (const Case& expected : cases) {
+        PBuffer buffer = recordStart(4, 10, 60, 0);
+        tabs.Write(buffer);
+        buffer.AddInt32(1).AddFloat(200.0f).AddInt32(0);
+        buffer.AddInt32(expected.written).AddInt32(0);
+        buffer = sealed(buffer);
+        WindowState read;
+        TabSet readTabs;
+        ASSERT_EQ(read.Read(buffer, readTabs), 0) << expected.written;
+        EXPECT_EQ(read.maximized, expected.read) << expected.written;
+        EXPECT_EQ(buffer.Remaining(), 0) << expected.written;
+    }
+    WindowState maximised;
+    maximised.maximized = 1;
+    PBuffer written;
+    maximised.Write(tabs, written);
+    written = sealed(written);
+    WindowState read;
+    TabSet readTabs;
+    ASSERT_EQ(read.Read(written, readTabs), 0);
+    EXPECT_EQ(read.maximized, 1);
+}

@@ -23,51 +23,53 @@ void IgnoreXErrors()
     XSetErrorHandler(ignoreError);
 }
 
+namespace {
+
+// A window manager puts each top-level window into a frame of its own: the windows with
+// the title are looked for a few levels down the tree, in stacking order.
+constexpr int kFrameDepth = 3;
+
+void collectShown(Display* display, Window window, const char* title, int depth, std::vector<Window>& found)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+        return;
+    for (unsigned int i = 0; i < count; i++) {
+        char* name = nullptr;
+        XWindowAttributes attributes{};
+        bool matched = false;
+        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+            matched = strcmp(name, title) == 0;
+            XFree(name);
+        }
+        if (matched) {
+            if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                found.push_back(children[i]);
+        } else if (depth + 1 < kFrameDepth) {
+            collectShown(display, children[i], title, depth + 1, found);
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+}
+
+} // namespace
+
 Window FindShownWindow(Display* display, const char* title, XWindowAttributes* attributes)
 {
-    Window root = DefaultRootWindow(display);
-    Window parent;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0)
+    const std::vector<Window> shown = ShownWindows(display, title);
+    if (shown.empty())
         return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) == 0 || name == nullptr)
-            continue;
-        XWindowAttributes shown{};
-        if (strcmp(name, title) == 0 && XGetWindowAttributes(display, children[i], &shown) != 0
-            && shown.map_state == IsViewable) {
-            found = children[i];
-            if (attributes != nullptr)
-                *attributes = shown;
-        }
-        XFree(name);
-    }
-    XFree(children);
-    return found;
+    if (attributes != nullptr)
+        XGetWindowAttributes(display, shown.front(), attributes);
+    return shown.front();
 }
 
 std::vector<Window> ShownWindows(Display* display, const char* title)
 {
     std::vector<Window> found;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return found;
-    for (unsigned int i = 0; i < count; i++) {
-        char* name = nullptr;
-        XWindowAttributes attributes{};
-        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-            if (strcmp(name, title) == 0 && XGetWindowAttributes(display, children[i], &attributes) != 0
-                && attributes.map_state == IsViewable)
-                found.push_back(children[i]);
-            XFree(name);
-        }
-    }
-    if (children != nullptr)
-        XFree(children);
+    collectShown(display, DefaultRootWindow(display), title, 0, found);
     return found;
 }
 

@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "core/PMessage.h"
 #include "tests/ui/support/TestWindow.h"
+#include "ui/KeyCodes.h"
 
 namespace {
 
@@ -117,6 +119,41 @@ TEST(LayerTests, CloseTopTransientLayerLeavesPlainModalLayers)
         LAYER_MODAL | LAYER_CLOSE_ON_OUTSIDE_CLICK, 0, false);
     f.window->CloseTopTransientLayer();
     EXPECT_FALSE(f.window->HasLayer(transient));
+}
+
+TEST(LayerTests, EscapeClosesTheTopmostModalLayerAndGoesNoFurther)
+{
+    LayerFixture f;
+    int32 passed = 0;
+    f.window->AddHandler('_KYD', [](void* count, PMessage*) {
+        ++*static_cast<int32*>(count);
+        return true;
+    }, &passed);
+    const layer_id lower = f.window->AddLayer(panel(10, 10), PPoint(), 1, LAYER_MODAL, 0, false);
+    const layer_id upper = f.window->AddLayer(panel(10, 10), PPoint(), 1, LAYER_MODAL | LAYER_CLOSE_ON_OUTSIDE_CLICK, 0, false);
+    const layer_id bubble = f.window->AddLayer(panel(10, 10), PPoint(), 1, 0, 0, false);
+    auto escape = [&](int32 modifiers) {
+        PMessage key('_KYD');
+        key.AddInt32("key", kKeyEscape);
+        key.AddInt32("modifiers", modifiers);
+        f.window->DispatchMessage(&key);
+    };
+    struct Step {
+        int32 modifiers;
+        std::vector<layer_id> left;
+        int32 passed;
+    };
+    const Step steps[] = {
+        {1, {lower, upper, bubble}, 1}, // Shift+Escape is the window's own key
+        {0, {lower, bubble}, 1},         // the topmost modal layer goes, the bubble stays
+        {0, {bubble}, 1},
+        {0, {bubble}, 2},                // no modal layer left: the key goes on
+    };
+    for (const Step& step : steps) {
+        escape(step.modifiers);
+        EXPECT_EQ(f.order(), step.left);
+        EXPECT_EQ(passed, step.passed);
+    }
 }
 
 TEST(LayerTests, HiddenLayerStaysListedButTakesNoPress)

@@ -519,3 +519,70 @@ TEST(DrawnMenu, PaintsTheShownBandOfATallLevelUnderItsArrows)
     EXPECT_NE(arrowColour(up), active);
     EXPECT_EQ(arrowColour(down), active);
 }
+
+TEST(DrawnMenu, PageKeysMoveTheHighlightByTheRowsShown)
+{
+    TallMenu tall;
+    RecordingView view;
+    MenuTracker tracker(&tall.menu, PPoint(100, 100), kScreen, &view);
+    tracker.Start();
+    const MenuTracker::Level& level = tracker.LevelAt(0);
+    const int32 rowsShown = (level.view.BandBottom() - level.view.BandTop()) / MenuMetrics::kItemHeight;
+    ASSERT_GT(rowsShown, 5);
+    const int32 last = TallMenu::kCount - 1;
+    struct KeyStep {
+        int32 key;
+        int32 highlighted;
+    };
+    const KeyStep steps[] = {{kKeyPageDown, 0}, {kKeyPageDown, rowsShown}, {kKeyPageDown, 2 * rowsShown},
+        {kKeyPageUp, rowsShown}, {kKeyPageUp, 0}, {kKeyPageUp, 0}, {kKeyEnd, last}, {kKeyPageDown, last},
+        {kKeyPageUp, last - rowsShown}};
+    for (const KeyStep& step : steps) {
+        tracker.KeyDown(step.key);
+        EXPECT_EQ(level.highlighted, step.highlighted);
+        EXPECT_TRUE(rowShowsWhole(tracker, 0, level.highlighted)) << level.highlighted;
+    }
+
+    // A level that shows whole pages to its ends, over the disabled row.
+    TestMenu shortMenu;
+    MenuTracker whole(&shortMenu.menu, PPoint(100, 100), kScreen, &view);
+    whole.Start();
+    whole.KeyDown(kKeyDown);
+    whole.KeyDown(kKeyPageDown);
+    EXPECT_EQ(whole.LevelAt(0).highlighted, 4);
+    whole.KeyDown(kKeyPageUp);
+    EXPECT_EQ(whole.LevelAt(0).highlighted, 0);
+}
+
+TEST(DrawnMenu, TypedLettersHighlightTheRowsTheyBeginAndReturnChooses)
+{
+    LoadTestFonts();
+    UIPopUp menu;
+    menu.AddItems("Save|Open|Solo|Sample|-|-Silent|Export");
+    RecordingView view;
+    MenuTracker tracker(&menu, PPoint(100, 100), kScreen, &view);
+    tracker.Start();
+    struct Typed {
+        const char* text;
+        uint32 at; // milliseconds
+        int32 highlighted;
+    };
+    const Typed typing[] = {
+        {"s", 0, 0},      // the first row beginning with it
+        {"s", 100, 2},    // the same letter again: the next such row
+        {"s", 200, 3},
+        {"s", 300, 0},    // past the disabled row, round to the first
+        {"o", 2000, 1},   // after a pause a new prefix
+        {"s", 4000, 2},
+        {"a", 4100, 3},   // "sa": the highlighted row no longer fits it, the next does
+        {"E", 6000, 6},   // letters compare without case
+        {"z", 8000, 6},   // nothing begins with it: the highlight stays
+        {" ", 10000, 6},
+    };
+    for (const Typed& step : typing) {
+        EXPECT_EQ(tracker.TypeText(step.text, step.at), MenuTracker::Outcome::kOpen);
+        EXPECT_EQ(tracker.LevelAt(0).highlighted, step.highlighted) << step.text << " at " << step.at;
+    }
+    EXPECT_EQ(tracker.KeyDown(kKeyReturn), MenuTracker::Outcome::kChosen);
+    EXPECT_EQ(tracker.Chosen(), menu.ItemAt(6));
+}

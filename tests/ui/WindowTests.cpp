@@ -132,6 +132,30 @@ TEST(WindowTests, NestedLockersRedrawOnceAtTheOuterEnd)
     delete window;
 }
 
+TEST(WindowTests, InvalidationsWhileRedrawsAreHeldBackAreDrawnOnceAllowed)
+{
+    // A change made under a locker that asks for no redraw of its own (a watcher's report,
+    // a header change) still reaches the screen: its area waits for the end of the guards.
+    PaintingElement* root;
+    TestWindow* window = windowWithRoot(&root);
+    const int32 before = window->RedrawRequests();
+    {
+        UIWindowLocker outer(window, false);
+        EXPECT_TRUE(window->Invalidate(PRect(0, 0, 5, 5)));
+        {
+            UIWindowLocker inner(window, false);
+            EXPECT_TRUE(window->Invalidate(PRect(20, 20, 30, 30)));
+        }
+        EXPECT_EQ(window->RedrawRequests(), before);
+    }
+    EXPECT_EQ(window->RedrawRequests(), before + 1);
+    EXPECT_EQ(window->LastRedrawRect(), PRect(0, 0, 30, 30));
+    window->DrawPass();
+    EXPECT_EQ(root->lastUpdate, PRect(0, 0, 30, 30));
+    EXPECT_FALSE(window->IsDirty());
+    delete window;
+}
+
 TEST(WindowTests, LockerOnALockBoundToAnotherThreadOnlyHoldsUpdates)
 {
     PaintingElement* root;

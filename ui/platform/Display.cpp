@@ -18,6 +18,20 @@ PRect GetDisplayBounds(UIWindowBase* window)
     return PRect(0, 0, float(bounds.w), float(bounds.h));
 }
 
+std::vector<PRect> UsableScreenAreas()
+{
+    std::vector<PRect> areas;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int index = 0; index < count; ++index) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(index, &usable) == 0 && usable.w > 0 && usable.h > 0)
+            areas.emplace_back(float(usable.x), float(usable.y), float(usable.x + usable.w), float(usable.y + usable.h));
+    }
+    if (areas.empty())
+        areas.push_back(GetDisplayBounds(nullptr));
+    return areas;
+}
+
 float DefaultWindowScale()
 {
     return 1.0f;

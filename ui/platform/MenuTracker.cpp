@@ -1,7 +1,9 @@
 // The modal run of a drawn pop-up menu: pointer, keys, sub-menus and the choice.
 #include "ui/platform/MenuTracker.h"
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include "ui/KeyCodes.h"
 #include "ui/widgets/MenuMetrics.h"
 #include "ui/widgets/UIMenuItem.h"
@@ -17,6 +19,34 @@ constexpr float kArmDistance = 3;
 constexpr int32 kScreenMargin = 8;
 // Rows one wheel notch scrolls.
 constexpr int32 kWheelRows = 3;
+// Keys typed further apart than this start a new prefix.
+constexpr uint32 kTypingPause = 1000;
+
+// Whether the label begins with the prefix, ASCII letters compared without case.
+bool beginsWith(const PString& label, const PString& prefix)
+{
+    if (prefix.IsEmpty() || label.Length() < prefix.Length())
+        return false;
+    for (int32 i = 0; i < prefix.Length(); i++) {
+        const char a = label.String()[i];
+        const char b = prefix.String()[i];
+        if (std::tolower(static_cast<unsigned char>(a)) != std::tolower(static_cast<unsigned char>(b)))
+            return false;
+    }
+    return true;
+}
+
+// Whether the text is one character typed more than once ("aaa").
+bool oneCharacterRepeated(const PString& text)
+{
+    if (text.Length() < 2)
+        return false;
+    for (int32 i = 1; i < text.Length(); i++) {
+        if (text.String()[i] != text.String()[0])
+            return false;
+    }
+    return static_cast<unsigned char>(text.String()[0]) < 0x80;
+}
 
 } // namespace
 
@@ -190,6 +220,44 @@ int32 MenuTracker::nextSelectable(const Level& level, int32 from, int32 step) co
     return -1;
 }
 
+int32 MenuTracker::rowAPageAway(const Level& level, int32 step) const
+{
+    const int32 count = level.layout.CountRows();
+    if (level.highlighted < 0)
+        return nextSelectable(level, -1, step);
+    const float page = float(level.view.Scrolls() ? level.view.BandBottom() - level.view.BandTop()
+                                                  : level.layout.Height());
+    const PRect& current = level.layout.RowAt(level.highlighted).frame;
+    const float limit = step > 0 ? current.top + page : current.top - page;
+    int32 found = level.highlighted;
+    for (int32 i = level.highlighted + step; i >= 0 && i < count; i += step) {
+        const float top = level.layout.RowAt(i).frame.top;
+        if ((step > 0 && top > limit) || (step < 0 && top < limit))
+            break;
+        if (level.layout.IsSelectable(i))
+            found = i;
+    }
+    // A page holding no other row still moves on by one.
+    if (found == level.highlighted) {
+        for (int32 i = level.highlighted + step; i >= 0 && i < count; i += step) {
+            if (level.layout.IsSelectable(i))
+                return i;
+        }
+    }
+    return found;
+}
+
+int32 MenuTracker::rowStartingWith(const Level& level, int32 from, const PString& prefix) const
+{
+    const int32 count = level.layout.CountRows();
+    for (int32 k = 1; k <= count; k++) {
+        const int32 index = ((from + k) % count + count) % count;
+        if (level.layout.IsSelectable(index) && beginsWith(level.layout.RowAt(index).label, prefix))
+            return index;
+    }
+    return -1;
+}
+
 // Keys act on the deepest level with a highlighted row: a sub-menu the pointer opened
 // takes the keys only once Right or Return entered it.
 int32 MenuTracker::keyLevel() const
@@ -297,6 +365,11 @@ MenuTracker::Outcome MenuTracker::KeyDown(int32 key)
             highlightByKey(level, row);
             break;
         }
+        case kKeyPageDown:
+        case kKeyPageUp:
+            closeLevelsAbove(level);
+            highlightByKey(level, rowAPageAway(target, key == kKeyPageDown ? 1 : -1));
+            break;
         case kKeyRight:
             if (!opensSubmenu)
                 break;
@@ -324,6 +397,30 @@ MenuTracker::Outcome MenuTracker::KeyDown(int32 key)
             break;
         default:
             break;
+    }
+    return fState;
+}
+
+MenuTracker::Outcome MenuTracker::TypeText(const char* text, uint32 milliseconds)
+{
+    if (fState != Outcome::kOpen || text == nullptr || text[0] == '\0' || std::isspace(static_cast<unsigned char>(text[0])))
+        return fState;
+    if (fTyped.IsEmpty() || milliseconds - fTypedAt > kTypingPause)
+        fTyped.SetTo("");
+    fTyped.Append(text);
+    fTypedAt = milliseconds;
+    const int32 level = keyLevel();
+    const Level& target = LevelAt(level);
+    // A longer prefix may still fit the highlighted row; a new one looks past it.
+    int32 from = fTyped.Length() > int32(strlen(text)) ? target.highlighted - 1 : target.highlighted;
+    if (target.highlighted < 0)
+        from = -1;
+    int32 row = rowStartingWith(target, from, fTyped);
+    if (row < 0 && oneCharacterRepeated(fTyped))
+        row = rowStartingWith(target, target.highlighted, PString(fTyped.String(), 1));
+    if (row >= 0) {
+        closeLevelsAbove(level);
+        highlightByKey(level, row);
     }
     return fState;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 #include "core/PRect.h"
+#include "core/PString.h"
 #include "ui/platform/MenuLayout.h"
 
 class UIMenuItem;
@@ -43,7 +44,12 @@ public:
     Outcome ButtonDown(PPoint point);
     Outcome ButtonUp(PPoint point);
     // Framework key codes (ui/KeyCodes.h). The highlighted row is scrolled into view.
+    // Page Up and Page Down move the highlight by the rows the level shows at once.
     Outcome KeyDown(int32 key);
+    // Typed text (UTF-8) at a time in milliseconds: the next row whose label begins with
+    // what was typed within a second of the last key is highlighted; the same letter
+    // typed again goes on to the next row beginning with it. Return then chooses.
+    Outcome TypeText(const char* text, uint32 milliseconds);
     // Wheel notches (positive: away from the user, up the menu) for the level under the
     // pointer, or the level the keys act on.
     Outcome Wheel(int32 notches);
@@ -74,6 +80,10 @@ private:
     void openSubmenu(int32 level, bool highlightFirst);
     int32 keyLevel() const;
     int32 nextSelectable(const Level& level, int32 from, int32 step) const;
+    // The row a page away from the highlighted one (step 1 down, -1 up), kept to the level.
+    int32 rowAPageAway(const Level& level, int32 step) const;
+    // The first selectable row after from (wrapping) whose label begins with the prefix.
+    int32 rowStartingWith(const Level& level, int32 from, const PString& prefix) const;
     Outcome choose(int32 level, int32 row);
     std::unique_ptr<Level> makeLevel(UIPopUp* menu) const;
     PPoint placeLevel(const Level& level, PPoint wanted, float alternativeX) const;
@@ -89,5 +99,7 @@ private:
     bool fPointerSeen = false;
     bool fArmed = false;
     UIMenuItem* fChosen = nullptr; // not owned
+    PString fTyped;                // what type-to-choose has gathered
+    uint32 fTypedAt = 0;
     Outcome fState = Outcome::kOpen;
 };

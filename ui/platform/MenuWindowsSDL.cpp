@@ -125,6 +125,8 @@ private:
                                                                              : event.wheel.y);
                 return true;
             case SDL_TEXTINPUT:
+                fTracker.TypeText(event.text.text, event.text.timestamp);
+                return true;
             case SDL_TEXTEDITING:
                 return true;
             case SDL_KEYDOWN:

@@ -2,13 +2,16 @@
 // main thread, its surface, its mouse job thread and its quit.
 #include "ui/platform/UIWindowSDL.h"
 #include <SDL2/SDL.h>
+#include <cstring>
 #include "core/PClock.h"
 #include "draw/UIColorManager.h"
 #include "ui/ProcessorThread.h"
+#include "ui/platform/Display.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/NativeWindow.h"
 #include "ui/platform/SDLMainLoop.h"
 #include "ui/widgets/UIColorBox.h"
+#include "ui/window/ScreenPlacement.h"
 #include "ui/window/UIDragSession.h"
 
 namespace {
@@ -19,10 +22,17 @@ constexpr int32 kBorderlessKind = 4;
 
 } // namespace
 
+// The dummy and offscreen drivers have no screen a user sees, and no window manager.
+bool UIWindowSDL::OnRealScreen()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && strcmp(driver, "dummy") != 0 && strcmp(driver, "offscreen") != 0;
+}
+
 UIWindowSDL::UIWindowSDL(PRect frame, const char* name, const char* title, int32 kind,
     int32 flags, void* host, PApplication* application)
     : UIWindowBase(frame, name, title, kind, flags), fApplication(application), fHost(host),
-      fTitle(title), fTargetFrame(frame),
+      fTitle(title), fTargetFrame(frame), fNormalFrame(frame),
       fMouseJobs(std::make_unique<ProcessorThread<UIMouseButtonRecord>>(nullptr, 2000000))
 {
     fMouseJobs->SharedState()->jobFunction = [this](UIMouseButtonRecord& record) {
@@ -30,7 +40,12 @@ UIWindowSDL::UIWindowSDL(PRect frame, const char* name, const char* title, int32
         return true;
     };
     WindowUserEventType();
-    CallOnMainThread([this, frame, title] { createSDLWindow(frame, title); });
+    // Every window opens inside the usable area of the screen it opens on.
+    CallOnMainThread([this, &frame, title] {
+        if (OnRealScreen())
+            frame = FitFrameToScreens(frame, UsableScreenAreas());
+        createSDLWindow(frame, title);
+    });
     // The main loop may draw the listed window already, and route the mouse to it (which
     // restarts the help timer): the surface and the timer come under the window lock.
     if (LockWindow()) {
@@ -93,6 +108,13 @@ int32 UIWindowSDL::createSDLWindow(PRect frame, const char* title)
     }
     fWindowId.store(SDL_GetWindowID(fWindow));
     fHidden.store(!shown);
+    {
+        std::lock_guard<std::mutex> lock(fStateMutex);
+        fTargetFrame = frame;
+        fNormalFrame = frame;
+    }
+    fRequestedFrame = frame;
+    fPlacementPending = OnRealScreen();
     SDL_SetWindowMinimumSize(fWindow, 128, 128);
     SDL_SetWindowMaximumSize(fWindow, 8192, 8192);
     // Everything is drawn into the window's bitmap, so the renderer only copies it to the

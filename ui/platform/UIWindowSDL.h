@@ -23,9 +23,10 @@ struct SDL_Texture;
 struct SDL_Window;
 
 // Threads: the SDL objects are the main thread's. fFunctionMutex guards fFunctions;
-// fStateMutex guards the title and the stored target frame. The surface and bitmap change
-// under the window lock. Presses and releases run on the mouse job thread, which
-// fMouseJobsMutex guards until Quit stops it; motion and the wheel are the main thread's.
+// fStateMutex guards the title, the stored target frame and the normal frame. The surface
+// and bitmap change under the window lock. Presses and releases run on the mouse job thread,
+// which fMouseJobsMutex guards until Quit stops it; motion and the wheel are the main
+// thread's.
 class UIWindowSDL : public UIWindowBase, public SDLWindowPort {
 public:
     UIWindowSDL(PRect frame, const char* name, const char* title, int32 kind, int32 flags,
@@ -64,6 +65,10 @@ public:
     bool IsHidden() override;
     bool IsMinimized() override;
     void Restore() override;
+    bool IsMaximized() override;
+    PRect NormalFrame() override;
+    void Maximize() override;
+    uint64 ActivationOrder() override { return fActivationOrder.load(); }
     bool IsActive() override;
     bool HasKeyboardFocus() override;
     void SetKeyboardHook(bool on, bool viaMainThread) override;
@@ -95,6 +100,8 @@ public:
     TextEditingPort* TextEditing() override { return &fTextEditing; }
 
     SDL_Window* Window() const { return fWindow; }
+    // Whether SDL draws on a screen a user sees (not the dummy or offscreen driver).
+    static bool OnRealScreen();
 
 protected:
     void queueMouseRecord(const UIMouseButtonRecord& record) override;
@@ -115,6 +122,9 @@ private:
     void destroySDLWindow();
     void handleUserEvent(int32 code, void* data1, void* data2);
     void handleWindowEvent(const SDL_Event& event);
+    void frameChanged();
+    void correctPlacement();
+    PRect onScreen(PRect client);
     void handleCursorRequest(int32 code, void* data1);
     void applyWindowChanges();
     void handleKey(const SDL_Event& event);
@@ -143,6 +153,15 @@ private:
     std::mutex fStateMutex;
     PString fTitle;
     PRect fTargetFrame;
+    // The client frame while not maximised; kept while the window is maximised.
+    PRect fNormalFrame;
+    std::atomic<bool> fMaximized{false};
+    std::atomic<uint64> fActivationOrder{0};
+    // Main thread: the client frame asked for at creation, until the window manager has
+    // placed the window and told its frame's borders (it places the frame, not the client
+    // area, where the client area was asked for).
+    bool fPlacementPending = false;
+    PRect fRequestedFrame;
     std::atomic<uint32> fWindowId{0};
     std::atomic<int32> fMinimumWidth{128};
     std::atomic<int32> fMinimumHeight{128};

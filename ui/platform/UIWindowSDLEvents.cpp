@@ -3,13 +3,18 @@
 // programs. The mouse has a file of its own.
 #include <SDL2/SDL.h>
 #include <cmath>
+#include "ui/platform/Display.h"
 #include "ui/platform/InputState.h"
 #include "ui/platform/SDLKeys.h"
 #include "ui/platform/SDLMainLoop.h"
 #include "ui/platform/UIWindowSDL.h"
+#include "ui/window/ScreenPlacement.h"
 #include "ui/window/UIDragSession.h"
 
 namespace {
+
+// Focus gains over all windows, counted: the last active window has the highest count.
+std::atomic<uint64> sActivations{0};
 
 // Shift, Ctrl and Alt post no key message; they change what a drop or a hover would do.
 bool isModifierKey(int32 key)
@@ -90,18 +95,27 @@ void UIWindowSDL::handleWindowEvent(const SDL_Event& event)
             fResizePending = true;
             fPendingWidth = event.window.data1;
             fPendingHeight = event.window.data2;
+            frameChanged();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             fExposePending = true;
+            frameChanged();
             break;
         case SDL_WINDOWEVENT_MOVED: {
-            std::lock_guard<std::mutex> lock(fStateMutex);
-            fTargetFrame.MoveTo(float(event.window.data1), float(event.window.data2));
+            {
+                std::lock_guard<std::mutex> lock(fStateMutex);
+                fTargetFrame.MoveTo(float(event.window.data1), float(event.window.data2));
+            }
+            frameChanged();
             break;
         }
         case SDL_WINDOWEVENT_ENTER:
+            pointerCrossed();
+            break;
         case SDL_WINDOWEVENT_LEAVE:
             pointerCrossed();
+            // The help bubble goes with the pointer, whoever holds the lock now.
+            PostLambda([this] { HideHelp(0); });
             break;
         case SDL_WINDOWEVENT_SHOWN:
             fHidden.store(false);
@@ -115,8 +129,10 @@ void UIWindowSDL::handleWindowEvent(const SDL_Event& event)
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             fMinimized.store(false);
+            frameChanged();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            fActivationOrder.store(++sActivations);
             fActive.store(true);
             fKeyboardFocus.store(true);
             CallKeyboardHookFunction(true);
@@ -133,6 +149,67 @@ void UIWindowSDL::handleWindowEvent(const SDL_Event& event)
         default:
             break;
     }
+}
+
+// Main thread: the maximised state and the normal frame follow the window; a window that
+// has just been placed is moved where it was asked for.
+void UIWindowSDL::frameChanged()
+{
+    if (fWindow == nullptr)
+        return;
+    correctPlacement();
+    const bool maximized = (SDL_GetWindowFlags(fWindow) & SDL_WINDOW_MAXIMIZED) != 0;
+    fMaximized.store(maximized);
+    if (maximized || (SDL_GetWindowFlags(fWindow) & SDL_WINDOW_MINIMIZED) != 0)
+        return;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(fWindow, &x, &y);
+    SDL_GetWindowSize(fWindow, &width, &height);
+    std::lock_guard<std::mutex> lock(fStateMutex);
+    fNormalFrame = PRect(float(x), float(y), float(x + width), float(y + height));
+}
+
+// A window manager places the frame with its title bar where the client area was asked
+// for. Once it has told the frame's borders, the window goes where it was asked for (SDL
+// then allows for the borders), title bar and all inside the screen's usable area.
+void UIWindowSDL::correctPlacement()
+{
+    // A hidden window is not placed yet, whatever SDL reports of it.
+    if (!fPlacementPending || (SDL_GetWindowFlags(fWindow) & SDL_WINDOW_SHOWN) == 0)
+        return;
+    if ((SDL_GetWindowFlags(fWindow) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0) {
+        fPlacementPending = false;
+        return;
+    }
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(fWindow, &x, &y);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(fWindow, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0) {
+        // No borders (yet): without a window manager the window is where it was asked for.
+        if (x == int(fRequestedFrame.left) && y == int(fRequestedFrame.top))
+            fPlacementPending = false;
+        return;
+    }
+    fPlacementPending = false;
+    const PRect wanted = onScreen(fRequestedFrame);
+    if (wanted.Width() < fRequestedFrame.Width() || wanted.Height() < fRequestedFrame.Height())
+        SDL_SetWindowSize(fWindow, int(wanted.Width()), int(wanted.Height()));
+    if (int(wanted.left) != x || int(wanted.top) != y)
+        SDL_SetWindowPosition(fWindow, int(wanted.left), int(wanted.top));
+}
+
+// The client frame moved (and made smaller where it must) so that the window, its frame's
+// borders included, lies inside the usable area of its screen.
+PRect UIWindowSDL::onScreen(PRect client)
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (fWindow == nullptr || SDL_GetWindowBordersSize(fWindow, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    PRect outer(client.left - float(left), client.top - float(top), client.right + float(right),
+        client.bottom + float(bottom));
+    outer = FitFrameToScreens(outer, UsableScreenAreas());
+    return PRect(outer.left + float(left), outer.top + float(top), outer.right - float(right),
+        outer.bottom - float(bottom));
 }
 
 // While a flying text field is open it takes the keys, the text and the presses on it; a

@@ -62,9 +62,11 @@ void UIWindowSDL::handleWheel(const SDL_Event& event)
             CurrentModifiers(), Scale() * preciseX, Scale() * preciseY});
         return;
     }
-    const int32 amount = x != 0 && y == 0 ? x : y;
+    // A sideways wheel turns as the wheel does with Shift held, which scrolls sideways.
+    const bool sideways = x != 0 && y == 0;
+    const int32 amount = sideways ? x : y;
     queuePointer({PendingPointer::kWheel, int32(point.x), int32(point.y), 0,
-        CurrentModifiers(), 0, float(amount)});
+        CurrentModifiers() | (sideways ? kModifierShift : 0), 0, float(amount)});
 }
 
 // Entering or leaving the window counts as a move to where the pointer is now, so the

@@ -4,11 +4,13 @@
 #include <SDL2/SDL.h>
 #include <initializer_list>
 #include "core/Semaphore.h"
+#include "ui/platform/Display.h"
 #include "ui/platform/InputState.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/MouseCursor.h"
 #include "ui/platform/SDLMainLoop.h"
 #include "ui/platform/UIWindowSDL.h"
+#include "ui/window/ScreenPlacement.h"
 
 void UIWindowSDL::pushRequest(int32 code, void* data1, void* data2)
 {
@@ -54,9 +56,14 @@ void UIWindowSDL::handleUserEvent(int32 code, void* data1, void* data2)
             }
             if (fWindow == nullptr)
                 break;
-            if (code == kRequestMove)
+            if (code == kRequestMove) {
+                // The program moves its windows inside the screen only.
+                if (OnRealScreen())
+                    target = onScreen(target);
+                if (fPlacementPending)
+                    fRequestedFrame = target;
                 SDL_SetWindowPosition(fWindow, int(target.left), int(target.top));
-            else
+            } else
                 SDL_SetWindowSize(fWindow, int(target.Width()), int(target.Height()));
             break;
         }
@@ -218,6 +225,25 @@ void UIWindowSDL::Restore()
     RunOnMainThread([this] {
         if (fWindow != nullptr)
             SDL_RestoreWindow(fWindow);
+    });
+}
+
+bool UIWindowSDL::IsMaximized()
+{
+    return fMaximized.load();
+}
+
+PRect UIWindowSDL::NormalFrame()
+{
+    std::lock_guard<std::mutex> lock(fStateMutex);
+    return fNormalFrame;
+}
+
+void UIWindowSDL::Maximize()
+{
+    RunOnMainThread([this] {
+        if (fWindow != nullptr)
+            SDL_MaximizeWindow(fWindow);
     });
 }
 

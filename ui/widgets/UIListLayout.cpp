@@ -28,6 +28,8 @@ void UIList::releaseLock(bool locked)
 
 namespace {
 
+constexpr uint32 kShiftModifier = 1;
+
 // Placements are numbered process-wide, so that a row taken over from another list never
 // passes for one placed here.
 std::atomic<uint64> sNextPlacement{1};
@@ -397,6 +399,13 @@ std::function<bool(uint64)> UIList::animationFunction()
 
 void UIList::MouseWheel(PPoint point, float delta, uint32 modifiers)
 {
+    // Shift turns the wheel sideways where the list scrolls sideways.
+    if ((modifiers & kShiftModifier) != 0) {
+        if (UIElement* bar = Scrollbar(false)) {
+            bar->MouseWheel(point, delta, modifiers);
+            return;
+        }
+    }
     if ((fOptions & LIST_SMOOTH_WHEEL) != 0) {
         fAnimator.AddWheelImpulse(delta, Window(), animationFunction());
         return;

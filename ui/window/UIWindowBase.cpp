@@ -4,16 +4,49 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/PMessage.h"
 #include "core/PThread.h"
 #include "core/PTimer.h"
 #include "core/SystemTime.h"
+#include "ui/KeyCodes.h"
 #include "ui/layers/HelpBubble.h"
+#include "ui/window/UILayer.h"
 #include "ui/window/UIWindowBase.h"
 #include "ui/window/WindowEvents.h"
 
 namespace {
 
 std::atomic<int64> sHelpDelay{2048};
+
+// Escape without modifiers closes the topmost modal layer (a panel, an editor, a pop-up)
+// as its own close button does, in every window; the key goes no further then.
+bool closeTopModalLayerByKey(UIWindowBase* window, PMessage* message)
+{
+    constexpr int32 kShiftCtrlAlt = 7;
+    if (message->GetInt32("key") != kKeyEscape || (message->GetInt32("modifiers") & kShiftCtrlAlt) != 0
+        || !window->LockWindow())
+        return false;
+    bool closed = false;
+    for (int32 i = window->CountLayers() - 1; i >= 0 && !closed; i--) {
+        UILayerRecord* layer = window->LayerAt(i);
+        if ((layer->flags & LAYER_MODAL) != 0) {
+            window->CloseLayerRecord(layer, true, true);
+            closed = true;
+        }
+    }
+    window->UnlockWindow();
+    return closed;
+}
+
+// What was invalidated while redraws were held back is asked for once they are allowed.
+void redrawHeldArea(UIWindowBase* window)
+{
+    if (!window->LockWindow())
+        return;
+    if (window->IsDirty() && window->InvalidRect().IsValid())
+        window->RequestRedraw(window->InvalidRect());
+    window->UnlockWindow();
+}
 
 } // namespace
 
@@ -114,6 +147,8 @@ bool UIWindowBase::DispatchMessage(PMessage* message)
         PlatformHide();
         message->AddBool("quit", false);
     }
+    if (message->what == '_KYD' && closeTopModalLayerByKey(this, message))
+        return false;
     return PLooper::DispatchMessage(message);
 }
 
@@ -174,6 +209,8 @@ void UIWindowBase::AllowUpdates(bool enable, bool redraw)
     const int32 counter = fUpdateCounter.fetch_add(enable ? 1 : -1) + (enable ? 1 : -1);
     if (counter >= 0 && redraw)
         Update();
+    else if (counter >= 0 && enable)
+        redrawHeldArea(this);
 }
 
 void UIWindowBase::DisableUpdates()
@@ -193,6 +230,8 @@ void UIWindowBase::EnableUpdates()
     const uint32 holder = fUpdateHolder.exchange(0);
     if (counter >= 0 && holder != CurrentThreadId())
         Update();
+    else if (counter >= 0)
+        redrawHeldArea(this);
 }
 
 void UIWindowBase::SetRootElement(UIElement* element, bool keepChildren, bool deleteOld,

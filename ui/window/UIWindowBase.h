@@ -111,6 +111,14 @@ public:
     virtual bool IsHidden() = 0;
     virtual bool IsMinimized() = 0;
     virtual void Restore() = 0;
+    // Maximised windows: whether the window is, the client frame it has when it is not
+    // (its frame now while it is not maximised), and the request to maximise it.
+    virtual bool IsMaximized() { return false; }
+    virtual PRect NormalFrame() { return ScreenFrame(); }
+    virtual void Maximize() {}
+    // When the window last gained the focus, as a count over all windows (0: never): the
+    // last active window has the highest.
+    virtual uint64 ActivationOrder() { return 0; }
     virtual bool IsActive() = 0;
     virtual bool HasKeyboardFocus() = 0;
     virtual void SetKeyboardHook(bool on, bool viaMainThread) = 0;

@@ -17,16 +17,19 @@ bool UIWindowBase::Invalidate(const PRect& rect, int32 drawNow, UIElement*)
     const PRect clipped = rect.Intersection(Bounds());
     if (!clipped.IsNonEmpty())
         return false;
-    if (fUpdateCounter.load() < 0) {
-        const uint32 holder = fUpdateHolder.load();
-        if (holder != 0 && holder != CurrentThreadId())
-            fUpdateHolder.store(0);
-        return false;
-    }
     if (!LockWindow())
         return false;
     fDirty = true;
     fInvalidRect = fInvalidRect.IsValid() ? fInvalidRect.Union(clipped) : clipped;
+    // While redraws are held back the area waits: it is redrawn once they are allowed
+    // again (or by the next draw pass that gets the lock), never lost.
+    if (fUpdateCounter.load() < 0) {
+        const uint32 holder = fUpdateHolder.load();
+        if (holder != 0 && holder != CurrentThreadId())
+            fUpdateHolder.store(0);
+        UnlockWindow();
+        return true;
+    }
     if (drawNow > 0 && CanDrawImmediately()) {
         DrawWindow(clipped);
         Present(clipped);

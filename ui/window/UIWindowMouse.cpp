@@ -184,6 +184,13 @@ void UIWindowBase::ClearMouseElementsIn(UIElement* subtree)
         fMouseDownElement = nullptr;
     if (fHoverElement == subtree || subtree->IsAncestorOf(fHoverElement))
         fHoverElement = nullptr;
+    // A bubble never outlives what it describes: the element goes, or a part of its
+    // content (a list's row) does.
+    if (fHelpShownFor != nullptr
+        && (fHelpShownFor == subtree || subtree->IsAncestorOf(fHelpShownFor) || fHelpShownFor->IsAncestorOf(subtree))) {
+        HideHelp(0);
+        fHelpShownFor = nullptr;
+    }
 }
 
 void UIWindowBase::ClearHoverElement(UIElement* element)
