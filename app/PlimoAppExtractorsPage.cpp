@@ -35,9 +35,12 @@ struct ExtractorBlock {
     {
         AddSettingsRow(list, header, new UILabelGroup(label, labelWidth, control));
     }
+    // A long text (an extractor's description) wraps at the page's width.
     void addTextRow(const char* label, const char* text)
     {
-        addRow(label, new UILabel(RichText::Escape(text).String(), nullptr, kLabelToken, false));
+        auto* shown = new UILabel(RichText::Escape(text).String(), nullptr, kLabelToken, false);
+        shown->SetWrapping();
+        addRow(label, shown);
     }
 };
 
