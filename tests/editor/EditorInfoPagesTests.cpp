@@ -14,12 +14,14 @@
 #include "browser/UIRating.h"
 #include "editor/EditorInfoPages.h"
 #include "app/IconEditor.h"
+#include "core/PMessage.h"
 #include "files/FileActionsAndIcon.h"
 #include "files/FolderCache.h"
 #include "files/FolderSizeReader.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "tests/ui/support/ApplicationScenario.h"
+#include "ui/KeyCodes.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UILabelGroup.h"
 #include "ui/widgets/UIList.h"
@@ -294,6 +296,25 @@ void addTagThroughPage(PagesFixture& p, const char* name)
     ASSERT_EQ(buttons.size(), 1u);
     buttons[0]->Invoke();
     EXPECT_TRUE(WaitUntil([&p] { return p.panelWindow->CountLayers() == 0; }));
+}
+
+// Escape closes the "Add tag" layer the Tags page opened, as its close button does, and
+// adds nothing.
+TEST(InfoPages, EscapeClosesTheAddTagLayer)
+{
+    PagesFixture p({"a.take"});
+    p.build({"a.take"});
+    UIButton* add = p.button("Tags", "Add tag...");
+    ASSERT_NE(add, nullptr);
+    add->Invoke();
+    ASSERT_EQ(p.panelWindow->CountLayers(), 1);
+    findIn<UITextControl>(p.panelWindow->LayerAt(0)->element)->SetText("Mood");
+    PMessage escape('_KYD');
+    escape.AddInt32("key", kKeyEscape);
+    escape.AddInt32("modifiers", 0);
+    p.panelWindow->DispatchMessage(&escape);
+    EXPECT_EQ(p.panelWindow->CountLayers(), 0);
+    EXPECT_EQ(p.file("a.take")->FindTag("Mood"), nullptr);
 }
 
 TEST(InfoPages, AddTagAppendsARowPerAddedTag)
