@@ -83,6 +83,11 @@ bool ProgramX11Session::Launch(const std::vector<std::string>& arguments)
     return fProgram->Pid() > 0;
 }
 
+bool ProgramX11Session::ResizeWindow(int width, int height)
+{
+    return xdotool({"windowsize", windowId(), std::to_string(width), std::to_string(height)});
+}
+
 int ProgramX11Session::StartAgain(const std::vector<std::string>& arguments, int timeoutMilliseconds)
 {
     std::vector<std::string> argv = {PLIMO_PROGRAM};

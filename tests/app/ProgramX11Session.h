@@ -53,6 +53,8 @@ public:
     // Starts the program with the arguments and returns at once; the test waits for its
     // windows. False when it could not start.
     bool Launch(const std::vector<std::string>& arguments);
+    // Resizes the program's window as a user's drag of its border does.
+    bool ResizeWindow(int width, int height);
     // Makes the window the one the test drives.
     void DriveWindow(Window window) { fWindow = window; }
     // A second start of the program, as a user starts it again while it runs: it hands its
