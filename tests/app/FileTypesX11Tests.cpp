@@ -229,6 +229,15 @@ TEST_F(FileTypesOnX11, TheBiggestProgramsGroupOpensInAScrollingMenuWindowOfItsOw
     // way down is chosen.
     ASSERT_TRUE(fProgram.MoveTo(kWidth - 20, kHeight - 20));
     ASSERT_TRUE(fProgram.Key("Right"));
+    // Page Down moves the highlight a page down the group, and the band with it; Home
+    // brings it back to the first item.
+    const WindowPicture first = fProgram.WaitForStill(groupWindow);
+    ASSERT_TRUE(fProgram.Key("Next"));
+    const WindowPicture paged = fProgram.WaitForChange(groupWindow, first);
+    ASSERT_FALSE(paged.pixels.empty()) << "Page Down moved nothing";
+    EXPECT_TRUE(arrowsAlike(paged)) << "Page Down left the band at the top";
+    EXPECT_TRUE(fProgram.ScreenshotOfScreen("file_types_programs_group_paged"));
+    ASSERT_TRUE(fProgram.Key("Home"));
     ASSERT_TRUE(fProgram.Key("Down", deep));
     fProgram.WaitForStill(fProgram.Screen());
     EXPECT_TRUE(fProgram.ScreenshotOfScreen("file_types_programs_group_deep"));
