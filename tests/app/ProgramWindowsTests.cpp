@@ -244,19 +244,24 @@ TEST_F(ProgramWindows, WindowsAndTabsComeBackAfterQuitAndStart)
     // The positions are read until all three windows stand where they belong, not once at a
     // fixed moment after they showed.
     std::vector<Position> positions;
+    // The command-line folder opens over the last active of them, a new window's step (24)
+    // and the application's own (20) right and down.
+    const auto overARestoredWindow = [&] {
+        return std::find(positions.begin(), positions.end(), Position{144, 164}) != positions.end()
+            || std::find(positions.begin(), positions.end(), Position{744, 344}) != positions.end();
+    };
     const auto placed = [&] {
         positions.clear();
         for (Window window : windows)
             positions.push_back(positionOf(fDisplay, window));
         return std::find(positions.begin(), positions.end(), Position{100, 120}) != positions.end()
             && std::find(positions.begin(), positions.end(), Position{700, 300}) != positions.end()
-            && std::find(positions.begin(), positions.end(), Position{30, 50}) != positions.end();
+            && overARestoredWindow();
     };
     WaitUntil(placed, kPatience);
     EXPECT_NE(std::find(positions.begin(), positions.end(), Position{100, 120}), positions.end());
     EXPECT_NE(std::find(positions.begin(), positions.end(), Position{700, 300}), positions.end());
-    EXPECT_NE(std::find(positions.begin(), positions.end(), Position{30, 50}), positions.end())
-        << "the command-line folder at (10, 10) moved 20 pixels, y at least 50";
+    EXPECT_TRUE(overARestoredWindow()) << "the command-line folder opened elsewhere than over a restored window";
     sleepMs(700);
     for (size_t i = 0; i < windows.size(); ++i)
         screenshot(windows[i], "program_windows_restored_" + std::to_string(i));
@@ -305,10 +310,10 @@ TEST_F(ProgramWindows, AFolderWindowFollowsTheShellAndComesBack)
     auto program = start({loops});
     std::vector<Window> windows = waitForWindows(fDisplay, 2);
     ASSERT_EQ(windows.size(), 2u);
-    // The folder window is the one at (30, 50).
+    // The folder window is the one over the drives window at (50, 50), 44 pixels on.
     Window folderWindow = windows[0];
     for (Window window : windows) {
-        if (positionOf(fDisplay, window) == Position{30, 50})
+        if (positionOf(fDisplay, window) == Position{94, 94})
             folderWindow = window;
     }
     sleepMs(500);

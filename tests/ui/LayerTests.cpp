@@ -131,7 +131,8 @@ TEST(LayerTests, EscapeClosesTheTopmostModalLayerAndGoesNoFurther)
     }, &passed);
     const layer_id lower = f.window->AddLayer(panel(10, 10), PPoint(), 1, LAYER_MODAL, 0, false);
     const layer_id upper = f.window->AddLayer(panel(10, 10), PPoint(), 1, LAYER_MODAL | LAYER_CLOSE_ON_OUTSIDE_CLICK, 0, false);
-    const layer_id bubble = f.window->AddLayer(panel(10, 10), PPoint(), 1, 0, 0, false);
+    const layer_id bubble =
+        f.window->AddLayer(panel(10, 10), PPoint(), 1, LAYER_MODAL | LAYER_PASS_OUTSIDE_CLICK, 0, false);
     auto escape = [&](int32 modifiers) {
         PMessage key('_KYD');
         key.AddInt32("key", kKeyEscape);
@@ -145,9 +146,9 @@ TEST(LayerTests, EscapeClosesTheTopmostModalLayerAndGoesNoFurther)
     };
     const Step steps[] = {
         {1, {lower, upper, bubble}, 1}, // Shift+Escape is the window's own key
-        {0, {lower, bubble}, 1},         // the topmost modal layer goes, the bubble stays
+        {0, {lower, bubble}, 1},         // the topmost modal layer goes, the bubble above it stays
         {0, {bubble}, 1},
-        {0, {bubble}, 2},                // no modal layer left: the key goes on
+        {0, {bubble}, 2},                // only a bubble left: the key goes on to the window
     };
     for (const Step& step : steps) {
         escape(step.modifiers);

@@ -19,7 +19,8 @@ namespace {
 std::atomic<int64> sHelpDelay{2048};
 
 // Escape without modifiers closes the topmost modal layer (a panel, an editor, a pop-up)
-// as its own close button does, in every window; the key goes no further then.
+// as its own close button does, in every window; the key goes no further then. Bubbles,
+// which let clicks outside them pass, are not such layers: the window's keys handle them.
 bool closeTopModalLayerByKey(UIWindowBase* window, PMessage* message)
 {
     constexpr int32 kShiftCtrlAlt = 7;
@@ -29,7 +30,7 @@ bool closeTopModalLayerByKey(UIWindowBase* window, PMessage* message)
     bool closed = false;
     for (int32 i = window->CountLayers() - 1; i >= 0 && !closed; i--) {
         UILayerRecord* layer = window->LayerAt(i);
-        if ((layer->flags & LAYER_MODAL) != 0) {
+        if ((layer->flags & (LAYER_MODAL | LAYER_PASS_OUTSIDE_CLICK)) == LAYER_MODAL) {
             window->CloseLayerRecord(layer, true, true);
             closed = true;
         }
