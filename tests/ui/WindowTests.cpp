@@ -135,7 +135,7 @@ TEST(WindowTests, NestedLockersRedrawOnceAtTheOuterEnd)
 TEST(WindowTests, InvalidationsWhileRedrawsAreHeldBackAreDrawnOnceAllowed)
 {
     // A change made under a locker that asks for no redraw of its own (a watcher's report,
-    // a header change) still reaches the screen: its area waits for the end of the guards.
+    // a header change) still reaches the screen: its area waits for the next draw pass.
     PaintingElement* root;
     TestWindow* window = windowWithRoot(&root);
     const int32 before = window->RedrawRequests();
@@ -146,10 +146,9 @@ TEST(WindowTests, InvalidationsWhileRedrawsAreHeldBackAreDrawnOnceAllowed)
             UIWindowLocker inner(window, false);
             EXPECT_TRUE(window->Invalidate(PRect(20, 20, 30, 30)));
         }
-        EXPECT_EQ(window->RedrawRequests(), before);
     }
-    EXPECT_EQ(window->RedrawRequests(), before + 1);
-    EXPECT_EQ(window->LastRedrawRect(), PRect(0, 0, 30, 30));
+    EXPECT_EQ(window->RedrawRequests(), before);
+    EXPECT_EQ(window->InvalidRect(), PRect(0, 0, 30, 30));
     window->DrawPass();
     EXPECT_EQ(root->lastUpdate, PRect(0, 0, 30, 30));
     EXPECT_FALSE(window->IsDirty());

@@ -39,16 +39,6 @@ bool closeTopModalLayerByKey(UIWindowBase* window, PMessage* message)
     return closed;
 }
 
-// What was invalidated while redraws were held back is asked for once they are allowed.
-void redrawHeldArea(UIWindowBase* window)
-{
-    if (!window->LockWindow())
-        return;
-    if (window->IsDirty() && window->InvalidRect().IsValid())
-        window->RequestRedraw(window->InvalidRect());
-    window->UnlockWindow();
-}
-
 } // namespace
 
 void SetHelpDelay(int32 kind)
@@ -210,8 +200,6 @@ void UIWindowBase::AllowUpdates(bool enable, bool redraw)
     const int32 counter = fUpdateCounter.fetch_add(enable ? 1 : -1) + (enable ? 1 : -1);
     if (counter >= 0 && redraw)
         Update();
-    else if (counter >= 0 && enable)
-        redrawHeldArea(this);
 }
 
 void UIWindowBase::DisableUpdates()
@@ -231,8 +219,6 @@ void UIWindowBase::EnableUpdates()
     const uint32 holder = fUpdateHolder.exchange(0);
     if (counter >= 0 && holder != CurrentThreadId())
         Update();
-    else if (counter >= 0)
-        redrawHeldArea(this);
 }
 
 void UIWindowBase::SetRootElement(UIElement* element, bool keepChildren, bool deleteOld,
