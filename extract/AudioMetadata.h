@@ -11,12 +11,13 @@ bool AddAIFFMetadata(const char* path, MetadataValueList& values);
 bool AddOggMetadata(const char* path, MetadataValueList& values);
 bool AddMP3Metadata(const char* path, MetadataValueList& values);
 
-// An MPEG stream as libmpg123 describes it; 0 for what it does not know.
+// An MPEG stream's values; 0 for what is not known. The bit rate in bits per second: a
+// variable-rate stream's average, a constant-rate stream's frame rate.
 struct MP3StreamValues {
     int64 frames = 0;
     int64 sampleRate = 0;
     int64 channels = 0;
-    int64 bitRateKbps = 0;
+    int64 bitRate = 0;
     int64 layer = 0;
 };
 // "Frames", "Sampling Rate" and "Channels" at the positions 0 to 2, "Format" appended, "Bit

@@ -1,9 +1,6 @@
-// MP3 files' values: the stream as libmpg123 reads it after scanning every frame, then the
-// texts of the ID3v2 tag.
-#include <mpg123.h>
-
-#include <mutex>
-
+// MP3 files' values: the stream as its information frame (or a walk over its frames)
+// describes it, then the texts of the ID3v2 tag.
+#include "audio/files/MPEGFile.h"
 #include "extract/AudioDecoderOrder.h"
 #include "extract/AudioMetadata.h"
 #include "extract/GenreNames.h"
@@ -13,51 +10,21 @@
 
 namespace {
 
-class MPEGHandle {
-public:
-    MPEGHandle()
-    {
-        static std::once_flag initialised;
-        std::call_once(initialised, [] { mpg123_init(); });
-        fHandle = mpg123_new(nullptr, nullptr);
-        if (fHandle != nullptr)
-            mpg123_param(fHandle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-    }
-    ~MPEGHandle()
-    {
-        if (fHandle == nullptr)
-            return;
-        mpg123_close(fHandle);
-        mpg123_delete(fHandle);
-    }
-    MPEGHandle(const MPEGHandle&) = delete;
-    MPEGHandle& operator=(const MPEGHandle&) = delete;
-
-    mpg123_handle* Get() const { return fHandle; }
-
-private:
-    mpg123_handle* fHandle;
-};
-
 // False when libmpg123 finds no frame.
 bool readStream(const char* path, MP3StreamValues* stream)
 {
-    MPEGHandle handle;
+    MPEGFile file;
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (handle.Get() == nullptr || mpg123_open(handle.Get(), path) != MPG123_OK
-        || mpg123_getformat(handle.Get(), &rate, &channels, &encoding) != MPG123_OK)
+    if (!file.Open(path, &rate, &channels, &encoding))
         return false;
     stream->sampleRate = rate;
     stream->channels = channels;
-    if (mpg123_scan(handle.Get()) == MPG123_OK)
-        stream->frames = std::max<int64>(0, mpg123_length(handle.Get()));
-    mpg123_frameinfo frame;
-    if (mpg123_info(handle.Get(), &frame) == MPG123_OK) {
-        stream->bitRateKbps = frame.bitrate;
-        stream->layer = frame.layer;
-    }
+    const MPEGStreamSummary summary = file.Summarize();
+    stream->frames = summary.frames;
+    stream->bitRate = summary.bitRate;
+    stream->layer = summary.layer;
     return true;
 }
 
@@ -84,8 +51,8 @@ void AddMP3StreamValues(const MP3StreamValues& stream, MetadataValueList& values
     if (stream.channels > 0)
         values.InsertInteger(2, "Channels", stream.channels, kMetadataCount);
     values.AddText("Format", "MP3");
-    if (stream.bitRateKbps > 0)
-        values.InsertInteger(3, "Bit Rate", stream.bitRateKbps * 1000, kMetadataBitRate);
+    if (stream.bitRate > 0)
+        values.InsertInteger(3, "Bit Rate", stream.bitRate, kMetadataBitRate);
     if (stream.layer > 0)
         values.InsertInteger(4, "Layer", stream.layer, kMetadataInteger);
     if (stream.frames > 0 && stream.sampleRate > 0)

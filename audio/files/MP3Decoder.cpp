@@ -1,11 +1,12 @@
 // MP3 decoding through libmpg123, output fixed to signed 16 bits at the stream's first rate
-// and channel count (the library converts later frames that differ).
+// and channel count (the library converts later frames that differ); the length comes from
+// the stream's information frame where it has one.
 #include <mpg123.h>
 
 #include <cstring>
-#include <mutex>
 
 #include "audio/files/AudioDecoderBackends.h"
+#include "audio/files/MPEGFile.h"
 #include "core/FileFunctions.h"
 
 namespace {
@@ -26,20 +27,18 @@ bool startsWithOtherContainer(const char* path)
 
 class MP3Decoder : public AudioDecoder {
 public:
-    MP3Decoder(mpg123_handle* handle, long rate, int channels, off_t length)
-        : AudioDecoder(kAudioDecoderMP3), fHandle(handle)
+    MP3Decoder(std::unique_ptr<MPEGFile> file, long rate, int channels, int64 length)
+        : AudioDecoder(kAudioDecoderMP3), fFile(std::move(file))
     {
         fChannels = channels;
         fSampleRate = int32(rate);
         fFrames = length;
     }
-    ~MP3Decoder() override
-    {
-        mpg123_close(fHandle);
-        mpg123_delete(fHandle);
-    }
 
-    bool Seek(int64 frame) override { return frame >= 0 && mpg123_seek(fHandle, off_t(frame), SEEK_SET) == off_t(frame); }
+    bool Seek(int64 frame) override
+    {
+        return frame >= 0 && mpg123_seek(fFile->Handle(), off_t(frame), SEEK_SET) == off_t(frame);
+    }
 
     int64 Read16(int16* frames, int64 count) override
     {
@@ -51,7 +50,7 @@ public:
         size_t filled = 0;
         while (filled < wanted) {
             size_t done = 0;
-            const int result = mpg123_read(fHandle, out + filled, wanted - filled, &done);
+            const int result = mpg123_read(fFile->Handle(), out + filled, wanted - filled, &done);
             filled += done;
             if (result == MPG123_NEW_FORMAT || (result == MPG123_OK && done > 0))
                 continue;
@@ -61,22 +60,19 @@ public:
     }
 
 private:
-    mpg123_handle* fHandle; // owned
+    std::unique_ptr<MPEGFile> fFile;
 };
 
 } // namespace
 
 std::unique_ptr<AudioDecoder> OpenMP3Decoder(const char* path)
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { mpg123_init(); });
     if (startsWithOtherContainer(path))
         return nullptr;
-    int error = MPG123_OK;
-    mpg123_handle* handle = mpg123_new(nullptr, &error);
+    auto file = std::make_unique<MPEGFile>();
+    mpg123_handle* handle = file->Handle();
     if (handle == nullptr)
         return nullptr;
-    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     mpg123_format_none(handle);
     const long* rates = nullptr;
     size_t rateCount = 0;
@@ -86,20 +82,13 @@ std::unique_ptr<AudioDecoder> OpenMP3Decoder(const char* path)
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    bool ok = mpg123_open(handle, path) == MPG123_OK && mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK &&
-        rate > 0 && channels > 0 && encoding == MPG123_ENC_SIGNED_16;
-    if (ok) {
-        // Later frames of another rate or channel count are converted to the first ones.
-        mpg123_format_none(handle);
-        mpg123_format(handle, rate, channels, MPG123_ENC_SIGNED_16);
-    }
-    off_t length = 0;
-    ok = ok && mpg123_scan(handle) == MPG123_OK && (length = mpg123_length(handle)) > 0 &&
-        mpg123_seek(handle, 0, SEEK_SET) == 0;
-    if (!ok) {
-        mpg123_close(handle);
-        mpg123_delete(handle);
+    if (!file->Open(path, &rate, &channels, &encoding) || rate <= 0 || channels <= 0 || encoding != MPG123_ENC_SIGNED_16)
         return nullptr;
-    }
-    return std::make_unique<MP3Decoder>(handle, rate, channels, length);
+    // Later frames of another rate or channel count are converted to the first ones.
+    mpg123_format_none(handle);
+    mpg123_format(handle, rate, channels, MPG123_ENC_SIGNED_16);
+    const int64 length = file->Summarize().frames;
+    if (length <= 0 || mpg123_seek(handle, 0, SEEK_SET) != 0)
+        return nullptr;
+    return std::make_unique<MP3Decoder>(std::move(file), rate, channels, length);
 }

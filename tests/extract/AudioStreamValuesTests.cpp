@@ -145,6 +145,108 @@ TEST(AudioStreamValues, MPEGStreamsMatchFfprobeAndFfmpeg)
     }
 }
 
+// The fields of the Xing frame at the start of a lame file (no tag before it), rewritten as
+// a Fraunhofer VBRI frame of the same length: no Debian tool writes one.
+std::string makeVBRIFile(const TempFolder& temp, const std::string& xingFile)
+{
+    Bytes bytes = ReadFileBytes(xingFile);
+    const auto at32 = [&](size_t offset) {
+        return uint32_t(bytes[offset]) << 24 | uint32_t(bytes[offset + 1]) << 16 | uint32_t(bytes[offset + 2]) << 8
+            | bytes[offset + 3];
+    };
+    // MPEG-1 stereo: the tag lies behind 4 header and 32 side-information bytes.
+    EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "Xing");
+    EXPECT_EQ(at32(40) & 3, 3u) << "frames and bytes";
+    const uint32_t frames = at32(44);
+    const uint32_t size = at32(48);
+    const auto put16 = [&](size_t offset, uint32_t value) {
+        bytes[offset] = uint8_t(value >> 8);
+        bytes[offset + 1] = uint8_t(value);
+    };
+    const auto put32 = [&](size_t offset, uint32_t value) {
+        put16(offset, value >> 16);
+        put16(offset + 2, value & 0xFFFF);
+    };
+    // The frame stays as long as lame made it; its side information and tag become zeros.
+    std::fill(bytes.begin() + 4, bytes.begin() + 200, 0);
+    std::copy_n("VBRI", 4, bytes.begin() + 36);
+    put16(40, 1);   // version
+    put16(42, 576); // encoder delay
+    put16(44, 75);  // quality
+    put32(46, size);
+    put32(50, frames);
+    const std::string path = temp / "vbri.mp3";
+    WriteFileBytes(path, bytes);
+    return path;
+}
+
+// Bit rates of variable-rate MP3 files: the average the information frame gives (Xing by
+// lame, VBRI built here) as ffprobe reports it, or without one the stream's size over its
+// duration; constant-rate files keep their frames' rate, also when a scan reads the length.
+TEST(AudioStreamValues, VariableBitRatesAreAveragesAsFfprobeReportsThem)
+{
+    TempFolder temp;
+    // Noise makes the encoder change its rate from frame to frame.
+    const std::string wav = temp / "music.wav";
+    audio_fixtures::Sox({"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "6", "sine", "220", "sine", "331",
+        "synth", "pinknoise", "mix", "vol", "0.4"});
+    const auto lame = [&](const std::string& name, std::vector<std::string> options) {
+        const std::string path = temp / name;
+        options.insert(options.begin(), {"lame", "--quiet"});
+        options.insert(options.end(), {wav, path});
+        run(options);
+        return path;
+    };
+    const std::string xing = lame("xing.mp3", {"-V", "5"});
+    const std::string half = lame("half.mp3", {"-V", "9", "-m", "m", "--resample", "22.05"});
+    const std::string tagged = lame("tagged.mp3", {"-V", "2", "--add-id3v2", "--tt", "Take", "--ta", "The Band"});
+    const std::string bare = lame("bare.mp3", {"-t", "-V", "5"});
+    const std::string vbri = makeVBRIFile(temp, xing);
+    // Two constant-rate streams with junk between them: the walk stops there and libmpg123
+    // scans past it.
+    const std::string first = lame("first.mp3", {"-t", "-b", "128"});
+    const std::string joined = temp / "joined.mp3";
+    testing_support::WriteFile(joined, ReadFile(first) + std::string(300, 'x') + ReadFile(first));
+
+    const auto probedFrames = [&](const std::string& path) {
+        return std::stoll(firstLine(run({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "a:0",
+            "-show_entries", "stream=nb_read_frames", "-of", "default=noprint_wrappers=1:nokey=1", path})));
+    };
+    const auto sizeOverDuration = [&](const std::string& path) {
+        const double seconds = double(probedFrames(path) * 1152) / 44100;
+        return std::to_string(std::llround(double(ReadFile(path).size()) * 8 / seconds));
+    };
+    const struct {
+        std::string path;
+        std::string bitRate;
+        std::string frames;
+    } cases[] = {
+        {xing, ffprobe(xing, "bit_rate"), ""},
+        {half, ffprobe(half, "bit_rate"), ""},
+        {tagged, ffprobe(tagged, "bit_rate"), ""},
+        {vbri, ffprobe(vbri, "bit_rate"), std::to_string(probedFrames(xing) * 1152)},
+        {bare, sizeOverDuration(bare), std::to_string(probedFrames(bare) * 1152)},
+        {joined, "128000", std::to_string(2 * probedFrames(first) * 1152)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ExtractedValues values = ExtractMetadata(c.path);
+        ASSERT_EQ(values.status, 0);
+        EXPECT_EQ(values.Value("Bit Rate"), c.bitRate);
+        if (c.frames.empty()) {
+            // lame's delay and padding taken off, as ffmpeg's decoding does.
+            const std::string decoded = RunCommand({"ffmpeg", "-v", "error", "-i", c.path, "-f", "s16le", "-ac", "1", "-"});
+            EXPECT_EQ(values.Value("Frames"), std::to_string(decoded.size() / 2));
+        } else {
+            EXPECT_EQ(values.Value("Frames"), c.frames);
+        }
+    }
+    // The VBRI file lasts as long as ffprobe says.
+    EXPECT_NEAR(std::stod(ExtractMetadata(vbri).Value("Duration")), std::stod(ffprobe(vbri, "duration")), 1e-5);
+    // Variable rates are averages, not the 320 kbit/s of lame's first frame.
+    EXPECT_LT(std::stoll(ExtractMetadata(xing).Value("Bit Rate")), 200000);
+}
+
 // The orders in which missing values leave the others: the stream values of FLAC and MP3
 // files go to fixed positions, and a position past the end appends.
 TEST(AudioStreamValues, ValuesKeepTheirOrderWhenSomeAreMissing)
@@ -170,8 +272,8 @@ TEST(AudioStreamValues, ValuesKeepTheirOrderWhenSomeAreMissing)
         MP3StreamValues stream;
         std::vector<std::string> names;
     } mp3Cases[] = {
-        {{1152, 44100, 2, 128, 3}, {"Frames", "Sampling Rate", "Channels", "Bit Rate", "Layer", "Format", "Duration"}},
-        {{0, 44100, 2, 128, 3}, {"Sampling Rate", "Channels", "Format", "Bit Rate", "Layer"}},
+        {{1152, 44100, 2, 128000, 3}, {"Frames", "Sampling Rate", "Channels", "Bit Rate", "Layer", "Format", "Duration"}},
+        {{0, 44100, 2, 128000, 3}, {"Sampling Rate", "Channels", "Format", "Bit Rate", "Layer"}},
         {{0, 0, 0, 0, 0}, {"Format"}},
         {{1152, 44100, 1, 0, 0}, {"Frames", "Sampling Rate", "Channels", "Format", "Duration"}},
     };
