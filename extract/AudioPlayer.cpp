@@ -5,15 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <libresample.h>
-
-AudioPlayer::Sound::~Sound()
-{
-    if (leftResampler != nullptr)
-        resample_close(leftResampler);
-    if (rightResampler != nullptr)
-        resample_close(rightResampler);
-}
 
 AudioPlayer::AudioPlayer() : fDecodeThread(nullptr, 2000000, false, true)
 {
@@ -44,8 +35,6 @@ AudioPlayer::~AudioPlayer()
     fPlaying.clear();
     fEnded.clear();
     freeRetired();
-    if (fResamplerTemplate != nullptr)
-        resample_close(fResamplerTemplate);
 }
 
 bool AudioPlayer::contains(const std::vector<Sound*>& list, const Sound* sound) const

@@ -12,6 +12,7 @@
 
 #include "audio/devices/AudioRingBuffer.h"
 #include "audio/files/AudioDecoder.h"
+#include "audio/files/AudioResample.h"
 #include "core/PString.h"
 #include "ui/ProcessorThread.h"
 
@@ -27,7 +28,7 @@ public:
     // reads the other half. The ready flags and the end mark hand the halves over.
     struct Sound {
         Sound() = default;
-        ~Sound();
+        ~Sound() = default;
         Sound(const Sound&) = delete;
         Sound& operator=(const Sound&) = delete;
         void AddRef() { references.fetch_add(1); }
@@ -56,8 +57,7 @@ public:
         // it is never dropped twice; under the player's mutex.
         bool ownerReleased = false;
         // Made on the first resampled decode, kept (with their factor) for the sound's life.
-        void* leftResampler = nullptr;
-        void* rightResampler = nullptr;
+        std::unique_ptr<StreamResampler> leftResampler, rightResampler;
         double resampleFactor = 0;
         std::unique_ptr<AudioRingBuffer> leftFIFO, rightFIFO;
         EndCallback endCallback;
@@ -119,9 +119,5 @@ private:
     std::mutex fScratchLock;
     std::vector<int16> fDecodeScratch;
     std::vector<float> fLeftScratch, fRightScratch;
-    // A fresh resampler for the last factor: copying it is ten times quicker than building
-    // the filter tables for each sound.
-    void* fResamplerTemplate = nullptr;
-    double fTemplateFactor = 0;
     ProcessorThread<DecodeJob> fDecodeThread;
 };

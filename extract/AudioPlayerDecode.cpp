@@ -2,8 +2,6 @@
 // the device's rate through per-sound FIFOs, and the decode thread's jobs.
 #include <algorithm>
 
-#include <libresample.h>
-
 #include "audio/devices/AudioRingBuffer.h"
 #include "extract/AudioPlayer.h"
 
@@ -45,18 +43,10 @@ int32 AudioPlayer::decodeBlock(Sound* sound, int32 n, int16* destination)
         const int32 rate = outputRate != 0 ? outputRate : 48000;
         const int32 fileRate = sound->fileRate != 0 ? sound->fileRate : 48000;
         sound->resampleFactor = double(rate) / double(fileRate);
-        if (fResamplerTemplate == nullptr || fTemplateFactor != sound->resampleFactor) {
-            if (fResamplerTemplate != nullptr)
-                resample_close(fResamplerTemplate);
-            fResamplerTemplate = resample_open(1, sound->resampleFactor, sound->resampleFactor);
-            fTemplateFactor = sound->resampleFactor;
-        }
-        if (fResamplerTemplate == nullptr)
-            return 0;
-        sound->leftResampler = resample_dup(fResamplerTemplate);
+        sound->leftResampler = std::make_unique<StreamResampler>(sound->resampleFactor);
         sound->leftFIFO = std::make_unique<AudioRingBuffer>(65536, 131072, 4);
         if (sound->channels >= 2) {
-            sound->rightResampler = resample_dup(fResamplerTemplate);
+            sound->rightResampler = std::make_unique<StreamResampler>(sound->resampleFactor);
             sound->rightFIFO = std::make_unique<AudioRingBuffer>(65536, 131072, 4);
         }
     }
@@ -102,32 +92,30 @@ int32 AudioPlayer::resampleInto(Sound* sound, int32 n)
                 }
                 sound->leftFIFO->WriteInt16Left(decoded, read);
                 sound->rightFIFO->WriteInt16Right(decoded, read);
-            } else if (sound->leftFIFO->FramesAvailable() == 0) {
-                break;
             }
         }
-        const int32 available = sound->leftFIFO->FramesAvailable();
-        const int32 contiguous = sound->leftFIFO->ContiguousFramesAvailable();
-        const int last = available < n ? 1 : 0;
-        int used = 0;
-        const int result = resample_process(sound->leftResampler, sound->resampleFactor,
-            static_cast<float*>(sound->leftFIFO->ReadPointer()), contiguous, last, &used, fLeftScratch.data() + produced,
-            wanted);
-        sound->leftFIFO->ConsumeFrames(used);
+        // Fewer frames than asked for after the refill: the decoder has reached the end.
+        const bool ended = sound->leftFIFO->FramesAvailable() < n;
+        int32 contiguous = sound->leftFIFO->ContiguousFramesAvailable();
+        if (stereo)
+            contiguous = std::min(contiguous, sound->rightFIFO->ContiguousFramesAvailable());
+        int64 used = 0;
+        const int64 result = sound->leftResampler->Process(static_cast<const float*>(sound->leftFIFO->ReadPointer()),
+            contiguous, ended, &used, fLeftScratch.data() + produced, wanted);
+        sound->leftFIFO->ConsumeFrames(int32(used));
         if (stereo) {
-            const int32 rightContiguous = std::min(contiguous, sound->rightFIFO->ContiguousFramesAvailable());
-            int rightUsed = 0;
-            resample_process(sound->rightResampler, sound->resampleFactor,
-                static_cast<float*>(sound->rightFIFO->ReadPointer()), rightContiguous, last, &rightUsed,
-                fRightScratch.data() + produced, wanted);
-            sound->rightFIFO->ConsumeFrames(rightUsed);
+            // Both channels take the same input, so they give the same number of samples.
+            int64 rightUsed = 0;
+            sound->rightResampler->Process(static_cast<const float*>(sound->rightFIFO->ReadPointer()), contiguous, ended,
+                &rightUsed, fRightScratch.data() + produced, wanted);
+            sound->rightFIFO->ConsumeFrames(int32(rightUsed));
         }
         if (result >= 0) {
-            produced += result;
-            wanted -= result;
+            produced += int32(result);
+            wanted -= int32(result);
         }
-        // A resampler that neither takes nor gives would spin here for ever.
-        if (wanted == 0 || result < 0 || (result == 0 && (contiguous == 0 || used == 0)))
+        // Past the end, the resampler gives its tail and then nothing: the block ends.
+        if (wanted == 0 || result < 0 || (result == 0 && used == 0))
             break;
     }
     return produced;

@@ -1,40 +1,31 @@
-// The resampling loop over libresample shared by the mono, planar and interleaved forms.
+// Whole-signal resampling through libsoxr in one call per signal: every channel of a
+// call goes through the same filter in one thread.
 #include "audio/files/AudioResample.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include <libresample.h>
-
-#include "core/PThread.h"
+#include <soxr.h>
 
 namespace {
 
-// Runs one plane through the high-quality handle (fresh, owned and closed here); the samples
-// produced.
-int64 resamplePlane(void* handle, const float* input, int64 frames, double ratio, float* output, int64 capacity)
+bool convertible(float sourceRate, float targetRate)
 {
-    if (handle == nullptr)
-        return 0;
-    int64 position = 0;
-    int64 produced = 0;
-    int result = 0;
-    do {
-        const int inCount = int(std::min<int64>(64, frames - position));
-        const int room = int(std::min<int64>(64, capacity - produced));
-        // A full output cannot take more: without this the loop would spin on result 0.
-        if (room <= 0)
-            break;
-        int used = 0;
-        result = resample_process(handle, ratio, const_cast<float*>(input + position), inCount,
-            position + inCount >= frames ? 1 : 0, &used, output + produced, room);
-        position += used;
-        if (result < 0)
-            break;
-        produced += result;
-    } while (result != 0 || position < frames);
-    resample_close(handle);
-    return produced;
+    return sourceRate != targetRate && sourceRate > 0 && targetRate > 0;
+}
+
+// The samples produced per channel (0 on an error); the input and output layouts as the
+// type says (interleaved or one plane per channel).
+int64 resample(soxr_datatype_t type, unsigned channels, const void* input, int64 frames, double sourceRate,
+    double targetRate, void* output, int64 capacity)
+{
+    const soxr_io_spec_t io = soxr_io_spec(type, type);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    size_t used = 0;
+    size_t produced = 0;
+    const soxr_error_t error = soxr_oneshot(sourceRate, targetRate, channels, input, size_t(frames), &used, output,
+        size_t(capacity), &produced, &io, &quality, &runtime);
+    return error == nullptr ? int64(produced) : 0;
 }
 
 } // namespace
@@ -48,13 +39,12 @@ int64 ResampledCapacity(int64 frames, double sourceRate, double targetRate)
 std::vector<float> ResampleMono(const float* samples, int64 frames, float sourceRate, float targetRate, int64* outFrames)
 {
     frames = samples == nullptr ? 0 : std::max<int64>(frames, 0);
-    if (sourceRate == targetRate || !(sourceRate > 0) || !(targetRate > 0)) {
+    if (!convertible(sourceRate, targetRate)) {
         *outFrames = frames;
         return std::vector<float>(samples, samples + frames);
     }
     std::vector<float> output(size_t(ResampledCapacity(frames, sourceRate, targetRate)));
-    const double ratio = double(targetRate) / double(sourceRate);
-    *outFrames = resamplePlane(resample_open(1, ratio, ratio), samples, frames, ratio, output.data(), int64(output.size()));
+    *outFrames = resample(SOXR_FLOAT32_I, 1, samples, frames, sourceRate, targetRate, output.data(), int64(output.size()));
     return output;
 }
 
@@ -62,53 +52,65 @@ void ResamplePlanes(const float* left, const float* right, int64 frames, float s
     int64* outFrames, std::vector<float>* outLeft, std::vector<float>* outRight)
 {
     frames = left == nullptr || right == nullptr ? 0 : std::max<int64>(frames, 0);
-    if (sourceRate == targetRate || !(sourceRate > 0) || !(targetRate > 0)) {
+    if (!convertible(sourceRate, targetRate)) {
         outLeft->assign(left, left + frames);
         outRight->assign(right, right + frames);
         *outFrames = frames;
         return;
     }
-    const double ratio = double(targetRate) / double(sourceRate);
-    const size_t capacity = size_t(ResampledCapacity(frames, sourceRate, targetRate));
-    outLeft->assign(capacity, 0.0f);
-    outRight->assign(capacity, 0.0f);
-    // The planes run at once, the right one on a thread of its own; building the filter
-    // tables once and copying the fresh handle is ten times quicker than opening two.
-    void* leftHandle = resample_open(1, ratio, ratio);
-    void* rightHandle = leftHandle != nullptr ? resample_dup(leftHandle) : nullptr;
-    int64 rightProduced = 0;
-    PThread rightThread([&] {
-        rightProduced = resamplePlane(rightHandle, right, frames, ratio, outRight->data(), int64(capacity));
-    });
-    if (rightThread.Resume() == P_OK) {
-        resamplePlane(leftHandle, left, frames, ratio, outLeft->data(), int64(capacity));
-        rightThread.WaitForExit(nullptr);
-    } else {
-        resamplePlane(leftHandle, left, frames, ratio, outLeft->data(), int64(capacity));
-        rightProduced = resamplePlane(rightHandle, right, frames, ratio, outRight->data(), int64(capacity));
-    }
-    *outFrames = std::max<int64>(1, rightProduced);
+    const int64 capacity = ResampledCapacity(frames, sourceRate, targetRate);
+    outLeft->assign(size_t(capacity), 0.0f);
+    outRight->assign(size_t(capacity), 0.0f);
+    const void* const input[2] = {left, right};
+    void* output[2] = {outLeft->data(), outRight->data()};
+    *outFrames = std::max<int64>(1, resample(SOXR_FLOAT32_S, 2, input, frames, sourceRate, targetRate, output, capacity));
 }
 
 std::vector<float> ResampleInterleavedStereo(const float* samples, int64 frames, float sourceRate, float targetRate,
     int64* outFrames)
 {
     frames = samples == nullptr ? 0 : std::max<int64>(frames, 0);
-    if (sourceRate == targetRate || !(sourceRate > 0) || !(targetRate > 0)) {
+    if (!convertible(sourceRate, targetRate)) {
         *outFrames = frames;
         return std::vector<float>(samples, samples + 2 * frames);
     }
-    std::vector<float> left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames));
-    for (int64 i = 0; i < frames; ++i) {
-        left[i] = samples[2 * i];
-        right[i] = samples[2 * i + 1];
+    const int64 capacity = ResampledCapacity(frames, sourceRate, targetRate);
+    std::vector<float> output(size_t(2 * capacity));
+    *outFrames = std::max<int64>(1, resample(SOXR_FLOAT32_I, 2, samples, frames, sourceRate, targetRate, output.data(), capacity));
+    output.resize(size_t(2 * *outFrames));
+    return output;
+}
+
+StreamResampler::StreamResampler(double factor) : fResampler(nullptr)
+{
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    soxr_error_t error = nullptr;
+    if (factor > 0)
+        fResampler = soxr_create(1, factor, 1, &error, nullptr, &quality, &runtime);
+    if (error != nullptr && fResampler != nullptr) {
+        soxr_delete(fResampler);
+        fResampler = nullptr;
     }
-    std::vector<float> outLeft, outRight;
-    ResamplePlanes(left.data(), right.data(), frames, sourceRate, targetRate, outFrames, &outLeft, &outRight);
-    std::vector<float> interleaved(size_t(2 * *outFrames));
-    for (int64 i = 0; i < *outFrames; ++i) {
-        interleaved[2 * i] = outLeft[i];
-        interleaved[2 * i + 1] = outRight[i];
-    }
-    return interleaved;
+}
+
+StreamResampler::~StreamResampler()
+{
+    if (fResampler != nullptr)
+        soxr_delete(fResampler);
+}
+
+int64 StreamResampler::Process(const float* input, int64 count, bool ended, int64* used, float* output, int64 room)
+{
+    *used = 0;
+    if (fResampler == nullptr || count < 0 || room < 0)
+        return -1;
+    size_t taken = 0;
+    size_t produced = 0;
+    // A null input tells libsoxr that the signal has ended.
+    const float* in = count == 0 && ended ? nullptr : input;
+    if (soxr_process(fResampler, in, size_t(count), &taken, output, size_t(room), &produced) != nullptr)
+        return -1;
+    *used = int64(taken);
+    return int64(produced);
 }

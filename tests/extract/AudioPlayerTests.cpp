@@ -267,6 +267,36 @@ TEST(AudioPlayer, ResamplesToTheDeviceRateKeepingTheTone)
     player.ReleaseSound(sound);
 }
 
+// The stream the player resamples half by half is the signal that resampling the whole
+// file at once gives (both through the same filter; the ring keeps 16 bits, truncated, which
+// leaves about -77 dB on this signal).
+TEST(AudioPlayer, ResampledHalvesJoinIntoTheWholeSignal)
+{
+    testing_support::TempFolder folder;
+    const std::string music = folder / "music.wav";
+    audio_fixtures::Sox({"-n", "-r", "44100", "-c", "2", "-b", "16", music, "synth", "3", "sine", "220", "sine", "3331",
+        "synth", "pinknoise", "mix", "vol", "0.4"});
+    const AudioBufferFloat whole(music.c_str(), kRate);
+    ASSERT_EQ(whole.status, 0);
+    AudioPlayer player;
+    Mixer mixer(player, kRate, 10000);
+    std::atomic<bool> ended{false};
+    AudioPlayer::Sound* sound = player.Play(music.c_str(), 0, false, [&] { ended = true; });
+    ASSERT_NE(sound, nullptr);
+    const std::vector<float> out = mixer.Run(4 * kRate, &ended);
+    ASSERT_TRUE(ended.load());
+    ASSERT_GE(int64(out.size()) / 2, int64(whole.frames) - kBlock);
+    double signal = 0;
+    double error = 0;
+    for (int64 i = 0; i < 2 * int64(whole.frames); ++i) {
+        const double expected = whole.data[i];
+        signal += expected * expected;
+        error += (out[size_t(i)] - expected) * (out[size_t(i)] - expected);
+    }
+    EXPECT_LT(10 * std::log10(error / signal), -70.0);
+    player.ReleaseSound(sound);
+}
+
 TEST(AudioPlayer, PicksTheDecoderByNameThenByContent)
 {
     testing_support::TempFolder folder;
