@@ -1,18 +1,22 @@
-// Image thumbnails and image metadata: stb_image decodes, stb_image_resize scales, the EXIF
-// reader reads a JPEG's header into a record of the call's own.
+// Image thumbnails and image metadata: thumbnails decoded at a reduced size where the format
+// allows it, shrunk by boxes and finished by stb_image_resize; the EXIF reader reads a
+// JPEG's header into a record of the call's own.
 #include "extract/ImageExtractors.h"
 
 #include <stb/stb_image_resize.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "draw/BoxShrink.h"
 #include "draw/PBitmap.h"
 #include "extract/ExifMetadata.h"
 #include "extract/ImageFile.h"
 #include "extract/MetadataValueList.h"
 #include "extract/ThumbnailContent.h"
+#include "extract/ThumbnailDecode.h"
 #include "files/MetadataValue.h"
 #include "files/PlimoExtractorInfo.h"
 
@@ -20,16 +24,6 @@ namespace {
 
 // Four times the height must still fit the block's 16-bit width.
 constexpr int64 kMaxThumbnailHeight = INT16_MAX / 4;
-
-struct PixelsDeleter {
-    void operator()(uint8* pixels) const { FreeImagePixels(pixels); }
-};
-using ImagePixels = std::unique_ptr<uint8, PixelsDeleter>;
-
-struct FreeDeleter {
-    void operator()(uint8* bytes) const { std::free(bytes); }
-};
-using Buffer = std::unique_ptr<uint8, FreeDeleter>;
 
 bool cancelled(const std::atomic<uint8>* cancel)
 {
@@ -63,9 +57,9 @@ stbir_filter filterFor(int32 from, int32 to)
     return to > from ? STBIR_FILTER_CATMULLROM : STBIR_FILTER_MITCHELL;
 }
 
-Buffer resized(const uint8* pixels, Size from, Size to, int32 channels)
+PixelBuffer resized(const uint8* pixels, Size from, Size to, int32 channels)
 {
-    Buffer scaled(static_cast<uint8*>(std::malloc(size_t(to.width) * size_t(to.height) * size_t(channels))));
+    PixelBuffer scaled(static_cast<uint8*>(std::malloc(size_t(to.width) * size_t(to.height) * size_t(channels))));
     if (scaled == nullptr
         || stbir_resize(pixels, from.width, from.height, 0, scaled.get(), to.width, to.height, 0, STBIR_TYPE_UINT8,
                channels, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
@@ -102,25 +96,34 @@ int32 ExtractImageContent(const char* path, void** content, uint32* size, const 
     if (!file.IsOpen() || !file.Probe(&probe))
         return -1;
     const int32 channels = probe.channels == 4 ? 4 : 3;
-    Size decoded{0, 0};
-    ImagePixels pixels(file.Load(probe, channels, &decoded.width, &decoded.height));
-    if (pixels == nullptr || cancelled(cancel))
+    const Size thumbnail = thumbnailSize(probe.width, probe.height, int32(maxHeight));
+    DecodedImage decoded = DecodeForThumbnail(file, probe, channels, thumbnail.width, thumbnail.height);
+    if (decoded.pixels == nullptr || cancelled(cancel))
         return -1;
-    const Size thumbnail = thumbnailSize(decoded.width, decoded.height, int32(maxHeight));
-    Buffer scaled;
-    uint8* thumbnailPixels = pixels.get();
-    if (thumbnail.width != decoded.width || thumbnail.height != decoded.height) {
-        scaled = resized(pixels.get(), decoded, thumbnail, channels);
-        if (scaled == nullptr)
+    // The decoder may have scaled already; a whole factor left comes off by boxes, and the
+    // filter does the rest from at most twice the thumbnail's size.
+    Size pictureSize{decoded.width, decoded.height};
+    const int32 factor = std::min(pictureSize.width / thumbnail.width, pictureSize.height / thumbnail.height);
+    if (factor >= 2) {
+        const Size shrunk{pictureSize.width / factor, pictureSize.height / factor};
+        PixelBuffer boxes(static_cast<uint8*>(std::malloc(size_t(shrunk.width) * size_t(shrunk.height) * size_t(channels))));
+        if (boxes == nullptr
+            || !BoxShrink(decoded.pixels.get(), pictureSize.width, pictureSize.height, channels, factor, boxes.get()))
             return -1;
-        pixels.reset();
-        thumbnailPixels = scaled.get();
+        decoded.pixels = std::move(boxes);
+        pictureSize = shrunk;
+    }
+    PixelBuffer thumbnailPixels = std::move(decoded.pixels);
+    if (thumbnail.width != pictureSize.width || thumbnail.height != pictureSize.height) {
+        thumbnailPixels = resized(thumbnailPixels.get(), pictureSize, thumbnail, channels);
+        if (thumbnailPixels == nullptr)
+            return -1;
     }
     if (cancelled(cancel))
         return -1;
     void* block = nullptr;
     uint32 blockSize = 0;
-    if (makeContent(thumbnailPixels, thumbnail, channels, &block, &blockSize) != 0)
+    if (makeContent(thumbnailPixels.get(), thumbnail, channels, &block, &blockSize) != 0)
         return -1;
     if (cancelled(cancel)) {
         std::free(block);

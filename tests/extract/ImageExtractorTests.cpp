@@ -7,10 +7,16 @@
 
 #include <sys/stat.h>
 
+#include <stb/stb_image.h>
+#include <stb/stb_image_resize.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 
 #include "extract/ExtractorModules.h"
+#include "extract/ThumbnailDecode.h"
 #include "files/MetadataValue.h"
 #include "files/PlimoExtractorInfo.h"
 #include "tests/extract/ExtractedValues.h"
@@ -123,6 +129,90 @@ TEST(ImageExtractor, ColourOrderAndTransparency)
     }
     const ExtractedValues greyValues = metadataOf(greyAlpha);
     EXPECT_EQ(greyValues.Value("Channels"), "2");
+}
+
+// The picture decoded whole by stb_image and scaled by stb_image_resize straight to the
+// thumbnail (Mitchell where an axis shrinks): what a thumbnail looked like before decoding
+// at a reduced size.
+std::vector<uint8> fullDecodeThumbnail(const std::string& path, int32 width, int32 height)
+{
+    int w = 0, h = 0, components = 0;
+    uint8* pixels = stbi_load(path.c_str(), &w, &h, &components, 3);
+    EXPECT_NE(pixels, nullptr) << path;
+    std::vector<uint8> scaled(size_t(width) * size_t(height) * 3);
+    if (pixels != nullptr) {
+        stbir_resize(pixels, w, h, 0, scaled.data(), width, height, 0, STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE, 0,
+            STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, STBIR_FILTER_MITCHELL, STBIR_FILTER_MITCHELL, STBIR_COLORSPACE_LINEAR, nullptr);
+        stbi_image_free(pixels);
+    }
+    return scaled;
+}
+
+double psnr(const std::vector<uint8>& a, const std::vector<uint8>& b)
+{
+    double squares = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        squares += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
+    const double mean = squares / double(std::max<size_t>(1, a.size()));
+    return mean == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mean);
+}
+
+// Photographs (fractal plasma softened as a lens does, with a sharp-edged disc and text)
+// decoded at a reduced DCT scale or through libspng and shrunk by boxes give the thumbnail
+// that decoding whole and filtering gives, within 35 dB of peak signal to noise.
+TEST(ImageExtractor, ReducedDecodingMatchesFullDecodingOfPhotographs)
+{
+    TempFolder temp;
+    const struct {
+        const char* name;
+        int32 width, height;
+        int64 option;
+        const char* type;
+    } cases[] = {
+        {"landscape.jpg", 4000, 3000, 128, "TrueColor"}, // decoded at 1/8
+        {"portrait.jpg", 2448, 3264, 128, "TrueColor"},  // 1/8, then boxes of 3
+        {"medium.jpg", 1600, 1200, 256, "TrueColor"},    // 1/4
+        {"odd.jpg", 1001, 667, 128, "TrueColor"},        // 1/4, a ragged edge
+        {"grey.jpg", 3000, 2000, 128, "Grayscale"},
+        {"photo.png", 3264, 2448, 128, "TrueColor"},     // full size, boxes of 18
+        {"panorama.jpg", 6000, 1000, 128, "TrueColor"},  // to 4 x 128 wide
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = temp / c.name;
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        convert({"-size", size, "-seed", "11", "plasma:fractal", "-blur", "0x1.5", "-fill", "white", "-draw",
+            "circle " + std::to_string(c.width / 3) + "," + std::to_string(c.height / 2) + " "
+                + std::to_string(c.width / 3 + c.height / 5) + "," + std::to_string(c.height / 2),
+            "-pointsize", std::to_string(c.height / 10), "-draw", "text 20," + std::to_string(c.height - 40) + " 'Take 7'",
+            "-type", c.type, "-quality", "92", path});
+        HeightOption height(c.option);
+        const Thumbnail thumbnail = thumbnailOf(path);
+        ASSERT_EQ(thumbnail.status, 0);
+        const std::vector<uint8> reference = fullDecodeThumbnail(path, thumbnail.width, thumbnail.height);
+        EXPECT_GE(psnr(thumbnail.rgb, reference), 35.0) << thumbnail.width << " x " << thumbnail.height;
+        thumbnail.WritePNG(std::string("image-reduced-") + c.name);
+    }
+}
+
+TEST(ImageExtractor, JPEGScaleCoversTheThumbnail)
+{
+    const struct {
+        int32 width, height, minWidth, minHeight, denominator;
+    } cases[] = {
+        {4000, 3000, 172, 128, 8}, // 500 x 375
+        {1376, 1024, 172, 128, 8}, // exactly 172 x 128
+        {1368, 1024, 172, 128, 4}, // 1/8 gives 171 x 128
+        {1000, 750, 172, 128, 4},
+        {400, 300, 172, 128, 2},
+        {300, 200, 172, 128, 1},
+        {6000, 1000, 512, 85, 8},
+        {4000, 3000, 512, 384, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JPEGScaleDenominator(c.width, c.height, c.minWidth, c.minHeight), c.denominator)
+            << c.width << " x " << c.height;
+    }
 }
 
 // A 2 x 2 Softimage PIC: the header, one uncompressed RGB channel packet, the pixels.
