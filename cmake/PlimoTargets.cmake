@@ -31,6 +31,7 @@ function(plimo_precompile_headers target)
 endfunction()
 
 # plimo_test(name SOURCES... [DEPS libs...]): one GoogleTest executable registered with CTest.
+# Its main gives the process a home of its own (tests/support/TestMain.cpp).
 # It uses the precompiled test framework of the test support library, or of the test window
 # (with the element and window headers) when it draws into that.
 function(plimo_test name)
@@ -38,7 +39,7 @@ function(plimo_test name)
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   plimo_sanitized_executable(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} plimo_test_main GTest::gtest GTest::gmock)
   if(plimo_ui_test_window IN_LIST ARG_DEPS)
     plimo_precompile_headers(${name} REUSE_FROM plimo_ui_test_window)
   else()
