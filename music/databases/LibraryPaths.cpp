@@ -4,10 +4,28 @@
 #include <cstring>
 #include <string>
 
+namespace {
+
+// A leading "." is written as the one dot leader U+2024: the loaders skip dot files and
+// folders, and the deleted-record backups are dot files.
+constexpr char kDotLookAlike[] = "\xE2\x80\xA4";
+constexpr size_t kDotLookAlikeLength = sizeof(kDotLookAlike) - 1;
+
+std::string withLeadingDotRestored(std::string level)
+{
+    if (level.compare(0, kDotLookAlikeLength, kDotLookAlike) == 0)
+        level.replace(0, kDotLookAlikeLength, ".");
+    return level;
+}
+
+} // namespace
 
 PString EncodeFileNameSegment(const char* name)
 {
-    return PString(name != nullptr ? name : "").ReplaceChar('/', '^').EncodeFileNameChars();
+    std::string encoded = PString(name != nullptr ? name : "").ReplaceChar('/', '^').EncodeFileNameChars().String();
+    if (!encoded.empty() && encoded[0] == '.')
+        encoded.replace(0, 1, kDotLookAlike);
+    return PString(encoded);
 }
 
 PString GroupFolderPath(const char* groupPath)
@@ -28,19 +46,24 @@ PString GroupFolderPath(const char* groupPath)
 
 PString DecodeGroupPath(const char* folderPath)
 {
-    std::string path(folderPath != nullptr ? folderPath : "");
-    for (char& c : path) {
-        if (c == '/')
-            c = '\\';
-        else if (c == '^')
-            c = '/';
+    std::string path;
+    const char* level = folderPath != nullptr ? folderPath : "";
+    while (true) {
+        const size_t length = std::strcspn(level, "/\\");
+        const PString decoded = PString(level, int32(length)).ReplaceChar('^', '/').DecodeFileNameChars();
+        path += withLeadingDotRestored(decoded.String());
+        if (level[length] == 0)
+            break;
+        path += '\\';
+        level += length + 1;
     }
-    return PString(path).DecodeFileNameChars();
+    return PString(path);
 }
 
 PString DecodeRecordName(const char* fileName)
 {
-    return PString(fileName != nullptr ? fileName : "").ReplaceChar('^', '/').DecodeFileNameChars();
+    const PString decoded = PString(fileName != nullptr ? fileName : "").ReplaceChar('^', '/').DecodeFileNameChars();
+    return PString(withLeadingDotRestored(decoded.String()));
 }
 
 bool IsSafeLibraryName(const char* name)

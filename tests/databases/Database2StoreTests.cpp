@@ -109,6 +109,32 @@ TEST_F(Database2Store, FilesOfTheirOwnStampedReplacedAndDeleted)
     EXPECT_EQ(db.CountRecords(), 1);
 }
 
+TEST_F(Database2Store, NamesBeginningWithADotComeBackAfterAReload)
+{
+    // The loaders pass over dot files and folders, and a deleted record's backup is a dot
+    // file: a leading dot is stored as the look-alike U+2024.
+    TestLibrary db;
+    db.SetDefaultPath(fTemp.Path().c_str(), false);
+    db.SetExtension("tfX");
+    EXPECT_EQ(db.StoreRecord(TestLibrary::MakeRecord(".x", 1), "", nullptr, false, true), 1);
+    EXPECT_EQ(db.StoreRecord(TestLibrary::MakeRecord(".y", 2), ".g\\.h", nullptr, false, true), 2);
+    EXPECT_TRUE(PathExists(fTemp / "\xE2\x80\xA4x.tfX"));
+    EXPECT_TRUE(PathExists(fTemp / "\xE2\x80\xA4g/\xE2\x80\xA4h/\xE2\x80\xA4y.tfX"));
+
+    // Read as files of record lines: the groups come from the folders.
+    TestLibrary lines;
+    lines.Load(fTemp.Path().c_str(), "*.tfX", 0);
+    ASSERT_EQ(lines.CountRecords(), 2);
+    EXPECT_EQ(TestLibrary::ValueOf(lines.FindRecord(".x", "")), 1);
+    EXPECT_EQ(TestLibrary::ValueOf(lines.FindRecord(".y", ".g\\.h")), 2);
+    // Read as files of one record each: the names come from the file names.
+    TestLibrary files(Database2::LOAD_RECORD_PER_FILE);
+    files.Load(fTemp.Path().c_str(), "*.tfX", Database2::LOAD_RECORD_PER_FILE | Database2::LOAD_NAME_ONLY);
+    ASSERT_EQ(files.CountRecords(), 2);
+    EXPECT_NE(files.FindRecord(".x", ""), nullptr);
+    EXPECT_NE(files.FindRecord(".y", ".g\\.h"), nullptr);
+}
+
 TEST_F(Database2Store, NamesThatWouldLeaveTheLibraryAreRefused)
 {
     TestLibrary db;
