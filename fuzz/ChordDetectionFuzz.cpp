@@ -4,11 +4,10 @@
 #include <cstring>
 
 #include "FuzzCheck.h"
+#include "FuzzChordTypes.h"
 #include "core/Signature.h"
 #include "core/TickGrid.h"
-#include "music/chords/ChordDB.h"
 #include "music/chords/ChordRecognition.h"
-#include "music/chords/ChordTypeRecord.h"
 
 namespace {
 
@@ -26,22 +25,11 @@ T take(const uint8_t*& data, size_t& size)
     return value;
 }
 
-ChordDB& chordTypes()
-{
-    static ChordDB* library = [] {
-        auto* types = new ChordDB(nullptr);
-        types->LoadInternalFile(BuiltinChordTypesText(), nullptr, ChordDB::kLoadOptions);
-        SetChordTypeLibrary(types);
-        return types;
-    }();
-    return *library;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    chordTypes();
+    InstallBuiltinChordTypes();
     const int32 start = take<int32>(data, size);
     const int32 end = take<int32>(data, size);
     Signature signature;

@@ -5,9 +5,8 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "FuzzChordTypes.h"
 #include "core/TArray.h"
-#include "music/chords/ChordDB.h"
-#include "music/chords/ChordTypeRecord.h"
 #include "music/chords/ScaleDB.h"
 #include "music/databases/RecordFile.h"
 
@@ -28,22 +27,11 @@ bool sameNotes(const Scale& a, const Scale& b)
     return true;
 }
 
-void installChordTypes()
-{
-    static ChordDB* library = [] {
-        auto* types = new ChordDB(nullptr);
-        types->LoadInternalFile(BuiltinChordTypesText(), nullptr, ChordDB::kLoadOptions);
-        SetChordTypeLibrary(types);
-        return types;
-    }();
-    (void)library;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    installChordTypes();
+    InstallBuiltinChordTypes();
     const std::string text(reinterpret_cast<const char*>(data), size);
     ScaleDB library(nullptr);
     library.LoadInternalFile(text.c_str(), nullptr, ScaleDB::kLoadOptions);
