@@ -6,6 +6,7 @@
 #include "core/PString.h"
 #include "music/chords/ScaleDB.h"
 #include "music/instruments/InstrumentDB.h"
+#include "music/progressions/ChordSuggestions.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void LoadEngineDatabases(const char* programFolder, const char* dataFolder,
     sScales = std::make_unique<ScaleDB>(nullptr);
     sScales->LoadInternalFile(BuiltinScalesText(), nullptr, ScaleDB::kLoadOptions);
     SetScaleDB(sScales.get());
+    SetBorrowedChordSuggestions(ListBorrowedChordNames);
     report(progress, "Loading instruments");
     PString programLists = PString::Format("%s/DB/Instruments", programFolder);
     PString userLists = PString::Format("%s/DB/Instruments", dataFolder);
@@ -38,6 +40,7 @@ void FreeEngineDatabases()
 {
     InstrumentDB::SetEngine(nullptr);
     sInstruments.reset();
+    SetBorrowedChordSuggestions(nullptr);
     SetScaleDB(nullptr);
     sScales.reset();
 }
