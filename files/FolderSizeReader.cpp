@@ -30,20 +30,11 @@ PString entryPath(const FileInfo& entry, const FolderCache& folder)
     return path;
 }
 
-// Measuring first, then metadata, then the rest, each in the order queued.
-int32 pickJob(std::vector<FolderSizeJob>& jobs)
+// Measuring first, then metadata, then the rest, each in the order queued: one lane each,
+// so that a folder of many entries is not searched for the next job again and again.
+uint32 laneOf(const FolderSizeJob& job)
 {
-    if (jobs.size() < 2)
-        return 0;
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        if (jobs[i].measure)
-            return int32(i);
-    }
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        if (jobs[i].metadata)
-            return int32(i);
-    }
-    return 0;
+    return job.measure ? 0 : (job.metadata ? 1 : 2);
 }
 
 bool isListWithoutJobs(const PString& path)
@@ -199,7 +190,7 @@ void FolderSizeReader::createReader()
     fThread = std::make_unique<ProcessorThread<FolderSizeJob>>("folder_size_reader", fPeriod, true, fStartWithFirstJob);
     fGuard = std::make_shared<EntryGuard>();
     auto* state = fThread->SharedState();
-    state->selector = pickJob;
+    state->jobs.SetLaneFunction(laneOf);
     std::shared_ptr<EntryGuard> guard = fGuard;
     state->jobFunction = [state, guard](FolderSizeJob& job) {
         {
@@ -283,6 +274,16 @@ void FolderSizeReader::WaitForRunningJob()
 bool FolderSizeReader::IsBusy() const
 {
     return fThread != nullptr && fThread->IsBusy();
+}
+
+bool FolderSizeReader::IsIdle() const
+{
+    if (fThread == nullptr)
+        return true;
+    // A job's work leaves the queued set only as the worker starts it, and busy is set
+    // before: between the two the job counts as queued.
+    std::lock_guard<std::mutex> locker(fGuard->queuedLock);
+    return fGuard->queued.empty() && !fThread->IsBusy();
 }
 
 bool FolderSizeReader::WorkerEnded() const

@@ -55,6 +55,8 @@ public:
     int32 RemoveJobs();
     void WaitForRunningJob();
     bool IsBusy() const;
+    // No job waits or runs.
+    bool IsIdle() const;
     // True once a job ended the worker (its folder cache was released); the next job
     // starts a new one.
     bool WorkerEnded() const;

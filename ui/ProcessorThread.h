@@ -1,24 +1,26 @@
 // ProcessorThread<Job>: one worker thread that takes job records in arrival order (or as a
 // selector or predicates choose) and hands each to a job function. The worker starts with
-// the first job (or Start) and ends on Stop or when the job function answers false.
+// the first job (or Start) and ends on Stop or when the job function answers false. Owners
+// with kinds of jobs give each kind a lane (JobLanes): the first lane's jobs go first.
 #pragma once
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <vector>
 #include "core/PMutex.h"
 #include "core/PString.h"
 #include "core/PThread.h"
 #include "core/Semaphore.h"
 #include "core/SystemTime.h"
+#include "ui/JobLanes.h"
 
 // Shared between the owner and its worker; each holds a reference and the last frees it.
 // jobLock guards jobs; the flags are atomics read by both threads, and busy is set under
 // jobLock together with taking a job off the list, so that a job is always either queued
 // or counted as running. idleMutex pairs idleCondition with busy. The functions are
-// installed by the owner before the first job and not changed afterwards.
+// installed by the owner before the first job and not changed afterwards. The selector and
+// the predicates choose within the first lane that holds jobs.
 template <typename Job>
 struct ProcessorState {
     std::atomic<uint8> stop{1};
@@ -26,13 +28,13 @@ struct ProcessorState {
     Semaphore finishSemaphore;
     PMutex jobLock;
     PString name;
-    int32 (*selector)(std::vector<Job>& jobs) = nullptr;
+    int32 (*selector)(std::deque<Job>& jobs) = nullptr;
     std::function<bool(Job&)> firstChoice;
     std::function<bool(Job&)> secondChoice;
     std::function<bool(Job&)> jobFunction;
     // When set, AddJob refuses a job for which it answers true against a queued one.
     std::function<bool(const Job& queued, const Job& added)> sameJob;
-    std::vector<Job> jobs;
+    JobLanes<Job> jobs;
     std::atomic<uint8> busy{0};
     std::mutex idleMutex;
     std::condition_variable idleCondition;
@@ -54,7 +56,6 @@ public:
     {
         if (name != nullptr)
             fState->name.SetTo(name);
-        fState->jobs.reserve(128);
     }
     ProcessorThread(const ProcessorThread&) = delete;
     ProcessorThread& operator=(const ProcessorThread&) = delete;
@@ -94,12 +95,9 @@ public:
             PMutexLocker locker(fState->jobLock);
             if (!locker.IsLocked())
                 return false;
-            if (fState->sameJob) {
-                for (const Job& queued : fState->jobs) {
-                    if (fState->sameJob(queued, job))
-                        return false;
-                }
-            }
+            if (fState->sameJob
+                && fState->jobs.AnyOf([&](const Job& queued) { return fState->sameJob(queued, job); }))
+                return false;
             fState->jobs.push_back(job);
         }
         fState->jobSemaphore.Release(1);
@@ -113,7 +111,7 @@ public:
         PMutexLocker locker(fState->jobLock);
         if (!locker.IsLocked())
             return 0;
-        return int32(std::erase_if(fState->jobs, predicate));
+        return int32(fState->jobs.RemoveIf(predicate));
     }
 
     bool IsBusy() const { return fState->busy.load() != 0; }
@@ -171,7 +169,7 @@ public:
             delete state;
     }
 
-    static int32 FindJob(std::vector<Job>& jobs, const std::function<bool(Job&)>& predicate)
+    static int32 FindJob(std::deque<Job>& jobs, const std::function<bool(Job&)>& predicate)
     {
         for (size_t i = 0; i < jobs.size(); ++i) {
             if (predicate(jobs[i]))
@@ -181,14 +179,14 @@ public:
     }
 
 private:
-    static int32 chooseJob(State* state)
+    static int32 chooseJob(State* state, std::deque<Job>& lane)
     {
         if (state->selector != nullptr)
-            return state->selector(state->jobs);
+            return state->selector(lane);
         if (state->firstChoice) {
-            int32 index = FindJob(state->jobs, state->firstChoice);
+            int32 index = FindJob(lane, state->firstChoice);
             if (index < 0 && state->secondChoice)
-                index = FindJob(state->jobs, state->secondChoice);
+                index = FindJob(lane, state->secondChoice);
             return index < 0 ? 0 : index;
         }
         return 0;
@@ -206,16 +204,14 @@ private:
                 state->jobSemaphore.Acquire();
                 continue;
             }
-            if (state->jobs.empty()) {
+            std::deque<Job>* lane = state->jobs.FirstLane();
+            if (lane == nullptr) {
                 state->jobLock.Unlock();
                 state->jobSemaphore.Acquire();
                 continue;
             }
-            int32 index = chooseJob(state);
-            if (index < 0 || index >= int32(state->jobs.size()))
-                index = 0;
-            Job job = std::move(state->jobs[index]);
-            state->jobs.erase(state->jobs.begin() + index);
+            // An index outside the lane takes its first job.
+            Job job = state->jobs.Take(*lane, size_t(chooseJob(state, *lane)));
             state->busy.store(1);
             state->jobLock.Unlock();
             bool goOn = state->jobFunction(job);

@@ -3,6 +3,7 @@
 // while an extractor ignores the stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -33,6 +34,8 @@ std::mutex sLogLock;
 std::vector<std::string> sLog;
 std::atomic<bool> sHold{false};
 std::atomic<int32> sSlowMilliseconds{0};
+// Content as a small block that is no image, for tests of many jobs.
+std::atomic<bool> sPlainContent{false};
 
 std::string leaf(const char* path)
 {
@@ -82,6 +85,11 @@ int32 fakeContent(const char* path, void** content, uint32* size, const std::ato
     if (slow > 0)
         usleep(useconds_t(slow) * 1000); // ignores the stop on purpose
     note("content " + leaf(path));
+    if (sPlainContent.load()) {
+        *size = 16;
+        *content = std::calloc(1, *size);
+        return 0;
+    }
     *content = gradient(64, 64, size);
     return 0;
 }
@@ -95,6 +103,7 @@ protected:
         sLog.clear();
         sHold = false;
         sSlowMilliseconds = 0;
+        sPlainContent = false;
         fCache = std::make_unique<ContentCache>((fTemp / "cache").c_str(), true,
             std::vector<PlimoExtractorInfo*>{fRecords});
         fFolder = fCache->AcquireFolderCache(Dir().c_str());
@@ -122,12 +131,12 @@ protected:
         ADD_FAILURE() << name;
         return listing[0];
     }
-    static std::vector<std::string> WaitForLog(size_t count)
+    static std::vector<std::string> WaitForLog(size_t count, int milliseconds = 10000)
     {
         WaitUntil([count] {
             std::lock_guard<std::mutex> locker(sLogLock);
             return sLog.size() >= count;
-        }, 10000);
+        }, milliseconds);
         std::lock_guard<std::mutex> locker(sLogLock);
         return sLog;
     }
@@ -171,6 +180,54 @@ TEST_F(FolderSizeReaderTest, MeasuringComesFirstThenMetadataThenContent)
     EXPECT_EQ(log, (std::vector<std::string>{"metadata hold.wav", "measure c", "metadata b.wav", "content a.wav"}));
     reader.Stop();
     SetFolderSizeHooks(nullptr, nullptr);
+}
+
+// A folder of 100,000 entries, one in ten a folder: every job is handed out once, all the
+// measurements first, then the metadata and then the content jobs, each kind in listing
+// order. (Searching the queue for the next job made this take hours.)
+TEST_F(FolderSizeReaderTest, AHundredThousandEntriesGetEveryJobOnceInTheOrderOfKinds)
+{
+    constexpr int32 kEntries = 100000;
+    TArray<FileInfo> listing;
+    listing.SetGrowthStep(kEntries);
+    std::vector<std::string> expected[3];
+    for (int32 i = 0; i < kEntries; ++i) {
+        const bool folder = i % 10 == 0;
+        const std::string name = folder ? "f" + std::to_string(i) : std::to_string(i) + ".wav";
+        FileInfo entry{};
+        CopyIntoField(entry.name, int32(sizeof(entry.name)), name.c_str());
+        if (folder) {
+            entry.flags = kFileFolder;
+            entry.folder_cache = fFolder;
+            expected[0].push_back("measure " + name);
+        } else {
+            entry.file_cache = fFolder->AddFileCache(name.c_str());
+            expected[1].push_back("metadata " + name);
+            expected[2].push_back("content " + name);
+        }
+        listing.Add(entry);
+    }
+    sPlainContent = true;
+    SetFolderSizeHooks(nullptr, [](void*, FileInfo* entry) { note(std::string("measure ") + entry->name); });
+    FolderSizeReader reader(8000000, false);
+    int32 queued = 0;
+    for (FileInfo& entry : listing)
+        queued += AddFolderSizeReaderTask(reader, entry, (entry.flags & kFileFolder) != 0);
+    ASSERT_EQ(queued, kEntries / 10 * 19);
+    StartFolderSizeReader(reader);
+
+    const std::vector<std::string> log = WaitForLog(size_t(queued), 120000);
+    WaitUntil([&reader] { return !reader.IsBusy(); }, 10000);
+    reader.Stop();
+    SetFolderSizeHooks(nullptr, nullptr);
+    std::vector<std::string> order;
+    for (const std::vector<std::string>& kind : expected)
+        order.insert(order.end(), kind.begin(), kind.end());
+    ASSERT_EQ(log.size(), order.size());
+    EXPECT_EQ(WaitForLog(0).size(), order.size());
+    const auto differing = std::mismatch(order.begin(), order.end(), log.begin());
+    EXPECT_TRUE(differing.first == order.end())
+        << "job " << (differing.first - order.begin()) << " was " << *differing.second << ", not " << *differing.first;
 }
 
 TEST_F(FolderSizeReaderTest, EqualJobsAreRefusedAndSomeFoldersGetNone)
