@@ -69,7 +69,7 @@ int32 ExtractAudioContent(const char* path, void** content, uint32* size, const 
     const int64 points = ExtractorOptionInteger(AudioExtractorOptions()[0]);
     if (points <= 0 || points > 0xFFFF)
         return -1;
-    for (AudioExtractorDecoder decoder : AudioExtractorDecoderOrder(path)) {
+    for (AudioExtractorDecoder decoder : AudioExtractorDecoders(path)) {
         const int32 status = decoder == kExtractorAIFF ? waveformFromAIFF(path, int32(points), content, size, cancel)
                                                        : waveformFromDecoder(decoder, path, int32(points), content, size, cancel);
         if (status != kNotOpened)

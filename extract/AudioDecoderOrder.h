@@ -30,3 +30,12 @@ enum AudioContainer : uint8 {
     kContainerOgg,  // "OggS"
 };
 AudioContainer FileContainer(const char* path);
+
+// The decoders of AudioExtractorDecoderOrder that the file's first bytes leave a chance:
+// WAV for a RIFF file, AIFF for an IFF one, FLAC for "fLaC", an Ogg stream or an ID3v2 tag,
+// Ogg Vorbis for an Ogg stream, MP3 for a file of no container whose head holds an ID3v2
+// tag or an MPEG frame sync within the junk libmpg123 skips. The head is read once, so a
+// file that only carries an audio name (a folder of text files called .wav) costs one read
+// instead of an open by every decoder.
+std::vector<AudioExtractorDecoder> AudioExtractorDecoders(const char* path);
+

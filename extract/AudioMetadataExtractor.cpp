@@ -14,7 +14,7 @@ int32 ExtractAudioMetadata(const char* path, MetadataValue** values, int32* coun
         return -1;
     if (LoggingEnabled())
         AppendLogLine(PString::Format("ExtractAudioMetadata %s...\n", path).String(), true);
-    for (AudioExtractorDecoder decoder : AudioExtractorDecoderOrder(path)) {
+    for (AudioExtractorDecoder decoder : AudioExtractorDecoders(path)) {
         MetadataValueList found;
         bool opened = false;
         switch (decoder) {

@@ -178,6 +178,38 @@ TEST(AudioContentExtractor, DecodersAreTriedByExtensionThenInAFixedOrder)
         EXPECT_EQ(AudioExtractorDecoderOrder(c.path), c.order) << c.path;
 }
 
+// The file's first bytes rule decoders out before any of them opens the file: a text named
+// .wav gets none, an MP3 stream is looked for as far as libmpg123 would skip junk.
+TEST(AudioContentExtractor, TheHeadLeavesOnlyTheDecodersThatMayReadTheFile)
+{
+    using Order = std::vector<AudioExtractorDecoder>;
+    const std::string frame("\xFF\xFB\x90\x00", 4);
+    const struct {
+        const char* name;
+        std::string head;
+        Order order;
+    } cases[] = {
+        {"take.wav", "not a RIFF file, only text\n", {}},
+        {"take.wav", "RIFF\x24\x08\x00\x00WAVE", {kExtractorWAV}},
+        {"take.wav", "fLaC", {kExtractorFLAC}},
+        {"take.flac", "ID3\x04", {kExtractorFLAC, kExtractorMP3}},
+        {"loop.ogg", "OggS", {kExtractorOggVorbis, kExtractorFLAC}},
+        {"take.aif", "FORM\x00\x00\x00\x00AIFF", {kExtractorAIFF}},
+        {"song.wav", frame, {kExtractorMP3}},
+        {"song.mp3", std::string(5000, 'x') + frame, {kExtractorMP3}},
+        {"song.mp3", std::string(70000, 'x') + frame, {}},
+        {"empty.wav", "", {}},
+        {"clip.aac", frame, {}},
+    };
+    TempFolder temp;
+    for (const auto& c : cases) {
+        const std::string path = temp / c.name;
+        testing_support::WriteFile(path, c.head);
+        EXPECT_EQ(AudioExtractorDecoders(path.c_str()), c.order) << c.name << " of " << c.head.size() << " bytes";
+    }
+    EXPECT_EQ(AudioExtractorDecoders((temp / "missing.wav").c_str()), Order{});
+}
+
 // Files whose names and contents disagree: the content extractor finds the decoder that
 // opens them, and opens nothing for a name without an audio extension.
 TEST(AudioContentExtractor, FilesAreOpenedByTheFirstDecoderThatTakesThem)
