@@ -74,11 +74,17 @@ BesideCost RunBesideOurs(const std::function<bool()>& work)
     return cost;
 }
 
-// The benchmark's own time is ours. Wall time is what the user waits for; processor time is
+// One untimed round of both, then the side that runs first changes every round. The
+// benchmark's own time is ours. Wall time is what the user waits for; processor time is
 // the work done, steadier on a busy machine.
-void RunBeside(benchmark::State& state, const std::function<bool()>& ours, const std::function<BesideCost()>& tool)
+void RunBeside(benchmark::State& state, const std::function<bool()>& ours, const std::function<BesideCost()>& tool,
+    const std::function<void()>& prepare)
 {
-    if (RunBesideOurs(ours).wall < 0 || tool().wall < 0) {
+    const auto runOurs = [&] {
+        prepare();
+        return RunBesideOurs(ours);
+    };
+    if (runOurs().wall < 0 || tool().wall < 0) {
         state.SkipWithError("the untimed first round failed");
         return;
     }
@@ -87,11 +93,11 @@ void RunBeside(benchmark::State& state, const std::function<bool()>& ours, const
     for (auto _ : state) {
         BesideCost oursCost, toolCost;
         if (oursFirst) {
-            oursCost = RunBesideOurs(ours);
+            oursCost = runOurs();
             toolCost = tool();
         } else {
             toolCost = tool();
-            oursCost = RunBesideOurs(ours);
+            oursCost = runOurs();
         }
         oursFirst = !oursFirst;
         if (oursCost.wall < 0 || toolCost.wall < 0) {

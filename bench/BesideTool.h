@@ -20,5 +20,8 @@ BesideCost RunBesideTool(std::vector<std::string> arguments);
 // Our side of a round, measured the same way on the calling thread.
 BesideCost RunBesideOurs(const std::function<bool()>& work);
 // Counters: "ours_ms" and "tool_ms" (median wall times), "ratio" (median of ours / the
-// tool's wall time) and "cpu_ratio" (the same of processor times).
-void RunBeside(benchmark::State& state, const std::function<bool()>& ours, const std::function<BesideCost()>& tool);
+// tool's wall time) and "cpu_ratio" (the same of processor times). prepare runs untimed
+// before every run of ours (also the untimed first one): what ours needs made or cleared
+// goes there, never into either side's timing.
+void RunBeside(benchmark::State& state, const std::function<bool()>& ours, const std::function<BesideCost()>& tool,
+    const std::function<void()>& prepare = [] {});

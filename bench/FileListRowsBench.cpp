@@ -102,7 +102,7 @@ void BM_RowsAndFirstFrameBesideLsL(benchmark::State& state)
 {
     FontManager::Get()->LoadBuiltinFont();
     folder();
-    // The previous round's list goes while the tool runs, outside our timing.
+    // The previous run's list goes before the next run of ours starts its timing.
     std::unique_ptr<FileList> previous;
     auto ours = [&previous] {
         auto made = std::make_unique<FileList>();
@@ -113,11 +113,8 @@ void BM_RowsAndFirstFrameBesideLsL(benchmark::State& state)
         previous = std::move(made);
         return true;
     };
-    auto ls = [&previous] {
-        previous.reset();
-        return RunBesideTool({"ls", "-l", folder().path});
-    };
-    RunBeside(state, ours, ls);
+    auto ls = [] { return RunBesideTool({"ls", "-l", folder().path}); };
+    RunBeside(state, ours, ls, [&previous] { previous.reset(); });
     previous.reset();
     state.SetItemsProcessed(int64_t(state.iterations()) * kEntryCount);
 }

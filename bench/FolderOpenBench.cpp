@@ -3,11 +3,17 @@
 // any timing): each round starts from a fresh data folder (no cached knowledge of the
 // folder) and ends with the first frame of the tab drawn. Then the resident memory the open
 // tab adds, and one scroll step of the tab's list at 100 and at 100,000 rows (it should cost
-// about the same).
+// about the same). And the background work of an opened tab (folder sizes, the extractors on
+// every file) on a folder of 100,000 entries, half of them named .wav but no audio, from the
+// opening to the reader's empty queue, beside `du -sb` on the same folder; then the
+// processor time the process spends in the second after it (it should be idle).
 // Run: build/release/bench/folder_open_bench
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,6 +24,7 @@
 
 #include "bench/BenchFolders.h"
 #include "bench/BesideTool.h"
+#include "extract/ExtractorModules.h"
 #include "files/FolderSizeReader.h"
 #include "tests/editor/EditorTabFixture.h"
 #include "ui/widgets/UIList.h"
@@ -38,6 +45,7 @@ struct Folders {
         root = mkdtemp(pattern);
         FillSampleFolder(path(kEntryCount), kEntryCount);
         FillSampleFolder(path(100), 100);
+        fillMixedFolder(mixed());
         sync();
     }
     ~Folders()
@@ -46,6 +54,34 @@ struct Folders {
         std::filesystem::remove_all(root, ignored);
     }
     std::string path(int32 count) const { return root + "/entries" + std::to_string(count); }
+    std::string mixed() const { return root + "/mixed"; }
+
+    // Half the entries "Take N.wav" holding text, the other half "Note N.dat", of which
+    // every hundredth is a folder of ten small files instead.
+    static void fillMixedFolder(const std::string& path)
+    {
+        mkdir(path.c_str(), 0755);
+        const std::string text = "not a RIFF file, only text\n";
+        for (int32 i = 0; i < kEntryCount; ++i) {
+            std::string name = i % 2 == 0 ? "Take " + std::to_string(i) + ".wav" : "Note " + std::to_string(i) + ".dat";
+            if (i % 200 == 1) {
+                const std::string folder = path + "/Folder " + std::to_string(i);
+                mkdir(folder.c_str(), 0755);
+                for (int32 f = 0; f < 10; ++f)
+                    writeText(folder + "/" + std::to_string(f) + ".dat", text);
+                continue;
+            }
+            writeText(path + "/" + name, text);
+        }
+    }
+    static void writeText(const std::string& path, const std::string& text)
+    {
+        const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        if (fd >= 0) {
+            (void)!write(fd, text.data(), text.size());
+            close(fd);
+        }
+    }
 };
 
 Folders& folders()
@@ -74,26 +110,71 @@ void stopReader(EditorTabFixture& window)
 void BM_OpenBesideFind(benchmark::State& state)
 {
     const std::string path = folders().path(kEntryCount);
-    // The next round's window is made, and the opened ones go, while the tool runs (the
-    // rounds alternate their order, so ours can run twice in a row).
-    auto next = std::make_unique<EditorTabFixture>();
+    // Each run of ours opens the folder in a window made, with the previous ones deleted,
+    // before its timing starts.
+    std::unique_ptr<EditorTabFixture> next;
     std::vector<std::unique_ptr<EditorTabFixture>> opened;
+    auto prepare = [&] {
+        opened.clear();
+        next = std::make_unique<EditorTabFixture>();
+    };
     auto ours = [&] {
         std::unique_ptr<EditorTabFixture> window = std::move(next);
-        if (window == nullptr)
-            window = std::make_unique<EditorTabFixture>();
         const bool done = openTab(*window, path, kEntryCount);
         stopReader(*window);
         opened.push_back(std::move(window));
         return done;
     };
-    auto find = [&] {
-        opened.clear();
-        next = std::make_unique<EditorTabFixture>();
-        return RunBesideTool({"find", path, "-maxdepth", "1", "-printf", "%s %T@ %m\n"});
-    };
-    RunBeside(state, ours, find);
+    auto find = [&] { return RunBesideTool({"find", path, "-maxdepth", "1", "-printf", "%s %T@ %m\n"}); };
+    RunBeside(state, ours, find, prepare);
     opened.clear();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kEntryCount);
+}
+
+// A window whose content cache runs the program's extractors, as the application's does.
+std::unique_ptr<EditorTabFixture> windowWithExtractors()
+{
+    auto window = std::make_unique<EditorTabFixture>();
+    delete window->cache;
+    window->cache = new ContentCache((window->data / "extracting").c_str(), true,
+        {GetAudioExtractorInfo(), GetImageExtractorInfo(), GetMIDIExtractorInfo(), GetSVGExtractorInfo(),
+            GetTextExtractorInfo(), GetVideoExtractorInfo()});
+    window->services.contentCache = window->cache;
+    return window;
+}
+
+double processorSeconds()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_BackgroundWorkBesideDu(benchmark::State& state)
+{
+    const std::string path = folders().mixed();
+    std::unique_ptr<EditorTabFixture> window;
+    auto prepare = [&] {
+        window.reset();
+        window = windowWithExtractors();
+    };
+    auto ours = [&] {
+        window->editor->OpenNewTab(path.c_str(), true);
+        TabSet::TabInfo* tab = window->tab(0);
+        if (tab == nullptr || tab->folderSizeReader == nullptr)
+            return false;
+        while (!tab->folderSizeReader->IsIdle())
+            usleep(1000);
+        return true;
+    };
+    auto du = [&] { return RunBesideTool({"du", "-sb", path}); };
+    RunBeside(state, ours, du, prepare);
+    // The last round's window stays open: its reader waits for work without using the processor.
+    const double before = processorSeconds();
+    sleep(1);
+    state.counters["idle_cpu_ms"] = (processorSeconds() - before) * 1000.0;
+    window.reset();
     state.SetItemsProcessed(int64_t(state.iterations()) * kEntryCount);
 }
 
@@ -149,6 +230,7 @@ void BM_ScrollStep(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_OpenBesideFind)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackgroundWorkBesideDu)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResidentGrowthOfAnOpenTab)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollStep)->Arg(100)->Arg(kEntryCount)->Unit(benchmark::kMicrosecond);
 

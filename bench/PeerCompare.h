@@ -1,6 +1,6 @@
 // Benchmarks beside a peer tool: running the tool from an argument vector with its
-// standard input and output on files, and timing ours and the peer's back to back, each
-// repetition giving one ratio (ours / the peer's); the median ratio is reported.
+// standard input and output on files, and timing ours and the peer's in alternating order,
+// each round giving one ratio (ours / the peer's); the median ratio is reported.
 #pragma once
 
 #include <algorithm>
@@ -46,27 +46,40 @@ inline double SecondsOf(const std::function<bool()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// prepare runs untimed before each timed run of ours. The median ratio.
+// prepare runs untimed before every run of ours. After one untimed round of both sides, the
+// side that runs first changes every round, so that neither side always runs right after the
+// other's work (or right after its own). Prints both sides' median times and the median ratio,
+// and returns that ratio.
 inline double ComparePeer(const char* name, int repetitions, const std::function<bool()>& ours,
     const std::function<bool()>& peer, const std::function<void()>& prepare = [] {})
 {
-    // One untimed run of each warms caches and checks that both work.
-    prepare();
-    SecondsOf(ours);
-    SecondsOf(peer);
-    std::vector<double> ratios;
-    double oursTotal = 0, peerTotal = 0;
-    for (int i = 0; i < repetitions; ++i) {
+    const auto runOurs = [&] {
         prepare();
-        const double a = SecondsOf(ours);
-        const double b = SecondsOf(peer);
-        oursTotal += a;
-        peerTotal += b;
+        return SecondsOf(ours);
+    };
+    // The untimed round warms caches and checks that both sides work.
+    runOurs();
+    SecondsOf(peer);
+    std::vector<double> oursTimes, peerTimes, ratios;
+    for (int i = 0; i < repetitions; ++i) {
+        double a = 0, b = 0;
+        if (i % 2 == 0) {
+            a = runOurs();
+            b = SecondsOf(peer);
+        } else {
+            b = SecondsOf(peer);
+            a = runOurs();
+        }
+        oursTimes.push_back(a);
+        peerTimes.push_back(b);
         ratios.push_back(a / b);
     }
-    std::sort(ratios.begin(), ratios.end());
-    const double median = ratios[ratios.size() / 2];
-    std::printf("%-52s plimo %8.2f ms   peer %8.2f ms   median ratio %.3f\n", name, 1000 * oursTotal / repetitions,
-        1000 * peerTotal / repetitions, median);
-    return median;
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double ratio = median(ratios);
+    std::printf("%-52s plimo %8.2f ms   peer %8.2f ms   median ratio %.3f\n", name, 1000 * median(oursTimes),
+        1000 * median(peerTimes), ratio);
+    return ratio;
 }
