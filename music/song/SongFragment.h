@@ -31,6 +31,11 @@ public:
     // `tempo` that stops the inheritance with the engine's default.
     static constexpr float kDefaultTempoMark = -2.0f;
     static constexpr float kDefaultTempo = 120.0f;
+    // Numerator 0 over 0xFF: the `timeSignature` that stops the inheritance with 4/4.
+    static bool IsDefaultSignatureMark(const Signature& signature)
+    {
+        return signature.numerator == 0 && uint8(signature.denominator) == 0xFF;
+    }
     static constexpr float kFirstPartHue = 160.0f;
     static constexpr float kPartHueStep = 45.0f;
     // Record flag bits.

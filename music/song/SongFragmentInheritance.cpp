@@ -1,15 +1,6 @@
 // SongFragment: the chord, scale, tempo, time signature and text in force at a node.
 #include "music/song/SongFragment.h"
 
-namespace {
-
-bool stopsWithDefaultSignature(const Signature& signature)
-{
-    return signature.numerator == 0 && uint8(signature.denominator) == 0xFF;
-}
-
-} // namespace
-
 const Scale* SongFragment::GetScale(SongFragment** source)
 {
     SongFragment* node = this;
@@ -52,7 +43,7 @@ Signature SongFragment::GetTimeSignature(Signature& out, SongFragment** source)
             out = node->timeSignature;
             break;
         }
-        if (stopsWithDefaultSignature(node->timeSignature))
+        if (IsDefaultSignatureMark(node->timeSignature))
             break;
     }
     return out;

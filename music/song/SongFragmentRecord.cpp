@@ -18,7 +18,12 @@ void SongFragment::Write(PBuffer& buffer)
     buffer.AddString(GetLineName());
     buffer.AddString(parent != nullptr ? parent->name : PString());
     buffer.AddFloat(tempo);
-    timeSignature.Write(buffer);
+    // The signature word stores every negative denominator as 0xFF: a signature that inherits
+    // must not come back as the mark that stops the inheritance.
+    Signature stored = timeSignature;
+    if (stored.numerator == 0 && stored.denominator < 0 && !IsDefaultSignatureMark(stored))
+        stored = Signature{0, 0};
+    stored.Write(buffer);
     buffer.AddInt32(length);
     buffer.AddInt32(chordDegreeMode);
     buffer.AddInt32(voiceLeading);
@@ -76,7 +81,7 @@ status_t SongFragment::readRecord(PBuffer& buffer, int32 nesting)
         tempo = kDefaultTempo;
     timeSignature = Signature{0, 0};
     timeSignature.Read(buffer);
-    if (timeSignature.numerator == 0 && uint8(timeSignature.denominator) == 0xFF)
+    if (IsDefaultSignatureMark(timeSignature))
         timeSignature = Signature{4, 4};
 
     uint32 flags = 0;

@@ -100,6 +100,20 @@ TEST(TArray, InsertRemoveAndClamp)
     EXPECT_EQ(std::vector<int>(array.begin(), array.end()), (std::vector<int>{40, 30, 20, 15, 10}));
 }
 
+// The zeroed integer arrays of the form placement and the rich-text layout.
+TEST(TArray, SizedIntegerArrayIsZeroed)
+{
+    for (int32 size : {0, 1, 37, -3}) {
+        const TArray<int32> array(size, size, 128);
+        const int32 expected = size < 0 ? 0 : size;
+        EXPECT_EQ(array.Count(), expected) << size;
+        EXPECT_EQ(array.Capacity(), expected) << size;
+        EXPECT_EQ(array.GrowthStep(), 128);
+        for (int32 value : array)
+            ASSERT_EQ(value, 0) << size;
+    }
+}
+
 TEST(TArray, ReserveMovesConstructedItems)
 {
     TArray<PString> names;

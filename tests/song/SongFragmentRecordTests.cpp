@@ -135,6 +135,8 @@ TEST(SongFragmentRecord, StoredValuesReadAsTheEngineTakesThem)
         {"plain", 90.0f, {3, 4}, 90.0f, {3, 4}},
         {"default marks", -2.0f, {0, int8(0xFF)}, 120.0f, {4, 4}},
         {"inherit marks", -1.0f, {0, 0}, -1.0f, {0, 0}},
+        {"a negative denominator still inherits", 90.0f, {0, -10}, 90.0f, {0, 0}},
+        {"any negative denominator", 90.0f, {3, -5}, 90.0f, {3, -1}},
         {"infinite tempo", infinity, {7, 3}, 0.0f, {7, 3}},
         {"negative infinity", -infinity, {6, 8}, 0.0f, {6, 8}},
         {"not a number", std::nanf(""), {6, 8}, 0.0f, {6, 8}},
