@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "ui/values/Decibels.h"
+#include "core/Decibels.h"
 #include "ui/widgets/UICalloutBackground.h"
 #include "ui/widgets/UIRoundedBackground.h"
 

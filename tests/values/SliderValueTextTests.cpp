@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ui/values/BeatsText.h"
-#include "ui/values/Decibels.h"
+#include "core/Decibels.h"
 #include "ui/values/NoteNames.h"
 #include "ui/values/SliderValueText.h"
 

@@ -8,7 +8,7 @@
 #include "draw/FontManager.h"
 #include "draw/RichText.h"
 #include "draw/UIColorManager.h"
-#include "ui/values/Decibels.h"
+#include "core/Decibels.h"
 #include "ui/values/SliderValueText.h"
 #include "ui/widgets/DrawPanelFrame.h"
 

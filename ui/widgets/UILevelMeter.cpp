@@ -10,7 +10,7 @@
 #include "draw/PFont.h"
 #include "draw/RichText.h"
 #include "draw/UIColorManager.h"
-#include "ui/values/Decibels.h"
+#include "core/Decibels.h"
 
 namespace {
 

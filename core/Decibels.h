@@ -1,4 +1,4 @@
-// Conversions between linear amplitude and decibels, for level meters and sliders.
+// Conversions between linear amplitude and decibels, for level meters, sliders and the engine.
 #pragma once
 
 // 20 x log10(amplitude) in single precision, never below floorDb; an amplitude whose

@@ -1,5 +1,5 @@
 // Decibel conversions.
-#include "ui/values/Decibels.h"
+#include "core/Decibels.h"
 
 #include <cmath>
 
