@@ -117,15 +117,29 @@ void TFMIDIEventList::RemoveEventsAfterSample(uint64 sample)
     events.SetCount(kept);
 }
 
+// The events are in tick order: the span starts where a bisection finds it, and nothing moves
+// until an event goes, so rendering window after window costs what the window holds.
 void TFMIDIEventList::RemoveControllerEvents(uint8 code, int32 from, int32 to)
 {
     const int32 count = events.Count();
-    int32 kept = 0;
     int32 i = 0;
+    int32 beyond = count;
+    while (i < beyond) {
+        const int32 middle = i + (beyond - i) / 2;
+        if (events[middle].tick < from)
+            i = middle + 1;
+        else
+            beyond = middle;
+    }
+    while (i < count && events[i].tick <= to && !isEventOfController(events[i], code))
+        ++i;
+    int32 kept = i;
     for (; i < count && events[i].tick <= to; ++i) {
-        if (events[i].tick < from || !isEventOfController(events[i], code))
+        if (!isEventOfController(events[i], code))
             events[kept++] = events[i];
     }
+    if (kept == i)
+        return;
     for (; i < count; ++i)
         events[kept++] = events[i];
     events.SetCount(kept);

@@ -1,0 +1,154 @@
+// MIDICCCurve: resampling into the value buffer by the density byte. Automatic densities step
+// by the slope (a new value about every 0.01 of change, at least 2 ticks apart, probing flat
+// stretches up to 256 ticks); grid densities sample on absolute multiples of 2^density ticks;
+// individual densities take one sample a point.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Saturate.h"
+#include "music/notes/MIDICCCurve.h"
+
+namespace {
+
+constexpr uint8 kAutomaticBit = 0x10;
+constexpr int64 kMinimumAutomaticStep = 2;
+constexpr int32 kSlopeProbe = 4;
+constexpr int32 kLongestFlatStretch = 256;
+constexpr float kValueStep = 0.04f;
+constexpr float kFlatTolerance = 0.01f;
+constexpr float kNoValueYet = -100.0f;
+
+int32 toPosition(int64 position)
+{
+    return SaturateToInt32(position);
+}
+
+} // namespace
+
+void MIDICCCurve::Resample(int32 origin)
+{
+    if (bufferValid && ((density & kAutomaticBit) != 0 || (origin & 0xFF) == bufferPhase))
+        return;
+    bufferPhase = origin & 0xFF;
+    bufferValid = true;
+    valueBuffer.SetCount(0);
+    if (points.IsEmpty())
+        return;
+    if ((density & kAutomaticBit) != 0) {
+        resampleAutomatic();
+    } else if ((density & kDensityIndividual) != 0) {
+        const int32 count = std::min(points.Count(), kMaxResampledValues);
+        valueBuffer.Reserve(count);
+        for (int32 i = 0; i < count; ++i)
+            valueBuffer.Add({points[i].position, points[i].value});
+    } else {
+        resampleOnGrid(origin);
+    }
+}
+
+// Positions are relative here: origin + position passes 2^31 on long songs.
+void MIDICCCurve::resampleAutomatic()
+{
+    const int32 count = points.Count();
+    const int32 last = points[count - 1].position;
+    const int64 span = std::max<int64>(int64(last) - points[0].position, 0);
+    // Half the buffer for the steps, the rest for the jumps to the points.
+    const int64 stepBudget = kMaxResampledValues / 2;
+    const int64 minimumStep = std::max(kMinimumAutomaticStep, (span + stepBudget - 1) / stepBudget);
+    const float scale = density == 17 ? 0.5f : (density == kDensityAutomaticHigh ? 0.25f : 1.0f);
+
+    int64 position = points[0].position;
+    while (position <= last && valueBuffer.Count() < kMaxResampledValues - 1) {
+        bool reachesNext = false;
+        int32 nextPosition = -1;
+        int32 nextIndex = -1;
+        const float value = GetValueAndNext(int32(position), reachesNext, nextPosition, nextIndex);
+        valueBuffer.Add({int32(position), value});
+        bool jump = reachesNext;
+        if (!jump) {
+            bool failed = false;
+            const float ahead = GetValueInRange(toPosition(position + kSlopeProbe), failed);
+            jump = failed || (value == ahead && nextIndex >= 0 && value == points[nextIndex].value);
+            if (!jump) {
+                float step = kValueStep / std::fabs(ahead - value);
+                if (step > 64) {
+                    int32 offset = 0;
+                    for (; offset < kLongestFlatStretch; offset += kSlopeProbe) {
+                        const float probed = GetValueInRange(toPosition(position + offset), failed);
+                        if (failed || std::fabs(probed - value) > kFlatTolerance)
+                            break;
+                    }
+                    step = float(offset);
+                }
+                position += std::max(TruncateToInt64(std::floor(step * scale)), minimumStep);
+                continue;
+            }
+        }
+        if (nextPosition < 0)
+            break;
+        // Points left out of order must not send the sampling back.
+        position = nextPosition > position ? nextPosition : position + minimumStep;
+    }
+
+    const MIDICCCurvePoint& lastPoint = points[count - 1];
+    MIDICCCurveValue& lastValue = valueBuffer[valueBuffer.Count() - 1];
+    if (lastValue.value == lastPoint.value)
+        return;
+    if (lastValue.position == lastPoint.position)
+        lastValue.value = lastPoint.value;
+    else
+        valueBuffer.Add({lastPoint.position, lastPoint.value});
+}
+
+void MIDICCCurve::resampleOnGrid(int64 origin)
+{
+    const int32 count = points.Count();
+    const int32 first = points[0].position;
+    const int32 last = points[count - 1].position;
+    int64 grid = int64(1) << (density % 32);
+    // Doubling keeps the samples on absolute grid lines.
+    while ((int64(last) - first) / grid > kMaxResampledValues - 3)
+        grid *= 2;
+
+    float previous = kNoValueYet;
+    int64 absolute = origin + first;
+    if ((absolute & (grid - 1)) != 0) {
+        valueBuffer.Add({first, points[0].value});
+        previous = points[0].value;
+        absolute = (absolute + grid - 1) & -grid;
+    }
+    for (int64 position = absolute - origin; position < last; position += grid) {
+        bool failed = false;
+        const float value = GetValueInRange(int32(position), failed);
+        if (value != previous) {
+            valueBuffer.Add({int32(position), value});
+            previous = value;
+        }
+    }
+    valueBuffer.Add({last, points[count - 1].value});
+}
+
+void MIDICCCurve::GetResampledValues(int32 origin, TArray<MIDICCCurveValue>& out)
+{
+    Resample(origin);
+    out = valueBuffer;
+    if (origin == 0)
+        return;
+    for (MIDICCCurveValue& sample : out)
+        sample.position = SaturateToInt32(int64(sample.position) + origin);
+}
+
+void MIDICCCurve::ReplaceWithResampled()
+{
+    Resample(0);
+    const TArray<MIDICCCurveValue> samples = valueBuffer;
+    points.SetCount(0);
+    for (const MIDICCCurveValue& sample : samples) {
+        MIDICCCurvePoint point;
+        point.position = sample.position;
+        point.value = sample.value;
+        point.tension = 1.0f;
+        points.Add(point);
+    }
+    bufferValid = false;
+}
