@@ -13,6 +13,7 @@
 #include "draw/PBitmap.h"
 #include "ui/UIElement.h"
 #include "ui/values/TimelineEditor.h"
+#include "ui/values/UITimelineView.h"
 
 class RecordingEditor : public UIElement, public TimelineEditor {
 public:
@@ -59,10 +60,14 @@ public:
     }
     bool HasAudioRenderer() override { return fHasRenderer.load(); }
 
-    // A light note area with a note per beat on alternating rows and the cursor in red.
+    // A light note area with a note per beat on alternating rows and the cursor in red. In
+    // a timeline view the left column stays the view's, as the phrase editor keeps it.
     void Draw(PBitmap& bitmap, PRect) override
     {
         const PRect frame = Frame();
+        const PRect savedClip = bitmap.clip;
+        if (auto* view = dynamic_cast<UITimelineView*>(Parent()))
+            bitmap.clip.left = std::max(bitmap.clip.left, view->Frame().left + view->LeftInset());
         PBitmap::FillRect(bitmap, frame, 0, 0xFFF4F4EC);
         const float left = frame.left + fNotesLeft;
         for (int32 tick = fFirst; tick < fLast; tick += 256) {
@@ -72,6 +77,7 @@ public:
         }
         const float x = cursorX();
         PBitmap::FillRect(bitmap, PRect(x, frame.top, x + 2, frame.bottom), 0, 0xFFD02020);
+        bitmap.clip = savedClip;
     }
 
     int32 programs()
@@ -125,7 +131,6 @@ public:
 #include "tests/support/WaitUntil.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "tests/ui/support/TestWindow.h"
-#include "ui/values/UITimelineView.h"
 #include "ui/window/UIWindowGuards.h"
 
 // The range values an owner binds to a ruler.

@@ -105,9 +105,6 @@ public:
 
 private:
     enum class RangeMode { kNew, kStart, kEnd, kMove };
-    // Modifier bits of presses and of the window's keys.
-    static constexpr uint32 kShiftKey = 0x1;
-    static constexpr uint32 kCtrlKey = 0x2;
     // A range end is grabbed this many pixels from it.
     static constexpr float kRangeHandlePixels = 8;
     // The tracking loops' pause between looks at the mouse, in microseconds.

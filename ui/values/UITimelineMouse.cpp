@@ -9,6 +9,7 @@
 
 #include "core/SystemTime.h"
 #include "core/TickGrid.h"
+#include "ui/platform/InputState.h"
 #include "ui/platform/MouseCursor.h"
 #include "ui/values/TimelineEditor.h"
 #include "ui/window/UIWindowBase.h"
@@ -66,7 +67,7 @@ void UITimeline::MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 mo
         return;
     }
     if (rangeEditing()) {
-        if (buttons == 1 && (modifiers & kCtrlKey) != 0)
+        if (buttons == 1 && (modifiers & kModifierControl) != 0)
             trackRangeDrag(point, modifiers);
         else if (clicks == 1)
             trackZoomDrag(point);
@@ -91,7 +92,7 @@ void UITimeline::MouseMoved(PPoint point, UITransitMode, PMessage* dragged)
             setCursor(0);
         return;
     }
-    if (!rangeEditing() || (window->ModifierKeysNow() & kCtrlKey) == 0) {
+    if (!rangeEditing() || (window->ModifierKeysNow() & kModifierControl) == 0) {
         if (!dragging)
             setCursor(3);
         return;

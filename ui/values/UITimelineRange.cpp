@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/TickGrid.h"
+#include "ui/platform/InputState.h"
 #include "ui/values/TimelineEditor.h"
 #include "ui/values/UITimeline.h"
 #include "ui/window/UIWindowBase.h"
@@ -79,7 +80,7 @@ int32 UITimeline::beginRangeDrag(int32 pressTick, uint32 modifiers, RangeMode& m
         mode = RangeMode::kMove;
         return kCursorHand;
     }
-    if ((modifiers & kShiftKey) != 0) {
+    if ((modifiers & kModifierShift) != 0) {
         mode = pressTick < start ? RangeMode::kStart : RangeMode::kEnd;
         (pressTick < start ? start : end) = pressTick;
         notifyRangeChanged();
