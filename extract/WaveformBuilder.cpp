@@ -10,6 +10,7 @@
 #include <new>
 
 #include "core/ByteOrder.h"
+#include "extract/EnvelopeKernel.h"
 #include "files/PlimoExtractorInfo.h"
 
 namespace {
@@ -78,6 +79,11 @@ private:
 
     void accumulateEnvelope(const int16* frames, int64 run)
     {
+        // One, two or four channels, all kept: the lanes take whole frames at a time.
+        if (fStride == fKept && kEnvelopeLanes % fStride == 0) {
+            accumulateEnvelopeInLanes(frames, run * fStride);
+            return;
+        }
         // A stride known at compile time lets the compiler vectorise the common layouts.
         for (int32 c = 0; c < fKept; ++c) {
             if (fStride == 1)
@@ -86,6 +92,24 @@ private:
                 envelopeOfChannel<2>(frames + c, run, fPeaks[c], fSquares[c]);
             else
                 envelopeOfChannel<0>(frames + c, run, fPeaks[c], fSquares[c]);
+        }
+    }
+
+    void accumulateEnvelopeInLanes(const int16* samples, int64 count)
+    {
+        const int64 inLanes = count / kEnvelopeLanes * kEnvelopeLanes;
+        const EnvelopeLanes lanes = EnvelopeOfSamples(samples, inLanes);
+        for (int32 i = 0; i < kEnvelopeLanes; ++i) {
+            const int32 c = i % fStride;
+            fPeaks[c] = std::max({fPeaks[c], int32(lanes.high[i]), -int32(lanes.low[i])});
+            fSquares[c] += lanes.squares[i];
+        }
+        // The rest starts on a frame, as the lanes hold whole frames.
+        for (int64 i = inLanes; i < count; ++i) {
+            const int32 c = int32(i % fStride);
+            const int32 sample = samples[i];
+            fPeaks[c] = std::max(fPeaks[c], sample < 0 ? -sample : sample);
+            fSquares[c] += uint32(sample * sample);
         }
     }
 

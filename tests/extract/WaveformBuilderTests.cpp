@@ -158,6 +158,44 @@ TEST(WaveformBuilder, PeaksAndRMSValuesAreClampedTo16Bits)
 }
 
 // A stereo sine with a slow swell, so that every point differs.
+// The envelope of every channel layout, through the vector lanes (one, two and four
+// channels) or the plain loops (three, five, six), equals the plain sums of each bucket:
+// full-scale samples of both signs, buckets that end inside a vector, a tail of frames.
+TEST(WaveformBuilder, EnvelopesOfEveryLayoutEqualThePlainSums)
+{
+    for (int32 channels = 1; channels <= 6; ++channels) {
+        SCOPED_TRACE(std::to_string(channels) + " channels");
+        const int64 frames = 40013;
+        const int32 points = 7;
+        std::vector<int16> samples(size_t(frames * channels));
+        uint32 seed = 12345;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            samples[i] = int16(seed >> 16);
+        }
+        samples[size_t(777 * channels)] = -32768;
+        samples[size_t(20000 * channels + channels - 1)] = 32767;
+        const WaveformBlock block = build(points, channels, uint64(frames), vectorSource(samples, channels, 1000));
+        const int32 kept = std::min(channels, kWaveformMaxChannels);
+        for (int32 p = 0; p < points; ++p) {
+            const int64 first = (p * frames + points - 1) / points;
+            const int64 end = ((p + 1) * frames + points - 1) / points;
+            for (int32 c = 0; c < kept; ++c) {
+                int32 peak = 0;
+                uint64 squares = 0;
+                for (int64 f = first; f < end; ++f) {
+                    const int32 sample = samples[size_t(f * channels + c)];
+                    peak = std::max(peak, std::abs(sample));
+                    squares += uint64(sample * sample);
+                }
+                const double rms = float(std::sqrt(double(squares) / double(end - first)));
+                ASSERT_EQ(block.Peak(p, c), std::min(peak, 32767)) << p << " " << c;
+                ASSERT_EQ(block.RMS(p, c), int16(rms)) << p << " " << c;
+            }
+        }
+    }
+}
+
 TEST(WaveformBuilder, PointsDependOnTheFramesNotOnHowManyArrivePerRequest)
 {
     for (uint64 frames : {uint64(8000), uint64(200000)}) {
