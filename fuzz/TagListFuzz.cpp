@@ -1,6 +1,7 @@
 // Fuzzes TagList: parsing any text, edits with keys and values taken from it, compaction,
 // the written selections into exact-size buffers, and the tag-text checks. Lists whose
-// values hold no quote or backslash keep every tag through a compaction.
+// values hold no quote or backslash keep every tag through a compaction, and a compaction
+// gives what parsing the canonical text gives.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -68,7 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     list.ValueContainsItem(key.c_str(), value.c_str());
     list.ValueEquals(key.c_str(), value.c_str());
+    // Compacting gives what parsing the canonical text gives, tags and text alike.
+    const PString canonical = list.ToText();
+    const TagList reparsed(canonical.String());
     list.Compact();
+    FuzzCheck(tagsOf(list) == tagsOf(reparsed));
+    PString compactedDump, reparsedDump;
+    list.Dump(&compactedDump, "fuzz");
+    reparsed.Dump(&reparsedDump, "fuzz");
+    FuzzCheck(compactedDump.Equals(reparsedDump.String()));
     FuzzCheck(list.TextLength() == list.ToText().Length());
 
     const int32 bufferSize = int32(mode % 32) + 1;

@@ -10,20 +10,6 @@
 #include "ui/widgets/UIScrollGroup.h"
 #include "ui/window/UIWindowBase.h"
 
-namespace {
-
-std::string lowerCase(const char* text)
-{
-    std::string lower(text != nullptr ? text : "");
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return lower;
-}
-
-} // namespace
-
 Database2::Database2(int32 options) : fOptions(options), fBinary((options & LOAD_BINARY) != 0), fClock(&SystemClock())
 {
     fRecords.reserve(4096);
@@ -114,10 +100,11 @@ void Database2::AddRecord(Record2* record)
     fDirty = true;
     if (record->properties == nullptr)
         return;
-    PString key;
-    for (int32 i = 0; record->properties->GetTag(i, &key, nullptr); ++i) {
-        if (key.String()[0] != '_')
-            AddKey(key.String());
+    const TagList& properties = *record->properties;
+    for (int32 i = 0; i < properties.CountTags(); ++i) {
+        const std::string_view key = properties.KeyAt(i);
+        if (!key.empty() && key[0] != '_')
+            addKey(key);
     }
 }
 
@@ -244,10 +231,17 @@ void Database2::NotifyListeners(int32 kind)
 
 void Database2::AddKey(const char* key)
 {
-    if (key == nullptr || key[0] == 0)
+    if (key != nullptr && key[0] != 0)
+        addKey(key);
+}
+
+// Keys compare ignoring case: the first spelling met is the one kept.
+void Database2::addKey(std::string_view key)
+{
+    if (fKeyIndex.find(key) != fKeyIndex.end())
         return;
-    if (fKeyIndex.insert(lowerCase(key)).second)
-        fKeys.emplace_back(key);
+    fKeyIndex.emplace(key);
+    fKeys.emplace_back(key.data(), int32(key.size()));
 }
 
 void Database2::SortKeys()
@@ -305,7 +299,8 @@ int8 Database2::ParseRecord(Record2* record, RecordFile* line)
         return kRecordSkipped;
     const char* start = line->GetCurrentLine();
     const char* end = line->GetLineEnd();
-    record->properties = std::make_unique<TagList>(PString(start, int32(end - start)).String());
+    record->properties = std::make_unique<TagList>();
+    record->properties->Parse(start, int32(end - start));
     return kRecordTaken;
 }
 

@@ -24,6 +24,7 @@
 #include "core/PMutex.h"
 #include "core/PString.h"
 #include "core/Types.h"
+#include "music/databases/CaseKey.h"
 #include "music/databases/Record2.h"
 #include "music/databases/RecordIndex.h"
 
@@ -288,6 +289,7 @@ private:
     void unindexRecord(Record2* record);
     void reindexRecords();
     void freeRecord(Record2* record);
+    void addKey(std::string_view key);
     PString groupFolderSuffix(const Record2* record) const;
     void renameFilePrefix(const PString& oldFolder, const PString& newFolder);
     void renameGroupPaths(const char* oldGroup, const char* newName);
@@ -299,7 +301,7 @@ private:
     std::vector<PString> fGroups;
     std::unordered_map<std::string, int32> fGroupIndex;
     std::vector<PString> fKeys;
-    std::unordered_set<std::string> fKeyIndex; // lower-case keys
+    std::unordered_set<std::string, CaseInsensitiveHash, CaseInsensitiveEqual> fKeyIndex;
     RecordIndex fIndex;
     std::vector<GroupTreeEntry> fGroupTree;
     std::unordered_map<std::string, int32> fGroupTreeIndex;

@@ -140,9 +140,14 @@ private:
     const char* skipQuoted(const char* position) const;
     const char* valueStart(const char* field) const;
     bool findItem(const char* key, int32 index, bool quoteAware, ItemPlace& place) const;
-    // The item at place copied (without quotes) into a string.
-    void copyItem(const ItemPlace& place, bool escapes, std::string& out) const;
-    bool itemText(const char* key, int32 index, bool escapes, std::string& out) const;
+    // An item's bytes without its quotes (escapes not undone).
+    struct ItemText {
+        const char* start;
+        const char* end;
+    };
+    ItemText itemBytes(const ItemPlace& place) const;
+    // The item at place copied (without quotes) into a string, its escapes undone.
+    void copyUnescapedItem(const ItemPlace& place, std::string& out) const;
     const std::vector<int32>* intList(const char* key) const;
 
     void freeText();
@@ -151,7 +156,16 @@ private:
     void unscrambleIfNeeded();
     void skipLeadingCommentsAndBlanks();
     void resetCaches();
-    void forgetLineEnd() const { fCachedLineStart = fCachedLineEnd = nullptr; }
+    // Forgets what was found on the current line (its end and its fields).
+    void forgetLineEnd() const
+    {
+        fCachedLineStart = fCachedLineEnd = nullptr;
+        fFieldsLine = nullptr;
+    }
+    // The places where a field may begin on a reader's current line, walked once per line.
+    const std::vector<const char*>& fieldStarts() const;
+    const char* findFieldWalking(const char* key, size_t keyLength, int32 offset) const;
+    bool keyMatchesAt(const char* at, const char* key, size_t keyLength) const;
 
     status_t ensureRoom(int64 extra);
     status_t insertAt(char* position, const char* bytes, int32 count);
@@ -173,6 +187,10 @@ private:
     // A reader's line end, found once per line (getters ask for it several times).
     mutable const char* fCachedLineStart = nullptr;
     mutable const char* fCachedLineEnd = nullptr;
+    // A reader's field starts on the line at fFieldsLine (null when not walked yet): the
+    // loaders ask every line for several keys.
+    mutable const char* fFieldsLine = nullptr;
+    mutable std::vector<const char*> fFieldStarts;
     mutable std::vector<char> fScratch;
     mutable std::vector<IntListCache> fIntLists;
 };

@@ -95,21 +95,13 @@ status_t RecordFile::GetFloat(const char* key, float* out, int32 index) const
     return P_OK;
 }
 
-bool RecordFile::itemText(const char* key, int32 index, bool escapes, std::string& out) const
+status_t RecordFile::GetString(const char* key, char* out, int32 outSize, int32 index) const
 {
     ItemPlace place;
     if (!findItem(key, index, true, place))
-        return false;
-    copyItem(place, escapes, out);
-    return true;
-}
-
-status_t RecordFile::GetString(const char* key, char* out, int32 outSize, int32 index) const
-{
-    std::string item;
-    if (!itemText(key, index, false, item))
         return P_ERROR;
-    CopyBounded(out, outSize, item.data(), item.size());
+    const ItemText item = itemBytes(place);
+    CopyBounded(out, outSize, item.start, size_t(item.end - item.start));
     return P_OK;
 }
 
@@ -117,19 +109,22 @@ status_t RecordFile::GetPString(const char* key, PString* out, int32 index) cons
 {
     if (out != nullptr)
         out->SetTo("");
-    std::string item;
-    if (!itemText(key, index, false, item))
+    ItemPlace place;
+    if (!findItem(key, index, true, place))
         return P_ERROR;
+    const ItemText item = itemBytes(place);
     if (out != nullptr)
-        out->SetChars(item.data(), int32(item.size()));
+        out->SetChars(item.start, int32(item.end - item.start));
     return P_OK;
 }
 
 status_t RecordFile::GetStringListItem(const char* key, char* out, int32 outSize, int32 index) const
 {
-    std::string item;
-    if (!itemText(key, index, true, item))
+    ItemPlace place;
+    if (!findItem(key, index, true, place))
         return P_ERROR;
+    std::string item;
+    copyUnescapedItem(place, item);
     CopyBounded(out, outSize, item.data(), item.size());
     return P_OK;
 }

@@ -1,16 +1,11 @@
 // RecordFile: scanning a line field by field, and finding and copying items.
 #include <cstring>
 
+#include "music/databases/RecordByteClasses.h"
 #include "music/databases/RecordFile.h"
 #include "music/databases/RecordText.h"
 
 namespace {
-
-bool isKeyChar(char byte)
-{
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
-        || byte == '_' || byte == '-' || byte == '@';
-}
 
 bool isBlank(char byte)
 {
@@ -21,7 +16,7 @@ bool isBlank(char byte)
 
 const char* RecordFile::skipBlanks(const char* position) const
 {
-    while (!atEnd(position) && isBlank(*position))
+    while (position < fEnd && isBlank(*position))
         ++position;
     return position;
 }
@@ -31,15 +26,16 @@ const char* RecordFile::skipBlanks(const char* position) const
 const char* RecordFile::skipQuoted(const char* position) const
 {
     const char* p = position + 1;
-    while (!atLineEnd(p)) {
-        if (*p == '\\' && !atEnd(p + 1) && p[1] == '"')
-            p += 2;
-        else if (*p == '"')
-            return p + 1;
-        else
+    for (;;) {
+        while (p < fEnd && !IsRecordByte(*p, kQuotedStopByte))
             ++p;
+        if (p >= fEnd || IsRecordByte(*p, kLineEndByte))
+            return p;
+        if (*p == '"')
+            return p + 1;
+        // A backslash: it keeps a quote after it in the item.
+        p += !atEnd(p + 1) && p[1] == '"' ? 2 : 1;
     }
-    return p;
 }
 
 const char* RecordFile::FindClosingBrace(const char* position) const
@@ -65,7 +61,7 @@ const char* RecordFile::FindClosingBrace(const char* position) const
 const char* RecordFile::SkipField(const char* position) const
 {
     const char* p = position;
-    while (!atEnd(p) && isKeyChar(*p))
+    while (p < fEnd && IsRecordByte(*p, kKeyByte))
         ++p;
     p = skipBlanks(p);
     if (atEnd(p) || *p == ';')
@@ -86,7 +82,7 @@ const char* RecordFile::SkipField(const char* position) const
             if (!atLineEnd(p))
                 ++p;
         } else {
-            while (!atLineEnd(p) && *p != ';')
+            while (p < fEnd && !IsRecordByte(*p, kPlainStopByte))
                 ++p;
             return p;
         }
@@ -103,7 +99,7 @@ const char* RecordFile::SkipField(const char* position) const
 const char* RecordFile::FindValueEnd(const char* position) const
 {
     const char* p = position;
-    while (!atEnd(p) && isKeyChar(*p))
+    while (p < fEnd && IsRecordByte(*p, kKeyByte))
         ++p;
     p = skipBlanks(p);
     if (atEnd(p) || *p != '=')
@@ -120,32 +116,33 @@ const char* RecordFile::FindValueEnd(const char* position) const
     return p;
 }
 
-const char* RecordFile::FindField(const char* key, int32 offset) const
+// The key as written, or behind a "_", then blanks and "=".
+bool RecordFile::keyMatchesAt(const char* at, const char* key, size_t keyLength) const
 {
-    if (key == nullptr)
-        return nullptr;
-    const size_t keyLength = std::strlen(key);
+    if (*at == '_' && (keyLength == 0 || key[0] != '_'))
+        ++at;
+    for (size_t i = 0; i < keyLength; ++i, ++at) {
+        if (atEnd(at) || *at != key[i])
+            return false;
+    }
+    at = skipBlanks(at);
+    return !atEnd(at) && *at == '=';
+}
+
+// A field is recognised only where one may begin: at the line's start or after ";", "_" or
+// a byte at or below the space. A malformed field ends the walk, after its own place.
+const char* RecordFile::findFieldWalking(const char* key, size_t keyLength, int32 offset) const
+{
     const char* line = fPosition;
     const char* p = line;
     for (int32 i = 0; i < offset && !atEnd(p); ++i)
         ++p;
-    // The key as written, or behind a "_", then blanks and "=".
-    const auto matchesAt = [&](const char* at) {
-        if (*at == '_' && (keyLength == 0 || key[0] != '_'))
-            ++at;
-        for (size_t i = 0; i < keyLength; ++i, ++at) {
-            if (atEnd(at) || *at != key[i])
-                return false;
-        }
-        at = skipBlanks(at);
-        return !atEnd(at) && *at == '=';
-    };
     for (;;) {
         p = skipBlanks(p);
         if (atLineEnd(p))
             return nullptr;
         const bool fieldStart = p == line || p[-1] == ';' || p[-1] == '_' || uint8(p[-1]) <= ' ';
-        if (fieldStart && matchesAt(p))
+        if (fieldStart && keyMatchesAt(p, key, keyLength))
             return p;
         const char* after = SkipField(p);
         if (after == nullptr)
@@ -156,11 +153,51 @@ const char* RecordFile::FindField(const char* key, int32 offset) const
     }
 }
 
+const std::vector<const char*>& RecordFile::fieldStarts() const
+{
+    if (fFieldsLine == fPosition)
+        return fFieldStarts;
+    fFieldStarts.clear();
+    const char* line = fPosition;
+    const char* p = line;
+    for (;;) {
+        p = skipBlanks(p);
+        if (atLineEnd(p))
+            break;
+        if (p == line || p[-1] == ';' || p[-1] == '_' || uint8(p[-1]) <= ' ')
+            fFieldStarts.push_back(p);
+        const char* after = SkipField(p);
+        if (after == nullptr)
+            break;
+        p = after;
+        if (!atEnd(p) && *p == ';')
+            ++p;
+    }
+    fFieldsLine = fPosition;
+    return fFieldStarts;
+}
+
+const char* RecordFile::FindField(const char* key, int32 offset) const
+{
+    if (key == nullptr)
+        return nullptr;
+    const size_t keyLength = std::strlen(key);
+    // A writer's text changes under it, and a search from an offset may start inside a
+    // value: those walk the line.
+    if (fWriting || offset != 0)
+        return findFieldWalking(key, keyLength, offset);
+    for (const char* start : fieldStarts()) {
+        if (keyMatchesAt(start, key, keyLength))
+            return start;
+    }
+    return nullptr;
+}
+
 // After the key (with its "_"), blanks, "=" and the blanks that follow.
 const char* RecordFile::valueStart(const char* field) const
 {
     const char* p = field;
-    while (!atEnd(p) && isKeyChar(*p))
+    while (p < fEnd && IsRecordByte(*p, kKeyByte))
         ++p;
     p = skipBlanks(p);
     if (!atEnd(p) && *p == '=')
@@ -205,30 +242,39 @@ bool RecordFile::findItem(const char* key, int32 index, bool quoteAware, ItemPla
     }
 }
 
-void RecordFile::copyItem(const ItemPlace& place, bool escapes, std::string& out) const
+RecordFile::ItemText RecordFile::itemBytes(const ItemPlace& place) const
 {
-    out.clear();
     const char* p = place.item;
     const char* lineEnd = GetLineEnd();
     if (p < lineEnd && *p == '"') {
         const char* start = ++p;
-        while (p < lineEnd && *p != '"') {
-            if (escapes && *p == '\\' && p + 1 < lineEnd && p[1] == '"')
-                ++p;
-            ++p;
-        }
-        out.assign(start, size_t(p - start));
-        if (escapes)
-            UnescapeRecordText(out.data());
-        out.resize(std::strlen(out.c_str()));
-        return;
+        const void* quote = std::memchr(p, '"', size_t(lineEnd - p));
+        return ItemText{start, quote != nullptr ? static_cast<const char*>(quote) : lineEnd};
     }
     const char* start = p;
     while (p < lineEnd && *p != ',' && *p != ';')
         ++p;
-    out.assign(start, size_t(p - start));
-    if (escapes) {
-        UnescapeRecordText(out.data());
-        out.resize(std::strlen(out.c_str()));
+    return ItemText{start, p};
+}
+
+void RecordFile::copyUnescapedItem(const ItemPlace& place, std::string& out) const
+{
+    const char* p = place.item;
+    const char* lineEnd = GetLineEnd();
+    const char* start = p;
+    if (p < lineEnd && *p == '"') {
+        // A backslash-quote does not end a quoted item here.
+        start = ++p;
+        while (p < lineEnd && *p != '"') {
+            if (*p == '\\' && p + 1 < lineEnd && p[1] == '"')
+                ++p;
+            ++p;
+        }
+    } else {
+        while (p < lineEnd && *p != ',' && *p != ';')
+            ++p;
     }
+    out.assign(start, size_t(p - start));
+    UnescapeRecordText(out.data());
+    out.resize(std::strlen(out.c_str()));
 }

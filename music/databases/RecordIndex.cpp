@@ -7,11 +7,6 @@
 
 namespace {
 
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 std::string_view nameOf(const Record2* record)
 {
     return std::string_view(record->name.String(), size_t(record->name.Length()));
@@ -59,25 +54,6 @@ void unlink(Map& map, const Key& key, Record2* record, Record2* Record2::*next, 
 }
 
 } // namespace
-
-size_t RecordIndex::CaseHash::operator()(std::string_view text) const
-{
-    size_t hash = 1469598103934665603ull;
-    for (char c : text)
-        hash = (hash ^ uint8(lower(c))) * 1099511628211ull;
-    return hash;
-}
-
-bool RecordIndex::CaseEqual::operator()(std::string_view a, std::string_view b) const
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 size_t RecordIndex::GroupKeyHash::operator()(const GroupKey& key) const
 {

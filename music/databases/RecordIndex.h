@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "core/Types.h"
+#include "music/databases/CaseKey.h"
 
 class Record2;
 
@@ -33,12 +34,6 @@ private:
         Record2* head;
         Record2* tail;
     };
-    struct CaseHash {
-        size_t operator()(std::string_view text) const;
-    };
-    struct CaseEqual {
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
     struct GroupKey {
         int32 group;
         std::string_view name;
@@ -48,6 +43,6 @@ private:
         size_t operator()(const GroupKey& key) const;
     };
 
-    std::unordered_map<std::string_view, Chain, CaseHash, CaseEqual> fByName;
+    std::unordered_map<std::string_view, Chain, CaseInsensitiveHash, CaseInsensitiveEqual> fByName;
     std::unordered_map<GroupKey, Chain, GroupKeyHash> fByGroup;
 };

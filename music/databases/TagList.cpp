@@ -5,14 +5,14 @@
 #include <string>
 
 #include "core/BoundedCopy.h"
+#include "music/databases/RecordByteClasses.h"
 #include "music/databases/RecordText.h"
 
 namespace {
 
 bool isKeyChar(uint8 byte)
 {
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
-        || byte == '-' || byte == '@' || byte == '_';
+    return IsRecordByte(char(byte), kKeyByte);
 }
 
 bool isBlank(uint8 byte)
@@ -23,7 +23,7 @@ bool isBlank(uint8 byte)
 // Bytes below 0x20 and from 0x80 up (the end of the text included) stop a parse.
 bool stopsParse(uint8 byte)
 {
-    return byte < 0x20 || byte >= 0x80;
+    return IsRecordByte(char(byte), kTagStopByte);
 }
 
 bool equalsIgnoringCase(const char* text, int32 length, const char* word)
@@ -84,88 +84,157 @@ TagList::TagList(const char* text)
 
 void TagList::Parse(const char* text)
 {
-    if (text == nullptr)
+    if (text != nullptr)
+        Parse(text, int32(std::strlen(text)));
+}
+
+void TagList::Parse(const char* text, int32 length)
+{
+    if (text == nullptr || length < 0)
         return;
-    fText.SetTo(text);
+    fText.SetChars(text, length);
     fTags.SetCount(0);
+    parseText();
+}
+
+// The spans of fText. The text ends with a zero byte, which stops the parse like any byte
+// below 0x20, so every look one byte ahead stays inside it.
+void TagList::parseText()
+{
     const char* base = fText.String();
     const int32 length = fText.Length();
-    const auto at = [&](int32 i) { return i < length ? uint8(base[i]) : uint8(0); };
-    int32 keptEnd = 0;
-    int32 p = 0;
-    while (p < length && !stopsParse(at(p))) {
-        while (isBlank(at(p)))
+    const char* p = base;
+    const char* keptEnd = base;
+    while (!stopsParse(uint8(*p))) {
+        while (isBlank(uint8(*p)))
             ++p;
-        if (p >= length)
+        if (p - base >= length)
             break;
-        const int32 keyStart = p;
-        while (isKeyChar(at(p)))
+        const char* keyStart = p;
+        while (isKeyChar(uint8(*p)))
             ++p;
-        Span span{uint16(0), uint16(0), kNoValue, uint16(0)};
-        const int32 keyEnd = p;
-        while (isBlank(at(p)))
+        const char* keyEnd = p;
+        while (isBlank(uint8(*p)))
             ++p;
-        if (stopsParse(at(p)))
+        if (stopsParse(uint8(*p)))
             break;
-        int32 end = keyEnd;
-        int32 valueStart = -1;
-        if (at(p) == '=') {
+        const char* valueStart = nullptr;
+        const char* end = keyEnd;
+        if (*p == '=') {
             ++p;
-            while (isBlank(at(p)))
+            while (isBlank(uint8(*p)))
                 ++p;
-            if (p >= length)
+            if (p - base >= length)
                 break;
             valueStart = p;
             bool quoted = false;
-            while (!stopsParse(at(p))) {
-                if (quoted && at(p) == '\\' && at(p + 1) == '"') {
-                    p += 2;
-                    continue;
-                }
-                if (at(p) == '"')
-                    quoted = !quoted;
-                else if (at(p) == ';' && !quoted)
+            for (;; ++p) {
+                while (!IsRecordByte(*p, kTagValueStopByte))
+                    ++p;
+                const uint8 byte = uint8(*p);
+                if (stopsParse(byte))
                     break;
-                ++p;
+                if (byte == '"') {
+                    quoted = !quoted;
+                } else if (byte == ';' && !quoted) {
+                    break;
+                } else if (quoted && byte == '\\' && p[1] == '"') {
+                    ++p;
+                }
             }
             end = p;
-            if (at(valueStart) == '"') {
+            if (*valueStart == '"') {
                 ++valueStart;
-                if (end > valueStart && base[end - 1] == '"')
+                if (end > valueStart && end[-1] == '"')
                     --end;
             }
         }
         // Tags beyond what 16-bit offsets reach are left out.
-        if (end > kMaxTextLength || (valueStart >= 0 && valueStart >= kNoValue))
+        if (end - base > kMaxTextLength || (valueStart != nullptr && valueStart - base >= kNoValue))
             break;
         // A tag of neither key nor value (a stray character) has no text to be written as.
-        if (keyEnd == keyStart && valueStart < 0)
+        if (keyEnd == keyStart && valueStart == nullptr)
             break;
-        span.keyStart = uint16(keyStart);
-        span.keyEnd = uint16(keyEnd);
-        if (valueStart >= 0) {
-            span.valueStart = uint16(valueStart);
-            span.valueEnd = uint16(end);
+        Span span{uint16(keyStart - base), uint16(keyEnd - base), kNoValue, uint16(0)};
+        if (valueStart != nullptr) {
+            span.valueStart = uint16(valueStart - base);
+            span.valueEnd = uint16(end - base);
         }
         fTags.Add(span);
         keptEnd = p;
-        while (isBlank(at(p)))
+        while (isBlank(uint8(*p)))
             ++p;
-        if (at(p) != ';')
+        if (*p != ';')
             break;
-        while (at(p) == ';' || isBlank(at(p)))
+        while (*p == ';' || isBlank(uint8(*p)))
             ++p;
     }
     if (length > kMaxTextLength) {
-        const PString kept(base, keptEnd);
+        const PString kept(base, int32(keptEnd - base));
         fText.Assign(kept);
     }
 }
 
+// Whether the canonical text parses back into these tags with the spans Compact gives them:
+// every key made of key characters (an empty one only with a value), no byte that stops a
+// parse, and the whole within the 16-bit offsets.
+bool TagList::canonicalParsesBack() const
+{
+    int32 length = 0;
+    for (const Span& span : fTags) {
+        const char* key = keyOf(span);
+        for (int32 i = 0; i < keyLength(span); ++i) {
+            if (!isKeyChar(uint8(key[i])))
+                return false;
+        }
+        if (keyLength(span) == 0 && !hasValue(span))
+            return false;
+        const char* value = fText.String() + (hasValue(span) ? span.valueStart : 0);
+        for (int32 i = 0; i < valueLength(span); ++i) {
+            if (stopsParse(uint8(value[i])))
+                return false;
+        }
+        // The most a value can grow by quoting: its quotes and a backslash per byte.
+        length += keyLength(span) + 2 * valueLength(span) + 5;
+    }
+    return length <= kMaxTextLength;
+}
+
 void TagList::Compact()
 {
-    const PString text = ToText();
-    Parse(text.String());
+    if (!canonicalParsesBack()) {
+        const PString text = ToText();
+        Parse(text.String());
+        return;
+    }
+    // The canonical text with its spans, as parsing it would find them.
+    thread_local std::string text;
+    text.clear();
+    for (Span& span : fTags) {
+        const int32 keyStart = int32(text.size());
+        text.append(keyOf(span), size_t(keyLength(span)));
+        const int32 keyEnd = int32(text.size());
+        if (hasValue(span)) {
+            const char* value = fText.String() + span.valueStart;
+            text.push_back('=');
+            int32 valueStart = int32(text.size());
+            int32 valueEnd = 0;
+            if (needsQuotes(value, valueLength(span))) {
+                appendQuoted(text, value, valueLength(span));
+                ++valueStart;
+                valueEnd = int32(text.size()) - 1;
+            } else {
+                text.append(value, size_t(valueLength(span)));
+                valueEnd = int32(text.size());
+            }
+            span.valueStart = uint16(valueStart);
+            span.valueEnd = uint16(valueEnd);
+        }
+        span.keyStart = uint16(keyStart);
+        span.keyEnd = uint16(keyEnd);
+        text.append("; ");
+    }
+    fText.SetChars(text.data(), int32(text.size()));
 }
 
 PString TagList::canonicalText(bool (*keep)(const char* key, int32 length)) const
@@ -231,6 +300,7 @@ int32 TagList::FindTag(const char* key) const
 {
     if (key == nullptr)
         return -1;
+    const int32 wanted = int32(std::strlen(key));
     for (int32 i = 0; i < fTags.Count(); ++i) {
         const char* stored = keyOf(fTags[i]);
         int32 length = keyLength(fTags[i]);
@@ -238,7 +308,7 @@ int32 TagList::FindTag(const char* key) const
             ++stored;
             --length;
         }
-        if (equalsIgnoringCase(stored, length, key))
+        if (length == wanted && StrNCaseCmp(stored, key, length) == 0)
             return i;
     }
     return -1;

@@ -6,6 +6,8 @@
 // Not locked: a record's list is used under its database's rules.
 #pragma once
 
+#include <string_view>
+
 #include "core/PString.h"
 #include "core/TArray.h"
 #include "core/Types.h"
@@ -23,6 +25,8 @@ public:
     // Replaces the text by a copy and rebuilds the tags (null changes nothing). Malformed
     // text ends the parse; a text past kMaxTextLength keeps the tags that lie within it.
     void Parse(const char* text);
+    // The same for length bytes of text (which need not end with a zero).
+    void Parse(const char* text, int32 length);
     // Removes every tag; the text stays.
     void Clear() { fTags.SetCount(0); }
     void Compact();
@@ -37,6 +41,14 @@ public:
     int32 WriteUserTags(char* out, int32 outSize) const;
 
     int32 CountTags() const { return fTags.Count(); }
+    // The index-th tag's key, viewing the list's text (valid until the next edit); empty
+    // outside 0 to CountTags() - 1.
+    std::string_view KeyAt(int32 index) const
+    {
+        if (index < 0 || index >= fTags.Count())
+            return {};
+        return std::string_view(keyOf(fTags[index]), size_t(keyLength(fTags[index])));
+    }
     bool GetTag(int32 index, PString* key, PString* value) const;
     // The first tag whose whole key equals the given one ignoring case (a stored "@key"
     // also answers to "key"); -1 when none.
@@ -86,6 +98,9 @@ private:
     int32 keyLength(const Span& span) const { return span.keyEnd - span.keyStart; }
     bool hasValue(const Span& span) const { return span.valueStart != kNoValue; }
     int32 valueLength(const Span& span) const { return hasValue(span) ? span.valueEnd - span.valueStart : 0; }
+    // Rebuilds the spans from fText.
+    void parseText();
+    bool canonicalParsesBack() const;
     // True when extra bytes still fit the text, compacting it first when needed.
     bool fitsAfterCompacting(int32 extra);
     // Appends bytes (which fitsAfterCompacting allowed); their offset.

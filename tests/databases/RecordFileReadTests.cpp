@@ -188,6 +188,37 @@ TEST(RecordFileRead, LineReadersShareOrCopyTheLine)
     EXPECT_EQ(value, 1);
 }
 
+// The fields a line was searched for are the line's own: a reader moved on by NextLine, a
+// copy set to another line in the same buffer (the same address, other bytes) and a range
+// set anew all answer from their new line.
+TEST(RecordFileRead, LookupsFollowTheLineAfterEveryMove)
+{
+    const char* text = "a=1; name=\"first\"; \r\nb=2; name=\"second\"; x=9; \r\n_a=3; name=third; \r\n";
+    RecordFile file(text, text + std::strlen(text));
+    RecordFile copy;
+    const char* expectedNames[] = {"first", "second", "third"};
+    const char* expectedA[] = {"1", "-1", "3"};
+    const char* copyAddress = nullptr;
+    for (int line = 0; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(read(file, Getter::kPString, "name", 0), expectedNames[line]);
+        EXPECT_EQ(read(file, Getter::kInt, "a", 0), expectedA[line]);
+        copy.SetToLine(file, true);
+        if (copyAddress != nullptr) {
+            EXPECT_EQ(copy.GetCurrentLine(), copyAddress) << "the copy reuses its buffer";
+        }
+        copyAddress = copy.GetCurrentLine();
+        EXPECT_EQ(read(copy, Getter::kString, "name", 0), expectedNames[line]);
+        EXPECT_EQ(read(copy, Getter::kInt, "a", 0), expectedA[line]);
+        EXPECT_EQ(copy.FindField("x") != nullptr, line == 1);
+        file.NextLine();
+    }
+    const char* other = "name=\"range\"; a=7; ";
+    copy.SetToRange(other, other + std::strlen(other));
+    EXPECT_EQ(read(copy, Getter::kString, "name", 0), "range");
+    EXPECT_EQ(read(copy, Getter::kInt, "a", 0), "7");
+}
+
 TEST(RecordFileRead, CopiesNeverPassTheCallersBuffer)
 {
     const std::string line = "long=\"" + std::string(100, 'x') + "\"; list=\"" + std::string(100, 'y') + "\"; ";

@@ -228,6 +228,42 @@ TEST(TagList, ValidateAndSplitTagTexts)
     EXPECT_STREQ(value, "");
 }
 
+// Compacting rewrites the text in canonical form with the spans that parsing it gives,
+// whatever the edits left: quoted values with quotes, backslashes and semicolons, empty
+// values, user tags, and keys or values that a parse would stop at or read otherwise.
+TEST(TagList, CompactingGivesWhatParsingTheCanonicalTextGives)
+{
+    const struct {
+        const char* text;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"name=\"Chord 1\"; notes=0,4,7; @mood=calm; ", "style", "Swing 3"},
+        {"a=\"x;y\"; b=\"say \\\"hi\\\"\"; c=; d; ", "e", " leading blank"},
+        {"a=1; ", "b", "ends with a backslash\\"},
+        {"a=1; ", "b", "quote \" inside"},
+        {"a=1; ", "key with blank", "v"},
+        {"a=1; ", "b", "Caf\xC3\xA9; later=gone"},
+        {"a=1; ", "", "empty key"},
+        {"a=1; b=2; ", "a", ""},
+        {"", "only", "one"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        TagList list(c.text);
+        list.SetValue(c.key, c.value);
+        list.Remove("b");
+        const PString canonical = list.ToText();
+        const TagList reparsed(canonical.String());
+        list.Compact();
+        EXPECT_EQ(tagsOf(list), tagsOf(reparsed));
+        PString compactedDump, reparsedDump;
+        list.Dump(&compactedDump, "record");
+        reparsed.Dump(&reparsedDump, "record");
+        EXPECT_STREQ(compactedDump.String(), reparsedDump.String());
+    }
+}
+
 TEST(TagList, DumpShowsTheTextAndEveryTag)
 {
     const TagList list("a=1; b; ");
