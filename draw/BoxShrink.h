@@ -3,6 +3,8 @@
 // reduction; a filter finishes it.
 #pragma once
 
+#include <vector>
+
 #include "core/Types.h"
 
 // The source (width x height pixels of channels bytes, rows packed) shrunk into out,
@@ -10,3 +12,23 @@
 // factor rows are left out. False (nothing written) when the factor is below 1 or larger
 // than a side.
 bool BoxShrink(const uint8* pixels, int32 width, int32 height, int32 channels, int32 factor, uint8* out);
+
+// The same for rows that arrive one at a time (a decoder's), so that the whole picture is
+// never held: every factor rows make one output row.
+class BoxShrinker {
+public:
+    // A width and factor that leave no output column give no output rows.
+    BoxShrinker(int32 width, int32 channels, int32 factor);
+
+    int32 OutputWidth() const { return fOutputWidth; }
+    // Adds a source row (width pixels); true when it completed an output row, which was
+    // written to out (OutputWidth() pixels).
+    bool AddRow(const uint8* row, uint8* out);
+
+private:
+    int32 fChannels;
+    int32 fFactor;
+    int32 fOutputWidth;
+    int32 fRows = 0;
+    std::vector<uint64> fSums;
+};

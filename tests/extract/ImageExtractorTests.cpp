@@ -158,8 +158,9 @@ double psnr(const std::vector<uint8>& a, const std::vector<uint8>& b)
 }
 
 // Photographs (fractal plasma softened as a lens does, with a sharp-edged disc and text)
-// decoded at a reduced DCT scale or through libspng and shrunk by boxes give the thumbnail
-// that decoding whole and filtering gives, within 35 dB of peak signal to noise.
+// decoded at a reduced DCT scale, or row by row through libspng, and shrunk by boxes give
+// the thumbnail that decoding whole and filtering gives, within 35 dB of peak signal to
+// noise.
 TEST(ImageExtractor, ReducedDecodingMatchesFullDecodingOfPhotographs)
 {
     TempFolder temp;
@@ -174,7 +175,8 @@ TEST(ImageExtractor, ReducedDecodingMatchesFullDecodingOfPhotographs)
         {"medium.jpg", 1600, 1200, 256, "TrueColor"},    // 1/4
         {"odd.jpg", 1001, 667, 128, "TrueColor"},        // 1/4, a ragged edge
         {"grey.jpg", 3000, 2000, 128, "Grayscale"},
-        {"photo.png", 3264, 2448, 128, "TrueColor"},     // full size, boxes of 18
+        {"photo.png", 3264, 2448, 128, "TrueColor"},     // rows shrunk in boxes of 18 as they come
+        {"interlaced.png", 1200, 900, 128, "TrueColor"}, // stb_image whole, then boxes of 6
         {"panorama.jpg", 6000, 1000, 128, "TrueColor"},  // to 4 x 128 wide
     };
     for (const auto& c : cases) {
@@ -185,7 +187,8 @@ TEST(ImageExtractor, ReducedDecodingMatchesFullDecodingOfPhotographs)
             "circle " + std::to_string(c.width / 3) + "," + std::to_string(c.height / 2) + " "
                 + std::to_string(c.width / 3 + c.height / 5) + "," + std::to_string(c.height / 2),
             "-pointsize", std::to_string(c.height / 10), "-draw", "text 20," + std::to_string(c.height - 40) + " 'Take 7'",
-            "-type", c.type, "-quality", "92", path});
+            "-type", c.type, "-quality", "92", "-interlace", std::string(c.name) == "interlaced.png" ? "PNG" : "None",
+            path});
         HeightOption height(c.option);
         const Thumbnail thumbnail = thumbnailOf(path);
         ASSERT_EQ(thumbnail.status, 0);
