@@ -1,7 +1,9 @@
 // Loading a 180 s stereo 44.1 kHz MP3, FLAC and Ogg Vorbis file at 48 kHz into a float buffer
-// beside `sox FILE -n rate 48000`, and decoding one player half of each (resampled) against
-// the 0.68 s that half lasts. Both sides run in one process, alternately, on files made and
-// synced before timing; the figure is the median ratio of the repetitions.
+// beside `sox FILE -n rate 48000` (ours through libsoxr's high quality, sox's rate effect at
+// its default high quality, each on one thread), and decoding one player half of each
+// (resampled) against the 0.68 s that half lasts. Both sides run in one process on files
+// made and synced before timing, in alternating order after one untimed round of each; the
+// figure is the median ratio of the rounds.
 // Run: build/release/bench/audio_load_bench [repetitions] (sox and ffmpeg from scripts/install-deps).
 #include <algorithm>
 #include <cstdio>
@@ -35,19 +37,16 @@ int main(int argc, char** argv)
     std::printf("%-5s %12s %12s %8s   %s\n", "file", "plimo (s)", "sox (s)", "ratio", "(load at 48 kHz; ratio < 1 is faster)");
     for (const Format& format : formats) {
         const std::string path = folder / ("take." + std::string(format.name));
-        std::vector<double> ours, peer, ratios;
-        for (int i = 0; i < repetitions; ++i) {
-            int32 frames = 0;
-            ours.push_back(SecondsOf([&] {
-                AudioBufferFloat buffer(path.c_str(), 48000);
-                frames = buffer.frames;
-            }));
-            peer.push_back(SecondsOf([&] { RunOrExit({"sox", path, "-n", "rate", "48000"}); }));
-            ratios.push_back(ours.back() / peer.back());
-            if (frames < 180 * 48000 - 48000)
-                std::fprintf(stderr, "%s: only %d frames\n", format.name, frames);
-        }
-        std::printf("%-5s %12.3f %12.3f %8.2f\n", format.name, Median(ours), Median(peer), Median(ratios));
+        const std::vector<std::vector<double>> seconds = AlternatingRounds(repetitions, {
+            [&] {
+                const AudioBufferFloat buffer(path.c_str(), 48000);
+                if (buffer.frames < 180 * 48000 - 48000)
+                    std::fprintf(stderr, "%s: only %d frames\n", format.name, buffer.frames);
+            },
+            [&] { RunOrExit({"sox", path, "-n", "rate", "48000"}); },
+        });
+        std::printf("%-5s %12.3f %12.3f %8.2f\n", format.name, Median(seconds[0]), Median(seconds[1]),
+            MedianRatio(seconds[0], seconds[1]));
     }
 
     std::printf("\n%-5s %12s %12s %8s   %s\n", "file", "open (ms)", "half (ms)", "of 0.68 s",

@@ -1,9 +1,11 @@
-// The metadata of a folder of 1,000 audio files (WAV, FLAC, tagged MP3 and Ogg Vorbis, 250 of
-// each) in files per second, beside `soxi` and `ffprobe` run once per file and one `mediainfo`
-// run over the whole folder. The rounds alternate in one process on files made and synced
-// before timing; the per-file tools are timed on every tenth file and scaled, so one
-// repetition stays short. The figure is the median of the repetitions.
-// Run: build/release/bench/audio_metadata_bench [repetitions]
+// The metadata of audio files beside `soxi` and `mediainfo`: one 10-minute MP3 (constant bit
+// rate with an Info frame, and variable with a Xing frame) beside soxi and mediainfo on that
+// file, and a folder of 2,000 files (WAV, FLAC, tagged MP3 and Ogg Vorbis, 500 of each)
+// beside one soxi run and one mediainfo run over all of them. The sides alternate in one
+// process on files made and synced before timing (one untimed round of each first); the
+// figures are medians of the rounds and the median ratio (Plimo's time / the peer's, below
+// 1 is faster).
+// Run: build/release/bench/audio_metadata_bench [rounds]
 // (sox, ffmpeg, lame and mediainfo from scripts/install-deps).
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr int kFilesPerFormat = 250;
+constexpr int kFilesPerFormat = 500;
 
 // One short take in each format, copied into the folder under numbered names.
 std::vector<std::string> makeFolder(const testing_support::TempFolder& scratch, const std::string& folder)
@@ -45,8 +47,22 @@ std::vector<std::string> makeFolder(const testing_support::TempFolder& scratch, 
             std::filesystem::copy_file(take, files.back());
         }
     }
-    sync();
     return files;
+}
+
+// A 10-minute piece of music-like sound (two tones with noise), encoded by lame.
+std::string makeLongMP3(const testing_support::TempFolder& scratch, const char* name, const std::vector<std::string>& options)
+{
+    const std::string source = scratch / "long.wav";
+    if (!std::filesystem::exists(source))
+        RunOrExit({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", source, "synth", "600", "sine", "220", "sine", "331",
+            "synth", "pinknoise", "mix", "vol", "0.4"});
+    const std::string path = scratch / name;
+    std::vector<std::string> command = {"lame", "--quiet", "--tt", "Long Take", "--add-id3v2"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.insert(command.end(), {source, path});
+    RunOrExit(command);
+    return path;
 }
 
 void extractAll(const std::vector<std::string>& files)
@@ -62,43 +78,48 @@ void extractAll(const std::vector<std::string>& files)
     }
 }
 
-// Seconds a per-file tool would take over the whole folder, timed on every tenth file.
-double perFileToolSeconds(const std::vector<std::string>& files, const std::vector<std::string>& command)
+std::vector<std::string> plus(std::vector<std::string> command, const std::vector<std::string>& files)
 {
-    return 10 * SecondsOf([&] {
-        for (size_t i = 0; i < files.size(); i += 10) {
-            std::vector<std::string> arguments = command;
-            arguments.push_back(files[i]);
-            RunOrExit(arguments);
-        }
-    });
+    command.insert(command.end(), files.begin(), files.end());
+    return command;
+}
+
+void report(const char* what, const std::vector<std::vector<double>>& seconds, const std::vector<const char*>& peers)
+{
+    std::printf("%s\n  %-16s %10.2f ms\n", what, "plimo", 1000 * Median(seconds[0]));
+    for (size_t i = 0; i < peers.size(); ++i) {
+        std::printf("  %-16s %10.2f ms   ratio %.3f (plimo / %s, median of rounds; goal at most 1)\n", peers[i],
+            1000 * Median(seconds[i + 1]), MedianRatio(seconds[0], seconds[i + 1]), peers[i]);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     testing_support::TempFolder scratch;
     const std::string folder = scratch / "takes";
     const std::vector<std::string> files = makeFolder(scratch, folder);
-    const double count = double(files.size());
+    const std::string constant = makeLongMP3(scratch, "long-cbr.mp3", {"-b", "128"});
+    const std::string variable = makeLongMP3(scratch, "long-vbr.mp3", {"-V", "5"});
+    sync();
 
-    std::vector<double> ours, soxi, ffprobe, mediainfo, mediainfoRatios;
-    extractAll(files); // untimed: the first round reads the files into the page cache
-    for (int i = 0; i < repetitions; ++i) {
-        ours.push_back(SecondsOf([&] { extractAll(files); }));
-        mediainfo.push_back(SecondsOf([&] { RunOrExit({"mediainfo", folder}); }));
-        soxi.push_back(perFileToolSeconds(files, {"soxi"}));
-        ffprobe.push_back(perFileToolSeconds(files, {"ffprobe", "-v", "error", "-show_format", "-show_streams"}));
-        mediainfoRatios.push_back(mediainfo.back() / ours.back());
+    for (const std::string& file : {constant, variable}) {
+        const std::vector<std::vector<double>> seconds = AlternatingRounds(rounds, {
+            [&] { extractAll({file}); },
+            [&] { RunOrExit({"soxi", file}); },
+            [&] { RunOrExit({"mediainfo", file}); },
+        });
+        report(file == constant ? "one 10-minute MP3 at 128 kbit/s (Info frame)" : "one 10-minute MP3 at lame -V 5 (Xing frame)",
+            seconds, {"soxi", "mediainfo"});
     }
-    std::printf("%-22s %12s\n", "metadata of 1,000 files", "files/s");
-    std::printf("%-22s %12.0f\n", "plimo", count / Median(ours));
-    std::printf("%-22s %12.0f\n", "mediainfo (one run)", count / Median(mediainfo));
-    std::printf("%-22s %12.0f\n", "soxi (per file)", count / Median(soxi));
-    std::printf("%-22s %12.0f\n", "ffprobe (per file)", count / Median(ffprobe));
-    std::printf("plimo is %.2f times as fast as the mediainfo run (median of %d; goal at least 1)\n",
-        Median(mediainfoRatios), repetitions);
+    const std::vector<std::vector<double>> seconds = AlternatingRounds(rounds, {
+        [&] { extractAll(files); },
+        [&] { RunOrExit(plus({"soxi"}, files)); },
+        [&] { RunOrExit({"mediainfo", folder}); },
+    });
+    report("2,000 files (500 each of WAV, FLAC, tagged MP3, Ogg Vorbis), one run of each tool", seconds,
+        {"soxi", "mediainfo"});
     return 0;
 }

@@ -1,9 +1,11 @@
-// Chord recognition beside midicsv, in one run: the chords of the 31 MIDI files of
-// openttd-openmsx (each file read, its notes collected and its chords recognised, as the MIDI
-// metadata extractor does) beside midicsv printing the same files, and the same for a
-// generated 50,000-note piece with long held notes. The fixtures are made and synced first;
-// each repetition times both sides back to back, and the median of the ratios (Plimo's time
-// / midicsv's) is reported: below 1 is faster than the peer.
+// Chord recognition beside a peer that does comparable work, in one run: the chords of the 31
+// MIDI files of openttd-openmsx (each file read, its notes collected and its chords
+// recognised, as the MIDI metadata extractor does) beside chord_templates.py (python3-mido
+// reading the notes, every half bar matched against chord templates on all roots) over the
+// same files in one process, and the same for a generated 50,000-note piece with long held
+// notes. The fixtures are made and synced first; the sides alternate after one untimed round
+// of each, and the median of the ratios (Plimo's time / the script's) is reported: below 1 is
+// faster than the peer.
 // Run: build/release/bench/chord_recognition_bench [repetitions]
 #include <algorithm>
 #include <cstdlib>
@@ -112,28 +114,28 @@ int main(int argc, char** argv)
     testing_support::TempFolder folder;
     const std::string piece = folder / "piece.mid";
     testing_support::WriteFile(piece, makePiece());
-    const std::string scratch = folder / "scratch.csv";
+    const std::string scratch = folder / "chords.txt";
+    const auto templateMatch = [&](const std::vector<std::string>& paths) {
+        // Debian's python3, where python3-mido is installed.
+        std::vector<std::string> command = {"/usr/bin/python3", PLIMO_CHORD_TEMPLATES_SCRIPT};
+        command.insert(command.end(), paths.begin(), paths.end());
+        return RunPeerTool(command, "/dev/null", scratch);
+    };
     sync();
     std::printf("%zu files of %s; generated piece of 50,000 notes in %s\n", files.size(), kOpenMsxFolder,
         piece.c_str());
 
     int64 chordCount = 0;
-    ComparePeer("chords of the openmsx files (Plimo | midicsv)", repetitions,
+    ComparePeer("chords of the openmsx files (Plimo | templates)", repetitions,
         [&] {
             bool ok = true;
             for (const std::string& file : files)
                 ok = recognise(file, chordCount) && ok;
             return ok;
         },
-        [&] {
-            bool ok = true;
-            for (const std::string& file : files)
-                ok = RunPeerTool({"midicsv", file, scratch}, "/dev/null", "/dev/null") && ok;
-            return ok;
-        });
-    ComparePeer("chords of 50,000 notes with held notes (Plimo | midicsv)", repetitions,
-        [&] { return recognise(piece, chordCount); },
-        [&] { return RunPeerTool({"midicsv", piece, scratch}, "/dev/null", "/dev/null"); });
+        [&] { return templateMatch(files); });
+    ComparePeer("chords of 50,000 notes with held notes (Plimo | templates)", repetitions,
+        [&] { return recognise(piece, chordCount); }, [&] { return templateMatch({piece}); });
     std::printf("chords found: %lld\n", static_cast<long long>(chordCount));
     SetChordTypeLibrary(nullptr);
     return 0;

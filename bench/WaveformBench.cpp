@@ -1,7 +1,8 @@
 // The waveform of a 180 s stereo 44.1 kHz WAV, FLAC and MP3 file (the audio extractor's
 // 512-point block) beside decoding the same file alone with the same decoder and beside
-// `sox FILE -n`. The three alternate in one process on files made and synced before timing;
-// the figure is the median ratio of the repetitions (goal: within 1.1 times decoding alone).
+// `sox FILE -n`. The three alternate in one process on files made and synced before timing
+// (one untimed round of each, then the side that goes first moves on every round); the
+// figure is the median ratio of the rounds (goal: within 1.1 times decoding alone).
 // Run: build/release/bench/waveform_bench [repetitions] (sox and ffmpeg from scripts/install-deps).
 #include <algorithm>
 #include <cstdio>
@@ -58,19 +59,17 @@ int main(int argc, char** argv)
     RunOrExit({"ffmpeg", "-v", "error", "-nostdin", "-y", "-i", wav, "-c:a", "libmp3lame", mp3});
     sync();
 
-    std::printf("%-5s %14s %14s %10s %8s   %s\n", "file", "waveform (ms)", "decode (ms)", "sox (ms)", "ratio",
-        "(waveform / decoding alone)");
+    std::printf("%-5s %14s %14s %10s %8s %8s   %s\n", "file", "waveform (ms)", "decode (ms)", "sox (ms)", "ratio",
+        "of sox", "(waveform / decoding alone, waveform / sox)");
     for (const std::string& path : {wav, flac, mp3}) {
-        std::vector<double> ours, alone, sox, ratios;
-        decodeAlone(path); // untimed: the first round reads the file into the page cache
-        for (int i = 0; i < repetitions; ++i) {
-            ours.push_back(SecondsOf([&] { extractWaveform(path); }));
-            alone.push_back(SecondsOf([&] { decodeAlone(path); }));
-            sox.push_back(SecondsOf([&] { RunOrExit({"sox", path, "-n"}); }));
-            ratios.push_back(ours.back() / alone.back());
-        }
-        std::printf("%-5s %14.1f %14.1f %10.1f %8.2f\n", path.substr(path.rfind('.') + 1).c_str(), 1000 * Median(ours),
-            1000 * Median(alone), 1000 * Median(sox), Median(ratios));
+        const std::vector<std::vector<double>> seconds = AlternatingRounds(repetitions, {
+            [&] { extractWaveform(path); },
+            [&] { decodeAlone(path); },
+            [&] { RunOrExit({"sox", path, "-n"}); },
+        });
+        std::printf("%-5s %14.1f %14.1f %10.1f %8.2f %8.2f\n", path.substr(path.rfind('.') + 1).c_str(),
+            1000 * Median(seconds[0]), 1000 * Median(seconds[1]), 1000 * Median(seconds[2]),
+            MedianRatio(seconds[0], seconds[1]), MedianRatio(seconds[0], seconds[2]));
     }
     return 0;
 }
