@@ -70,14 +70,17 @@ int main()
     std::vector<std::string> sizes;
     TabSet::TabInfo tab("/bench");
     uint32 state = 777;
+    // One pool for the names, as a folder's listing has.
+    NamePool* pool = NamePool::Create();
     for (const std::string& name : names) {
         FileInfo entry{};
-        CopyIntoField(entry.name, sizeof(entry.name), name.c_str());
+        entry.name.Set(name.c_str(), pool);
         state = state * 1664525u + 1013904223u;
         entry.size = state >> 4;
         sizes.push_back(std::to_string(entry.size));
         tab.listing.Add(entry);
     }
+    pool->Release();
     char folder[] = "/tmp/plimo-tabsort-XXXXXX";
     if (mkdtemp(folder) == nullptr)
         return 1;

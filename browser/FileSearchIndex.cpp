@@ -18,11 +18,25 @@ FileSearchIndex::FileSearchIndex()
     files.SetGrowthStep(kFileGrowthStep);
 }
 
+FileSearchIndex::~FileSearchIndex()
+{
+    if (names != nullptr)
+        names->Release();
+}
+
 void FileSearchIndex::Reset(int32 folderCapacity, int32 fileCapacity)
 {
+    // The records kept for their room let go of the last build's names.
+    for (ScanFolderRecord& folder : folders)
+        folder.name = FileName();
+    for (ScanEntryRecord& record : files)
+        record.info.name = FileName();
     folders.SetCount(0);
     files.SetCount(0);
     drives.SetCount(0);
+    if (names != nullptr)
+        names->Release();
+    names = NamePool::Create(false);
     // Left raw: a page is touched only when a record lands on it.
     folders.Reserve(folderCapacity);
     files.Reserve(fileCapacity);

@@ -18,7 +18,11 @@ struct FileSearchDrive {
 
 struct FileSearchIndex {
     FileSearchIndex();
-    // Empties the index, keeping (or reserving) room for that many records.
+    ~FileSearchIndex();
+    FileSearchIndex(const FileSearchIndex&) = delete;
+    FileSearchIndex& operator=(const FileSearchIndex&) = delete;
+    // Empties the index, keeping (or reserving) room for that many records, with a new pool
+    // for their names.
     void Reset(int32 folderCapacity, int32 fileCapacity);
 
     // Numbered from 1 in order: the folder with index i is folders[i - 1]. A parent of -1 is
@@ -26,6 +30,8 @@ struct FileSearchIndex {
     TArray<ScanFolderRecord> folders;
     TArray<ScanEntryRecord> files;
     TArray<FileSearchDrive> drives;
+    // The names of files' records, one after another in record order; one reference held.
+    NamePool* names = nullptr;
 
     // The full path of one of files' records.
     PString PathOf(const ScanEntryRecord& record) const;

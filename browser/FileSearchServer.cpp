@@ -130,7 +130,8 @@ void FileSearchServer::buildIndex()
                 continue;
             index->drives.Add(FileSearchDrive{PString(root), index->files.Count()});
             uint64 size = 0, sizeOnDisk = 0, files = 0, folders = 0;
-            ScanFolder(PString(root), -1, &nextFolder, index->folders, index->files, false, size, sizeOnDisk, files,
+            ScanFolder(PString(root), -1, &nextFolder, index->folders, index->files, index->names, false, size,
+                sizeOnDisk, files,
                 folders, &fStopping, &excluded, fScanOptions);
         }
         fIndexing = false;

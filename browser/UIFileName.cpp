@@ -319,7 +319,7 @@ void UIFileName::commitRename(UIWindowBase* window, const std::shared_ptr<Target
         header = row != nullptr ? row->Header() : nullptr;
         FileInfo* entry = cell->Entry();
         if (result == P_OK && entry != nullptr) {
-            CopyIntoField(entry->name, int32(sizeof(entry->name)), newName.String());
+            entry->name.Set(newName.String());
             if (entry->file_cache != nullptr)
                 entry->file_cache->SetName(entry->name);
             if (row != nullptr)

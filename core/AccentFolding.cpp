@@ -72,6 +72,24 @@ char FoldedAccentLetter(const char* text)
     return 0;
 }
 
+size_t FoldedSortKey(const char* text, size_t length, bool ignoreCase, char* key)
+{
+    size_t written = 0;
+    for (size_t i = 0; i < length; ++i) {
+        char value = text[i];
+        if (static_cast<unsigned char>(value) >= 0x80) {
+            if (const char letter = i + 1 < length ? FoldedAccentLetter(text + i) : 0) {
+                value = letter;
+                ++i;
+            }
+        }
+        if (ignoreCase && value >= 'a' && value <= 'z')
+            value = char(value - 'a' + 'A');
+        key[written++] = value;
+    }
+    return written;
+}
+
 int CompareIgnoreAccents(const char* a, const char* b)
 {
     return compareFolded(a, b, false);

@@ -161,7 +161,7 @@ UIElement* PlimoEditor::PrepareDriveInfoElement(TabSet::TabInfo* tab, std::uniqu
     state->hasEntry = true;
     title = fServices.Preferences().autoUpdateGetInfo != 0
         ? PString("Selection properties")
-        : PString::Format("'%s' properties", state->entry.name);
+        : PString::Format("'%s' properties", state->entry.name.String());
 
     general->AddChild(volumeField(state, labelWidth));
     general->AddChild(InfoRow("Type:", InfoValueLabel(RichText::Escape(drive->type).String(), kValueToken), labelWidth));

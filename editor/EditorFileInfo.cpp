@@ -78,7 +78,7 @@ void bareDriveEntry(InfoPanelState& state, const PString& path)
 {
     FileInfo entry{};
     entry.SetNameAndRoot(path.String(), path.String());
-    CopyIntoField(entry.type, int32(sizeof entry.type), "Local Disk");
+    entry.SetType("Local Disk");
     entry.flags = kFileDrive;
     entry.size = entry.size_on_disk = entry.file_count = entry.folder_count = kSizeUnknown;
     copyEntry(state, entry);
@@ -111,7 +111,7 @@ void resolveOneItem(InfoPanelState& state, const FilenameAndInfo& item)
         bool local = true;
         if (state.contentCache == nullptr
             || state.contentCache->GetFileInfo(parent.String(), leaf.String(), entry, local) != P_OK) {
-            CopyIntoField(entry.name, int32(sizeof entry.name), leaf.String());
+            entry.name.Set(leaf.String());
             entry.flags = kFileFolder;
             entry.size = entry.size_on_disk = entry.file_count = entry.folder_count = kSizeUnknown;
         }
@@ -272,7 +272,7 @@ UIElement* PlimoEditor::PrepareFileInfoElement(TabSet::TabInfo* tab, std::unique
     }
     if (oneItem) {
         title = autoUpdate ? PString("Selection properties")
-                           : PString::Format("'%s' properties", state->entry.name);
+                           : PString::Format("'%s' properties", state->entry.name.String());
         oneItemRows(*this, state, general, labelWidth);
         if ((state->entry.flags & kFolderOrDrive) != 0 && !state->networkShare)
             InstallFolderMeasurement(root, *state);

@@ -108,7 +108,7 @@ void renameItem(const std::shared_ptr<InfoPanelState>& state, UIWindowBase* wind
     if (operations->ExecuteForPaths(RENAME_FILES, paths, text.String(), FileOperationsHandler::RUN_NEW) != P_OK)
         return;
     item->path = joinPath(source.ParentPath(), text);
-    CopyIntoField(state->entry.name, int32(sizeof state->entry.name), text.String());
+    state->entry.name.Set(text.String());
 }
 
 void resetCaches(const std::shared_ptr<InfoPanelState>& state, UIWindowBase* window, InfoCacheTarget target,

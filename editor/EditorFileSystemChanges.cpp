@@ -224,11 +224,11 @@ void PlimoEditor::RenameEntryInPlace(TabSet::TabInfo* tab, const char* oldPath, 
         return;
     const PString name = PString(newPath).LeafName();
     // A name the entry's field cannot hold whole: the folder is listed again instead.
-    if (name.Length() >= int32(sizeof(entry->name))) {
+    if (name.Length() > int32(FileName::kLimit)) {
         scheduleRelisting(tab);
         return;
     }
-    CopyIntoField(entry->name, sizeof(entry->name), name.String());
+    entry->name.Set(name.String());
     if (entry->file_cache != nullptr)
         entry->file_cache->SetName(name.String());
     redrawRow(entry);

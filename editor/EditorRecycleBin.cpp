@@ -48,7 +48,7 @@ std::vector<TrashItem> trashItemsOf(const ActionsMenuBuild& build)
         if (trash.folder.IsEmpty() || trash.id.IsEmpty())
             continue;
         trash.formerPath = location.IsEmpty() ? PString(entry->name)
-                                              : PString::Format("%s/%s", location.String(), entry->name);
+                                              : PString::Format("%s/%s", location.String(), entry->name.String());
         items.push_back(trash);
     }
     return items;

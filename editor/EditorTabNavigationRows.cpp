@@ -21,7 +21,7 @@ constexpr uint64 kNewFolderExpiry = 2000000;
 const char* nameOfRow(UIListItem* item)
 {
     auto* row = dynamic_cast<UIFileListItem*>(item);
-    return row != nullptr && row->Entry() != nullptr ? row->Entry()->name : nullptr;
+    return row != nullptr && row->Entry() != nullptr ? row->Entry()->name.String() : nullptr;
 }
 
 int32 lastSelected(const UIList& list)

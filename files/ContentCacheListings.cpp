@@ -178,7 +178,7 @@ void ContentCache::ListTabEntries(FolderSizeReader* reader, FolderCache* folderC
         for (FileInfo& entry : listing) {
             if ((entry.flags & kFileVanished) != 0)
                 continue;
-            const auto found = byName.find(entry.name);
+            const auto found = byName.find(entry.name.String());
             if (found == byName.end() || matched[size_t(found->second)]) {
                 entry.flags = kFileVanished;
                 entry.file_cache = nullptr;
@@ -309,7 +309,7 @@ void ContentCache::ResolveFileTypes(TArray<FileInfo>& listing)
 {
     struct Known {
         FileFlags flags;
-        std::string type;
+        const char* type; // the program's copy (FileInfo::SetType)
     };
     // Names whose text after the first '.' is the same (exactly) match the same types of
     // the "*.extension" kind; a type of another kind (a plain name, "Kick*.wav") may take
@@ -326,7 +326,7 @@ void ContentCache::ResolveFileTypes(TArray<FileInfo>& listing)
             bool lent = false;
             for (const Known& same : *known) {
                 if (same.flags == entry.flags) {
-                    CopyIntoField(entry.type, kTypeTextLimit, same.type.c_str());
+                    entry.type = same.type;
                     lent = true;
                     break;
                 }
@@ -336,7 +336,7 @@ void ContentCache::ResolveFileTypes(TArray<FileInfo>& listing)
         }
         const FileActionsAndIcon* best = FindBestFileType(entry.name, entry.flags);
         const PString type = best != nullptr ? best->description : FileTypeName(entry.name);
-        CopyIntoField(entry.type, kTypeTextLimit, type.String());
+        entry.SetType(type.String());
         if (known != nullptr)
             known->push_back({entry.flags, entry.type});
     }

@@ -50,9 +50,7 @@ const char* pooled(FolderCache* folderCache, const char* text)
 
 FileInfo& appendZeroed(TArray<FileInfo>& listing)
 {
-    FileInfo entry;
-    std::memset(&entry, 0, sizeof entry);
-    listing.Add(entry);
+    listing.Add(FileInfo{});
     return listing[listing.Count() - 1];
 }
 
@@ -60,8 +58,8 @@ void addPathEntry(TArray<FileInfo>& listing, FolderCache* folderCache, const PSt
 {
     FileInfo& entry = appendZeroed(listing);
     const PString leaf = path.Equals("/") ? path : path.LeafName();
-    CopyIntoField(entry.name, int32(sizeof entry.name), leaf.String());
-    CopyIntoField(entry.type, int32(sizeof entry.type), type);
+    entry.name.Set(leaf.String());
+    entry.SetType(type);
     entry.target = pooled(folderCache, path.String());
     entry.folder_cache = folderCache;
     entry.flags = kPathEntryFlags;
@@ -158,7 +156,7 @@ void ContentCache::ListSystemFolders(FolderCache* folderCache, TArray<FileInfo>&
         if (path.IsEmpty())
             continue;
         FileInfo& entry = appendZeroed(listing);
-        CopyIntoField(entry.name, int32(sizeof entry.name), displayName.String());
+        entry.name.Set(displayName.String());
         entry.target = pooled(folderCache, path.String());
         // The list is built anew each time: a known folder keeps its one file cache.
         FileCache* file = folderCache->FindFileCache(displayName.String());
@@ -266,8 +264,8 @@ void ContentCache::AddRecycleBinEntry(const RecycleBinItem& item, TArray<FileInf
     FolderCache* trashCache)
 {
     FileInfo& entry = appendZeroed(listing);
-    CopyIntoField(entry.name, int32(sizeof entry.name), item.name.String());
-    CopyIntoField(entry.type, int32(sizeof entry.type), item.itemType.String());
+    entry.name.Set(item.name.String());
+    entry.SetType(item.itemType.String());
     entry.size = uint64(item.size);
     entry.size_on_disk = uint64(item.size);
     entry.created_date = item.created;
@@ -360,8 +358,8 @@ status_t ContentCache::GetFileInfo(const char* folderPath, const char* name, Fil
         local = true;
         if (FindDrive(folder.String(), entry) && PString(entry.RootPath()).Equals("/"))
             return P_OK;
-        std::memset(&entry, 0, sizeof entry);
-        CopyIntoField(entry.name, int32(sizeof entry.name), folder.String());
+        entry = FileInfo{};
+        entry.name.Set(folder.String());
         entry.flags = kFileDrive;
         return P_OK;
     }

@@ -26,10 +26,9 @@ bool isSystemMountPoint(const std::string& point)
 
 FileInfo shareEntry(const char* name, const char* mountPoint)
 {
-    FileInfo share;
-    std::memset(&share, 0, sizeof(share));
+    FileInfo share{};
     share.SetNameAndRoot(name, mountPoint);
-    CopyIntoField(share.type, int32(sizeof(share.type)), "Network share point");
+    share.SetType("Network share point");
     share.flags = kFileDrive | kFileNetwork;
     share.size = share.size_on_disk = kSizeNotShown;
     share.created_date = share.last_modified_date = share.last_accessed_date = kNoPackedTime;
@@ -132,12 +131,11 @@ void GetDrives(TArray<FileInfo>& drives)
         if (isRoot && haveRoot)
             continue;
         haveRoot = haveRoot || isRoot;
-        FileInfo drive;
-        std::memset(&drive, 0, sizeof(drive));
+        FileInfo drive{};
         drive.SetNameAndRoot(displayNameOf(mount.mountPoint).String(), mount.mountPoint.c_str());
         DriveKind kind = driveKindOf(mount);
         drive.flags = kind.flags;
-        CopyIntoField(drive.type, int32(sizeof(drive.type)), kind.typeText);
+        drive.SetType(kind.typeText);
         drive.created_date = drive.last_modified_date = drive.last_accessed_date = kNoPackedTime;
         fillSpace(drive);
         drives.Add(drive);

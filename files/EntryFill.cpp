@@ -23,10 +23,11 @@ FileFlags FileFlagsFromStat(const char* name, const platform::EntryStat& stat)
     return flags;
 }
 
-void FillFileInfo(FileInfo& info, const char* name, const platform::EntryStat& stat, bool typeNames, int64 nowSeconds)
+void FillFileInfo(FileInfo& info, const char* name, const platform::EntryStat& stat, bool typeNames, int64 nowSeconds,
+    NamePool* names)
 {
-    std::memset(&info, 0, sizeof(info));
-    CopyIntoField(info.name, int32(sizeof(info.name)), name);
+    info = FileInfo{};
+    info.name.Set(name, names);
     info.flags = FileFlagsFromStat(name, stat);
     PString type;
     if (info.flags & kFileFolder) {
@@ -39,7 +40,7 @@ void FillFileInfo(FileInfo& info, const char* name, const platform::EntryStat& s
     }
     if (info.flags & kFileLink)
         type.Append(" (Link)");
-    CopyIntoField(info.type, int32(sizeof(info.type)), type.String());
+    info.SetType(type.String());
 
     info.last_modified_date = PackedTimeFromSeconds(stat.modifiedTime);
     info.last_accessed_date = PackedTimeFromSeconds(stat.accessedTime);

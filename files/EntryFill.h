@@ -9,5 +9,7 @@
 FileFlags FileFlagsFromStat(const char* name, const platform::EntryStat& stat);
 
 // Fills every field but the cache and element pointers (zeroed). nowSeconds is
-// LocalNowAsUtcSeconds(), read once per listing.
-void FillFileInfo(FileInfo& info, const char* name, const platform::EntryStat& stat, bool typeNames, int64 nowSeconds);
+// LocalNowAsUtcSeconds(), read once per listing. The name goes into names, the listing's
+// pool (a pool of its own when null).
+void FillFileInfo(FileInfo& info, const char* name, const platform::EntryStat& stat, bool typeNames, int64 nowSeconds,
+    NamePool* names = nullptr);

@@ -2,6 +2,9 @@
 #include "files/FileInfo.h"
 
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 
 int32 CopyIntoField(char* field, int32 size, const char* text)
 {
@@ -40,8 +43,8 @@ void FileInfo::ApplyFlagChanges(const char* text)
 
 void FileInfo::CopyData(const FileInfo& other)
 {
-    std::memcpy(name, other.name, sizeof(name));
-    std::memcpy(type, other.type, sizeof(type));
+    name = other.name;
+    type = other.type;
     size = other.size;
     size_on_disk = other.size_on_disk;
     file_count = other.file_count;
@@ -63,7 +66,7 @@ PString FileInfo::Dump() const
     return PString::Format("name=%s  type=%s  size=%lld  flags=0x%X  created_date=%lu (%d days)  "
                            "last_modified_date=%lu (%d days)   last_accessed_date=%lu (%d days)   "
                            "file_cache=%p  element=%p",
-        name, type, static_cast<long long>(size), flags, static_cast<unsigned long>(created_date), created_days,
+        name.String(), type, static_cast<long long>(size), flags, static_cast<unsigned long>(created_date), created_days,
         static_cast<unsigned long>(last_modified_date), last_modified_days,
         static_cast<unsigned long>(last_accessed_date), last_accessed_days, static_cast<const void*>(file_cache),
         element);
@@ -91,15 +94,34 @@ PString FileInfo::DriveKindText() const
 
 const char* FileInfo::RootPath() const
 {
-    size_t length = strnlen(name, sizeof(name));
-    return length + 1 < sizeof(name) ? name + length + 1 : name + length;
+    const size_t length = std::strlen(name);
+    return length < name.Length() ? name + length + 1 : name + length;
 }
 
 void FileInfo::SetNameAndRoot(const char* displayName, const char* rootPath)
 {
-    std::memset(name, 0, sizeof(name));
-    int32 used = CopyIntoField(name, int32(sizeof(name)) - 1, displayName);
-    CopyIntoField(name + used + 1, int32(sizeof(name)) - used - 1, rootPath);
+    char both[FileName::kLimit + 1];
+    const int32 used = CopyIntoField(both, int32(sizeof(both)) - 1, displayName);
+    const int32 rootLength = CopyIntoField(both + used + 1, int32(sizeof(both)) - used - 1, rootPath);
+    name.Set(both, size_t(used + 1 + rootLength));
+}
+
+void FileInfo::SetType(const char* text)
+{
+    constexpr int32 kTypeLimit = 80;
+    // Type texts are few (one per file type and kind), and an entry keeps only a pointer.
+    static std::mutex lock;
+    static std::unordered_set<std::string> texts;
+    thread_local const std::string* last = nullptr;
+    char cut[kTypeLimit];
+    CopyIntoField(cut, kTypeLimit, text);
+    if (last != nullptr && *last == cut) {
+        type = last->c_str();
+        return;
+    }
+    std::lock_guard<std::mutex> locker(lock);
+    last = &*texts.emplace(cut).first;
+    type = last->c_str();
 }
 
 bool IsExecutableFileName(const char* name)

@@ -1,10 +1,13 @@
-// FileInfo: one fixed-size, plain record per listed entry (a file, a folder, a drive, a
-// share, a trashed item), copied byte for byte inside a listing's TArray.
+// FileInfo: one record per listed entry (a file, a folder, a drive, a share, a trashed
+// item), held by value in a listing's TArray. Its name lives in a NamePool that the
+// listing's entries share and its type text in a table of the program's type texts, so an
+// entry keeps no fixed text fields.
 #pragma once
 
 #include "core/PString.h"
 #include "core/Types.h"
 #include "files/FileFlags.h"
+#include "files/FileName.h"
 #include "files/PackedTime.h"
 
 class FileCache;
@@ -17,10 +20,11 @@ constexpr uint64 kSizeNotShown = ~uint64(0) - 1;
 constexpr uint64 kSizeCachedBit = uint64(1) << 63;
 
 struct FileInfo {
-    // UTF-8 leaf name. A drive holds its display name, a zero and its root path; a
-    // share its name twice the same way.
-    char name[260];
-    char type[80];
+    // UTF-8 leaf name, at most 259 bytes. A drive holds its display name, a zero and its
+    // root path; a share its name twice the same way. Set through name.Set.
+    FileName name;
+    // UTF-8 type text, at most 79 bytes; kept for the program's life (SetType).
+    const char* type = "";
     const char* target;      // into the folder cache's string pool; not owned
     uint64 size;
     uint64 size_on_disk;
@@ -62,6 +66,9 @@ struct FileInfo {
     const char* RootPath() const;
     // Stores a display name and a root path in name (both cut to fit).
     void SetNameAndRoot(const char* displayName, const char* rootPath);
+    // Points type at the program's copy of the text (cut to 79 bytes); equal texts share
+    // one copy.
+    void SetType(const char* text);
 };
 
 // One item of a selection: its full path and the listing entry it came from (not

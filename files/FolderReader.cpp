@@ -160,6 +160,8 @@ status_t ReadFolderNative(const PString& folderPath, TArray<FileInfo>& entries, 
     if (pattern == nullptr)
         entries.Reserve(entries.Count() + count);
     const int64 now = LocalNowAsUtcSeconds();
+    // The listing's names share one pool; each entry holds a reference to it.
+    NamePool* names = NamePool::Create();
     DirEntry entry;
     std::string name;
     while ((status = reader.Next(entry)) > 0) {
@@ -167,9 +169,10 @@ status_t ReadFolderNative(const PString& folderPath, TArray<FileInfo>& entries, 
         if (pattern != nullptr && fnmatch(pattern, name.c_str(), 0) != 0)
             continue;
         FileInfo info;
-        FillFileInfo(info, name.c_str(), entry.stat, typeNames, now);
-        entries.Add(info);
+        FillFileInfo(info, name.c_str(), entry.stat, typeNames, now, names);
+        entries.Add(std::move(info));
     }
+    names->Release();
     return status;
 }
 
@@ -288,6 +291,7 @@ struct ScanContext {
     int32* nextIndex;
     TArray<ScanFolderRecord>* folders;
     TArray<ScanEntryRecord>* entries;
+    NamePool* names;
     bool typeNames;
     const char* cancel;
     const TList<PString*>* excluded;
@@ -327,8 +331,9 @@ status_t scanFolder(DirectoryReader& reader, const std::string& path, int32 inde
         }
         ScanEntryRecord record;
         record.folder = index;
-        FillFileInfo(record.info, name.c_str(), entry.stat, context.typeNames, context.now);
-        context.entries->Add(record);
+        FillFileInfo(record.info, name.c_str(), entry.stat, context.typeNames, context.now, context.names);
+        const FileName storedName = record.info.name;
+        context.entries->Add(std::move(record));
         if (!isFolder) {
             addFile(totals, entry.stat);
             continue;
@@ -344,8 +349,8 @@ status_t scanFolder(DirectoryReader& reader, const std::string& path, int32 inde
         ScanFolderRecord folder{};
         folder.index = (*context.nextIndex)++;
         folder.parent = index;
-        CopyIntoField(folder.name, int32(sizeof(folder.name)), name.c_str());
-        context.folders->Add(folder);
+        folder.name = storedName;
+        context.folders->Add(std::move(folder));
         FolderTotals below;
         status_t status = scanFolder(sub, child, folder.index, context, below);
         if (status != P_OK)
@@ -358,7 +363,7 @@ status_t scanFolder(DirectoryReader& reader, const std::string& path, int32 inde
 } // namespace
 
 status_t ScanFolder(const PString& folderPath, int32 index, int32* nextIndex, TArray<ScanFolderRecord>& folders,
-    TArray<ScanEntryRecord>& entries, bool typeNames, uint64& size, uint64& sizeOnDisk, uint64& fileCount,
+    TArray<ScanEntryRecord>& entries, NamePool* names, bool typeNames, uint64& size, uint64& sizeOnDisk, uint64& fileCount,
     uint64& folderCount, const char* cancel, const TList<PString*>* excluded, uint32 options)
 {
     if (isCancelled(cancel))
@@ -373,7 +378,7 @@ status_t ScanFolder(const PString& folderPath, int32 index, int32* nextIndex, TA
     if ((options & kScanSameFileSystem) && (status = reader.StatEntry(".", self)) != 0)
         return status;
     int32 localNext = index + 1;
-    ScanContext context{nextIndex != nullptr ? nextIndex : &localNext, &folders, &entries, typeNames, cancel, excluded,
+    ScanContext context{nextIndex != nullptr ? nextIndex : &localNext, &folders, &entries, names, typeNames, cancel, excluded,
         options, LocalNowAsUtcSeconds(), (options & kScanSameFileSystem) ? self.device : 0};
     FolderTotals totals;
     status = scanFolder(reader, folderPath.String(), index, context, totals);

@@ -40,7 +40,7 @@ status_t FolderExists(const PString& path);
 struct ScanFolderRecord {
     int32 index;
     int32 parent;
-    char name[260];
+    FileName name; // shares the text of the folder's own entry record
 };
 
 struct ScanEntryRecord {
@@ -58,8 +58,9 @@ enum : uint32 {
 
 // Builds the search index of a tree: every entry with the index of its folder, a folder
 // record per folder descended into (nextIndex hands out the indexes). A folder whose path
-// equals an excluded one is skipped whole, its own entry included. Totals as
-// ComputeFolderSize keeps them. 0, -errno or P_CANCELLED.
+// equals an excluded one is skipped whole, its own entry included. The entries' names go
+// into names, one after another in the order of the entries. Totals as ComputeFolderSize
+// keeps them. 0, -errno or P_CANCELLED.
 status_t ScanFolder(const PString& folderPath, int32 index, int32* nextIndex, TArray<ScanFolderRecord>& folders,
-    TArray<ScanEntryRecord>& entries, bool typeNames, uint64& size, uint64& sizeOnDisk, uint64& fileCount,
+    TArray<ScanEntryRecord>& entries, NamePool* names, bool typeNames, uint64& size, uint64& sizeOnDisk, uint64& fileCount,
     uint64& folderCount, const char* cancel, const TList<PString*>* excluded, uint32 options);

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     file.SetStringTag("Comment", 0x0001, "kick [drum]");
     file.SetIntegerTag("Size", 0x0022, 1536);
     FileInfo entry{};
-    std::strcpy(entry.name, "a.wav");
+    entry.name.Set("a.wav");
     entry.file_cache = &file;
 
     FolderSettings settings;

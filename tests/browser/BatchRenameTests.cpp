@@ -47,7 +47,7 @@ TEST_F(BatchRenameTest, PatternNamesRenameEveryFileAsOneUndoStep)
     TObjectList<PString*> paths;
     for (const char* name : {"kick.wav", "snare.wav", "hat.wav"}) {
         auto* entry = new FileInfo{};
-        CopyIntoField(entry->name, sizeof(entry->name), name);
+        entry->name.Set(name);
         entries.Add(entry);
         paths.Add(new PString(Path(std::string("a/") + name).c_str()));
     }

@@ -212,7 +212,7 @@ TEST(ColumnFilterTests, DateRangesExcludeTheirUpperBound)
     const PackedTime today = PackedTimeNow() & ~PackedTime(0x1FFFF);
     const PackedTime stamps[] = {today, today | (12u << 12), today | (23u << 12) | (59u << 6) | 59u};
     for (FileInfo& entry : f.tab.listing) {
-        const std::string name = entry.name;
+        const std::string name = entry.name.String();
         entry.last_modified_date = name == "early" ? stamps[0] : name == "noon" ? stamps[1] : stamps[2];
     }
     FileHeader* modified = f.column(FileHeaders::kModified);
@@ -280,7 +280,7 @@ TEST(ColumnFilterTests, FilesAtLeastKeepsFoldersWithThatManyFiles)
             continue;
         }
         uint64 size = 0, onDisk = 0, files = 0, folders = 0;
-        ComputeFolderSize(PString((f.folder / entry.name).c_str()), size, onDisk, files, folders, "");
+        ComputeFolderSize(PString((f.folder / entry.name.String()).c_str()), size, onDisk, files, folders, "");
         entry.file_count = files;
     }
     f.column(FileHeaders::kFiles);

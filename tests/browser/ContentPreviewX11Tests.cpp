@@ -78,7 +78,7 @@ void makeFiles(const std::string& root)
 // the folder caches keep it (a JPEG record).
 void extractContent(const std::string& root, FileInfo& entry)
 {
-    const std::string name = entry.name;
+    const std::string name = entry.name.String();
     const std::string extension = name.substr(name.rfind('.') + 1);
     ExtractFunction extract = extension == "wav" ? ExtractAudioContent
         : extension == "txt"                     ? ExtractTextContent

@@ -120,7 +120,7 @@ TEST(ContentViewTests, ThePathColumnShowsTheLinkTargetEscaped)
     linked.target = "/home/me/[b]Loops[/b]";
     FileInfo& plain = f.addEntry("plain.txt", 0, 0);
     plain.target = nullptr;
-    CopyIntoField(plain.type, int32(sizeof(plain.type)), "Text [i]");
+    plain.SetType("Text [i]");
     UIFileListItem* linkedRow = f.addRow(linked);
     UIFileListItem* plainRow = f.addRow(plain);
     EXPECT_EQ(std::string(linkedRow->CellAt(0).text.String()), std::string(RichText::Escape(linked.target).String()));

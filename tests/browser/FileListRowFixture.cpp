@@ -42,8 +42,7 @@ FileListFixture::~FileListFixture()
 FileInfo& FileListFixture::addEntry(const char* name, FileFlags flags, uint64 size)
 {
     FileInfo& entry = entries.emplace_back();
-    std::memset(&entry, 0, sizeof(entry));
-    CopyIntoField(entry.name, int32(sizeof(entry.name)), name);
+    entry.name.Set(name);
     entry.flags = flags;
     entry.size = entry.size_on_disk = size;
     entry.file_count = entry.folder_count = kSizeUnknown;

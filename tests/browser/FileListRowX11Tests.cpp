@@ -116,7 +116,7 @@ void buildList(Scene& scene)
     for (FileInfo& entry : scene.entries) {
         entry.folder_cache = scene.folder;
         if ((entry.flags & kFileFolder) != 0) {
-            const std::string path = root + "/" + entry.name;
+            const std::string path = root + "/" + entry.name.String();
             entry.size = entry.size_on_disk = entry.file_count = entry.folder_count = kSizeUnknown;
             ComputeFolderSize(PString(path.c_str()), entry.size, entry.size_on_disk, entry.file_count,
                 entry.folder_count, "");

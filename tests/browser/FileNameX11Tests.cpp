@@ -48,8 +48,7 @@ struct Listing {
         folder = new FolderCache(temp.Path().c_str(), nullptr);
         for (const auto& [name, size] : files) {
             FileInfo& entry = entries.emplace_back();
-            std::memset(&entry, 0, sizeof(entry));
-            CopyIntoField(entry.name, int32(sizeof(entry.name)), name.c_str());
+            entry.name.Set(name.c_str());
             entry.size = entry.size_on_disk = size;
             entry.file_count = entry.folder_count = kSizeUnknown;
             entry.created_date = entry.last_modified_date = entry.last_accessed_date = PackedTimeNow();

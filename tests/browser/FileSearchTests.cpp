@@ -52,7 +52,7 @@ std::set<std::string> namesOf(const FileSearchResults& results)
 {
     std::set<std::string> names;
     for (int32 i = 0; i < results.Count(); i++)
-        names.insert(results.ItemAt(i).info.name);
+        names.insert(results.ItemAt(i).info.name.String());
     return names;
 }
 
@@ -246,7 +246,7 @@ TEST(FileSearch, ResultsStayReadableWhileARebuildRuns)
         ASSERT_EQ(results->Count(), 300);
         for (int32 i = 0; i < results->Count(); i++)
             ASSERT_EQ(std::string(results->ItemAt(i).info.name).rfind("take ", 0), 0u);
-        ASSERT_EQ(results->PathAt(0).String(), disks.one + "/loops/" + results->ItemAt(0).info.name);
+        ASSERT_EQ(results->PathAt(0).String(), disks.one + "/loops/" + results->ItemAt(0).info.name.String());
         reads++;
     }
     rebuilds.join();

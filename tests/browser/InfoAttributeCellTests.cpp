@@ -108,7 +108,7 @@ TEST(InfoCellTests, AFileNamedLikeMarkupShowsItsBrackets)
 {
     SetRenderFormatHook(nameOnly);
     TagListFixture f({{FileHeaders::kName, nullptr, 0, 100}, {FileHeaders::kInfo, nullptr, 0, 300}}, 1);
-    CopyIntoField(f.entries[0].name, int32(sizeof(f.entries[0].name)), "[b]x");
+    f.entries[0].name.Set("[b]x");
     f.settings.headers.HeaderAt(1)->visualization = 0x80;
     f.draw();
     auto* info = dynamic_cast<UICompositeInfo*>(f.cell(0, 1));

@@ -49,8 +49,7 @@ TagListFixture::TagListFixture(std::vector<TagColumn> columns, int32 count, PRec
             chmod((folderPath + "/" + name).c_str(), 0644);
         }
         FileInfo& entry = entries.emplace_back();
-        std::memset(&entry, 0, sizeof(entry));
-        CopyIntoField(entry.name, int32(sizeof(entry.name)), name.c_str());
+        entry.name.Set(name.c_str());
         entry.size = entry.size_on_disk = 4;
         entry.file_count = entry.folder_count = kSizeUnknown;
         entry.created_date = entry.last_modified_date = entry.last_accessed_date = PackedTimeNow();

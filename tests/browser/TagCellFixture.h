@@ -59,7 +59,7 @@ struct TagListFixture {
     void select(std::initializer_list<int32> rows);
     // The texts of the notifications and bubbles open now.
     std::vector<std::string> layerTexts();
-    std::string path(int32 row) const { return folderPath + "/" + entries[size_t(row)].name; }
+    std::string path(int32 row) const { return folderPath + "/" + entries[size_t(row)].name.String(); }
     // Runs the window's looper (for the writes posted to it); the fixture then quits it.
     void run();
     // Waits until the looper has run everything posted to it so far.

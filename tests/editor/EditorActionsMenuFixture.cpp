@@ -133,7 +133,7 @@ void ActionsMenuFixture::select(TabSet::TabInfo* tab, const std::vector<std::str
         for (int32 i = 0; i < list->CountItems(); i++) {
             auto* row = static_cast<UIFileListItem*>(list->ItemAt(i));
             for (const std::string& name : names)
-                if (row->Entry() != nullptr && name == row->Entry()->name)
+                if (row->Entry() != nullptr && name == row->Entry()->name.String())
                     list->SelectItemAt(i, true);
         }
     });
@@ -147,7 +147,7 @@ PPoint ActionsMenuFixture::rightClickRow(TabSet::TabInfo* tab, const std::string
         f.window->DrawPass();
         for (int32 i = 0; i < tab->fileList->CountItems(); i++) {
             auto* row = static_cast<UIFileListItem*>(tab->fileList->ItemAt(i));
-            if (row->Entry() != nullptr && name == row->Entry()->name)
+            if (row->Entry() != nullptr && name == row->Entry()->name.String())
                 point = PPoint(row->Frame().left + 40, row->Frame().Center().y);
         }
     }

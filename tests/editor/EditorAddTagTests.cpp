@@ -253,7 +253,7 @@ TEST(AddTagLayer, FilesWithoutACacheEntryAreSkipped)
     f.folder.AddFileCache("a.wav");
     // An entry of the listing whose folder cache has nothing of that name yet.
     FileInfo entry{};
-    std::strcpy(entry.name, "new.wav");
+    entry.name.Set("new.wav");
     entry.size = 10;
     f.selection.ItemAt(1)->info = &entry;
     f.open();

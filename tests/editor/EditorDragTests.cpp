@@ -138,7 +138,7 @@ PPoint rowPoint(EditorWindowFixture& f, TabSet::TabInfo* tab, const std::string&
     UIWindowLocker locker(f.window, false);
     for (int32 i = 0; i < tab->fileList->CountItems(); i++) {
         auto* row = static_cast<UIFileListItem*>(tab->fileList->ItemAt(i));
-        if (row->Entry() != nullptr && name == row->Entry()->name)
+        if (row->Entry() != nullptr && name == row->Entry()->name.String())
             return row->Frame().Center();
     }
     ADD_FAILURE() << "no row " << name;
@@ -150,7 +150,7 @@ void selectRows(EditorWindowFixture& f, TabSet::TabInfo* tab, const Strings& nam
     UIWindowLocker locker(f.window, false);
     for (int32 i = 0; i < tab->fileList->CountItems(); i++) {
         auto* row = static_cast<UIFileListItem*>(tab->fileList->ItemAt(i));
-        if (std::find(names.begin(), names.end(), row->Entry()->name) != names.end())
+        if (std::find(names.begin(), names.end(), row->Entry()->name.String()) != names.end())
             tab->fileList->SelectItemAt(i, false);
     }
 }

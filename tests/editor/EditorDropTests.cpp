@@ -48,7 +48,7 @@ PPoint dropPoint(EditorWindowFixture& f, TabSet::TabInfo* tab, const std::string
     }
     for (int32 i = 0; i < tab->fileList->CountItems(); i++) {
         auto* row = static_cast<UIFileListItem*>(tab->fileList->ItemAt(i));
-        if (row->Entry() != nullptr && rowName == row->Entry()->name)
+        if (row->Entry() != nullptr && rowName == row->Entry()->name.String())
             return row->Frame().Center();
     }
     ADD_FAILURE() << "no row " << rowName;

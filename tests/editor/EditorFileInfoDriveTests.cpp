@@ -162,8 +162,8 @@ TEST(DriveInfoTest, TwoDrivesGiveNoPanelAndAShareTheFilePanel)
     p.f.onLooper([&] {
         UIWindowLocker locker(p.f.window);
         FileInfo share{};
-        CopyIntoField(share.name, int32(sizeof share.name), sharePath.c_str());
-        CopyIntoField(share.type, int32(sizeof share.type), "Network share");
+        share.name.Set(sharePath.c_str());
+        share.SetType("Network share");
         share.flags = kFileFolder | kFileNetwork;
         p.tab->listing.Add(share);
         auto one = std::make_unique<PlimoEditor::InfoSelection>(true);

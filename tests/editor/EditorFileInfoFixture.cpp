@@ -45,7 +45,7 @@ void InfoPanelFixture::select(const std::vector<std::string>& names)
         for (int32 i = 0; i < list->CountItems(); i++) {
             auto* row = static_cast<UIFileListItem*>(list->ItemAt(i));
             for (const std::string& name : names) {
-                if (name == row->Entry()->name)
+                if (name == row->Entry()->name.String())
                     list->SelectItemAt(i, true);
             }
         }

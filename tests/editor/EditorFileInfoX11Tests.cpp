@@ -62,7 +62,7 @@ UIListItem* rowNamed(UIWindowBase* window, TabSet::TabInfo* tab, const std::stri
     UIWindowLocker locker(window, false);
     for (int32 i = 0; tab->fileList != nullptr && i < tab->fileList->CountItems(); i++) {
         auto* row = static_cast<UIFileListItem*>(tab->fileList->ItemAt(i));
-        if (name == row->Entry()->name)
+        if (name == row->Entry()->name.String())
             return row;
     }
     return nullptr;

@@ -56,7 +56,7 @@ struct FileKeys : editor_tests::KeyWindowFixture {
             for (int32 i = 0; i < tab->fileList->CountItems(); i++) {
                 auto* row = dynamic_cast<UIFileListItem*>(tab->fileList->ItemAt(i));
                 for (const std::string& name : names) {
-                    if (row != nullptr && row->Entry() != nullptr && name == row->Entry()->name)
+                    if (row != nullptr && row->Entry() != nullptr && name == row->Entry()->name.String())
                         tab->fileList->SelectItemAt(i, true);
                 }
             }

@@ -255,9 +255,8 @@ TEST(EditorPathBarTests, SummaryCountsSelectedRowsOrEveryEntry)
         {"Drums", kFileFolder, 1000}, {"Keys", kFileFolder, kSizeUnknown}};
     t.tab.listing.SetCount(0);
     for (const Made& m : made) {
-        FileInfo entry;
-        std::memset(&entry, 0, sizeof(entry));
-        CopyIntoField(entry.name, int32(sizeof(entry.name)), m.name);
+        FileInfo entry{};
+        entry.name.Set(m.name);
         entry.flags = m.flags;
         entry.size = m.size;
         t.tab.listing.Add(entry);

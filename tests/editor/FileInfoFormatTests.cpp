@@ -22,8 +22,8 @@ protected:
         fFile->SetIntegerTag("_private", 0, 7);
         const uint8 bytes[5] = {1, 2, 3, 4, 5};
         fFile->SetBlobTag("Blob", 0, bytes, 5);
-        CopyIntoField(fEntry.name, int32(sizeof(fEntry.name)), "{Name}");
-        CopyIntoField(fEntry.type, int32(sizeof(fEntry.type)), "WAV [audio]");
+        fEntry.name.Set("{Name}");
+        fEntry.SetType("WAV [audio]");
         fEntry.flags = kFileHidden | kFileCompressed;
         fEntry.size = 3000;
         fEntry.size_on_disk = 1024;

@@ -29,8 +29,7 @@ TEST(Drives, RootComesFirstWithItsSpace)
 TEST(Drives, UpdateDriveSpaceKeepsFailedEntries)
 {
     TArray<FileInfo> drives;
-    FileInfo gone;
-    std::memset(&gone, 0, sizeof(gone));
+    FileInfo gone{};
     gone.SetNameAndRoot("Gone", "/no/such/mount");
     gone.flags = kFileDrive | kFileRemovableDrive;
     gone.size = 77;

@@ -143,9 +143,9 @@ TEST(FileHeaderFilter, TextsInEveryMode)
         header.filterText = c.filter;
         FileInfo entry{};
         if (c.kind == H::kName)
-            CopyIntoField(entry.name, int32(sizeof(entry.name)), c.text);
+            entry.name.Set(c.text);
         else if (c.kind == H::kType)
-            CopyIntoField(entry.type, int32(sizeof(entry.type)), c.text);
+            entry.SetType(c.text);
         else
             entry.target = c.text;
         EXPECT_EQ(header.FiltersOut(entry), c.hidden) << c.filter << " on " << c.text << " mode " << int(c.mode);

@@ -1,10 +1,13 @@
-// FileInfo, FileFlags, MetadataValue and StringPool.
+// FileInfo, its pooled names and shared type texts, FileFlags, MetadataValue and StringPool.
 #include "files/FileInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "files/MetadataValue.h"
 #include "files/StringPool.h"
@@ -13,9 +16,7 @@ namespace {
 
 FileInfo zeroInfo()
 {
-    FileInfo info;
-    std::memset(&info, 0, sizeof(info));
-    return info;
+    return FileInfo{};
 }
 
 TEST(FileFlags, FromAttributes)
@@ -74,8 +75,8 @@ TEST(FileInfo, DriveKindText)
 TEST(FileInfo, CopyDataKeepsPointers)
 {
     FileInfo from = zeroInfo();
-    std::strcpy(from.name, "kick.wav");
-    std::strcpy(from.type, "WAV audio");
+    from.name.Set("kick.wav");
+    from.SetType("WAV audio");
     from.size = 1234;
     from.flags = kFileHidden;
     from.last_modified_days = 7;
@@ -96,8 +97,8 @@ TEST(FileInfo, CopyDataKeepsPointers)
 TEST(FileInfo, DumpLine)
 {
     FileInfo info = zeroInfo();
-    std::strcpy(info.name, "a");
-    std::strcpy(info.type, "File");
+    info.name.Set("a");
+    info.SetType("File");
     info.size = 5;
     info.flags = 0x200;
     info.created_days = 1;
@@ -116,6 +117,152 @@ TEST(FileInfo, NameAndRootPath)
     info.SetNameAndRoot(longName.c_str(), "/x");
     EXPECT_EQ(std::strlen(info.name), 258u);
     EXPECT_STREQ(info.RootPath(), "");
+}
+
+// Names are cut as the fixed field cut them: at 259 bytes, never inside a UTF-8 sequence.
+TEST(FileName, CutsLongNamesAndKeepsUtf8Whole)
+{
+    // A run of 'n' followed by a tail, and the length that is kept.
+    const struct {
+        size_t run;
+        const char* tail;
+        size_t length;
+    } cases[] = {
+        {0, "", 0},
+        {0, "kick.wav", 8},
+        {300, "", 259},
+        {258, "\xC3\xA9", 258},
+        {257, "\xC3\xA9", 259},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(c.run, 'n') + c.tail;
+        FileInfo info{};
+        info.name.Set(text.c_str());
+        EXPECT_EQ(std::strlen(info.name), c.length) << text.size();
+        EXPECT_EQ(info.name.Length(), c.length) << text.size();
+        EXPECT_EQ(std::string(info.name), text.substr(0, c.length));
+    }
+    FileInfo none{};
+    EXPECT_STREQ(none.name, "");
+    none.name.Set(nullptr);
+    EXPECT_STREQ(none.name, "");
+}
+
+// A listing's names share one pool, which lives as long as any of them; a renamed entry's
+// new name goes into its pool, so the old text stays readable for whoever still holds it.
+TEST(FileName, CopiesShareThePoolAndRenamesKeepOldTexts)
+{
+    NamePool* pool = NamePool::Create();
+    std::vector<FileInfo> listing(3);
+    const char* names[] = {"a.wav", "b.wav", "c.wav"};
+    for (size_t i = 0; i < listing.size(); ++i)
+        listing[i].name.Set(names[i], pool);
+    pool->Release();
+    EXPECT_EQ(listing[0].name.Pool(), listing[2].name.Pool());
+
+    const char* old = listing[1].name;
+    listing[1].name.Set("renamed.wav");
+    EXPECT_EQ(listing[1].name.Pool(), listing[0].name.Pool());
+    EXPECT_STREQ(listing[1].name, "renamed.wav");
+    EXPECT_STREQ(old, "b.wav");
+
+    FileInfo copy = listing[2];
+    listing.clear();
+    EXPECT_STREQ(copy.name, "c.wav");
+    FileInfo moved = std::move(copy);
+    EXPECT_STREQ(moved.name, "c.wav");
+    EXPECT_STREQ(copy.name, "");
+    moved = moved;
+    EXPECT_STREQ(moved.name, "c.wav");
+}
+
+// Names stored from several threads at once into one pool all come back whole.
+TEST(FileName, ThreadsStoreIntoOnePool)
+{
+    NamePool* pool = NamePool::Create();
+    std::vector<std::vector<FileInfo>> listings(4, std::vector<FileInfo>(2000));
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < listings.size(); ++t)
+        threads.emplace_back([&listings, pool, t] {
+            for (size_t i = 0; i < listings[t].size(); ++i)
+                listings[t][i].name.Set(("take " + std::to_string(t) + "-" + std::to_string(i)).c_str(), pool);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    pool->Release();
+    for (size_t t = 0; t < listings.size(); ++t) {
+        for (size_t i = 0; i < listings[t].size(); ++i)
+            ASSERT_EQ(std::string(listings[t][i].name), "take " + std::to_string(t) + "-" + std::to_string(i));
+    }
+}
+
+// The keys the file list sorts by: accented letters folded to their base letters, and
+// without case every ASCII letter made upper case. A pool without keys keeps none.
+TEST(FileName, SortKeysFoldAccentsAndCase)
+{
+    const struct {
+        const char* name;
+        const char* ignoringCase;
+        const char* withCase;
+    } cases[] = {
+        {"kick.wav", "KICK.WAV", "kick.wav"},
+        {"Caf\xC3\xA9 2.wav", "CAFE 2.WAV", "Cafe 2.wav"},
+        {"\xC3\x85ngstr\xC3\xB6m", "ANGSTROM", "Angstrom"},
+        {"\xC5\x91r", "OR", "or"},
+        {"Gar\xC3\xA7on \xC3\x9F", "GAR\xC3\xA7ON \xC3\x9F", "Gar\xC3\xA7on \xC3\x9F"},
+        {"trail\xC3", "TRAIL\xC3", "trail\xC3"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        FileInfo info{};
+        info.name.Set(c.name);
+        size_t length = 0;
+        const char* key = info.name.SortKey(true, &length);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(std::string(key, length), c.ignoringCase) << c.name;
+        key = info.name.SortKey(false, &length);
+        EXPECT_EQ(std::string(key, length), c.withCase) << c.name;
+    }
+    NamePool* plain = NamePool::Create(false);
+    FileInfo info{};
+    info.name.Set("kick.wav", plain);
+    plain->Release();
+    size_t length = 0;
+    EXPECT_EQ(info.name.SortKey(true, &length), nullptr);
+}
+
+// A pool filled by one thread is walked record by record in the order the names came.
+TEST(FileName, PoolRecordsWalkInOrder)
+{
+    NamePool* pool = NamePool::Create(false);
+    std::vector<FileInfo> entries(3000);
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i].name.Set(("sample " + std::to_string(i) + ".wav").c_str(), pool);
+    size_t walked = 0;
+    for (const NamePool::Block& block : pool->Blocks()) {
+        for (const char* record = block.begin; record < block.end; record = pool->NextRecord(record)) {
+            ASSERT_LT(walked, entries.size());
+            ASSERT_EQ(NamePool::TextOfRecord(record), entries[walked].name.String());
+            ++walked;
+        }
+    }
+    EXPECT_EQ(walked, entries.size());
+    pool->Release();
+}
+
+// Type texts are kept once for the program: equal texts share one copy, cut to 79 bytes.
+TEST(FileInfo, TypeTextsAreSharedAndCut)
+{
+    FileInfo a{}, b{};
+    EXPECT_STREQ(a.type, "");
+    a.SetType("WAV audio");
+    b.SetType(std::string("WAV audio").c_str());
+    EXPECT_EQ(a.type, b.type);
+    b.SetType("MIDI file");
+    EXPECT_STREQ(b.type, "MIDI file");
+    EXPECT_STREQ(a.type, "WAV audio");
+    a.SetType(std::string(100, 't').c_str());
+    EXPECT_EQ(std::strlen(a.type), 79u);
 }
 
 TEST(FileInfo, CopyIntoFieldKeepsUtf8Whole)

@@ -16,7 +16,7 @@ namespace {
 FileInfo entryOf(const char* name, FileFlags flags, uint64 size, uint64 onDisk, uint64 files = 0, uint64 folders = 0)
 {
     FileInfo entry{};
-    CopyIntoField(entry.name, int32(sizeof(entry.name)), name);
+    entry.name.Set(name);
     entry.flags = flags;
     entry.size = size;
     entry.size_on_disk = onDisk;
@@ -71,7 +71,7 @@ TEST(FileInfoTexts, LinkEntriesShowTheirTargetAndID)
 PString markedRender(const char* format, const FileInfo& entry, const FileHeaders::FileHeader* header,
     bool emptyForMissing)
 {
-    return PString::Format("<%s|%s|%d|%d>", format, entry.name, header != nullptr, emptyForMissing);
+    return PString::Format("<%s|%s|%d|%d>", format, entry.name.String(), header != nullptr, emptyForMissing);
 }
 
 TEST(FileInfoTexts, HelpTextEscapesNameAndLines)

@@ -98,7 +98,7 @@ TEST_F(FolderListingTest, RescansMarkVanishedAppendNewAndKeepLinksAndRows)
     std::map<std::string, FileCache*> links;
     for (FileInfo& entry : listing) {
         entry.element = &row;
-        links[entry.name] = entry.file_cache;
+        links[entry.name.String()] = entry.file_cache;
         EXPECT_EQ(entry.folder_cache, folder);
         EXPECT_STREQ(entry.target, Dir().c_str());
         EXPECT_NE(entry.file_cache, nullptr);
@@ -108,7 +108,7 @@ TEST_F(FolderListingTest, RescansMarkVanishedAppendNewAndKeepLinksAndRows)
     ASSERT_EQ(listing.Count(), 2);
     for (FileInfo& entry : listing) {
         EXPECT_EQ(entry.element, &row) << entry.name;
-        EXPECT_EQ(entry.file_cache, links[entry.name]) << entry.name;
+        EXPECT_EQ(entry.file_cache, links[entry.name.String()]) << entry.name;
     }
 
     std::remove(Dir("a.wav").c_str());

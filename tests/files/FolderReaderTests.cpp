@@ -176,7 +176,7 @@ TEST(FolderReader, HundredThousandEntriesListCompletely)
     std::set<std::string> names;
     int hidden = 0;
     for (const FileInfo& info : entries) {
-        names.insert(info.name);
+        names.insert(info.name.String());
         hidden += (info.flags & kFileHidden) ? 1 : 0;
     }
     EXPECT_EQ(names.size(), size_t(count));
@@ -299,7 +299,7 @@ TEST(FolderReader, ScansTreesForTheIndex)
     uint64 size = kSizeUnknown, onDisk = kSizeUnknown, files = kSizeUnknown, folderCount = kSizeUnknown;
     TObjectList<PString*> excluded;
     excluded.Add(new PString(temp / "drums/kicks"));
-    ASSERT_EQ(ScanFolder(PString(temp.Path()), 0, &next, folders, entries, false, size, onDisk, files, folderCount,
+    ASSERT_EQ(ScanFolder(PString(temp.Path()), 0, &next, folders, entries, nullptr, false, size, onDisk, files, folderCount,
                   nullptr, &excluded, kScanSkipDotFolders),
         P_OK);
     // drums is entered, .cache listed but skipped by option, drums/kicks excluded whole.
@@ -315,7 +315,7 @@ TEST(FolderReader, ScansTreesForTheIndex)
     for (const ScanEntryRecord& record : entries)
         inDrums += record.folder == 1 ? 1 : 0;
     EXPECT_EQ(inDrums, 2);
-    EXPECT_EQ(ScanFolder(PString(temp.Path()), 0, &next, folders, entries, false, size, onDisk, files, folderCount,
+    EXPECT_EQ(ScanFolder(PString(temp.Path()), 0, &next, folders, entries, nullptr, false, size, onDisk, files, folderCount,
                   "x", nullptr, 0),
         P_CANCELLED);
 }
@@ -332,7 +332,7 @@ TEST(FolderReader, ScansStayOnTheirFileSystemWhenAsked)
         TArray<ScanEntryRecord> entries;
         int32 next = 1;
         uint64 size = 0, onDisk = 0, files = 0, folderCount = 0;
-        ASSERT_EQ(ScanFolder(PString("/dev"), -1, &next, folders, entries, false, size, onDisk, files, folderCount,
+        ASSERT_EQ(ScanFolder(PString("/dev"), -1, &next, folders, entries, nullptr, false, size, onDisk, files, folderCount,
                       nullptr, nullptr, sameFileSystem ? kScanSameFileSystem : 0),
             P_OK);
         bool listed = false, entered = false;

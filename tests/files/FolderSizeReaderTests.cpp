@@ -172,7 +172,7 @@ TEST_F(FolderSizeReaderTest, MeasuringComesFirstThenMetadataThenContent)
         {&reader, &Entry(listing, "b.wav"), fFolder, fCache.get(), false, true, false},
         {&reader, &Entry(listing, "c"), fFolder, fCache.get(), true, false, false},
     };
-    SetFolderSizeHooks(nullptr, [](void*, FileInfo* entry) { note(std::string("measure ") + entry->name); });
+    SetFolderSizeHooks(nullptr, [](void*, FileInfo* entry) { note(std::string("measure ") + entry->name.String()); });
     for (const FolderSizeJob& job : jobs)
         EXPECT_TRUE(reader.AddJob(job));
     sHold = false;
@@ -195,7 +195,7 @@ TEST_F(FolderSizeReaderTest, AHundredThousandEntriesGetEveryJobOnceInTheOrderOfK
         const bool folder = i % 10 == 0;
         const std::string name = folder ? "f" + std::to_string(i) : std::to_string(i) + ".wav";
         FileInfo entry{};
-        CopyIntoField(entry.name, int32(sizeof(entry.name)), name.c_str());
+        entry.name.Set(name.c_str());
         if (folder) {
             entry.flags = kFileFolder;
             entry.folder_cache = fFolder;
@@ -208,7 +208,7 @@ TEST_F(FolderSizeReaderTest, AHundredThousandEntriesGetEveryJobOnceInTheOrderOfK
         listing.Add(entry);
     }
     sPlainContent = true;
-    SetFolderSizeHooks(nullptr, [](void*, FileInfo* entry) { note(std::string("measure ") + entry->name); });
+    SetFolderSizeHooks(nullptr, [](void*, FileInfo* entry) { note(std::string("measure ") + entry->name.String()); });
     FolderSizeReader reader(8000000, false);
     int32 queued = 0;
     for (FileInfo& entry : listing)

@@ -29,7 +29,7 @@ std::vector<std::string> rename(const RenameCase& c, PString& message, FileCache
     std::vector<FileInfo> entries(c.files.size());
     TList<FileInfo*> selected;
     for (size_t i = 0; i < c.files.size(); ++i) {
-        CopyIntoField(entries[i].name, int32(sizeof(entries[i].name)), c.files[i].c_str());
+        entries[i].name.Set(c.files[i].c_str());
         entries[i].size = 1536;
         entries[i].file_cache = tags;
         selected.Add(&entries[i]);

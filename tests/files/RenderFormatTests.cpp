@@ -18,7 +18,7 @@ protected:
         file->SetStringTag("Comment", 0, "[x] (a=b) {Rating}");
         file->SetIntegerTag("Rating", 0x0322, 4);
         file->SetStringTag("Pipe", 0, "l|r");
-        CopyIntoField(fEntry.name, int32(sizeof(fEntry.name)), "a.wav");
+        fEntry.name.Set("a.wav");
         fEntry.file_cache = file;
     }
 
