@@ -4,6 +4,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
 
 #include "app/PlimoApp.h"
 #include "app/TabSet.h"
@@ -188,6 +191,73 @@ struct TagLess {
     }
 };
 
+// One entry of a sort by name: its folder group, the first eight bytes of its name's sort
+// key as one number (most keys differ within them) and the whole key.
+struct NameSortItem {
+    uint64 prefix;
+    const char* key;
+    uint32 length;
+    uint32 group;
+    FileInfo* entry;
+};
+
+uint64 keyPrefix(const char* key, size_t length)
+{
+    uint64 prefix = 0;
+    for (size_t i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < length ? uint8(key[i]) : 0);
+    return prefix;
+}
+
+// Keys compare as unsigned bytes, the shorter first where one begins the other; keys hold
+// no zero bytes, so equal prefixes of a key shorter than eight bytes mean equal keys up to
+// the shorter length.
+int compareNameKeys(const NameSortItem& a, const NameSortItem& b)
+{
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix ? -1 : 1;
+    const uint32 shorter = std::min(a.length, b.length);
+    if (shorter > 8) {
+        const int order = std::memcmp(a.key + 8, b.key + 8, shorter - 8);
+        if (order != 0)
+            return order;
+    }
+    return compareValues(a.length, b.length);
+}
+
+// The names' stored sort keys (FoldedSortKey) compared byte by byte give the order of
+// compareNames without folding a name again in every comparison.
+void sortByName(TList<FileInfo*>& entries, SortOptions options)
+{
+    std::vector<NameSortItem> items(size_t(entries.Count()));
+    // Keys made here for names whose pool keeps none (a deque: its strings never move).
+    std::deque<std::string> made;
+    for (int32 i = 0; i < entries.Count(); ++i) {
+        FileInfo* entry = entries.ItemAt(i);
+        size_t length = 0;
+        const char* key = entry->name.SortKey(!options.caseSensitive, &length);
+        if (key == nullptr) {
+            std::string& folded = made.emplace_back(std::strlen(entry->name), '\0');
+            folded.resize(FoldedSortKey(entry->name, folded.size(), !options.caseSensitive, folded.data()));
+            key = folded.c_str();
+            length = folded.size();
+        }
+        const bool folder = (entry->flags & kFileFolder) != 0;
+        const uint32 group = options.grouping == 2 || folder == (options.grouping == 0) ? 0 : 1;
+        items[size_t(i)] = NameSortItem{keyPrefix(key, length), key, uint32(length), group, entry};
+    }
+    const bool ascending = options.ascending;
+    std::sort(items.begin(), items.end(), [ascending](const NameSortItem& a, const NameSortItem& b) {
+        if (a.group != b.group)
+            return a.group < b.group;
+        const int order = compareNameKeys(a, b);
+        return ascending ? order < 0 : order > 0;
+    });
+    auto sorted = entries.begin();
+    for (const NameSortItem& item : items)
+        *sorted++ = item.entry;
+}
+
 void sortEntries(TList<FileInfo*>& entries, const Header& sortColumn, SortOptions options)
 {
     const bool caseSensitive = options.caseSensitive;
@@ -197,7 +267,7 @@ void sortEntries(TList<FileInfo*>& entries, const Header& sortColumn, SortOption
     switch (sortColumn.kind) {
     case FileHeaders::kName:
     case FileHeaders::kContent:
-        std::sort(entries.begin(), entries.end(), groupedLess(options, names));
+        sortByName(entries, options);
         break;
     case FileHeaders::kType:
         std::sort(entries.begin(), entries.end(),

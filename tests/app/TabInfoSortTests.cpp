@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/TabSet.h"
+#include "core/AccentFolding.h"
 #include "files/FileCache.h"
 #include "files/FolderCache.h"
 
@@ -39,8 +40,8 @@ const EntrySpec kEntries[] = {
 FileInfo makeEntry(const EntrySpec& spec)
 {
     FileInfo entry{};
-    CopyIntoField(entry.name, sizeof(entry.name), spec.name);
-    CopyIntoField(entry.type, sizeof(entry.type), spec.type);
+    entry.name.Set(spec.name);
+    entry.SetType(spec.type);
     entry.flags = spec.flags;
     entry.size = spec.size;
     entry.size_on_disk = spec.sizeOnDisk;
@@ -267,6 +268,80 @@ TEST_F(SortedListTest, TagColumnsPlaceUntaggedEntriesAndCompareAcrossTypes)
         const std::vector<std::string> textsDescending = {"alpha.txt", "gamma"};
         EXPECT_EQ(shownNames(fTab), sortOrder == 1 ? textsAscending : textsDescending);
     }
+}
+
+// Names with accents, mixed case and numbers sorted by their stored keys come in the order
+// that the accent-folding comparisons give, with case and without, in both directions. The
+// comparison without case is no order where an accented letter meets an ASCII letter of
+// the other case ('\xC3\x89' comes before 'c' but after 'C', which equals 'c'), so in this
+// table accented letters meet only letters of their own case.
+TEST(SortedList, NameKeysSortAsTheFoldingComparisons)
+{
+    const char* const names[] = {"Kick 01.wav", "kick 02.wav", "Kick 10.wav", "kick 9.wav", "KICK 3.wav",
+        "caf\xC3\xA9.wav", "cafe 2.wav", "cafes.wav", "Cr\xC3\xA8me.wav", "Creme 2.wav", "cr\xC3\xA8me 3.wav",
+        "Angstr\xC3\xB6m.wav", "Angst.wav", "B\xC3\xBC" "cher.wav", "Bucher 2.wav", "snare_1.wav", "Snare-2.wav",
+        "snare 3.wav", "gar\xC3\xA7on.wav", "garcon.wav", "z.wav", "Zebra.wav", "10.wav", "9.wav", "_x.wav",
+        "~tilde.wav", "T\xC5\x91r.wav", "tor 2.wav"};
+    FolderCache cache("/names", nullptr);
+    TabSet::TabInfo tab;
+    NamePool* pool = NamePool::Create();
+    for (const char* name : names) {
+        FileInfo entry{};
+        entry.name.Set(name, pool);
+        tab.listing.Add(entry);
+    }
+    pool->Release();
+    for (bool caseSensitive : {false, true}) {
+        const auto compare = caseSensitive ? CompareIgnoreAccents : CompareIgnoreCaseAndAccents;
+        // The comparison is a strict order on the table: antisymmetric and transitive.
+        for (const char* a : names) {
+            for (const char* b : names) {
+                ASSERT_EQ(compare(a, b), -compare(b, a)) << a << " / " << b;
+                ASSERT_NE(a != b && compare(a, b) == 0, true) << a << " / " << b;
+                for (const char* c : names) {
+                    if (compare(a, b) < 0 && compare(b, c) < 0)
+                        ASSERT_LT(compare(a, c), 0) << a << " < " << b << " < " << c;
+                }
+            }
+        }
+        std::vector<std::string> expected(std::begin(names), std::end(names));
+        std::sort(expected.begin(), expected.end(),
+            [compare](const std::string& a, const std::string& b) { return compare(a.c_str(), b.c_str()) < 0; });
+        for (uint8 sortOrder : {1, 2}) {
+            tab.folderSettings.headers.CopyFrom(FileHeaders());
+            Header* column = tab.folderSettings.headers.AddHeader(FileHeaders::kName, nullptr, 0, false);
+            *column = Header(FileHeaders::kName, sortOrder, 120);
+            column->insertFolders = 2;
+            column->caseSensitiveSort = caseSensitive ? 1 : 0;
+            tab.UpdateSortedFileInfos(&cache);
+            std::vector<std::string> order = expected;
+            if (sortOrder == 2)
+                std::reverse(order.begin(), order.end());
+            EXPECT_EQ(shownNames(tab), order) << (caseSensitive ? "with case" : "without case") << " order "
+                                              << int(sortOrder);
+        }
+    }
+}
+
+// Without case, an accented letter sorts as its base letter in upper case, whatever the
+// case of the letters it meets.
+TEST(SortedList, AccentedLettersSortAsTheirBaseLettersWithoutCase)
+{
+    const std::vector<std::string> sorted = {"cafe.wav", "\xC3\x89" "cole.wav", "elan 2.wav", "\xC3\x89lan.wav",
+        "Emu.wav", "\xC3\xA9pop\xC3\xA9" "e.wav", "Zebra.wav"};
+    FolderCache cache("/names", nullptr);
+    TabSet::TabInfo tab;
+    for (auto name = sorted.rbegin(); name != sorted.rend(); ++name) {
+        FileInfo entry{};
+        entry.name.Set(name->c_str());
+        tab.listing.Add(entry);
+    }
+    Header* column = tab.folderSettings.headers.AddHeader(FileHeaders::kName, nullptr, 0, false);
+    *column = Header(FileHeaders::kName, 1, 120);
+    column->insertFolders = 2;
+    column->caseSensitiveSort = 0;
+    tab.UpdateSortedFileInfos(&cache);
+    EXPECT_EQ(shownNames(tab), sorted);
 }
 
 // "2" < 9 < 10 < "2" (as texts "10" < "2") is a cycle, and a binary block equals all of
