@@ -2,7 +2,7 @@
 // ("plimo '#settings'" with a fresh home): a new type edited in its editor's layer, an SVG
 // icon picked in the icon editor's selector, a verb added in the verb editor whose program
 // is chosen deep inside the programs menu built from the machine's own $PATH; at quit the
-// file "filetypes" holds them. Screenshots are saved in the working folder
+// file "filetypes" holds them. Screenshots are saved beside the test program
 // (file_types_*.png) for a person to look at.
 //
 // The points clicked are window points of the page as this program lays it out in a

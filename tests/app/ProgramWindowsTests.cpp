@@ -5,7 +5,7 @@
 // command line opens after the restored windows or at once in the running program,
 // "#settings" asked for twice brings the first settings window forward, and a folder
 // opened in a new window from the folder tree lands 44 pixels right of and below it.
-// Screenshots are saved in the working folder for a person to look at.
+// Screenshots are saved beside the test program for a person to look at.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -22,6 +22,7 @@
 #include "editor/WindowState.h"
 #include "tests/editor/LastStateFiles.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PicturePath.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
@@ -163,7 +164,7 @@ protected:
     std::string lastStatePath() const { return fHome / "Documents/Plimo/Settings/last_state"; }
     void screenshot(Window window, const std::string& name)
     {
-        fServer.SaveScreenshot(window, name + ".png", fHome.Path());
+        fServer.SaveScreenshot(window, testing_support::PicturePath(name + ".png"), fHome.Path());
     }
     // Runs xdotool with the window's id in place of "%w".
     void xdotool(Window window, std::vector<std::string> arguments)

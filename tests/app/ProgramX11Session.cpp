@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/SettingsFile.h"
+#include "tests/support/PicturePath.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/WaitUntil.h"
 
@@ -278,10 +279,10 @@ bool ProgramX11Session::WaitForShown(const char* title, size_t count, int timeou
 
 bool ProgramX11Session::Screenshot(const std::string& name) const
 {
-    return fServer.SaveScreenshot(fWindow, name + ".png", fHome.Path());
+    return fServer.SaveScreenshot(fWindow, testing_support::PicturePath(name + ".png"), fHome.Path());
 }
 
 bool ProgramX11Session::ScreenshotOfScreen(const std::string& name) const
 {
-    return fServer.SaveScreenshot(0, name + ".png", fHome.Path());
+    return fServer.SaveScreenshot(0, testing_support::PicturePath(name + ".png"), fHome.Path());
 }

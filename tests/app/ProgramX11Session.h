@@ -105,7 +105,7 @@ public:
     // The screen's root window; its picture shows the menus too.
     Window Screen() const { return DefaultRootWindow(fDisplay); }
 
-    // Saves the program's window (or the whole screen) as name.png in the working folder.
+    // Saves the program's window (or the whole screen) as name.png beside the test program.
     bool Screenshot(const std::string& name) const;
     bool ScreenshotOfScreen(const std::string& name) const;
 

@@ -2,7 +2,7 @@
 // ("plimo '#settings'" with a fresh home): each of its pages shown by a click on its tab;
 // on Preferences and User Interface, xdotool clicks and typing whose effects reach the
 // settings file when the program quits and the view of the next start. Screenshots are
-// saved in the working folder (settings_*.png) for a person to look at.
+// saved beside the test program (settings_*.png) for a person to look at.
 //
 // The points clicked are window points of the view as this program lays it out in a
 // 1100 x 900 window on a 1280 x 1024 screen with the default theme and font size.

@@ -1,7 +1,7 @@
 // The tab strip and the folder tree in a real SDL window on a private Xvfb server, driven by
 // xdotool: a dozen tabs, the first dragged two places to the right, and two folders of a
 // generated tree expanded by double clicks. A screenshot is written for a person to look at
-// (browser.png in the test's working folder).
+// (browser.png beside the test program).
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 // The column panels in a real SDL window on a private Xvfb server, driven by xdotool: a
 // right click on the Size head opens its options with the size filter; "*.wav" typed into
 // the Name head's filter and a Ctrl-click on that head filter the listed names and draw the
-// filter mark. A screenshot is written for a person to look at (columns.png in the test's
-// working folder). The list under the header shows the tab's kept names as text rows.
+// filter mark. A screenshot is written for a person to look at (columns.png beside the
+// test program). The list under the header shows the tab's kept names as text rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>

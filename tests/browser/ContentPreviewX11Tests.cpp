@@ -3,7 +3,7 @@
 // long WAV (sox), a PNG and a JPEG thumbnail (convert) and a text file, their records made
 // by the extractors, the column's overlay on. xdotool clicks PLAY of one row and then of
 // another, and the first switches itself off; a screenshot is written for a person to look
-// at (content_previews.png in the test's working folder: waveforms in their colours, the
+// at (content_previews.png beside the test program: waveforms in their colours, the
 // envelope, thumbnails, text, overlay boxes, PLAY states).
 #include <gtest/gtest.h>
 

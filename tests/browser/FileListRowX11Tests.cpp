@@ -2,7 +2,7 @@
 // generated folder (files of several sizes, a measured sub-folder, a hidden file, dates from
 // today to two years back) with the "General items" columns. xdotool sorts by Size and
 // widens the Name column; a screenshot is written for a person to look at (file_list.png in
-// the test's working folder: size bars, faded old dates).
+// the test program's folder: size bars, faded old dates).
 #include <gtest/gtest.h>
 
 #include <sys/time.h>

@@ -1,7 +1,7 @@
 // Inline renaming in a real SDL window on a private Xvfb server, driven by xdotool: a click
 // selects a file's row, a second single click on its name opens the editor, the new name is
 // typed and Return renames the file on disk. A screenshot of the editor over the list is
-// written for a person to look at (file-name-rename.png in the test's working folder).
+// written for a person to look at (file-name-rename.png beside the test program).
 #include <gtest/gtest.h>
 
 #include <cstring>

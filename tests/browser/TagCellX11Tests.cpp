@@ -3,7 +3,7 @@
 // three-line Info column and the attribute buttons. xdotool clicks the fourth star of one
 // row and Alt-clicks a check box; the folder cache is then stored and read again by a new
 // content cache, which must hold the values. A screenshot is written for a person to look
-// at (tag_cells.png in the test's working folder).
+// at (tag_cells.png beside the test program).
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // The list view of a 300-record library in nested groups in a real SDL window on a private
 // Xvfb server, driven by xdotool: a group expanded by its triangle, a group row
-// double-clicked, a new name typed and Return. The screenshot (library.png in the test's
-// working folder) is for a person to look at.
+// double-clicked, a new name typed and Return. The screenshot (library.png beside the
+// test program) is for a person to look at.
 #include <gtest/gtest.h>
 
 #include <memory>

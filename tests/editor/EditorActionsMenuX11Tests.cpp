@@ -4,7 +4,7 @@
 // with Delete and bring it back with Ctrl+Z, open the terminal in the folder from the
 // folder's menu, and the desktop's menu of a file. Each step waits until the window shows
 // the effect of the one before, as a user looks before the next click. A screenshot of every
-// step is saved in the working folder for a person to look at.
+// step is saved beside the test program for a person to look at.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

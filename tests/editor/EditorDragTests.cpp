@@ -19,6 +19,7 @@
 #include "tests/editor/EditorDropTestSupport.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/support/BitmapPNG.h"
+#include "tests/support/PicturePath.h"
 #include "tests/ui/ListTestSupport.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "tests/ui/support/ApplicationScenario.h"
@@ -76,7 +77,7 @@ void saveImages(const PBitmap& move, const PBitmap& copy, const PBitmap& link)
         PBitmap::BlitAlpha(sheet, *image, PRect(x, 0, x + float(image->width), float(image->height)), 1);
         x += float(image->width + 4);
     }
-    WriteBitmapPNG(sheet, "editor_drag_images_12.png");
+    WriteBitmapPNG(sheet, testing_support::PicturePath("editor_drag_images_12.png").c_str());
 }
 
 TEST(EditorDragTest, TheImagesShowTheCountOnTheIconAndTheirMarks)

@@ -2,8 +2,8 @@
 // rows dragged out of the window into an XDND target of the test's own; files dropped from
 // another program (an XDND source on the test's own connection) onto a folder row; the tabs
 // saved as "Drums" from the menu button and opened in a second window; the current folder
-// added to the favourites and opened from them in a new tab. Screenshots are saved in the
-// working folder for a person to look at.
+// added to the favourites and opened from them in a new tab. Screenshots are saved beside
+// the test program for a person to look at.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +16,7 @@
 #include "platform/XdndSource.h"
 #include "tests/editor/LastStateFiles.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PicturePath.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
@@ -178,11 +179,11 @@ protected:
     }
     void screenshot(Window window, const std::string& name)
     {
-        fServer.SaveScreenshot(window, name + ".png", fHome.Path());
+        fServer.SaveScreenshot(window, testing_support::PicturePath(name + ".png"), fHome.Path());
     }
     void rootScreenshot(const std::string& name)
     {
-        fServer.Run({"import", "-window", "root", "-crop", "1000x700+0+0", name + ".png"});
+        fServer.Run({"import", "-window", "root", "-crop", "1000x700+0+0", testing_support::PicturePath(name + ".png")});
     }
     // xdotool steps at a point of a window (window coordinates).
     void at(Window window, int x, int y, const Strings& then)

@@ -1,8 +1,8 @@
 // An information panel in a window of its own beside an editor window, on a private Xvfb
 // server, driven by xdotool: typing a new name and Return renames the file and its row,
 // the heart of a folder adds it to the favourites, and Update asks and, on OK, empties the
-// file's extracted tags and makes its row anew. Screenshots of the screen are saved in the
-// working folder for a person to look at (info-panel-*.png).
+// file's extracted tags and makes its row anew. Screenshots of the screen are saved beside
+// the test program for a person to look at (info-panel-*.png).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +22,7 @@
 #include "tests/app/SettingsPageWindow.h"
 #include "tests/editor/InfoPanelX11Scene.h"
 #include "tests/editor/RecordingServices.h"
+#include "tests/support/PicturePath.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "tests/ui/support/X11Application.h"
@@ -35,12 +36,12 @@
 
 namespace {
 
-// The whole screen as name.png in the working folder.
+// The whole screen as name.png beside the test program.
 bool screenshot(X11Application& app, const testing_support::TempFolder& temp, const std::string& name)
 {
     const std::string dump = temp / (name + ".xwd");
     return app.Command({"xwd", "-root", "-silent", "-out", dump}) == 0
-        && app.Command({"convert", dump, name + ".png"}) == 0;
+        && app.Command({"convert", dump, testing_support::PicturePath(name + ".png")}) == 0;
 }
 
 bool clickAt(X11Application& app, UIWindowSDL* window, PPoint point)

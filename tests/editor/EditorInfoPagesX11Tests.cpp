@@ -2,7 +2,7 @@
 // editor window, on a private Xvfb server, driven by xdotool: "Add tag..." adds a
 // "Rating (0-5, integer)" tag to two selected WAVs, a click on the fourth star rates both,
 // the eye shows a Rating column, and the eye of "Content" on the Metadata page of one WAV
-// adds a column of waveforms. Screenshots of both windows are saved in the working folder
+// adds a column of waveforms. Screenshots of both windows are saved beside the test program
 // for a person to look at (info-pages-*.png).
 #include <gtest/gtest.h>
 

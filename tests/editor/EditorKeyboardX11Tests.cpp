@@ -4,7 +4,7 @@
 // two rows; Delete trashes them and Ctrl+Z brings them back; Ctrl+I opens the information
 // window, which follows the selection; Ctrl+T opens a selected
 // folder in a tab; Ctrl+Shift+Q quits and the tabs are in "last_state". Screenshots
-// (keys_*.png in the working folder) are saved for a person to look at.
+// (keys_*.png beside the test program) are saved for a person to look at.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 
@@ -17,6 +17,7 @@
 
 #include "tests/editor/LastStateFiles.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PicturePath.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
@@ -71,7 +72,7 @@ protected:
     void screenshot(const std::string& name, Window window = 0)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        fServer.SaveScreenshot(window != 0 ? window : fWindow, name + ".png", fHome.Path());
+        fServer.SaveScreenshot(window != 0 ? window : fWindow, testing_support::PicturePath(name + ".png"), fHome.Path());
     }
 
     TempFolder fHome;

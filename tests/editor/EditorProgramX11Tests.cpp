@@ -5,7 +5,7 @@
 // shows is read from its pixels: the arrows between the path bar's parts (one fewer than the
 // parts), the column separators of the header, and the size bars of the rows (longer for
 // bigger files). Quitting leaves the tab and the loops' sort order in the saved state.
-// Screenshots are written to the working folder for a person to look at.
+// Screenshots are written beside the test program for a person to look at.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 
@@ -27,6 +27,7 @@
 #include "files/FolderCache.h"
 #include "tests/editor/LastStateFiles.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PicturePath.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
@@ -57,8 +58,10 @@ int brightest(uint32_t pixel)
     return std::max({int(pixel >> 16 & 0xff), int(pixel >> 8 & 0xff), int(pixel & 0xff)});
 }
 
-bool savePng(const WindowPicture& shot, const std::string& path)
+// The picture as a PNG file of that name beside the test program.
+bool savePng(const WindowPicture& shot, const std::string& name)
 {
+    const std::string path = testing_support::PicturePath(name);
     std::vector<uint8_t> rgb;
     rgb.reserve(shot.pixels.size() * 3);
     for (uint32_t pixel : shot.pixels) {

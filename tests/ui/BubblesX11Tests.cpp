@@ -1,6 +1,6 @@
 // A real SDL window on a private Xvfb server with a message bubble, an arrow panel with its
 // OK and Cancel row, an info notification and a help bubble open over a page; a screenshot
-// is written for a person to look at (bubbles.png in the test's working folder).
+// is written for a person to look at (bubbles.png beside the test program).
 #include <gtest/gtest.h>
 
 #include "core/SystemTime.h"

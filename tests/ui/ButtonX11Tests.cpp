@@ -1,7 +1,7 @@
 // A real SDL window on a private Xvfb server showing one button of each kind (push, flat,
 // right-aligned, text-only, pop-up face, value field, check boxes, radio buttons, labelled
 // check box, the icon kinds, a joined row, a disabled and a round-highlight button); a
-// screenshot is written for a person to look at (buttons.png in the test's working folder).
+// screenshot is written for a person to look at (buttons.png beside the test program).
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,5 +1,5 @@
 // The desktop's dialog on a private Xvfb server: an open panel shows zenity's file
-// chooser (a screenshot, filepanel.xwd in the test's working folder, is written for a
+// chooser (a screenshot, filepanel.png beside the test program, is written for a
 // person to look at), a path typed into it comes back to the done function, and a dialog
 // closed as a window manager closes it calls nothing.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/PicturePath.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/X11Windows.h"
@@ -83,9 +84,8 @@ TEST_F(FilePanelOnX11, OpenDialogAppearsAndTypedPathComesBack)
     const Window dialog = waitForWindow(display, "Select GM soundfont file");
     ASSERT_NE(dialog, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(server.Run({"xwd", "-name", "Select GM soundfont file", "-silent", "-out",
-                  "filepanel.xwd"}),
-        0);
+    TempFolder scratch;
+    EXPECT_TRUE(server.SaveScreenshot(dialog, testing_support::PicturePath("filepanel.png"), scratch.Path()));
 
     const std::string path = folder / "-bank.sf2";
     const std::string id = std::to_string(dialog);

@@ -1,7 +1,7 @@
 // The flying text field in a real SDL window on a private Xvfb server: text typed with
 // xdotool reaches the field through SDL's key and text events, a click places the caret,
 // Enter delivers the text to the finish function, and a screenshot of the field is written for a person to look at
-// (flying-text.png in the test's working folder).
+// (flying-text.png beside the test program).
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>

@@ -2,7 +2,7 @@
 // own pop-up window while its caller waits, a click on an item returns it, and the keys
 // typed into the parent window move through the menu and its sub-menu; a pop-up button
 // clicked in a window opens its menu and takes the item clicked. Screenshots are written
-// for a person to look at (menus.png and popup-button.png in the test's working folder).
+// for a person to look at (menus.png and popup-button.png beside the test program).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,8 +95,7 @@ void useMenus(const X11Application& app)
             0);
         Snooze(300000);
         // The whole screen: the menu windows lie outside the program window.
-        EXPECT_EQ(app.Command({"xwd", "-root", "-silent", "-out", "menus.xwd"}), 0);
-        EXPECT_EQ(app.Command({"convert", "menus.xwd", "-crop", "500x300+0+0", "menus.png"}), 0);
+        EXPECT_TRUE(app.ScreenshotOfScreen("menus", "500x300"));
         EXPECT_FALSE(caller.Done());
         // A click on "Save & close" returns it.
         const PRect save = menu.ItemAt(1)->ScreenFrame();
@@ -166,10 +165,7 @@ void usePopUpButton(const X11Application& app)
         0);
     EXPECT_EQ(app.Command({"xdotool", "search", "--sync", "--name", "^menu$"}), 0);
     Snooze(300000);
-    EXPECT_EQ(app.Command({"xwd", "-root", "-silent", "-out", "popup-button.xwd"}), 0);
-    EXPECT_EQ(app.Command({"convert", "popup-button.xwd", "-crop", "460x260+0+0",
-                  "popup-button.png"}),
-        0);
+    EXPECT_TRUE(app.ScreenshotOfScreen("popup-button", "460x260"));
     // The marked "48 kHz" lies over the face; "96 kHz" one row below it.
     const PRect row = menu->ItemAt(2)->ScreenFrame();
     const PRect marked = menu->ItemAt(1)->ScreenFrame();

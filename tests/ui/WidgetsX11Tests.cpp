@@ -1,6 +1,6 @@
 // A real SDL window on a private Xvfb server holding a tab view whose page has a text field
 // above a scroll group of 1,000 text rows, scrolled part of the way down; a screenshot is
-// written for a person to look at (widgets.png in the test's working folder).
+// written for a person to look at (widgets.png beside the test program).
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>

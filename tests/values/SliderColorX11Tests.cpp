@@ -3,8 +3,8 @@
 // tokens. xdotool drags a slider (its value text follows), clicks a swatch (the selector
 // opens beside it, its arrow at the swatch) and drags the selector's hue slider (the
 // swatch and the sliders drawn with that token change at once). Screenshots are written
-// for a person to look at (value-controls.png and color-selector.png in the test's
-// working folder).
+// for a person to look at (value-controls.png and color-selector.png beside the
+// test program).
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // The small controls of the music editors in a real SDL window on a private Xvfb server,
 // driven by xdotool: a tempo controller dragged up, generic bar and beat controllers turned
 // by the wheel, an accent picked, and a host element's three light-weight sliders dragged
-// and wheeled. The screenshot (controllers.png in the test's working folder) is for a person
+// and wheeled. The screenshot (controllers.png beside the test program) is for a person
 // to look at.
 #include <gtest/gtest.h>
 

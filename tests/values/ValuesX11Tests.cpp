@@ -3,7 +3,7 @@
 // box, and rows generated from preference items. The up arrow is held, the wheel turned,
 // "250" typed after a double click, a pop-up choice made, and the window narrowed until
 // the buttons give way to a pop-up. Screenshots are written for a person to look at
-// (values.png and values-narrow.png in the test's working folder).
+// (values.png and values-narrow.png beside the test program).
 #include <gtest/gtest.h>
 
 #include <atomic>

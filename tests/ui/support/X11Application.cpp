@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "tests/support/PicturePath.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "ui/platform/UIWindowSDL.h"
 #include "ui/platform/WindowList.h"
@@ -41,7 +42,14 @@ bool X11Application::Screenshot(const std::string& title, const std::string& nam
 {
     const std::string dump = fSettings / (name + ".xwd");
     return fServer.Run({"xwd", "-name", title, "-silent", "-out", dump}) == 0
-        && fServer.Run({"convert", dump, name + ".png"}) == 0;
+        && fServer.Run({"convert", dump, testing_support::PicturePath(name + ".png")}) == 0;
+}
+
+bool X11Application::ScreenshotOfScreen(const std::string& name, const std::string& size) const
+{
+    const std::string dump = fSettings / (name + ".xwd");
+    return fServer.Run({"xwd", "-root", "-silent", "-out", dump}) == 0
+        && fServer.Run({"convert", dump, "-crop", size + "+0+0", testing_support::PicturePath(name + ".png")}) == 0;
 }
 
 bool CloseProgramWindow(UIWindowSDL* window)

@@ -33,9 +33,12 @@ public:
     int Command(const std::vector<std::string>& arguments) const { return fServer.Run(arguments); }
     // Waits until a window titled exactly title is mapped.
     bool WaitForWindow(const std::string& title) const;
-    // Saves the window titled title as name.png in the working folder, for a person to look
-    // at (the program's X11 window, drawn as the user sees it).
+    // Saves the window titled title as name.png beside the test program, for a person to
+    // look at (the program's X11 window, drawn as the user sees it).
     bool Screenshot(const std::string& title, const std::string& name) const;
+    // The same of the screen's top left corner of that size ("500x300"): menu windows lie
+    // outside the program window.
+    bool ScreenshotOfScreen(const std::string& name, const std::string& size) const;
 
 private:
     testing_support::XvfbServer fServer;
