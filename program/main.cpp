@@ -15,11 +15,12 @@
 #include "ui/PApplication.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/MouseCursor.h"
+#include "ui/platform/NativeWindow.h"
 
 int main(int argc, char** argv)
 {
     // SDL names its X11 windows' class from this when its video starts.
-    setenv("SDL_VIDEO_X11_WMCLASS", "TuneForge", 1);
+    setenv("SDL_VIDEO_X11_WMCLASS", kProgramWindowClass, 1);
     if (InitWidgetGlobals() != 0)
         return 1;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

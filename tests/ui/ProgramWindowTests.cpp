@@ -61,7 +61,8 @@ TEST(ProgramWindow, OpensWithItsTitleDrawsAndQuitsWhenClosed)
 
     XClassHint hint{};
     ASSERT_NE(XGetClassHint(display, window, &hint), 0);
-    EXPECT_STREQ(hint.res_class, "TuneForge");
+    EXPECT_STREQ(hint.res_class, "Plimo");
+    EXPECT_STREQ(hint.res_name, "Plimo");
     XFree(hint.res_name);
     XFree(hint.res_class);
 

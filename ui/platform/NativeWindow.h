@@ -9,3 +9,6 @@ unsigned long X11WindowOf(SDL_Window* window);
 void* X11DisplayOf(SDL_Window* window);
 // Sets the X11 window class (WM_CLASS) where the window is an X11 one.
 void SetNativeWindowClass(SDL_Window* window, const char* className);
+// The class of the program's windows: the product's name, by which desktop files and
+// window managers match them.
+inline constexpr const char* kProgramWindowClass = "Plimo";

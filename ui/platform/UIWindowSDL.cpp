@@ -135,7 +135,7 @@ int32 UIWindowSDL::createSDLWindow(PRect frame, const char* title)
             text.String());
         return 1;
     }
-    SetNativeWindowClass(fWindow, "TuneForge");
+    SetNativeWindowClass(fWindow, kProgramWindowClass);
     int outputWidth = 0;
     int windowWidth = 0;
     int height = 0;
