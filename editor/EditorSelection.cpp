@@ -1,6 +1,8 @@
 // PlimoEditor: the selection of a tab's file list as the commands take it: full paths and
-// entries, and the totals of the selection and of the listing.
+// entries, the row that shows an entry, and the totals of the selection and of the listing.
 #include "editor/PlimoEditor.h"
+
+#include <cstring>
 
 #include "browser/FileListEntryPath.h"
 #include "browser/UIFileListItem.h"
@@ -40,6 +42,25 @@ void PlimoEditor::SelectedFileInfos(TabSet::TabInfo* tab, TList<FileInfo*>& entr
 {
     for (FileInfo* entry : selectedEntries(Window(), tab))
         entries.Add(entry);
+}
+
+void PlimoEditor::GetSelectedPathCopies(TabSet::TabInfo* tab, TList<char*>& paths)
+{
+    for (FileInfo* entry : selectedEntries(Window(), tab))
+        paths.Add(strdup(FileListEntryPath(*entry).String()));
+}
+
+UIFileListItem* PlimoEditor::FindRowForFileInfo(const TabSet::TabInfo* tab, const FileInfo* entry)
+{
+    if (entry == nullptr || tab == nullptr || IsSpecialTab(tab) || tab->fileList == nullptr)
+        return nullptr;
+    UIList* list = tab->fileList;
+    for (int32 i = 0; i < list->CountItems(); i++) {
+        auto* row = dynamic_cast<UIFileListItem*>(list->ItemAt(i));
+        if (row != nullptr && row->Entry() == entry)
+            return row;
+    }
+    return nullptr;
 }
 
 EntryTotals PlimoEditor::SelectionTotals(const TabSet::TabInfo* tab)

@@ -49,6 +49,7 @@ class ResizeBar;
 class UIButton;
 class UIFileBrowser;
 class UIFileListHeader;
+class UIFileListItem;
 class UIList;
 class UIListItem;
 class UIModernTabs;
@@ -411,6 +412,12 @@ public:
     // SelectedFileInfos appends the entries.
     void SelectedPaths(TabSet::TabInfo* tab, TList<PString*>& paths);
     void SelectedFileInfos(TabSet::TabInfo* tab, TList<FileInfo*>& entries);
+    // The same full paths as C strings on the heap: the caller frees each with free().
+    void GetSelectedPathCopies(TabSet::TabInfo* tab, TList<char*>& paths);
+    // The row of the tab's list that shows the entry; null when no row does (the entry is
+    // filtered out or belongs to another listing), for a special tab's marker and for a tab
+    // without a list. Under the window lock.
+    static UIFileListItem* FindRowForFileInfo(const TabSet::TabInfo* tab, const FileInfo* entry);
     // What the path bar's summary and the panel's several-items page add up: the selected
     // rows' counts, sizes, sizes on disk and cache records; the shown entries' counts and
     // size. Under the window lock.
