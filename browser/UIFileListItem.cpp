@@ -29,7 +29,7 @@ UIFileListItem::UIFileListItem(void* owner, FileInfo* entry, UIFileListHeader* h
 {
     SetUserData(owner);
     if (entry != nullptr)
-        entry->element = this;
+        StoreFileElement(*entry, this);
     SetFlags(Flags() | UI_WILL_DRAW | UI_ADJUST_MINIMUM_WIDTH | UI_ADJUST_MINIMUM_HEIGHT
         | UI_REQUIRES_MOUSE_MOVED_EVENTS | UI_SHOW_HELP_TEXT);
     fFont = font != nullptr ? font->Retain() : FontManager::Get()->DefaultFont();
@@ -38,8 +38,8 @@ UIFileListItem::UIFileListItem(void* owner, FileInfo* entry, UIFileListHeader* h
 UIFileListItem::~UIFileListItem()
 {
     removeDragOverTimer();
-    if (fEntry != nullptr && fEntry->element == this)
-        fEntry->element = nullptr;
+    if (fEntry != nullptr && LoadFileElement(*fEntry) == this)
+        StoreFileElement(*fEntry, nullptr);
     if (fFont != nullptr)
         fFont->Release();
 }

@@ -208,7 +208,7 @@ void PlimoEditor::updateWrittenEntry(TabSet::TabInfo* tab, FileInfo* entry, cons
         const FileFlags attributes = kFileHidden | kFileReadOnly | kFileDevice | kFileLink | kFileIndexed;
         const FileFlags flags = (entry->flags & ~attributes) | (fresh.flags & attributes);
         if (flags != entry->flags) {
-            entry->flags = flags;
+            StoreFileFlags(*entry, flags);
             redrawRow(entry);
         }
     }

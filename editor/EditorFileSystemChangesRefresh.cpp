@@ -151,7 +151,7 @@ void PlimoEditor::RefreshTabList(TabSet::TabInfo* tab, bool reread, bool force)
         }
     }
     for (FileInfo& entry : tab->listing)
-        entry.element = nullptr;
+        StoreFileElement(entry, nullptr);
     tab->UpdateSortedFileInfos(cache);
     SetupFileList(tab, cache, tab->sortedList);
     UpdateSelectionSummary(tab);

@@ -47,11 +47,8 @@ void bindRowStates(UIFileListItem* row, FileInfo& entry)
     row->selectedBit = kRowSelectedBit;
     row->boundExpandedMask = &entry.flags;
     row->expandedBit = kRowExpandedBit;
-    entry.flags &= ~(kRowSelectedBit | kRowExpandedBit);
-    if (row->IsSelected())
-        entry.flags |= kRowSelectedBit;
-    if (row->IsExpanded())
-        entry.flags |= kRowExpandedBit;
+    ChangeFileFlags(entry, kRowSelectedBit, row->IsSelected());
+    ChangeFileFlags(entry, kRowExpandedBit, row->IsExpanded());
 }
 
 // A kept row's texts are made again: the entry's type or target may have changed. Cells
@@ -141,7 +138,7 @@ void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, vo
     }
     std::unordered_set<UIListItem*> reused;
     for (FileInfo& entry : tab.listing)
-        entry.element = nullptr;
+        StoreFileElement(entry, nullptr);
 
     const float zoom = tab.folderSettings.verticalZoom;
     bool alternate = true;
@@ -154,7 +151,7 @@ void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, vo
             row = kept->second;
             keepable.erase(kept);
             reused.insert(row);
-            entry->element = row;
+            StoreFileElement(*entry, row);
             RefreshContentCell(row, zoom);
             refreshTextCells(row);
         } else {

@@ -4,6 +4,8 @@
 // entry keeps no fixed text fields.
 #pragma once
 
+#include <atomic>
+
 #include "core/PString.h"
 #include "core/Types.h"
 #include "files/FileFlags.h"
@@ -70,6 +72,35 @@ struct FileInfo {
     // one copy.
     void SetType(const char* text);
 };
+
+// A listing's folder-size reader reads an entry's flags and element while the window's
+// looper changes them (a row's selected and expanded bits, the row made for the entry):
+// both sides use these atomic accesses. Entries no other thread sees may be used plainly.
+inline FileFlags LoadFileFlags(const FileInfo& entry)
+{
+    return std::atomic_ref<FileFlags>(const_cast<FileFlags&>(entry.flags)).load(std::memory_order_relaxed);
+}
+inline void StoreFileFlags(FileInfo& entry, FileFlags flags)
+{
+    std::atomic_ref<FileFlags>(entry.flags).store(flags, std::memory_order_relaxed);
+}
+// Sets (on) or clears the bits and keeps the others.
+inline void ChangeFileFlags(FileInfo& entry, FileFlags bits, bool on)
+{
+    std::atomic_ref<FileFlags> flags(entry.flags);
+    if (on)
+        flags.fetch_or(bits, std::memory_order_relaxed);
+    else
+        flags.fetch_and(~bits, std::memory_order_relaxed);
+}
+inline void* LoadFileElement(const FileInfo& entry)
+{
+    return std::atomic_ref<void*>(const_cast<void*&>(entry.element)).load(std::memory_order_relaxed);
+}
+inline void StoreFileElement(FileInfo& entry, void* element)
+{
+    std::atomic_ref<void*>(entry.element).store(element, std::memory_order_relaxed);
+}
 
 // One item of a selection: its full path and the listing entry it came from (not
 // owned; null when the path did not come from a listing).

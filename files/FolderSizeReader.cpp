@@ -133,10 +133,10 @@ bool runJob(FolderSizeJob& job, const std::atomic<uint8>* stop, std::mutex& entr
         if (stopped)
             return false;
         const FileInfo& entry = *job.entry;
-        if ((entry.flags & kFileVanished) != 0)
+        copy.flags = LoadFileFlags(entry);
+        if ((copy.flags & kFileVanished) != 0)
             return true;
         copy.fileCache = entry.file_cache;
-        copy.flags = entry.flags;
         copy.size = loadField(entry.size);
         copy.modified = entry.last_modified_date;
         copy.fullPath = entryPath(entry, *job.folderCache);
@@ -159,7 +159,7 @@ bool runJob(FolderSizeJob& job, const std::atomic<uint8>* stop, std::mutex& entr
         StoreEntrySizes(*job.entry, sizes);
         FolderSizeHook finished = sFolderSizesFinished.load();
         if (finished != nullptr)
-            finished(job.entry->element, job.entry);
+            finished(LoadFileElement(*job.entry), job.entry);
         return true;
     }
 
@@ -178,8 +178,9 @@ bool runJob(FolderSizeJob& job, const std::atomic<uint8>* stop, std::mutex& entr
     if (stopped || stop->load() != 0)
         return false;
     FolderSizeHook updated = sFolderSizeUpdated.load();
-    if (updated != nullptr && job.entry->element != nullptr)
-        updated(job.entry->element, job.entry);
+    void* element = LoadFileElement(*job.entry);
+    if (updated != nullptr && element != nullptr)
+        updated(element, job.entry);
     return true;
 }
 

@@ -29,6 +29,7 @@
 #include "tests/ui/WidgetTestSupport.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/widgets/UIList.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -373,6 +374,59 @@ TEST(EditorRowsTests, FoldersReadAgainWhileTheirSizesAreMeasured)
     UIFileListItem* folder = t.rowNamed("folder 0");
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(LoadEntrySizes(*folder->Entry()).fileCount, 150u);
+}
+
+// The reader reads an entry's flags and row while the window selects rows and builds
+// them again: every folder is measured, and each entry's selected bit is its row's.
+TEST(EditorRowsTests, RowsSelectedAndBuiltAgainWhileTheirSizesAreMeasured)
+{
+    RowsTab t({FileHeaders::kName, FileHeaders::kSize});
+    t.tab.folderSettings.headers.HeaderAt(1)->displayFolderSizes = 1;
+    constexpr int32 kFolders = 8;
+    for (int32 f = 0; f < kFolders; f++) {
+        const std::string folder = "folder " + std::to_string(f);
+        std::filesystem::create_directory(t.dir(folder));
+        for (int32 i = 0; i < 100; i++)
+            t.makeFile(folder + "/file " + std::to_string(i), 16);
+    }
+    // The hooks take the row the reader read.
+    static std::atomic<int32> finished{0};
+    finished = 0;
+    SetFolderSizeHooks([](void*, FileInfo*) {}, [](void* row, FileInfo*) {
+        if (row != nullptr)
+            finished++;
+    });
+    // The jobs wait for the rows, as the editor's listings do.
+    t.tab.folderSizeReader = std::make_unique<FolderSizeReader>(8000000, false);
+    t.relist(true);
+    StartFolderSizeReader(*t.tab.folderSizeReader);
+    UIList* list = t.tab.fileList;
+    auto allMeasured = [&t] {
+        for (FileInfo* entry : t.tab.sortedList) {
+            if (LoadEntrySizes(*entry).fileCount != 100u)
+                return false;
+        }
+        return true;
+    };
+    for (int32 round = 0; round < 400 && (round < 40 || !allMeasured()); round++) {
+        {
+            UIWindowLocker locker(list->Window());
+            list->DeselectAll();
+            for (int32 i = 0; i < list->CountItems(); i++) {
+                if ((i + round) % 3 == 0)
+                    list->SelectItemAt(i, false);
+            }
+        }
+        SetupFileListRows(t.tab, t.tab.sortedList, &t);
+    }
+    EXPECT_TRUE(WaitUntil(allMeasured));
+    t.tab.folderSizeReader->Stop();
+    SetFolderSizeHooks(nullptr, nullptr);
+    EXPECT_GT(finished.load(), 0);
+    for (int32 i = 0; i < list->CountItems(); i++) {
+        const bool selectedBit = (LoadFileFlags(*t.row(i)->Entry()) & 0x80000000u) != 0;
+        EXPECT_EQ(selectedBit, t.row(i)->IsSelected()) << t.row(i)->Entry()->name;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // helpers row subclasses call, and the row's press handling (through its list).
 #include "ui/widgets/UIListItem.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -63,10 +64,11 @@ void UIListItem::SetExpanded(bool expanded)
     if (boundExpandedFlag != nullptr)
         *boundExpandedFlag = expanded ? 1 : 0;
     if (boundExpandedMask != nullptr) {
+        std::atomic_ref<uint32> mask(*boundExpandedMask);
         if (expanded)
-            *boundExpandedMask |= expandedBit;
+            mask.fetch_or(expandedBit, std::memory_order_relaxed);
         else
-            *boundExpandedMask &= ~expandedBit;
+            mask.fetch_and(~expandedBit, std::memory_order_relaxed);
     }
 }
 
@@ -95,7 +97,7 @@ void UIListItem::Select()
         return;
     fSelected = true;
     if (boundSelectedMask != nullptr)
-        *boundSelectedMask |= selectedBit;
+        std::atomic_ref<uint32>(*boundSelectedMask).fetch_or(selectedBit, std::memory_order_relaxed);
     invalidateInList();
 }
 
@@ -105,7 +107,7 @@ void UIListItem::Deselect()
         return;
     fSelected = false;
     if (boundSelectedMask != nullptr)
-        *boundSelectedMask &= ~selectedBit;
+        std::atomic_ref<uint32>(*boundSelectedMask).fetch_and(~selectedBit, std::memory_order_relaxed);
     invalidateInList();
 }
 

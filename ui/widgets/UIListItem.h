@@ -102,7 +102,9 @@ public:
     void Select();
     void Deselect();
 
-    // Bindings the owner writes directly.
+    // Bindings the owner writes directly. The two masks are changed bit by bit with atomic
+    // operations: other threads may read the word they belong to (a file list's entry flags,
+    // which its folder-size reader reads).
     int32* boundExpandedFlag = nullptr;
     uint32* boundExpandedMask = nullptr;
     uint32* boundSelectedMask = nullptr;
