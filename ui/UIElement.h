@@ -3,6 +3,7 @@
 // handler functions that give an element behaviour without a class of its own.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "core/PString.h"
@@ -205,7 +206,12 @@ public:
     void RemoveAllFloatingChildren(bool deleteChildren);
 
     UIElement* Parent() const { return fParent; }
-    UIWindowBase* Window() const { return fWindow; }
+    // Any thread may ask (a job asks whether the element is still in its window); the
+    // window's threads set it as the element joins or leaves a window.
+    UIWindowBase* Window() const
+    {
+        return std::atomic_ref<UIWindowBase*>(const_cast<UIWindowBase*&>(fWindow)).load(std::memory_order_acquire);
+    }
     UIElement* RootAncestor();
     int32 CountChildren() const { return fChildren ? fChildren->Count() : 0; }
     // Raises the room the child list adds when it grows (an element with thousands of
@@ -397,6 +403,7 @@ protected:
 
 private:
     void initFields();
+    void setWindow(UIWindowBase* window);
     UIElementHooks& hooks();
     void clearWindowMouseElements();
     // Takes the window lock and answers the child's index with the window's mouse
@@ -421,7 +428,7 @@ private:
     int16 fRuleCodes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     float fRuleValues[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     CollapseRule* fCollapseRule = nullptr; // owned
-    UIWindowBase* fWindow = nullptr;       // not owned
+    UIWindowBase* fWindow = nullptr;       // not owned; written through setWindow
     UIElement* fParent = nullptr;          // not owned
     uint32 fFlags = 0;
     uint32 fExtraFlags = 0;

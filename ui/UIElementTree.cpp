@@ -296,7 +296,7 @@ int32 UIElement::takeOutChild(UIElement* child, bool relayout, bool deleteChild)
     child->DetachFromWindowTree();
     fChildren->RemoveItemAt(index);
     child->fParent = nullptr;
-    child->fWindow = nullptr;
+    child->setWindow(nullptr);
     child->NotifyTree('Remo');
     const PRect oldFrame = child->fFrame;
     if (deleteChild)
@@ -332,9 +332,9 @@ int32 UIElement::ReplaceChild(UIElement* oldChild, UIElement* newChild, bool rel
     oldChild->DetachFromWindowTree();
     fChildren->ReplaceItem(index, newChild);
     oldChild->fParent = nullptr;
-    oldChild->fWindow = nullptr;
+    oldChild->setWindow(nullptr);
     newChild->fParent = this;
-    newChild->fWindow = window;
+    newChild->setWindow(window);
     newChild->fFrame = oldChild->fFrame;
     oldChild->NotifyTree('Remo');
     newChild->AttachToWindow(window);
@@ -520,9 +520,14 @@ UIElement* UIElement::FindIf(const std::function<bool(UIElement*)>& predicate)
     return nullptr;
 }
 
+void UIElement::setWindow(UIWindowBase* window)
+{
+    std::atomic_ref<UIWindowBase*>(fWindow).store(window, std::memory_order_release);
+}
+
 void UIElement::AttachToWindow(UIWindowBase* window)
 {
-    fWindow = window;
+    setWindow(window);
     if (!fAttached && window != nullptr) {
         AttachedToWindow();
         fAttached = true;
@@ -537,7 +542,7 @@ void UIElement::DetachFromWindowTree()
         DetachedFromWindow();
         fAttached = false;
     }
-    fWindow = nullptr;
+    setWindow(nullptr);
     for (int32 i = 0; i < CountChildren(); i++)
         ChildAt(i)->DetachFromWindowTree();
 }

@@ -1,10 +1,13 @@
 // The element tree: insertion, removal, hide counts, names, help texts and the dump.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "draw/RichText.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/UIElement.h"
 
@@ -118,6 +121,38 @@ TEST(ElementTreeTests, RemovingTheHoverElementClearsItFirst)
     EXPECT_EQ(window->RootElement()->RemoveChild(child, false), 0);
     EXPECT_EQ(window->HoverElement(), nullptr);
     EXPECT_FALSE(window->WindowLock()->IsBoundToOtherThread());
+    delete window;
+}
+
+// A job thread asks an element for its window while the window's thread attaches and
+// detaches it: the answer is always the window or none.
+TEST(ElementTreeTests, AnyThreadReadsTheWindowWhileTheElementJoinsAndLeaves)
+{
+    auto* window = new TestWindow();
+    window->SetRootElement(new UIElement(2, "root", 1, 0), false, true, false);
+    auto* child = new UIElement(2, "child", 1, 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> strange{0};
+    std::atomic<int> seen{0};
+    std::thread job([&] {
+        while (!stop.load()) {
+            UIWindowBase* answer = child->Window();
+            if (answer != nullptr && answer != window)
+                strange.fetch_add(1);
+            if (answer == window)
+                seen.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < 2000; i++) {
+        window->RootElement()->AddChild(child);
+        window->RootElement()->DetachChild(child, false);
+    }
+    window->RootElement()->AddChild(child);
+    WaitUntil([&] { return seen.load() > 0; });
+    stop.store(true);
+    job.join();
+    EXPECT_EQ(strange.load(), 0);
+    EXPECT_GT(seen.load(), 0);
     delete window;
 }
 
