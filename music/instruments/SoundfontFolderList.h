@@ -1,8 +1,12 @@
 // The soundfont folders a synthesiser knows, by index: the index a folder got is kept, since
 // library files store soundfonts by folder index and name.
+// Threads: any thread may add and look up (instrument libraries load on the application's
+// thread while windows ask for folders); the list guards itself, and a folder once listed
+// stays where it is, so the pointer At answers stays valid as long as the list.
 #pragma once
 
-#include <vector>
+#include <deque>
+#include <mutex>
 
 #include "core/PString.h"
 #include "core/Types.h"
@@ -15,6 +19,7 @@ public:
     {
         if (path == nullptr)
             return -1;
+        std::lock_guard<std::mutex> locker(fLock);
         for (size_t i = 0; i < fFolders.size(); ++i) {
             if (fFolders[i].Equals(path))
                 return reportExisting ? -1 : int32(i);
@@ -25,9 +30,11 @@ public:
     // Null outside the list.
     const PString* At(int32 index) const
     {
+        std::lock_guard<std::mutex> locker(fLock);
         return index >= 0 && index < int32(fFolders.size()) ? &fFolders[size_t(index)] : nullptr;
     }
 
 private:
-    std::vector<PString> fFolders;
+    mutable std::mutex fLock;
+    std::deque<PString> fFolders; // never shrinks: its elements do not move
 };
