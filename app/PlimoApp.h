@@ -224,8 +224,13 @@ public:
     void LoadAutoColumns();
     // The preset of that name; else, with scratch, the one scratch settings object (no
     // columns unless a caller gave it some) named so; else the stored "General items"
-    // preset, or that section. Never null. For the application's and windows' threads.
+    // preset, or that section. Never null. For the application's and windows' threads: the
+    // object is the application's own, read and changed only under ColumnPresetsLock.
     FolderSettings* GetFolderSettings(const char* name, bool scratch);
+    // Guards the preset list, its presets and the scratch object: held around every use of
+    // what GetFolderSettings answers (folder-cache threads copy presets under it). It may be
+    // taken again by the same thread, and is never taken while FileListDefaultsLock is held.
+    std::recursive_mutex& ColumnPresetsLock() const { return fColumnPresetsLock; }
     // Stores a copy under the name (name, columns and the three values); a section's
     // name changes the section that every list uses too.
     void StoreFolderSettings(const char* name, const FolderSettings& settings);
@@ -380,9 +385,8 @@ private:
     PlimoPreferences fPreferences;
     std::recursive_mutex fTabSetsLock;
     TObjectList<TabSet*> fTabSets{true}; // guarded by fTabSetsLock
-    // Guards the preset list and the scratch pointer; folder-cache threads copy presets
-    // under it. Taken alone: nothing else is locked while it is held.
-    mutable std::mutex fColumnPresetsLock;
+    // Guards the preset list, the presets and the scratch object (ColumnPresetsLock).
+    mutable std::recursive_mutex fColumnPresetsLock;
     TObjectList<FolderSettings*> fColumnPresets{true};
     std::unique_ptr<FolderSettings> fScratchSettings; // made on first use
     ContentCache* fContentCache = nullptr; // owned; also the file operations' folder listener

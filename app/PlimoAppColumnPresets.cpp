@@ -60,7 +60,7 @@ void PlimoApp::LoadColumns()
 {
     TObjectList<PString*> files(true);
     PFile(dataFolder("ColumnsPresets").String()).GetFiles(files, "*.columns", true);
-    std::lock_guard<std::mutex> locker(fColumnPresetsLock);
+    std::lock_guard<std::recursive_mutex> locker(fColumnPresetsLock);
     for (const PString* path : files) {
         PBuffer buffer;
         if (buffer.ReadFromFile(path->String()) != P_OK)
@@ -78,7 +78,7 @@ void PlimoApp::LoadColumns()
 void PlimoApp::SaveColumnPresets()
 {
     CreateDirectoryPath(dataFolder("ColumnsPresets").String());
-    std::lock_guard<std::mutex> locker(fColumnPresetsLock);
+    std::lock_guard<std::recursive_mutex> locker(fColumnPresetsLock);
     for (const FolderSettings* preset : fColumnPresets) {
         PBuffer buffer;
         preset->Write(buffer);
@@ -108,7 +108,7 @@ void PlimoApp::LoadAutoColumns()
 
 FolderSettings* PlimoApp::GetFolderSettings(const char* name, bool scratch)
 {
-    std::lock_guard<std::mutex> locker(fColumnPresetsLock);
+    std::lock_guard<std::recursive_mutex> locker(fColumnPresetsLock);
     if (FolderSettings* preset = findColumnPreset(name))
         return preset;
     if (scratch) {
@@ -124,7 +124,7 @@ FolderSettings* PlimoApp::GetFolderSettings(const char* name, bool scratch)
 
 std::unique_ptr<FolderSettings> PlimoApp::CopyFolderSettings(const char* name)
 {
-    std::lock_guard<std::mutex> locker(fColumnPresetsLock);
+    std::lock_guard<std::recursive_mutex> locker(fColumnPresetsLock);
     const FolderSettings* preset = findColumnPreset(name);
     if (preset == nullptr || preset->headers.CountHeaders() == 0)
         return nullptr;
@@ -134,7 +134,7 @@ std::unique_ptr<FolderSettings> PlimoApp::CopyFolderSettings(const char* name)
 std::vector<std::unique_ptr<FolderSettings>> PlimoApp::CopyColumnPresets()
 {
     std::vector<std::unique_ptr<FolderSettings>> copies;
-    std::lock_guard<std::mutex> locker(fColumnPresetsLock);
+    std::lock_guard<std::recursive_mutex> locker(fColumnPresetsLock);
     for (const FolderSettings* preset : fColumnPresets)
         copies.push_back(std::make_unique<FolderSettings>(*preset));
     return copies;
@@ -143,7 +143,7 @@ std::vector<std::unique_ptr<FolderSettings>> PlimoApp::CopyColumnPresets()
 void PlimoApp::StoreFolderSettings(const char* name, const FolderSettings& settings)
 {
     {
-        std::lock_guard<std::mutex> locker(fColumnPresetsLock);
+        std::lock_guard<std::recursive_mutex> locker(fColumnPresetsLock);
         if (FolderSettings* listed = findColumnPreset(name)) {
             if (listed != &settings)
                 listed->Assign(settings);
@@ -166,7 +166,7 @@ void PlimoApp::RemoveColumnPreset(const char* name)
 {
     if (IsFolderSectionName(name))
         return;
-    std::lock_guard<std::mutex> locker(fColumnPresetsLock);
+    std::lock_guard<std::recursive_mutex> locker(fColumnPresetsLock);
     FolderSettings* preset = findColumnPreset(name);
     if (preset == nullptr)
         return;
@@ -181,7 +181,7 @@ void PlimoApp::setUpFolderSections()
     for (const FolderSectionInfo& section : FolderSections()) {
         FolderSettings settings(section.name);
         {
-            std::lock_guard<std::mutex> locker(fColumnPresetsLock);
+            std::lock_guard<std::recursive_mutex> locker(fColumnPresetsLock);
             if (const FolderSettings* stored = findColumnPreset(section.name))
                 settings.Assign(*stored);
         }
@@ -195,7 +195,7 @@ void PlimoApp::setUpFolderSections()
         SectionSettings(section.section).Assign(settings);
     }
     {
-        std::lock_guard<std::mutex> locker(fColumnPresetsLock);
+        std::lock_guard<std::recursive_mutex> locker(fColumnPresetsLock);
         sortByName(fColumnPresets);
     }
     // The folder caches choose presets by the rules from now on; the destructor removes

@@ -3,7 +3,10 @@
 // "AutoColumns.txt" as a listing applies them.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -62,18 +65,24 @@ TEST_F(ColumnPresets, FirstRunWritesTheSectionsWithTheirDefaultColumns)
 TEST_F(ColumnPresets, PresetsAreFoundStoredRemovedAndLoadedAgain)
 {
     run([](PlimoApp& app, PApplication&) {
-        // An unknown name: the scratch object (no columns) or "General items".
-        FolderSettings* scratch = app.GetFolderSettings("Unknown", true);
-        EXPECT_STREQ(scratch->name.String(), "Unknown");
-        EXPECT_EQ(scratch->headers.CountHeaders(), 0);
-        EXPECT_STREQ(app.GetFolderSettings("Unknown", false)->name.String(), "General items");
+        {
+            // An unknown name: the scratch object (no columns) or "General items".
+            std::lock_guard<std::recursive_mutex> locker(app.ColumnPresetsLock());
+            FolderSettings* scratch = app.GetFolderSettings("Unknown", true);
+            EXPECT_STREQ(scratch->name.String(), "Unknown");
+            EXPECT_EQ(scratch->headers.CountHeaders(), 0);
+            EXPECT_STREQ(app.GetFolderSettings("Unknown", false)->name.String(), "General items");
+        }
         EXPECT_EQ(FindFolderSettings("Unknown"), nullptr);
 
         app.StoreFolderSettings("Drums", withColumns("Drums", {FileHeaders::kName, FileHeaders::kCustomTag}));
         std::unique_ptr<FolderSettings> found = FindFolderSettings("Drums");
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(kindsOf(found->headers), (std::vector<int>{FileHeaders::kName, FileHeaders::kCustomTag}));
-        EXPECT_NE(found.get(), app.GetFolderSettings("Drums", false));
+        {
+            std::lock_guard<std::recursive_mutex> locker(app.ColumnPresetsLock());
+            EXPECT_NE(found.get(), app.GetFolderSettings("Drums", false));
+        }
 
         // Storing a section's name changes the section every list uses.
         app.StoreFolderSettings("Folders", withColumns("Folders", {FileHeaders::kName, FileHeaders::kFiles}));
@@ -93,6 +102,7 @@ TEST_F(ColumnPresets, PresetsAreFoundStoredRemovedAndLoadedAgain)
     WriteFile(presetsFolder() + "/Damaged.columns", "Fset and nothing else");
     std::filesystem::copy_file(presetsFolder() + "/Drums.columns", presetsFolder() + "/Percussion.columns");
     run([](PlimoApp& app, PApplication&) {
+        std::lock_guard<std::recursive_mutex> locker(app.ColumnPresetsLock());
         EXPECT_STREQ(app.GetFolderSettings("Damaged", false)->name.String(), "General items");
         FolderSettings* percussion = app.GetFolderSettings("Percussion", false);
         EXPECT_STREQ(percussion->name.String(), "Percussion");
@@ -104,6 +114,36 @@ TEST_F(ColumnPresets, PresetsAreFoundStoredRemovedAndLoadedAgain)
         EXPECT_STREQ(app.GetFolderSettings("Old", false)->name.String(), "General items");
     });
     EXPECT_FALSE(std::filesystem::exists(presetsFolder() + "/Old.columns"));
+}
+
+// A preset changed under the presets' lock while a folder-cache thread copies it: every
+// copy holds one whole state of the columns, never a mix.
+TEST_F(ColumnPresets, APresetChangedUnderTheLockIsCopiedWholeByOtherThreads)
+{
+    run([](PlimoApp& app, PApplication&) {
+        const std::vector<int> one = {FileHeaders::kName};
+        const std::vector<int> three = {FileHeaders::kName, FileHeaders::kSize, FileHeaders::kModified};
+        app.StoreFolderSettings("Drums", withColumns("Drums", {FileHeaders::kName}));
+        std::atomic<bool> stop{false};
+        std::atomic<int> torn{0};
+        std::thread folderCacheThread([&] {
+            while (!stop.load()) {
+                std::unique_ptr<FolderSettings> copy = FindFolderSettings("Drums");
+                if (copy == nullptr || (kindsOf(copy->headers) != one && kindsOf(copy->headers) != three))
+                    torn.fetch_add(1);
+            }
+        });
+        for (int i = 0; i < 300; i++) {
+            const FolderSettings next = i % 2 == 0
+                ? withColumns("Drums", {FileHeaders::kName, FileHeaders::kSize, FileHeaders::kModified})
+                : withColumns("Drums", {FileHeaders::kName});
+            std::lock_guard<std::recursive_mutex> locker(app.ColumnPresetsLock());
+            app.GetFolderSettings("Drums", false)->Assign(next);
+        }
+        stop.store(true);
+        folderCacheThread.join();
+        EXPECT_EQ(torn.load(), 0);
+    });
 }
 
 TEST_F(ColumnPresets, AutoColumnsRulesLoadFromTheirFile)
