@@ -349,7 +349,10 @@ void PlimoApp::CloseAllWindows()
                     root->SetUserData(nullptr);
                 window->UnlockWindow();
             }
-            window->PostWhat('_QRQ');
+            // A request that closes the window whatever its handlers would answer.
+            PMessage close('_QRQ');
+            close.AddBool("quit", true);
+            window->PostMessage(close);
         }
         fWindows.clear();
     }

@@ -446,13 +446,16 @@ bool PlimoEditor::handleAnyMessage(void* data, PMessage* message)
 // The last window, or any window with Alt held, asks the application to close every
 // window, so that they are saved together; another window closes alone. The close button's
 // request says which keys were held when it was pressed: the looper may read it after Alt
-// went up.
+// went up. A window whose editor the application has taken away is closed by the
+// application once every editor is gone: a request in between (the close button's, when
+// SDL's quit event reached the application first) leaves it open, since the window going
+// would delete the elements the editor is still letting go of.
 bool PlimoEditor::handleQuitRequest(void* data, PMessage*)
 {
     auto* window = static_cast<UIWindowBase*>(data);
     PlimoEditor* editor = EditorOf(window);
     if (editor == nullptr)
-        return true;
+        return false;
     int32 modifiers = CloseRequestModifiers();
     if (modifiers < 0)
         modifiers = int32(window->ModifierKeysNow());

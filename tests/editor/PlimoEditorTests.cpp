@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "tests/editor/RecordingServices.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "tests/ui/support/TestWindow.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -88,6 +90,16 @@ TEST(PlimoEditorTest, SavedStateReadsBackIntoAnotherEditor)
     EXPECT_EQ(atEnd.RestoreState(buffer), -1);
 }
 
+// An element that says when it is deleted.
+class GoneMarker : public UIElement {
+public:
+    explicit GoneMarker(std::shared_ptr<std::atomic<bool>> gone) : UIElement(2, "gone", 1, 0), fGone(std::move(gone)) {}
+    ~GoneMarker() override { fGone->store(true); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> fGone;
+};
+
 // The window's quit request: the last window, or any with Alt held, asks the application to
 // close all windows and stays; another closes alone, and its editor goes after the window.
 // A request from the window's close button carries the keys held at the close, which hold
@@ -127,11 +139,27 @@ TEST(PlimoEditorTest, QuitRuleKeepsTheLastWindowAndLetsAnotherGo)
         EXPECT_TRUE(WaitUntil([&services] { return !services.Calls().empty(); }));
         EXPECT_EQ(services.Calls(), std::vector<std::string>{"quit all"});
         EXPECT_TRUE(window->IsOpen());
-        // The application deletes the editor before the window ends.
+        // The application deletes the editor before the window ends. A close request in
+        // between (the close button's, when the application quit first) leaves the window
+        // open; the application's own request closes it.
         window->RootElement()->SetUserData(nullptr);
+        window->PostWhat('_QRQ');
         delete editor;
         EXPECT_TRUE(alive.expired());
-        window->PostWhat('_QRQ');
+        std::atomic<bool> handled{false};
+        window->PostLambda([&handled] { handled.store(true); });
+        EXPECT_TRUE(WaitUntil([&handled] { return handled.load(); }));
+        EXPECT_TRUE(window->IsOpen()) << c.windows;
+        // The window deletes its elements as it ends.
+        auto gone = std::make_shared<std::atomic<bool>>(false);
+        {
+            UIWindowLocker locker(window);
+            window->RootElement()->AddChild(new GoneMarker(gone));
+        }
+        PMessage close('_QRQ');
+        close.AddBool("quit", true);
+        window->PostMessage(close);
+        EXPECT_TRUE(WaitUntil([gone] { return gone->load(); })) << c.windows;
     }
 }
 
