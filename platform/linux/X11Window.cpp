@@ -16,4 +16,14 @@ void SetX11WindowClass(void* display, unsigned long window, const char* name)
     XFree(hint);
 }
 
+bool X11ViewableOrigin(void* display, unsigned long window, int& x, int& y)
+{
+    Display* connection = static_cast<Display*>(display);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(connection, window, &attributes) == 0 || attributes.map_state != IsViewable)
+        return false;
+    Window child = 0;
+    return XTranslateCoordinates(connection, window, attributes.root, 0, 0, &x, &y, &child) != 0;
+}
+
 } // namespace platform

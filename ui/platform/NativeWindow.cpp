@@ -33,3 +33,12 @@ void SetNativeWindowClass(SDL_Window* window, const char* className)
     if (x11Info(window, info))
         platform::SetX11WindowClass(info.info.x11.display, info.info.x11.window, className);
 }
+
+bool ShownWindowOrigin(SDL_Window* window, int& x, int& y)
+{
+    SDL_SysWMinfo info;
+    if (x11Info(window, info))
+        return platform::X11ViewableOrigin(info.info.x11.display, info.info.x11.window, x, y);
+    SDL_GetWindowPosition(window, &x, &y);
+    return true;
+}

@@ -161,6 +161,7 @@ private:
     // placed the window and told its frame's borders (it places the frame, not the client
     // area, where the client area was asked for).
     bool fPlacementPending = false;
+    int fPlacementMoves = 0;
     PRect fRequestedFrame;
     std::atomic<uint32> fWindowId{0};
     std::atomic<int32> fMinimumWidth{128};

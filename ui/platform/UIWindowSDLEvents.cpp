@@ -5,6 +5,7 @@
 #include <cmath>
 #include "ui/platform/Display.h"
 #include "ui/platform/InputState.h"
+#include "ui/platform/NativeWindow.h"
 #include "ui/platform/SDLKeys.h"
 #include "ui/platform/SDLMainLoop.h"
 #include "ui/platform/UIWindowSDL.h"
@@ -63,6 +64,10 @@ void UIWindowSDL::OnSDLEvent(const SDL_Event& event)
         case SDL_TEXTINPUT:
             handleKey(event);
             break;
+        case SDL_SYSWMEVENT:
+            if (fPlacementPending)
+                frameChanged();
+            break;
         case SDL_DROPBEGIN:
             fDroppedFiles.clear();
             break;
@@ -102,9 +107,15 @@ void UIWindowSDL::handleWindowEvent(const SDL_Event& event)
             frameChanged();
             break;
         case SDL_WINDOWEVENT_MOVED: {
+            // The event may be older than a move made since: the server knows where it is.
+            int x = event.window.data1, y = event.window.data2;
+            if (int shownX = 0, shownY = 0; ShownWindowOrigin(fWindow, shownX, shownY)) {
+                x = shownX;
+                y = shownY;
+            }
             {
                 std::lock_guard<std::mutex> lock(fStateMutex);
-                fTargetFrame.MoveTo(float(event.window.data1), float(event.window.data2));
+                fTargetFrame.MoveTo(float(x), float(y));
             }
             frameChanged();
             break;
@@ -163,15 +174,19 @@ void UIWindowSDL::frameChanged()
     if (maximized || (SDL_GetWindowFlags(fWindow) & SDL_WINDOW_MINIMIZED) != 0)
         return;
     int x = 0, y = 0, width = 0, height = 0;
-    SDL_GetWindowPosition(fWindow, &x, &y);
+    if (!ShownWindowOrigin(fWindow, x, y))
+        SDL_GetWindowPosition(fWindow, &x, &y);
     SDL_GetWindowSize(fWindow, &width, &height);
     std::lock_guard<std::mutex> lock(fStateMutex);
     fNormalFrame = PRect(float(x), float(y), float(x + width), float(y + height));
 }
 
 // A window manager places the frame with its title bar where the client area was asked
-// for. Once it has told the frame's borders, the window goes where it was asked for (SDL
-// then allows for the borders), title bar and all inside the screen's usable area.
+// for. Once it has told the frame's borders and mapped the window, the window goes where it
+// was asked for (SDL then allows for the borders), title bar and all inside the screen's
+// usable area. SDL reports the position it asked for until the window manager's move
+// reaches it, so the position is the server's; the window manager's own events (its
+// borders, its move) come as raw X11 events and look again, a few moves at most.
 void UIWindowSDL::correctPlacement()
 {
     // A hidden window is not placed yet, whatever SDL reports of it.
@@ -182,7 +197,8 @@ void UIWindowSDL::correctPlacement()
         return;
     }
     int x = 0, y = 0;
-    SDL_GetWindowPosition(fWindow, &x, &y);
+    if (!ShownWindowOrigin(fWindow, x, y))
+        return;
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(fWindow, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0) {
         // No borders (yet): without a window manager the window is where it was asked for.
@@ -190,12 +206,24 @@ void UIWindowSDL::correctPlacement()
             fPlacementPending = false;
         return;
     }
-    fPlacementPending = false;
     const PRect wanted = onScreen(fRequestedFrame);
-    if (wanted.Width() < fRequestedFrame.Width() || wanted.Height() < fRequestedFrame.Height())
+    if (int(wanted.left) == x && int(wanted.top) == y) {
+        fPlacementPending = false;
+        return;
+    }
+    constexpr int kMostPlacementMoves = 3;
+    if (++fPlacementMoves >= kMostPlacementMoves)
+        fPlacementPending = false;
+    const bool shrunk = wanted.Width() < fRequestedFrame.Width() || wanted.Height() < fRequestedFrame.Height();
+    if (shrunk)
         SDL_SetWindowSize(fWindow, int(wanted.Width()), int(wanted.Height()));
-    if (int(wanted.left) != x || int(wanted.top) != y)
-        SDL_SetWindowPosition(fWindow, int(wanted.left), int(wanted.top));
+    SDL_SetWindowPosition(fWindow, int(wanted.left), int(wanted.top));
+    // SDL reports no move to where it was asked to go.
+    std::lock_guard<std::mutex> lock(fStateMutex);
+    if (shrunk)
+        fTargetFrame = wanted;
+    else
+        fTargetFrame.MoveTo(wanted.left, wanted.top);
 }
 
 // The client frame moved (and made smaller where it must) so that the window, its frame's
