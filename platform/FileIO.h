@@ -31,8 +31,17 @@ bool RemoveFile(const char* path);
 int FilePermissions(const char* path);
 bool SetFilePermissions(int handle, int permissions);
 
-// Creates a new empty file beside 'path' (same folder, unique name) for a replace-by-rename;
-// writes its path into tempPath (at least pathCapacity bytes). -1 when it cannot be made.
+// Creates a new empty file beside 'path' for a replace-by-rename and writes its path into
+// tempPath (at least pathCapacity bytes). Its name is ".plimo-", eight hex digits of a hash
+// of the file's name, "-" and six random characters: it fits whatever the name's length.
+// The temporary is locked while its handle is open; first, the temporaries of that form
+// for the same name that no handle locks (left by a writer that was killed) are removed.
+// -1 when it cannot be made.
 int CreateTempFileBeside(const char* path, char* tempPath, size_t pathCapacity);
+// Gives the new file (temp) the owner and group of the file open as original, as far as this
+// process may (a group it belongs to, any owner as root), then the original's permission
+// bits and its "user." extended attributes. False when the permissions or an attribute
+// could not be set; an owner or group it may not give is not a failure.
+bool CopyOwnerAndAttributes(int original, int temp);
 
 } // namespace platform

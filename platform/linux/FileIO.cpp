@@ -3,15 +3,62 @@
 
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
+
+namespace {
+
+constexpr char kTempPrefix[] = ".plimo-";
+constexpr size_t kTempRandomLength = 6;
+
+// ".plimo-", the name's FNV-1a hash in eight hex digits, "-": the temporaries of one file.
+std::string tempStem(const char* name)
+{
+    uint32_t hash = 2166136261u;
+    for (const char* c = name; *c != 0; ++c)
+        hash = (hash ^ uint8_t(*c)) * 16777619u;
+    char stem[32];
+    std::snprintf(stem, sizeof stem, "%s%08x-", kTempPrefix, unsigned(hash));
+    return stem;
+}
+
+// Removes the temporaries of the stem in the folder that no open handle locks: a writer
+// holds its lock until it has renamed or removed its temporary.
+void removeStaleTemporaries(const std::string& folder, const std::string& stem)
+{
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr)
+        return;
+    const int folderHandle = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        const char* name = entry->d_name;
+        if (std::strlen(name) != stem.size() + kTempRandomLength || std::strncmp(name, stem.c_str(), stem.size()) != 0)
+            continue;
+        const int handle = ::openat(folderHandle, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (handle < 0)
+            continue;
+        struct stat info;
+        if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && ::flock(handle, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folderHandle, name, 0);
+        ::close(handle);
+    }
+    ::closedir(listing);
+}
+
+} // namespace
 
 int OpenFile(const char* path, FileOpenMode mode)
 {
@@ -125,13 +172,48 @@ int CreateTempFileBeside(const char* path, char* tempPath, size_t pathCapacity)
     if (path == nullptr || tempPath == nullptr)
         return -1;
     const char* slash = std::strrchr(path, '/');
-    const int folderLength = slash != nullptr ? int(slash - path + 1) : 0;
-    const int written = std::snprintf(tempPath, pathCapacity, "%.*s.%s.XXXXXX", folderLength, path,
-        slash != nullptr ? slash + 1 : path);
+    const std::string folder = slash != nullptr ? std::string(path, size_t(slash - path + 1)) : std::string();
+    const std::string stem = tempStem(slash != nullptr ? slash + 1 : path);
+    removeStaleTemporaries(folder, stem);
+    const int written = std::snprintf(tempPath, pathCapacity, "%s%sXXXXXX", folder.c_str(), stem.c_str());
     if (written < 0 || size_t(written) >= pathCapacity)
         return -1;
     const int handle = ::mkostemp(tempPath, O_CLOEXEC);
-    return handle < 0 ? -1 : handle;
+    if (handle < 0)
+        return -1;
+    // A file system without locks still takes the temporary; its leftovers then stay.
+    ::flock(handle, LOCK_EX | LOCK_NB);
+    return handle;
+}
+
+bool CopyOwnerAndAttributes(int original, int temp)
+{
+    struct stat info;
+    if (::fstat(original, &info) != 0)
+        return false;
+    // The owner first: giving a file away clears its set-id bits, which the mode then restores.
+    if (::fchown(temp, info.st_uid, info.st_gid) != 0)
+        ::fchown(temp, uid_t(-1), info.st_gid);
+    bool ok = ::fchmod(temp, info.st_mode & 07777) == 0;
+
+    const ssize_t listSize = ::flistxattr(original, nullptr, 0);
+    if (listSize <= 0)
+        return ok; // none, or a file system without extended attributes
+    std::vector<char> names(size_t(listSize) + 1, 0);
+    const ssize_t got = ::flistxattr(original, names.data(), names.size() - 1);
+    if (got < 0)
+        return false;
+    std::vector<char> value;
+    for (const char* name = names.data(); name < names.data() + got; name += std::strlen(name) + 1) {
+        if (std::strncmp(name, "user.", 5) != 0)
+            continue;
+        const ssize_t size = ::fgetxattr(original, name, nullptr, 0);
+        value.resize(size_t(std::max<ssize_t>(size, 1)));
+        const ssize_t read = size >= 0 ? ::fgetxattr(original, name, value.data(), value.size()) : -1;
+        if (read < 0 || ::fsetxattr(temp, name, value.data(), size_t(read), 0) != 0)
+            ok = false;
+    }
+    return ok;
 }
 
 } // namespace platform

@@ -1,0 +1,157 @@
+// Temporary files for a replace-by-rename: a name that fits beside any file, the leftovers of
+// a writer that was killed removed at the next write of the same file (and only those), and
+// the owner, group and user attributes of the file carried over to its replacement.
+#include "platform/FileIO.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+std::set<std::string> namesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A temporary as a writer leaves it when it is killed: made, written, never renamed.
+std::string leftTemporary(const std::string& path)
+{
+    char temp[4096];
+    const int handle = platform::CreateTempFileBeside(path.c_str(), temp, sizeof temp);
+    EXPECT_GE(handle, 0);
+    platform::WriteFile(handle, "partial", 7);
+    platform::CloseFile(handle);
+    return temp;
+}
+
+TEST(TempFile, FitsBesideANameOfAnyLength)
+{
+    TempFolder folder;
+    for (const size_t length : {size_t(1), size_t(200), size_t(248), size_t(255)}) {
+        const std::string path = folder / std::string(length, 'n');
+        WriteFile(path, "x");
+        char temp[4096];
+        const int handle = platform::CreateTempFileBeside(path.c_str(), temp, sizeof temp);
+        ASSERT_GE(handle, 0) << length;
+        const std::string name = std::filesystem::path(temp).filename().string();
+        EXPECT_TRUE(name.starts_with(".plimo-")) << name;
+        EXPECT_EQ(std::filesystem::path(temp).parent_path(), folder.Path());
+        EXPECT_TRUE(platform::RenameFile(temp, path.c_str()));
+        platform::CloseFile(handle);
+    }
+    // A name without a folder is made in the current one.
+    char temp[4096];
+    const std::string current = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    const int handle = platform::CreateTempFileBeside("bare", temp, sizeof temp);
+    std::filesystem::current_path(current);
+    ASSERT_GE(handle, 0);
+    EXPECT_TRUE(std::string(temp).starts_with(".plimo-")) << temp;
+    platform::CloseFile(handle);
+    // A buffer too small for the path is refused.
+    EXPECT_EQ(platform::CreateTempFileBeside((folder / "x").c_str(), temp, 8), -1);
+}
+
+TEST(TempFile, LeftoversOfTheSameFileGoWhenItsNextWriteStarts)
+{
+    TempFolder folder;
+    const std::string song = folder / "song.mp3";
+    const std::string other = folder / "other.mp3";
+    WriteFile(song, "song");
+    WriteFile(other, "other");
+    const std::string stale = leftTemporary(song);
+    const std::string otherStale = leftTemporary(other);
+    // A file the user named like ours, but not of our form, is theirs.
+    WriteFile(folder / ".plimo-notes", "mine");
+
+    // A writer still at work holds its temporary: it stays.
+    char busy[4096];
+    const int busyHandle = platform::CreateTempFileBeside(song.c_str(), busy, sizeof busy);
+    ASSERT_GE(busyHandle, 0);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+
+    // So does one whose writer runs in another process.
+    const pid_t child = fork();
+    if (child == 0) {
+        char temp[4096];
+        const int handle = platform::CreateTempFileBeside(song.c_str(), temp, sizeof temp);
+        _exit(handle >= 0 && std::filesystem::exists(busy) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_TRUE(std::filesystem::exists(busy));
+    EXPECT_TRUE(std::filesystem::exists(otherStale));
+    EXPECT_TRUE(std::filesystem::exists(folder / ".plimo-notes"));
+    platform::CloseFile(busyHandle);
+
+    char temp[4096];
+    const int handle = platform::CreateTempFileBeside(other.c_str(), temp, sizeof temp);
+    ASSERT_GE(handle, 0);
+    platform::CloseFile(handle);
+    std::filesystem::remove(temp);
+    // The child's temporary and the closed one of this process are left over too: gone now.
+    const int last = platform::CreateTempFileBeside(song.c_str(), temp, sizeof temp);
+    ASSERT_GE(last, 0);
+    platform::CloseFile(last);
+    std::filesystem::remove(temp);
+    EXPECT_EQ(namesIn(folder.Path()), (std::set<std::string>{"song.mp3", "other.mp3", ".plimo-notes"}));
+}
+
+TEST(TempFile, ReplacementKeepsOwnerGroupAndUserAttributes)
+{
+    TempFolder folder;
+    const std::string path = folder / "take.wav";
+    WriteFile(path, "take");
+    chmod(path.c_str(), 0640);
+    const bool attributes = setxattr(path.c_str(), "user.rating", "5", 1, 0) == 0;
+    const bool root = geteuid() == 0;
+    if (root)
+        ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+
+    const int original = platform::OpenFile(path.c_str(), platform::kOpenRead);
+    ASSERT_GE(original, 0);
+    char temp[4096];
+    const int handle = platform::CreateTempFileBeside(path.c_str(), temp, sizeof temp);
+    ASSERT_GE(handle, 0);
+    EXPECT_TRUE(platform::CopyOwnerAndAttributes(original, handle));
+    platform::CloseFile(original);
+    platform::CloseFile(handle);
+
+    struct stat copied;
+    ASSERT_EQ(stat(temp, &copied), 0);
+    EXPECT_EQ(copied.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(copied.st_uid, 65534u);
+        EXPECT_EQ(copied.st_gid, 65534u);
+    } else {
+        GTEST_LOG_(INFO) << "not root: owners cannot be given away, only the mode and attributes are checked";
+    }
+    if (attributes) {
+        char value[8] = {};
+        EXPECT_EQ(getxattr(temp, "user.rating", value, sizeof value), 1);
+        EXPECT_STREQ(value, "5");
+    } else {
+        GTEST_LOG_(INFO) << "the temporary folder's file system keeps no user attributes";
+    }
+    std::filesystem::remove(temp);
+}
+
+} // namespace
