@@ -22,11 +22,11 @@ void setFrameId(ID3v2Frame& frame, const char* frameId)
     std::memcpy(frame.id, frameId, 4);
 }
 
-// The frame to fill: the first with the id, its data now plain (its status flags kept), or a
-// new one with flags 0.
+// The frame to fill: the first with the id (for comments the user's, see FindComment), its
+// data now plain (its status flags kept), or a new one with flags 0.
 ID3v2Frame& frameToSet(ID3v2Tag& tag, const char* frameId)
 {
-    ID3v2Frame* frame = tag.FindFrame(frameId);
+    ID3v2Frame* frame = std::memcmp(frameId, "COMM", 4) == 0 ? tag.FindComment() : tag.FindFrame(frameId);
     if (frame == nullptr) {
         ID3v2Frame made;
         setFrameId(made, frameId);

@@ -7,8 +7,9 @@
 
 #include "extract/ID3v2Tag.h"
 
-// Sets the first frame with the id (a text frame, 'T...', or "COMM") to the UTF-8 text, or
-// appends one with flags 0. A replaced frame keeps its status flags. False for another id.
+// Sets the first frame with the id (a text frame, 'T...') to the UTF-8 text, or appends one
+// with flags 0; for "COMM" the user's comment (ID3v2Tag::FindComment), so that comments of
+// other programs stay as they are. A replaced frame keeps its status flags. False for another id.
 bool SetID3v2TextFrame(const char* frameId, const char* text, uint8 encoding, ID3v2Tag* tag);
 
 // Sets the APIC frame to the image, a front cover. From a file, the MIME type follows its

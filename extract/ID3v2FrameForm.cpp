@@ -7,6 +7,7 @@
 #include <string>
 
 #include "extract/ID3v2Text.h"
+#include "extract/ID3v2Writer.h"
 
 namespace {
 
@@ -83,6 +84,59 @@ void rewriteFrameTexts(const char* id, std::vector<uint8>& content)
     }
 }
 
+// How deep chapter frames inside chapter frames are converted; deeper ones stay as read.
+constexpr int kEmbeddedDepthLimit = 2;
+thread_local int sEmbeddedDepth = 0;
+
+// Where the frames embedded in a chapter (CHAP: element id, four times) or a table of
+// contents (CTOC: element id, flags, entry count, the entries' ids) begin; 0 when the frame
+// is neither or too short.
+size_t embeddedFramesStart(const char* id, const std::vector<uint8>& content)
+{
+    const auto textEnd = [&content](size_t at) -> size_t {
+        const void* zero = at < content.size() ? std::memchr(content.data() + at, 0, content.size() - at) : nullptr;
+        return zero != nullptr ? size_t(static_cast<const uint8*>(zero) - content.data()) + 1 : 0;
+    };
+    size_t at = textEnd(0);
+    if (at == 0)
+        return 0;
+    if (std::memcmp(id, "CHAP", 4) == 0)
+        return content.size() - at >= 16 ? at + 16 : 0;
+    if (std::memcmp(id, "CTOC", 4) != 0 || content.size() - at < 2)
+        return 0;
+    const int entries = content[at + 1];
+    at += 2;
+    for (int i = 0; i < entries && at != 0; ++i)
+        at = textEnd(at);
+    return at;
+}
+
+// The frames embedded in a chapter or table of contents, in ID3v2.3 form like the tag's own:
+// their sizes plain, their texts in the encodings ID3v2.3 has. What follows the last frame
+// that reads (padding) stays.
+void convertEmbeddedFrames(const char* id, std::vector<uint8>& content)
+{
+    const size_t start = embeddedFramesStart(id, content);
+    if (start == 0 || start >= content.size() || sEmbeddedDepth >= kEmbeddedDepthLimit)
+        return;
+    ++sEmbeddedDepth;
+    std::vector<uint8> out(content.begin(), content.begin() + std::ptrdiff_t(start));
+    const uint8* area = content.data() + start;
+    const int64 areaSize = int64(content.size() - start);
+    int64 offset = 0;
+    while (offset < areaSize) {
+        const int64 before = offset;
+        const std::optional<ID3v2Frame> frame = ParseID3v2Frame(area, areaSize, offset, 2);
+        if (frame)
+            WriteID3v2FrameTo(*frame, out);
+        else if (offset == before)
+            break;
+    }
+    out.insert(out.end(), area + offset, area + areaSize);
+    content = std::move(out);
+    --sEmbeddedDepth;
+}
+
 } // namespace
 
 std::vector<uint8> ResynchronisedID3v2Bytes(const uint8* bytes, int64 count)
@@ -130,8 +184,10 @@ bool BringID3v2FrameToVersion3(ID3v2Frame& frame, bool tagUnsynchronised)
     const uint8 groupByte = group != nullptr ? *group : 0;
 
     std::vector<uint8> content(data.begin() + std::ptrdiff_t(position), data.end());
-    if (!compressed && method == nullptr)
+    if (!compressed && method == nullptr) {
         rewriteFrameTexts(frame.id, content);
+        convertEmbeddedFrames(frame.id, content);
+    }
 
     frame.flags[0] = uint8(((status & kTagAlterDiscard4) != 0 ? kID3v2FrameTagAlterDiscard : 0)
         | ((status & kFileAlterDiscard4) != 0 ? kID3v2FrameFileAlterDiscard : 0)

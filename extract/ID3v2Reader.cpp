@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "extract/ID3v2Content.h"
 #include "extract/ID3v2FrameForm.h"
 #include "platform/FileIO.h"
 #include "platform/FileSystem.h"
@@ -142,25 +143,30 @@ std::unique_ptr<ID3v2Tag> LoadID3v2Tag(const char* path)
         reportOpenFailure(-handle);
         return nullptr;
     }
+    std::unique_ptr<ID3v2Tag> tag = LoadID3v2TagFromHandle(handle);
+    platform::CloseFile(handle);
+    return tag;
+}
+
+std::unique_ptr<ID3v2Tag> LoadID3v2TagFromHandle(int handle)
+{
     uint8 headerBytes[kHeaderSize];
+    if (platform::SeekFile(handle, 0, 0) != 0)
+        return nullptr;
     const std::optional<ID3v2Header> header =
         ParseID3v2Header(headerBytes, platform::ReadFile(handle, headerBytes, kHeaderSize));
     const int64 fileSize = platform::FileSizeOf(handle);
-    if (!header || header->VersionCode() == 0 || fileSize < kHeaderSize) {
-        platform::CloseFile(handle);
+    if (!header || header->VersionCode() == 0 || fileSize < kHeaderSize)
         return nullptr;
-    }
     // Never more than the file holds, whatever the header claims.
     const int64 wanted = std::min<int64>(kHeaderSize + header->tagSize, fileSize);
     std::unique_ptr<uint8[]> buffer(new (std::nothrow) uint8[size_t(wanted)]);
     if (buffer == nullptr) {
         std::fprintf(stderr, "Could not allocate buffer: %s\n", std::strerror(ENOMEM));
-        platform::CloseFile(handle);
         return nullptr;
     }
     std::memcpy(buffer.get(), headerBytes, kHeaderSize);
     const int64 got = platform::ReadFile(handle, buffer.get() + kHeaderSize, wanted - kHeaderSize);
-    platform::CloseFile(handle);
     if (got < 0)
         return nullptr;
     return tagFromBytes(buffer.get(), kHeaderSize + got);
@@ -234,6 +240,20 @@ const ID3v2Frame* ID3v2Tag::FindFrame(const char* id) const
     return const_cast<ID3v2Tag*>(this)->FindFrame(id);
 }
 
+ID3v2Frame* ID3v2Tag::FindComment()
+{
+    // Other programs keep their data in comments of their own description (iTunes' gapless
+    // "iTunSMPB", for one), often before the user's.
+    for (ID3v2Frame& frame : frames) {
+        if (!frame.HasID("COMM"))
+            continue;
+        const std::optional<ID3v2CommentContent> comment = ParseID3v2CommentFrame(&frame);
+        if (comment && comment->Description().empty())
+            return &frame;
+    }
+    return nullptr;
+}
+
 namespace {
 
 const ID3v2Frame* frameOf(const ID3v2Tag* tag, const char* id)
@@ -250,7 +270,10 @@ const ID3v2Frame* ID3v2AlbumArtistFrame(const ID3v2Tag* tag) { return frameOf(ta
 const ID3v2Frame* ID3v2GenreFrame(const ID3v2Tag* tag) { return frameOf(tag, "TCON"); }
 const ID3v2Frame* ID3v2TrackFrame(const ID3v2Tag* tag) { return frameOf(tag, "TRCK"); }
 const ID3v2Frame* ID3v2YearFrame(const ID3v2Tag* tag) { return frameOf(tag, "TYER"); }
-const ID3v2Frame* ID3v2CommentFrame(const ID3v2Tag* tag) { return frameOf(tag, "COMM"); }
+const ID3v2Frame* ID3v2CommentFrame(const ID3v2Tag* tag)
+{
+    return tag != nullptr ? const_cast<ID3v2Tag*>(tag)->FindComment() : nullptr;
+}
 const ID3v2Frame* ID3v2DiscNumberFrame(const ID3v2Tag* tag) { return frameOf(tag, "TPOS"); }
 const ID3v2Frame* ID3v2ComposerFrame(const ID3v2Tag* tag) { return frameOf(tag, "TCOM"); }
 const ID3v2Frame* ID3v2PictureFrame(const ID3v2Tag* tag) { return frameOf(tag, "APIC"); }

@@ -89,6 +89,9 @@ struct ID3v2Tag {
     // The first frame with the four-character id, or null.
     ID3v2Frame* FindFrame(const char* id);
     const ID3v2Frame* FindFrame(const char* id) const;
+    // The user's comment: the first COMM frame whose short description is empty, in any
+    // language; null when there is none.
+    ID3v2Frame* FindComment();
 };
 
 // The 10-byte header at the start of a file or buffer: none when it cannot be read, is
@@ -100,6 +103,8 @@ bool HasID3v2Signature(const uint8* buffer, int64 length);
 // The tag at the start of a file, or none for no ID3v2.3 or ID3v2.4 tag. Only the bytes the
 // file holds are read: the frames of a tag whose size runs past the end are those that fit.
 std::unique_ptr<ID3v2Tag> LoadID3v2Tag(const char* path);
+// The same from a file open for reading, from its start; its position is left after the tag.
+std::unique_ptr<ID3v2Tag> LoadID3v2TagFromHandle(int handle);
 // The same from a buffer that holds the file's beginning; none when it does not hold the
 // whole tag.
 std::unique_ptr<ID3v2Tag> LoadID3v2TagFromBuffer(const uint8* buffer, int64 length);
@@ -123,7 +128,7 @@ const ID3v2Frame* ID3v2AlbumArtistFrame(const ID3v2Tag* tag); // TPE2
 const ID3v2Frame* ID3v2GenreFrame(const ID3v2Tag* tag);       // TCON
 const ID3v2Frame* ID3v2TrackFrame(const ID3v2Tag* tag);       // TRCK
 const ID3v2Frame* ID3v2YearFrame(const ID3v2Tag* tag);        // TYER
-const ID3v2Frame* ID3v2CommentFrame(const ID3v2Tag* tag);     // COMM
+const ID3v2Frame* ID3v2CommentFrame(const ID3v2Tag* tag);     // COMM, see FindComment
 const ID3v2Frame* ID3v2DiscNumberFrame(const ID3v2Tag* tag);  // TPOS
 const ID3v2Frame* ID3v2ComposerFrame(const ID3v2Tag* tag);    // TCOM
 const ID3v2Frame* ID3v2PictureFrame(const ID3v2Tag* tag);     // APIC

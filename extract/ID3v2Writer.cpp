@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "extract/ID3v2Version3Frames.h"
 #include "platform/FileIO.h"
-#include "platform/FileOperations.h"
 
 namespace {
 
@@ -32,61 +32,33 @@ int64 bytesAfterTag(int handle, int64 fileSize)
     return end <= fileSize ? end : -1;
 }
 
-bool copyRange(int from, int64 start, int64 count, int to)
+// Copies from start to the end of the file, however long it is by then.
+bool copyToEnd(int from, int64 start, int to)
 {
     if (platform::SeekFile(from, start, 0) != start)
         return false;
     std::unique_ptr<uint8[]> block(new (std::nothrow) uint8[size_t(kCopyBlock)]);
     if (block == nullptr)
         return false;
-    while (count > 0) {
-        const int64 wanted = std::min(count, kCopyBlock);
-        if (platform::ReadFile(from, block.get(), wanted) != wanted || platform::WriteFile(to, block.get(), wanted) != wanted)
+    for (;;) {
+        const int64 got = platform::ReadFile(from, block.get(), kCopyBlock);
+        if (got < 0 || (got > 0 && platform::WriteFile(to, block.get(), got) != got))
             return false;
-        count -= wanted;
+        if (got < kCopyBlock)
+            return true;
     }
-    return true;
 }
 
-// Replaces the file's tag (or puts head in front when it has none) by head: the new file is
-// written beside the original, synced, and renamed over it. An empty head on a file without
-// a tag changes nothing.
-int32 replaceTag(const char* path, const std::vector<uint8>& head)
+std::function<void(ID3v2EditMoment, const char*)>& editHook()
 {
-    // A link stays a link: the file it names is the one rewritten.
-    std::string target;
-    if (path == nullptr || !platform::ResolvePath(path, target))
-        return -1;
-    const int original = platform::OpenFile(target.c_str(), platform::kOpenReadWrite);
-    if (original < 0)
-        return -1;
-    const int64 fileSize = platform::FileSizeOf(original);
-    const int64 audioStart = fileSize >= 0 ? bytesAfterTag(original, fileSize) : -1;
-    // A tag that claims more than the file holds, or nothing to take off: the file stays.
-    if (audioStart < 0 || (audioStart == 0 && head.empty())) {
-        platform::CloseFile(original);
-        return audioStart < 0 ? -1 : 0;
-    }
+    static std::function<void(ID3v2EditMoment, const char*)> hook;
+    return hook;
+}
 
-    char tempPath[4096];
-    const int temp = platform::CreateTempFileBeside(target.c_str(), tempPath, sizeof tempPath);
-    if (temp < 0) {
-        platform::CloseFile(original);
-        return -1;
-    }
-    const int permissions = platform::FilePermissions(target.c_str());
-    bool ok = permissions < 0 || platform::SetFilePermissions(temp, permissions);
-    ok = ok && (head.empty() || platform::WriteFile(temp, head.data(), int64(head.size())) == int64(head.size()));
-    ok = ok && copyRange(original, audioStart, fileSize - audioStart, temp);
-    ok = ok && platform::SyncFile(temp);
-    ok = platform::CloseFile(temp) && ok;
-    ok = ok && platform::RenameFile(tempPath, target.c_str());
-    platform::CloseFile(original);
-    if (!ok) {
-        platform::RemoveFile(tempPath);
-        return -1;
-    }
-    return 0;
+void callHook(ID3v2EditMoment moment, const std::string& path)
+{
+    if (editHook())
+        editHook()(moment, path.c_str());
 }
 
 } // namespace
@@ -119,10 +91,70 @@ void WriteID3v2FrameTo(const ID3v2Frame& frame, std::vector<uint8>& out)
     out.insert(out.end(), frame.data.begin(), frame.data.end());
 }
 
-int32 WriteID3v2Tag(const char* path, ID3v2Tag* tag)
+ID3v2FileEdit::ID3v2FileEdit(const char* path)
+{
+    if (path == nullptr || !platform::ResolvePath(path, fTarget))
+        return;
+    fHandle = platform::OpenFile(fTarget.c_str(), platform::kOpenReadWrite);
+    if (fHandle >= 0 && platform::IdentifyAt(fHandle, "", fOpened) != 0) {
+        platform::CloseFile(fHandle);
+        fHandle = -1;
+    }
+    if (fHandle >= 0)
+        callHook(kID3v2EditOpened, fTarget);
+}
+
+ID3v2FileEdit::~ID3v2FileEdit()
+{
+    if (fHandle >= 0)
+        platform::CloseFile(fHandle);
+}
+
+std::unique_ptr<ID3v2Tag> ID3v2FileEdit::LoadTag()
+{
+    return fHandle >= 0 ? LoadID3v2TagFromHandle(fHandle) : nullptr;
+}
+
+// Replaces the file's tag (or puts head in front when it has none) by head: the new file is
+// written beside the original, synced, and renamed over it. An empty head on a file without
+// a tag changes nothing.
+int32 ID3v2FileEdit::replaceTag(const std::vector<uint8>& head)
+{
+    if (fHandle < 0 || platform::SeekFile(fHandle, 0, 0) != 0)
+        return -1;
+    const int64 fileSize = platform::FileSizeOf(fHandle);
+    const int64 audioStart = fileSize >= 0 ? bytesAfterTag(fHandle, fileSize) : -1;
+    // A tag that claims more than the file holds, or nothing to take off: the file stays.
+    if (audioStart < 0 || (audioStart == 0 && head.empty()))
+        return audioStart < 0 ? -1 : 0;
+
+    char tempPath[4096];
+    const int temp = platform::CreateTempFileBeside(fTarget.c_str(), tempPath, sizeof tempPath);
+    if (temp < 0)
+        return -1;
+    bool ok = platform::CopyOwnerAndAttributes(fHandle, temp);
+    ok = ok && (head.empty() || platform::WriteFile(temp, head.data(), int64(head.size())) == int64(head.size()));
+    ok = ok && copyToEnd(fHandle, audioStart, temp);
+    ok = ok && platform::SyncFile(temp);
+    if (ok)
+        callHook(kID3v2EditWritten, fTarget);
+    // Whatever happened to the path since it was opened (another program saved, appended to,
+    // replaced or removed the file), its bytes are not to be lost under ours.
+    platform::FileIdentity now;
+    ok = ok && platform::IdentifyPath(fTarget.c_str(), now) == 0 && platform::SameIdentity(fOpened, now);
+    // The temporary stays open, and so locked against removal as stale, until it is in place.
+    ok = ok && platform::RenameFile(tempPath, fTarget.c_str());
+    if (!ok)
+        platform::RemoveFile(tempPath);
+    platform::CloseFile(temp);
+    return ok ? 0 : -1;
+}
+
+int32 ID3v2FileEdit::WriteTag(ID3v2Tag* tag)
 {
     if (tag == nullptr)
         return -2;
+    ConvertID3v2FramesToVersion3(*tag);
     const int64 tagSize = ID3v2FramesSize(*tag) + kID3v2Padding;
     if (tagSize > kLargestTagSize)
         return -1;
@@ -135,10 +167,29 @@ int32 WriteID3v2Tag(const char* path, ID3v2Tag* tag)
     for (const ID3v2Frame& frame : tag->frames)
         WriteID3v2FrameTo(frame, head);
     head.resize(head.size() + kID3v2Padding, 0);
-    return replaceTag(path, head);
+    return replaceTag(head);
+}
+
+int32 ID3v2FileEdit::RemoveTag()
+{
+    return replaceTag({});
+}
+
+int32 WriteID3v2Tag(const char* path, ID3v2Tag* tag)
+{
+    if (tag == nullptr)
+        return -2;
+    ID3v2FileEdit edit(path);
+    return edit.WriteTag(tag);
 }
 
 int32 RemoveID3v2Tag(const char* path)
 {
-    return replaceTag(path, {});
+    ID3v2FileEdit edit(path);
+    return edit.RemoveTag();
+}
+
+void SetID3v2EditHook(std::function<void(ID3v2EditMoment moment, const char* path)> hook)
+{
+    editHook() = std::move(hook);
 }

@@ -38,7 +38,10 @@ constexpr int32 kNotWritten = -4;
 
 int32 WriteMP3Metadata(const char* path, const MetadataValue* value)
 {
-    std::unique_ptr<ID3v2Tag> tag = path != nullptr ? LoadID3v2Tag(path) : nullptr;
+    // One handle for the tag read and the audio copied: a file replaced meanwhile never gets
+    // the old file's tag.
+    ID3v2FileEdit edit(path);
+    std::unique_ptr<ID3v2Tag> tag = edit.LoadTag();
     if (tag == nullptr)
         return -1;
     if (value == nullptr)
@@ -58,7 +61,7 @@ int32 WriteMP3Metadata(const char* path, const MetadataValue* value)
         } else {
             return kNotWritten;
         }
-        return WriteID3v2Tag(path, tag.get()) == 0 ? 0 : -1;
+        return edit.WriteTag(tag.get()) == 0 ? 0 : -1;
     }
     return kNotWritten;
 }

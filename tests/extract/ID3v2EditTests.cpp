@@ -79,6 +79,44 @@ TEST(ID3v2Edit, SetFramesReplaceInPlaceOrAppend)
     EXPECT_EQ(ID3v2FramesSize(*tag), int64(frames.size()));
 }
 
+// The user's comment is the first comment without a description, in any language; the
+// comments other programs keep their data in stay as they are.
+TEST(ID3v2Edit, TheCommentIsTheOneWithoutADescription)
+{
+    const std::string smpb = Frame3("COMM", std::string("\0engiTunSMPB\0 00000000 00000210", 30));
+    const std::string norm = Frame3("COMM", std::string("\0engiTunNORM\0 00000250", 22));
+    const std::string user = Frame3("COMM", std::string("\0deu\0mein Kommentar", 20));
+    const std::string utf16User = Frame3("COMM", std::string("\x01" "eng\xFF\xFE\0\0\xFF\xFEo\0k\0", 14));
+    const std::string bare = Frame3("COMM", std::string("\0eng", 4));
+    struct Case {
+        const char* name;
+        std::string frames;
+        std::string comment;     // as read; "<none>" without one
+        std::string afterEdit;   // the frames after the comment is set to "neu"
+    };
+    const std::string written = Frame3("COMM", std::string("\0eng\0neu", 8));
+    const Case cases[] = {
+        {"after iTunes' comments", smpb + norm + user, "mein Kommentar", smpb + norm + written},
+        {"before them", user + smpb, "mein Kommentar", written + smpb},
+        {"UTF-16, its empty description with a byte-order mark", smpb + utf16User, "ok", smpb + written},
+        {"a comment without text", bare + smpb, "", written + smpb},
+        {"only described comments", smpb + norm, "<none>", smpb + norm + written},
+        {"none", Frame3("TIT2", std::string("\0T", 2)), "<none>", Frame3("TIT2", std::string("\0T", 2)) + written},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = Tag(3, 0, c.frames);
+        std::unique_ptr<ID3v2Tag> tag = LoadID3v2TagFromBuffer(Bytes(bytes), int64(bytes.size()));
+        ASSERT_NE(tag, nullptr) << c.name;
+        const std::optional<ID3v2CommentContent> comment = ParseID3v2CommentFrame(ID3v2CommentFrame(tag.get()));
+        EXPECT_EQ(comment ? comment->Comment() : "<none>", c.comment) << c.name;
+        EXPECT_TRUE(SetID3v2TextFrame("COMM", "neu", 0, tag.get()));
+        std::string frames;
+        for (const ID3v2Frame& frame : tag->frames)
+            frames += bytesOf(frame);
+        EXPECT_EQ(frames, c.afterEdit) << c.name;
+    }
+}
+
 TEST(ID3v2Edit, PicturesFromFiles)
 {
     testing_support::TempFolder folder;

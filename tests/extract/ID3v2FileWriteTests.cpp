@@ -21,13 +21,6 @@ using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
-const std::string kAudio = "\xFF\xFB\x90\x64" + std::string(500, '\x37') + "END";
-
-std::string taggedFile()
-{
-    return Tag(3, 0, Frame3("TIT2", std::string("\0Old", 4)), 100) + kAudio;
-}
-
 // Loads the file's tag, sets a new title and writes it back; the status.
 int32 retitle(const std::string& path)
 {
@@ -36,16 +29,6 @@ int32 retitle(const std::string& path)
         return -100;
     SetID3v2TextFrame("TIT2", "New", 0, tag.get());
     return WriteID3v2Tag(path.c_str(), tag.get());
-}
-
-std::vector<std::string> hiddenEntries(const std::string& folder)
-{
-    std::vector<std::string> hidden;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().filename().string().starts_with("."))
-            hidden.push_back(entry.path().filename().string());
-    }
-    return hidden;
 }
 
 int retitleAsChild(void* path)
@@ -72,12 +55,12 @@ TEST(ID3v2FileWrite, RefusedWritesLeaveTheFileAsItWas)
         const std::string folder = temp / c.name;
         ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
         std::string path = folder + "/song.mp3";
-        WriteFile(path, taggedFile());
+        WriteFile(path, TaggedFile());
         ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
         ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
         EXPECT_EQ(testing_support::RunAsNobody(retitleAsChild, path.data()), 1) << c.name;
-        EXPECT_EQ(ReadFile(path), taggedFile()) << c.name;
-        EXPECT_TRUE(hiddenEntries(folder).empty()) << c.name;
+        EXPECT_EQ(ReadFile(path), TaggedFile()) << c.name;
+        EXPECT_TRUE(HiddenEntries(folder).empty()) << c.name;
     }
 }
 
@@ -93,7 +76,7 @@ int retitleOnFullVolume(const std::string&, const std::string& volume)
         return 11;
     if (ReadFile(path) != bytes)
         return 12;
-    return hiddenEntries(volume).empty() ? 0 : 13;
+    return HiddenEntries(volume).empty() ? 0 : 13;
 }
 
 TEST(ID3v2FileWrite, AFullDiskLeavesTheFileAsItWas)
@@ -110,7 +93,7 @@ TEST(ID3v2FileWrite, LinksStayLinksAndPermissionsStay)
     TempFolder temp;
     const std::string target = temp / "target.mp3";
     const std::string link = temp / "link.mp3";
-    WriteFile(target, taggedFile());
+    WriteFile(target, TaggedFile());
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     ASSERT_EQ(symlink("target.mp3", link.c_str()), 0);
     ASSERT_EQ(retitle(link), 0);
@@ -121,7 +104,7 @@ TEST(ID3v2FileWrite, LinksStayLinksAndPermissionsStay)
     struct stat info;
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_TRUE(hiddenEntries(temp.Path()).empty());
+    EXPECT_TRUE(HiddenEntries(temp.Path()).empty());
 }
 
 TEST(ID3v2FileWrite, RemoveID3v2Tag)
@@ -149,7 +132,7 @@ TEST(ID3v2FileWrite, RemoveID3v2Tag)
         EXPECT_EQ(ReadFile(path), c.after) << c.name;
     }
     EXPECT_EQ(RemoveID3v2Tag((temp / "missing.mp3").c_str()), -1);
-    EXPECT_TRUE(hiddenEntries(temp.Path()).empty());
+    EXPECT_TRUE(HiddenEntries(temp.Path()).empty());
 }
 
 } // namespace

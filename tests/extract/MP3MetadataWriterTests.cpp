@@ -103,6 +103,24 @@ std::vector<std::string> expectedLines(std::vector<std::string> lines, const Edi
     return lines;
 }
 
+// The lines of a tag written as ID3v2.3: an ID3v2.4 recording time ("TDRC\tyyyy-MM-dd")
+// is read as its year and day (TYER, TDAT).
+std::vector<std::string> inVersion3(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        if (!line.starts_with("TDRC\t")) {
+            out.push_back(line);
+            continue;
+        }
+        out.push_back("TYER\t" + line.substr(5, 4));
+        if (line.size() >= 15)
+            out.push_back("TDAT\t" + line.substr(13, 2) + line.substr(10, 2));
+    }
+    std::sort(out.begin() + 1, out.end());
+    return out;
+}
+
 // ffprobe joins the day and month of a TDAT frame (DDMM) to the year as "-MM-DD".
 std::string dayOfTDAT(const std::vector<std::string>& lines, const Edit& edit)
 {
@@ -139,10 +157,10 @@ TEST_P(MP3MetadataWriterPeers, EveryNameIntoThePeersFixture)
         EXPECT_EQ(layoutFault(written), "");
         EXPECT_EQ(written.substr(tagEnd(written)), original.substr(tagEnd(original)));
         EXPECT_EQ(tag_peers::AudioPacketsMD5(path), packetsBefore);
-        EXPECT_EQ(tag_peers::EyeD3Frames(path), expectedLines(linesBefore, edit));
+        EXPECT_EQ(tag_peers::EyeD3Frames(path), expectedLines(inVersion3(linesBefore), edit));
 
         std::map<std::string, std::string> probedExpected = probedBefore;
-        probedExpected[edit.ffprobeKey] = edit.ffprobeValue + dayOfTDAT(linesBefore, edit);
+        probedExpected[edit.ffprobeKey] = edit.ffprobeValue + dayOfTDAT(inVersion3(linesBefore), edit);
         EXPECT_EQ(tag_peers::FFprobeTags(path), probedExpected);
     }
     // No temporary file is left beside them.

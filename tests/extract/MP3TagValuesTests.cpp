@@ -140,11 +140,15 @@ TEST(MP3TagValues, FrameTextsAndNumbers)
         {"order", {textFrame("TYER", 0, "1999"), textFrame("TCOM", 0, "C"), textFrame("TPOS", 0, "1/2"), textFrame("TPE1", 0, "A"),
                       textFrame("TPE2", 0, "AA"), textFrame("TALB", 0, "B"), textFrame("TIT2", 0, "T")},
             {"Title = T", "Album = B", "Album artist = AA", "Artist = A", "Composer = C", "Disc number = 1/2", "Year = 1999"}},
-        {"comment", {commentFrame(0, "deu", "description", "Kommentar")}, {"Comment = Kommentar", "Language = deu"}},
-        {"comment in UTF-16", {commentFrame(1, "eng", utf16("d", true), utf16("wörds", true))},
+        {"comment", {commentFrame(0, "deu", "", "Kommentar")}, {"Comment = Kommentar", "Language = deu"}},
+        {"comment in UTF-16", {commentFrame(1, "eng", utf16("", true), utf16("wörds", true))},
             {"Comment = wörds", "Language = eng"}},
-        {"empty comment", {commentFrame(0, "eng", "description", "")}, {"Language = eng"}},
-        {"comment without terminator", {Frame3("COMM", std::string("\0eng", 4) + "no end")}, {"Language = eng"}},
+        {"empty comment", {commentFrame(0, "eng", "", "")}, {"Language = eng"}},
+        // The user's comment is the one without a description, wherever it stands.
+        {"after iTunes' comments", {commentFrame(0, "eng", "iTunSMPB", " 00000000 00000210"), commentFrame(0, "eng", "", "mine")},
+            {"Comment = mine", "Language = eng"}},
+        {"only a described comment", {commentFrame(0, "eng", "iTunNORM", " 00000250")}, {}},
+        {"description without terminator", {Frame3("COMM", std::string("\0eng", 4) + "no end")}, {}},
     };
     for (const auto& c : cases) {
         std::string frames;

@@ -2,7 +2,9 @@
 // ID3v2.3 (plain frame sizes) and ID3v2.4 (synchsafe frame sizes).
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/Types.h"
 
@@ -44,6 +46,26 @@ inline std::string Frame4(const char* id, const std::string& data, uint8 status 
 inline std::string Tag(uint8 major, uint8 flags, const std::string& body, size_t padding = 0)
 {
     return Header(major, flags, uint32(body.size() + padding)) + body + std::string(padding, '\0');
+}
+
+// Bytes standing for an MP3 file's audio, and a file of them behind an ID3v2.3 tag holding
+// the title "Old" and 100 bytes of padding.
+inline const std::string kAudio = "\xFF\xFB\x90\x64" + std::string(500, '\x37') + "END";
+
+inline std::string TaggedFile()
+{
+    return Tag(3, 0, Frame3("TIT2", std::string("\0Old", 4)), 100) + kAudio;
+}
+
+// The hidden entries of a folder: what a tag write may have left beside its file.
+inline std::vector<std::string> HiddenEntries(const std::string& folder)
+{
+    std::vector<std::string> hidden;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("."))
+            hidden.push_back(entry.path().filename().string());
+    }
+    return hidden;
 }
 
 inline const uint8* Bytes(const std::string& text)

@@ -15,16 +15,14 @@ namespace tag_peers {
 
 using testing_support::RunCommand;
 
-namespace {
-
-void run(const std::vector<std::string>& arguments)
+void Run(const std::vector<std::string>& arguments)
 {
     int status = 0;
-    RunCommand(arguments, &status);
-    ASSERT_EQ(status, 0) << arguments[0] << " failed; scripts/install-deps installs it";
+    const std::string output = RunCommand(arguments, &status);
+    ASSERT_EQ(status, 0) << arguments[0] << " failed (scripts/install-deps installs it): " << output;
 }
 
-std::vector<std::string> lines(const std::string& text)
+std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -33,13 +31,11 @@ std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
-std::string sourceDir()
+std::string SourceDir()
 {
     const char* dir = std::getenv("PLIMO_SOURCE_DIR");
     return dir != nullptr ? dir : ".";
 }
-
-} // namespace
 
 std::string Hex(const std::vector<uint8>& bytes)
 {
@@ -57,10 +53,10 @@ std::vector<Fixture> MakeFixtures(const std::string& folder)
     const std::string wav = folder + "/sine.wav";
     const std::string plain = folder + "/plain.mp3";
     const std::string cover = folder + "/cover.png";
-    run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=1",
+    Run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=1",
         "-c:a", "pcm_s16le", wav});
-    run({"lame", "--quiet", "-b", "64", wav, plain});
-    run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=16x12", "-frames:v", "1", cover});
+    Run({"lame", "--quiet", "-b", "64", wav, plain});
+    Run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=16x12", "-frames:v", "1", cover});
 
     std::vector<Fixture> fixtures;
     const auto copyOf = [&](const char* name) {
@@ -70,29 +66,29 @@ std::vector<Fixture> MakeFixtures(const std::string& folder)
     };
 
     const std::string lame = folder + "/lame.mp3";
-    run({"lame", "--quiet", "-b", "64", "--id3v2-only", "--tt", "Title é", "--ta", "Lame Artist", "--tl", "Album",
+    Run({"lame", "--quiet", "-b", "64", "--id3v2-only", "--tt", "Title é", "--ta", "Lame Artist", "--tl", "Album",
         "--ty", "2021", "--tc", "a comment", "--tn", "3/12", "--tg", "Rock", "--ti", cover, wav, lame});
     fixtures.push_back({"lame", lame, cover});
 
     const std::string id3v2 = copyOf("id3v2.mp3");
-    run({"id3v2", "--id3v2-only", "-t", "Tïtle", "-a", "Artist", "-A", "Album", "-y", "2019", "-T", "5/10", "-g", "17",
+    Run({"id3v2", "--id3v2-only", "-t", "Tïtle", "-a", "Artist", "-A", "Album", "-y", "2019", "-T", "5/10", "-g", "17",
         "-c", "id3v2 comment", "--TCOM", "Composer", id3v2});
     fixtures.push_back({"id3v2", id3v2, ""});
 
     const std::string eyeD3v4 = copyOf("eyed3-v24.mp3");
-    run({"eyeD3", "-Q", "--v2", "--to-v2.4", "-t", "Früh – 東京", "-a", "Artist", "-A", "Album", "-b", "Album Artist",
+    Run({"eyeD3", "-Q", "--v2", "--to-v2.4", "-t", "Früh – 東京", "-a", "Artist", "-A", "Album", "-b", "Album Artist",
         "-G", "Techno", "-n", "7", "-N", "9", "-d", "2", "--recording-date", "2020-05-17", "-c", "hello comment",
         "--add-image", cover + ":FRONT_COVER", "--text-frame", "TCOM:Bach", eyeD3v4});
     fixtures.push_back({"eyeD3 v2.4", eyeD3v4, cover});
 
     const std::string eyeD3v3 = copyOf("eyed3-v23.mp3");
     testing_support::WriteFile(eyeD3v3, testing_support::ReadFile(eyeD3v4));
-    run({"eyeD3", "-Q", "--to-v2.3", eyeD3v3});
+    Run({"eyeD3", "-Q", "--to-v2.3", eyeD3v3});
     fixtures.push_back({"eyeD3 v2.3", eyeD3v3, cover});
 
     for (const char* version : {"3", "4"}) {
         const std::string path = folder + "/ffmpeg-v2" + version + ".mp3";
-        run({"ffmpeg", "-v", "error", "-y", "-i", plain, "-i", cover, "-map", "0", "-map", "1", "-c", "copy",
+        Run({"ffmpeg", "-v", "error", "-y", "-i", plain, "-i", cover, "-map", "0", "-map", "1", "-c", "copy",
             "-id3v2_version", version, "-metadata", "title=Ünïcode 東京", "-metadata", "artist=Art", "-metadata",
             "album=Alb", "-metadata", "album_artist=AA", "-metadata", "date=2018", "-metadata", "genre=Jazz",
             "-metadata", "mood=calm", "-metadata", "track=4", "-metadata", "disc=1/2", "-metadata", "composer=Comp",
@@ -105,7 +101,7 @@ std::vector<Fixture> MakeFixtures(const std::string& folder)
 std::vector<std::string> EyeD3Frames(const std::string& path)
 {
     int status = 0;
-    std::vector<std::string> out = lines(RunCommand({sourceDir() + "/tests/extract/eyed3_frames.py", path}, &status));
+    std::vector<std::string> out = Lines(RunCommand({SourceDir() + "/tests/extract/eyed3_frames.py", path}, &status));
     EXPECT_EQ(status, 0) << "eyeD3 could not read " << path;
     if (!out.empty())
         std::sort(out.begin() + 1, out.end());
@@ -155,7 +151,7 @@ std::vector<std::string> OwnFrames(const ID3v2Tag& tag)
 std::map<std::string, std::string> FFprobeTags(const std::string& path)
 {
     std::map<std::string, std::string> tags;
-    for (const std::string& line : lines(RunCommand({"ffprobe", "-v", "error", "-show_format", path}))) {
+    for (const std::string& line : Lines(RunCommand({"ffprobe", "-v", "error", "-show_format", path}))) {
         const size_t equals = line.find('=');
         if (line.starts_with("TAG:") && equals != std::string::npos)
             tags[line.substr(4, equals - 4)] = line.substr(equals + 1);

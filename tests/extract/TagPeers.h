@@ -34,4 +34,10 @@ std::string AudioPacketsMD5(const std::string& path);
 
 std::string Hex(const std::vector<uint8>& bytes);
 
+// Runs a program (no shell) and fails the calling test when it does not succeed.
+void Run(const std::vector<std::string>& arguments);
+std::vector<std::string> Lines(const std::string& text);
+// The source tree, where the peers' helper scripts are.
+std::string SourceDir();
+
 } // namespace tag_peers
