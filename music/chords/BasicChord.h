@@ -77,8 +77,9 @@ public:
     uint32 GetSimplicity() const;
     void Dump(PString& out) const;
     status_t WriteChunk(PBuffer& buffer) const;
-    // -1 (the chord untouched) for a position past the end, another tag or version, or a
-    // note count outside 0..32.
+    // -1 (the chord untouched) for a position past the end, another tag or version, a note
+    // count outside 0..32, a root outside 0..11, a bass outside -1..11, or an octave (or saved
+    // octave other than kNothingSaved) outside -1..10.
     status_t ReadChunk(PBuffer& buffer);
 
     // The chords of the notes from start to end (an end of 0 or less: up to the latest note

@@ -35,6 +35,25 @@ void readStepString(PBuffer& buffer, uint8* steps)
     buffer.SetPosition(next < 0 || next > buffer.Size() ? buffer.Size() : int32(next));
 }
 
+constexpr int32 kHighestOctave = 10; // the octave of MIDI note 127
+
+bool inRange(int32 value, int32 low, int32 high)
+{
+    return value >= low && value <= high;
+}
+
+// Root and bass are pitch classes or scale degrees, octaves those of MIDI notes (or unset):
+// the note arithmetic relies on it.
+bool isPlaceable(const BasicChord& chord)
+{
+    return inRange(chord.root, 0, 11) && inRange(chord.bass, -1, 11) && inRange(chord.octave, -1, kHighestOctave);
+}
+
+bool isSavedOctave(int32 octave)
+{
+    return octave == BasicChord::kNothingSaved || inRange(octave, -1, kHighestOctave);
+}
+
 } // namespace
 
 status_t BasicChord::WriteChunk(PBuffer& buffer) const
@@ -90,6 +109,10 @@ status_t BasicChord::ReadChunk(PBuffer& buffer)
     buffer.ReadInt16(read.bass).ReadInt16(read.root);
     buffer.ReadInt8(read.rootAlteration).ReadInt8(read.bassAlteration);
     buffer.ReadInt32(read.octave).ReadInt32(read.position).ReadInt32(read.length);
+    if (!isPlaceable(read)) {
+        buffer.SetPosition(start);
+        return P_ERROR;
+    }
     buffer.ReadUInt8(byte);
     read.valid = byte != 0;
     buffer.ReadUInt8(byte);
@@ -111,6 +134,10 @@ status_t BasicChord::ReadChunk(PBuffer& buffer)
     readStepString(buffer, read.secondSteps);
     uint16 reserved = 0;
     buffer.ReadUInt16(reserved);
+    if (!isSavedOctave(read.savedOctave)) {
+        buffer.SetPosition(start);
+        return P_ERROR;
+    }
     *this = read;
     return P_OK;
 }

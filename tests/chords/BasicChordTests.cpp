@@ -190,12 +190,27 @@ TEST(BasicChordChunk, RefusedAndShortChunks)
     // Offset 4 is the version; the note count lies after name, short names, 22 bytes of
     // fields and the empty voicing text.
     const int32 countOffset = 5 + 6 + 7 + 22 + 1;
+    // Bass, root and octave follow kind and scale-relative flag; the saved octave (-10)
+    // follows the notes and the one-byte step string with its length.
+    const int32 bassOffset = 5 + 6 + 7 + 2;
+    const int32 rootOffset = bassOffset + 2;
+    const int32 octaveOffset = rootOffset + 4;
+    const int32 savedOctaveOffset = countOffset + 4 + 6 + 4 + 1;
     const Case refused[] = {
         {"version 2", 4, 2, -1},
         {"another tag", 0, 'x', -1},
         {"only the tag", -1, 0, 4},
         {"note count 33", countOffset, 33, -1},
         {"negative note count", countOffset + 3, 0x80, -1},
+        // Out of the ranges the note arithmetic relies on.
+        {"root 12", rootOffset, 12, -1},
+        {"negative root", rootOffset + 1, 0xFF, -1},
+        {"bass 12", bassOffset, 12, -1},
+        {"bass -2", bassOffset, 0xFE, -1},
+        {"octave -2", octaveOffset, 0xFE, -1},
+        {"octave 0x00FFFFFF", octaveOffset + 3, 0x00, -1},
+        {"saved octave 0x00FFFFF6", savedOctaveOffset + 3, 0x00, -1},
+        {"saved octave -9", savedOctaveOffset, 0xF7, -1},
     };
     for (const Case& c : refused) {
         PBuffer buffer;
@@ -212,6 +227,19 @@ TEST(BasicChordChunk, RefusedAndShortChunks)
         EXPECT_EQ(chord.root, 9) << c.what;
         EXPECT_STREQ(chord.name.String(), "Major") << c.what;
     }
+
+    // The ends of the ranges read.
+    BasicChord highest = MakeChord("Major", ",M,Maj", {0, 4, 7}, 11);
+    highest.bass = 11;
+    highest.octave = 10;
+    highest.savedOctave = -1;
+    PBuffer extremes;
+    highest.WriteChunk(extremes);
+    extremes.SetPosition(0);
+    BasicChord readHighest;
+    ASSERT_EQ(readHighest.ReadChunk(extremes), 0);
+    EXPECT_EQ(readHighest.octave, 10);
+    EXPECT_EQ(readHighest.savedOctave, -1);
 
     // A chunk cut after its notes reads the rest as 0.
     PBuffer cut;
