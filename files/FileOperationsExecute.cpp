@@ -119,8 +119,9 @@ status_t FileOperationsHandler::runKind(Work& work)
             work.currentItem = source;
             switch (work.kind) {
             case MOVE_FILES:
-                // One folder moved onto its own path: nothing to do.
-                error = source.EqualsString(work.target) ? 0 : moveItem(work, source, fileops::PathInFolder(work.target, source));
+                // A folder moved onto its own path is refused like a copy: the destination
+                // lies inside the source.
+                error = moveItem(work, source, fileops::PathInFolder(work.target, source));
                 break;
             case COPY_FILES:
                 error = copyItem(work, source, fileops::PathInFolder(work.target, source));

@@ -231,11 +231,6 @@ TEST_F(FileOperationsTest, RefusedTargetsAndSources)
     EXPECT_NE(LogText().find("Error: source is same as the target\n"), std::string::npos);
     EXPECT_EQ(fHandler->HistoryCount(), 0);
 
-    // A folder moved onto its own path: nothing happens.
-    EXPECT_EQ(Run(MOVE_FILES, {"a/folder"}, Path("a/folder")), P_OK);
-    EXPECT_TRUE(Exists("a/folder"));
-    EXPECT_TRUE(fPrompt.boxes.empty());
-
     const struct {
         int32 kind;
         std::string source;
@@ -247,6 +242,9 @@ TEST_F(FileOperationsTest, RefusedTargetsAndSources)
         {MOVE_FILES, Path("a/x.wav"), Path("b/alias"), "The source and destination files are the same file."},
         {COPY_FILES, Path("a"), Path("a/folder"), "The destination is a subtree of the source."},
         {MOVE_FILES, Path("a"), Path("a/folder"), "The destination is a subtree of the source."},
+        // A folder onto its own path: its copy or move would go inside itself.
+        {COPY_FILES, Path("a/folder"), Path("a/folder"), "The destination is a subtree of the source."},
+        {MOVE_FILES, Path("a/folder"), Path("a/folder"), "The destination is a subtree of the source."},
         {MOVE_FILES, "/", Path("b"), "The source is a root directory, which cannot be moved or renamed."},
         {RENAME_FILES, "/", "other", "The source is a root directory, which cannot be moved or renamed."},
     };
