@@ -1,10 +1,12 @@
 // Whole-file and handle functions over the platform file layer.
 #include "core/FileFunctions.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/FileIO.h"
+#include "platform/FileSystem.h"
 
 int64 ReadWholeFile(const char* path, uint8** buffer)
 {
@@ -62,6 +64,19 @@ int64 WriteWholeFile(const char* path, const void* buffer, int64 n)
         return -1;
     }
     return n;
+}
+
+PString DamagedCopyPath(const char* path)
+{
+    return PString(path).Plus(".damaged");
+}
+
+bool KeepDamagedCopy(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    const int status = platform::CopyFile(path, DamagedCopyPath(path).String(), false);
+    return status == 0 || status == -ENOENT;
 }
 
 int32 OpenFileUTF8(const char* path, int32 flags, int32 /*permissions*/)

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/PString.h"
 #include "core/Types.h"
 
 // Open flags as the callers pass them to OpenFileUTF8.
@@ -26,6 +27,12 @@ int64 ReadFileHead(const char* path, void* buffer, int64 n);
 // Replaces the file with the n bytes: they go to a temporary file beside it, which is
 // flushed and renamed over the target, so a failure leaves the old file as it was.
 int64 WriteWholeFile(const char* path, const void* buffer, int64 n);
+// Before a file that did not read whole is written over: a copy of it as its name with
+// ".damaged" appended (an earlier copy is replaced). True when it was copied or there is no
+// such file.
+bool KeepDamagedCopy(const char* path);
+// The name of that copy.
+PString DamagedCopyPath(const char* path);
 
 // Handles: flag 0x100 creates or truncates (read and write), otherwise an existing file is
 // opened read-write with 0x2 and read-only without. The permissions are not used.

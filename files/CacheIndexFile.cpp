@@ -15,8 +15,11 @@ constexpr uint32 kIndexVersion = 1;
 
 } // namespace
 
-bool ParseCacheIndex(const uint8* data, int64 size, std::vector<ContentCacheIndexEntry>& entries, int32& nextId)
+bool ParseCacheIndex(const uint8* data, int64 size, std::vector<ContentCacheIndexEntry>& entries, int32& nextId,
+    bool* whole)
 {
+    if (whole != nullptr)
+        *whole = false;
     if (data == nullptr || size < 8 || ReadLittleEndian32(data) != kIndexTag
         || ReadLittleEndian32(data + 4) != kIndexVersion)
         return false;
@@ -34,11 +37,13 @@ bool ParseCacheIndex(const uint8* data, int64 size, std::vector<ContentCacheInde
     std::unordered_set<int32> seen;
     int32 largest = 0;
     int64 at = 12 + 4 * count;
+    int64 pathsRead = 0;
     for (int64 i = 0; i < count && at < size; ++i) {
         const uint8* path = data + at;
         const void* end = std::memchr(path, 0, size_t(size - at));
         if (end == nullptr)
             break;
+        ++pathsRead;
         const int64 length = static_cast<const uint8*>(end) - path;
         at += length + 1;
         const int32 id = ids[size_t(i)];
@@ -53,6 +58,8 @@ bool ParseCacheIndex(const uint8* data, int64 size, std::vector<ContentCacheInde
             largest = id;
     }
     nextId = largest + 1;
+    if (whole != nullptr)
+        *whole = size >= 12 && int64(storedCount) == count && pathsRead == count;
     return true;
 }
 

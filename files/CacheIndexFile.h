@@ -13,5 +13,7 @@ struct ContentCacheIndexEntry;
 // foreign or of another version. Otherwise entries are replaced: the count is bounded by
 // the data; ids of 0 or less, the largest int32 (it leaves no next id), repeated ids and
 // ids whose path is missing are dropped; nextId becomes the largest id plus 1 (1 for none).
-bool ParseCacheIndex(const uint8* data, int64 size, std::vector<ContentCacheIndexEntry>& entries, int32& nextId);
+// whole, when given, tells whether the data held every entry its count announced.
+bool ParseCacheIndex(const uint8* data, int64 size, std::vector<ContentCacheIndexEntry>& entries, int32& nextId,
+    bool* whole = nullptr);
 void WriteCacheIndex(const std::vector<ContentCacheIndexEntry>& entries, PBuffer& buffer);

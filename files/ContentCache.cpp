@@ -10,7 +10,7 @@
 #include "core/PBuffer.h"
 #include "core/PFile.h"
 #include "draw/PBitmap.h"
-#include "files/CacheIndexFile.h"
+#include "files/CacheRecordFiles.h"
 #include "files/FileActionsAndIcon.h"
 #include "files/FileCache.h"
 #include "files/FileHeaders.h"
@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kIndexFileName = "index.dat";
 constexpr const char* kFolderDatName = "folder.dat";
 constexpr int32 kStoreSlack = 2048;
 
@@ -153,8 +152,13 @@ FolderCache* ContentCache::AcquireFolderCache(const char* path)
     }
 
     auto* folderCache = new FolderCache(path, this);
-    // A record that does not read leaves nothing behind: the folder cache starts anew.
-    auto readInto = [&](PBuffer* buffer) {
+    // The folder's record in the store in use: what reads is kept, also of a damaged record,
+    // which is kept beside the next store (keepDamagedRecord).
+    auto readOwnRecord = [&](PBuffer* buffer) {
+        return folderCache->Read(std::unique_ptr<PBuffer>(buffer)) == P_OK;
+    };
+    // A record taken over from the other store is taken whole or not at all.
+    auto importRecord = [&](PBuffer* buffer) {
         if (folderCache->Read(std::unique_ptr<PBuffer>(buffer)) == P_OK)
             return true;
         const int32 id = folderCache->Id();
@@ -169,19 +173,18 @@ FolderCache* ContentCache::AcquireFolderCache(const char* path)
     if (fCentral) {
         if (ReadCentralFile(path, buffer, id)) {
             folderCache->SetId(id);
-            readInto(buffer);
+            readOwnRecord(buffer);
         } else {
             ContentCacheIndexEntry* entry = findIndexEntry(path);
             if (entry != nullptr) {
                 folderCache->SetId(entry->id);
             } else {
-                folderCache->SetId(fNextId);
-                fIndex.push_back({PString(path), fNextId});
-                ++fNextId;
+                folderCache->SetId(takeNewIdLocked());
+                fIndex.push_back({PString(path), folderCache->Id()});
             }
             // The folder's own "folder.dat" (from the per-folder mode or another
             // installation) is taken in once; the file stays the user's.
-            if (ReadFolderDat(path, buffer) && readInto(buffer)) {
+            if (ReadFolderDat(path, buffer) && importRecord(buffer)) {
                 markImportedTagsStale(*folderCache);
                 folderCache->MarkDirty();
             }
@@ -190,10 +193,10 @@ FolderCache* ContentCache::AcquireFolderCache(const char* path)
         // A central record goes once its data is stored in "folder.dat" (StoreFolderCache),
         // so that a folder that cannot be written keeps it.
         if (ReadFolderDat(path, buffer)) {
-            readInto(buffer);
+            readOwnRecord(buffer);
             RemoveIndexEntry(path);
         } else if (ReadCentralFile(path, buffer, id)) {
-            if (readInto(buffer))
+            if (importRecord(buffer))
                 folderCache->MarkDirty();
             folderCache->SetId(0);
         }
@@ -281,11 +284,6 @@ int32 ContentCache::CountOpenCaches() const
     return int32(fOpenCaches.size());
 }
 
-PString ContentCache::centralRecordPath(int32 id) const
-{
-    return joinPath(fCacheFolder, PString::Format("%lX", long(id)).String());
-}
-
 status_t ContentCache::StoreFolderCacheCentral(FolderCache* folderCache)
 {
     std::lock_guard<std::recursive_mutex> locker(fLock);
@@ -293,13 +291,17 @@ status_t ContentCache::StoreFolderCacheCentral(FolderCache* folderCache)
         return P_OK;
     if (fCacheFolder.IsEmpty())
         return P_ERROR;
+    const PString recordPath = centralRecordPath(folderCache->Id());
+    if (!keepDamagedRecord(folderCache, recordPath))
+        return P_ERROR;
     PBuffer buffer;
     if (buffer.Reserve(folderCache->FlattenedSize() + kStoreSlack, kStoreSlack) != P_OK)
         return P_ERROR;
     folderCache->Write(buffer);
+    AppendCacheRecordFooter(buffer, folderCache->Path().String());
     if (!IsFolderPath(fCacheFolder.String()))
         CreateDirectoryUTF8(fCacheFolder.String());
-    return buffer.WriteToFile(centralRecordPath(folderCache->Id()).String());
+    return buffer.WriteToFile(recordPath.String());
 }
 
 void ContentCache::StoreFolderCache(FolderCache* folderCache)
@@ -320,11 +322,13 @@ void ContentCache::StoreFolderCache(FolderCache* folderCache)
     }
     if (!folderCache->Path().StartsWith("/"))
         return;
+    const PString recordPath = joinPath(folderCache->Path(), kFolderDatName);
     PBuffer buffer;
-    if (buffer.Reserve(folderCache->FlattenedSize() + kStoreSlack, kStoreSlack) != P_OK)
+    if (!keepDamagedRecord(folderCache, recordPath)
+        || buffer.Reserve(folderCache->FlattenedSize() + kStoreSlack, kStoreSlack) != P_OK)
         return;
     folderCache->Write(buffer);
-    if (buffer.WriteToFile(joinPath(folderCache->Path(), kFolderDatName).String()) == P_OK) {
+    if (buffer.WriteToFile(recordPath.String()) == P_OK) {
         folderCache->MarkClean();
         RemoveIndexEntry(folderCache->Path().String());
     }
@@ -340,37 +344,6 @@ void ContentCache::SaveAll()
     writeIndexLocked();
     SaveAllExtractorSettings();
     SaveFileActions();
-}
-
-void ContentCache::ReadIndex()
-{
-    std::lock_guard<std::recursive_mutex> locker(fLock);
-    readIndexLocked();
-}
-
-void ContentCache::readIndexLocked()
-{
-    PBuffer buffer;
-    if (fCacheFolder.IsEmpty() || buffer.ReadFromFile(joinPath(fCacheFolder, kIndexFileName).String()) != P_OK)
-        return;
-    ParseCacheIndex(buffer.Data(), buffer.Size(), fIndex, fNextId);
-}
-
-void ContentCache::WriteIndex() const
-{
-    std::lock_guard<std::recursive_mutex> locker(fLock);
-    writeIndexLocked();
-}
-
-void ContentCache::writeIndexLocked() const
-{
-    if (fCacheFolder.IsEmpty())
-        return;
-    PBuffer buffer;
-    WriteCacheIndex(fIndex, buffer);
-    if (!IsFolderPath(fCacheFolder.String()))
-        CreateDirectoryUTF8(fCacheFolder.String());
-    buffer.WriteToFile(joinPath(fCacheFolder, kIndexFileName).String());
 }
 
 ContentCacheIndexEntry* ContentCache::findIndexEntry(const char* path)
@@ -465,6 +438,10 @@ void ContentCache::movePaths(const char* oldPathText, const PString& newPath)
             fIndex[i].path = movedPath(fIndex[i].path, oldPath, newPath);
             movedTo.insert(fIndex[i].path.String());
             moved[i] = true;
+            // So that an index rebuilt from the records finds the folder where it is now.
+            const PString recordPath = centralRecordPath(fIndex[i].id);
+            if (!fCacheFolder.IsEmpty() && FileExists(recordPath.String()))
+                RenameCacheRecordFolder(recordPath.String(), fIndex[i].path.String());
         }
     }
     // A folder that stood where one moved to is gone: its entry and record go with it, so

@@ -243,6 +243,11 @@ private:
     void movePaths(const char* oldPath, const PString& newPath);
     void rebuildDriveListLocked();
     PString centralRecordPath(int32 id) const;
+    PString cacheFolderFile(const char* name) const;
+    int32 takeNewIdLocked();
+    // Before a record that did not read whole is written over: a copy beside it, logged.
+    // False when the copy could not be made (the record must not be written then).
+    bool keepDamagedRecord(FolderCache* folderCache, const PString& recordPath);
     int32 importFileActions(const char* path, bool merge);
     void addBuiltInType(const PString& mask, const PString& description);
     void rebuildTypeIndexLocked();

@@ -50,8 +50,13 @@ public:
     FolderCacheOwner* GetContentCache() const { return fContentCache; }
 
     // Takes the buffer over as the loaded record, whose texts the tags borrow. 0, or -1
-    // for a foreign record or one that runs past the buffer (the files read so far stay).
+    // for a foreign record or one that runs past the buffer or is damaged (the files read
+    // so far stay, and RecordDamaged tells).
     status_t Read(std::unique_ptr<PBuffer> buffer);
+    // The last record read did not read whole: its file is to be kept before it is written
+    // over. Cleared by ForgetRecordDamage once it is kept.
+    bool RecordDamaged() const { return fRecordDamaged; }
+    void ForgetRecordDamage() { fRecordDamaged = false; }
     void Write(PBuffer& buffer) const;
     int32 FlattenedSize() const;
 
@@ -123,6 +128,7 @@ private:
     // The records read, whose texts the tags borrow; kept as long as the folder cache.
     std::vector<std::unique_ptr<PBuffer>> fLoadedRecords;
     std::atomic<bool> fDirty{false};
+    bool fRecordDamaged = false;
     // Name to the first file cache of that name; built at the first search after a change.
     mutable std::unordered_map<std::string_view, FileCache*> fNameIndex;
     mutable bool fNameIndexValid = false;

@@ -25,11 +25,15 @@ uint32 peekUInt32(const PBuffer& buffer, int32 at)
 
 status_t FolderCache::Read(std::unique_ptr<PBuffer> record)
 {
-    if (record == nullptr || record->Size() < 8)
+    if (record == nullptr)
         return P_ERROR;
     PMutexLocker locker(FileCache::TagMutex());
     PBuffer& buffer = *record;
     fLoadedRecords.push_back(std::move(record));
+    // Whatever stops the read below leaves the record damaged; what was read stays.
+    fRecordDamaged = true;
+    if (buffer.Size() < 8)
+        return P_ERROR;
     buffer.SetPosition(0);
     uint32 tag = 0;
     uint32 version = 0;
@@ -64,6 +68,8 @@ status_t FolderCache::Read(std::unique_ptr<PBuffer> record)
         const int32 consumed = file->Read(buffer.Data() + at, buffer.Size() - at);
         if (consumed < 0) {
             delete file;
+            fNameIndexValid = false;
+            fNameIndex.clear();
             return P_ERROR;
         }
         buffer.SetPosition(consumed < buffer.Size() - at ? at + consumed : buffer.Size());
@@ -76,6 +82,7 @@ status_t FolderCache::Read(std::unique_ptr<PBuffer> record)
     }
     fNameIndexValid = false;
     fNameIndex.clear();
+    fRecordDamaged = false;
     return P_OK;
 }
 

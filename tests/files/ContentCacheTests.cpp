@@ -4,6 +4,9 @@
 #include "tests/files/FileOperationsFixture.h"
 
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <tuple>
 #include <sys/stat.h>
 
 #include "core/PBuffer.h"
@@ -109,6 +112,117 @@ TEST_F(ContentCacheTest, IndexSetsTheNextIdAndDropsBadEntries)
     }
 }
 
+// Two folders' ratings across a lost or damaged "index.dat": no folder's record is written
+// over another's; the index comes back from the records' footers (or, for records of an
+// older version without one, from the index put back).
+TEST_F(ContentCacheTest, ALostOrDamagedIndexNeverCostsAFoldersRatings)
+{
+    mkdir(Path("A").c_str(), 0755);
+    mkdir(Path("B").c_str(), 0755);
+    const auto rate = [](FolderCache* folder, const char* file, int64 rating) {
+        FileCache* cache = folder->FindFileCache(file);
+        if (cache == nullptr)
+            cache = folder->AddFileCache(file);
+        cache->SetIntegerTag("Rating", 0x0322, rating);
+    };
+    const auto ratingOf = [](FolderCache* folder, const char* file) -> int64 {
+        FileCache* cache = folder->FindFileCache(file);
+        const FileCache::FileTagInfo* tag = cache != nullptr ? cache->FindTag("Rating") : nullptr;
+        return tag != nullptr ? tag->value.integer : 0;
+    };
+    {
+        auto cache = NewCache();
+        FolderCache* a = cache->AcquireFolderCache(Path("A").c_str());
+        FolderCache* b = cache->AcquireFolderCache(Path("B").c_str());
+        rate(a, "a.wav", 5);
+        rate(b, "b.wav", 3);
+        cache->ReleaseFolderCache(a);
+        cache->ReleaseFolderCache(b);
+    }
+    const std::string index = ReadFile(fCacheFolder + "/index.dat");
+    const std::string recordA = ReadFile(RecordPath(1));
+    const std::string recordB = ReadFile(RecordPath(2));
+    // A record as an older version wrote it: without the footer that names its folder.
+    const auto withoutFooter = [](const std::string& record) {
+        uint32 length = 0;
+        std::memcpy(&length, record.data() + record.size() - 8, 4);
+        return record.substr(0, record.size() - 9 - length);
+    };
+    const auto footerOf = [](const std::string& folder) {
+        const uint32 length = uint32(folder.size());
+        return folder + std::string(1, '\0') + std::string(reinterpret_cast<const char*>(&length), 4) + "Fpth";
+    };
+    ASSERT_TRUE(recordA.ends_with(footerOf(Path("A"))));
+    ASSERT_EQ(withoutFooter(recordA).size() + Path("A").size() + 9, recordA.size());
+
+    const struct {
+        const char* name;
+        std::optional<std::string> bytes; // none: no index.dat
+    } indexes[] = {
+        {"missing", std::nullopt},
+        {"empty", std::string()},
+        {"garbage", std::string("garbage, not an index at all")},
+        {"cut", index.substr(0, index.size() - 3)},
+        {"cut in its ids", index.substr(0, 14)},
+    };
+    for (const bool footers : {true, false}) {
+        for (const auto& [name, bytes] : indexes) {
+            for (const bool aFirst : {true, false}) {
+                SCOPED_TRACE(std::string(name) + (aFirst ? ", A first" : ", B first") + (footers ? "" : ", old records"));
+                std::filesystem::remove_all(fCacheFolder);
+                mkdir(fCacheFolder.c_str(), 0755);
+                WriteFile(RecordPath(1), footers ? recordA : withoutFooter(recordA));
+                WriteFile(RecordPath(2), footers ? recordB : withoutFooter(recordB));
+                if (bytes)
+                    WriteFile(fCacheFolder + "/index.dat", *bytes);
+                {
+                    auto cache = NewCache();
+                    FolderCache* first = cache->AcquireFolderCache(Path(aFirst ? "A" : "B").c_str());
+                    FolderCache* second = cache->AcquireFolderCache(Path(aFirst ? "B" : "A").c_str());
+                    FolderCache* a = aFirst ? first : second;
+                    FolderCache* b = aFirst ? second : first;
+                    EXPECT_NE(a->Id(), b->Id());
+                    if (footers) {
+                        EXPECT_EQ(a->Id(), 1);
+                        EXPECT_EQ(ratingOf(a, "a.wav"), 5);
+                        EXPECT_EQ(ratingOf(b, "b.wav"), 3);
+                    } else {
+                        // The index's own word where it holds one, else a new id past the
+                        // records there.
+                        EXPECT_TRUE(a->Id() == 1 || a->Id() > 2) << a->Id();
+                        EXPECT_TRUE(b->Id() == 2 || b->Id() > 2) << b->Id();
+                    }
+                    rate(a, "new-a.wav", 4);
+                    rate(b, "new-b.wav", 2);
+                    cache->ReleaseFolderCache(a);
+                    cache->ReleaseFolderCache(b);
+                }
+                if (bytes)
+                    EXPECT_EQ(ReadFile(fCacheFolder + "/index.dat.damaged"), *bytes);
+                if (!footers) {
+                    // Each old record is its folder's still: with the index put back, it is found.
+                    for (const auto& [id, folder, record] : {std::tuple(1, "A", recordA), std::tuple(2, "B", recordB)}) {
+                        const std::string now = ReadFile(RecordPath(id));
+                        EXPECT_TRUE(now == withoutFooter(record) || now.ends_with(footerOf(Path(folder)))) << folder;
+                    }
+                    WriteFile(fCacheFolder + "/index.dat", index);
+                }
+                auto cache = NewCache();
+                FolderCache* a = cache->AcquireFolderCache(Path("A").c_str());
+                FolderCache* b = cache->AcquireFolderCache(Path("B").c_str());
+                EXPECT_EQ(ratingOf(a, "a.wav"), 5);
+                EXPECT_EQ(ratingOf(b, "b.wav"), 3);
+                if (footers) {
+                    EXPECT_EQ(ratingOf(a, "new-a.wav"), 4);
+                    EXPECT_EQ(ratingOf(b, "new-b.wav"), 2);
+                }
+                cache->ReleaseFolderCache(a);
+                cache->ReleaseFolderCache(b);
+            }
+        }
+    }
+}
+
 TEST_F(ContentCacheTest, NewFolderGetsAnIdAndARecordOnlyWhenStoredDirty)
 {
     mkdir(Path("new").c_str(), 0755);
@@ -150,32 +264,54 @@ TEST_F(ContentCacheTest, PathsCompareExactly)
     cache->ReleaseFolderCache(upper);
 }
 
-TEST_F(ContentCacheTest, ForeignRecordLeavesTheCacheEmptyAndIsOverwritten)
+TEST_F(ContentCacheTest, ADamagedRecordKeepsWhatReadsAndIsKeptBesideTheNextStore)
 {
     mkdir(Path("f").c_str(), 0755);
     {
         auto cache = NewCache();
         FolderCache* folder = cache->AcquireFolderCache(Path("f").c_str());
         Tag(folder, "a.wav", "Comment", "kept");
-        Tag(folder, "b.wav", "Comment", "kept");
+        Tag(folder, "b.wav", "Comment", "cut off");
         cache->ReleaseFolderCache(folder);
     }
-    // The record cut after its first file: what it holds must not half survive.
-    std::string record = ReadFile(RecordPath(1));
-    const std::vector<std::pair<const char*, std::string>> damaged = {
-        {"foreign", "RIFF\0\0\0\0WAVE"},
-        {"cut", record.substr(0, record.size() - 6)},
+    const std::string record = ReadFile(RecordPath(1));
+    const size_t second = record.rfind("TAGS");
+    const struct {
+        const char* name;
+        std::string bytes;
+        int32 filesKept;
+    } damaged[] = {
+        {"foreign", "RIFF\0\0\0\0WAVE", 0},
+        {"empty", "", 0},
+        {"cut in the second file", record.substr(0, second + 10), 1},
+        {"cut one byte short", record.substr(0, second) + record.substr(second, 20), 1},
     };
-    for (const auto& [name, bytes] : damaged) {
+    for (const auto& [name, bytes, filesKept] : damaged) {
+        std::remove((RecordPath(1) + ".damaged").c_str());
         WriteFile(RecordPath(1), bytes);
         auto cache = NewCache();
         FolderCache* folder = cache->AcquireFolderCache(Path("f").c_str());
-        EXPECT_EQ(folder->CountFiles(), 0) << name;
         EXPECT_EQ(folder->Id(), 1) << name;
+        EXPECT_EQ(folder->CountFiles(), filesKept) << name;
+        if (filesKept > 0)
+            EXPECT_EQ(TagText(folder, "a.wav", "Comment"), "kept") << name;
+        // Nothing is written while nothing changed: the damaged file stays as it is.
+        cache->ReleaseFolderCache(folder);
+        EXPECT_EQ(ReadFile(RecordPath(1)), bytes) << name;
+        EXPECT_FALSE(PathExists(RecordPath(1) + ".damaged")) << name;
+        folder = cache->AcquireFolderCache(Path("f").c_str());
         Tag(folder, "c.wav", "Comment", "new");
         cache->StoreFolderCache(folder);
         EXPECT_FALSE(folder->IsDirty()) << name;
         EXPECT_EQ(ReadFile(RecordPath(1)).substr(0, 4), "FOLD") << name;
+        EXPECT_EQ(ReadFile(RecordPath(1) + ".damaged"), bytes) << name;
+        EXPECT_NE(LogText().find("could not be read whole: a copy is kept as " + RecordPath(1) + ".damaged"),
+            std::string::npos)
+            << name;
+        // Once kept, later stores leave the copy alone.
+        Tag(folder, "d.wav", "Comment", "newer");
+        cache->StoreFolderCache(folder);
+        EXPECT_EQ(ReadFile(RecordPath(1) + ".damaged"), bytes) << name;
         cache->ReleaseFolderCache(folder);
     }
 }
@@ -329,6 +465,15 @@ TEST_F(ContentCacheTest, RenamedMovedAndDeletedFoldersCarryTheirCaches)
     EXPECT_EQ(TagText(untouched, "f.wav", "Comment"), "ab");
     cache->ReleaseFolderCache(untouched);
     SetFolderChangeListener(nullptr);
+
+    // The records name the folders where they are now: an index rebuilt from them finds the
+    // moved folder's tags.
+    cache.reset();
+    std::remove((fCacheFolder + "/index.dat").c_str());
+    cache = NewCache();
+    moved = cache->AcquireFolderCache(Path("c/x").c_str());
+    EXPECT_EQ(TagText(moved, "f.wav", "Comment"), "a/x");
+    cache->ReleaseFolderCache(moved);
 }
 
 TEST_F(ContentCacheTest, MovingOntoAKnownPathReplacesItsEntry)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -101,18 +102,46 @@ TEST(FolderCacheRecord, TwoFilesOneWithTags)
     EXPECT_EQ(int32(recordOf(read).size()), read.FlattenedSize());
 }
 
-TEST(FolderCacheRecord, ACutRecordKeepsTheFilesReadSoFar)
+TEST(FolderCacheRecord, ACutRecordKeepsEveryFileBeforeTheCut)
 {
+    // 40 files with a rating and a comment; where each one's record ends in the record.
     FolderCache folder("/music", nullptr);
-    folder.AddFileCache("a.wav")->SetStringTag("Comment", 0, "first");
-    folder.AddFileCache("b.wav")->SetStringTag("Comment", 0, "second");
+    std::vector<size_t> ends;
+    PBuffer written;
+    written.AddUInt32(0x444C4F46).AddUInt32(1);
+    folder.settings.Write(written);
+    written.AddInt32(40);
+    for (int32 i = 0; i < 40; ++i) {
+        FileCache* file = folder.AddFileCache(PString::Format("take %02d.wav", int(i)).String());
+        file->SetIntegerTag("Rating", 0x0322, i % 5 + 1);
+        file->SetStringTag("Comment", 0, PString::Format("comment %d", int(i)).String());
+        file->Write(written);
+        ends.push_back(size_t(written.Position()));
+    }
     const std::string bytes = recordOf(folder);
-    for (size_t cut = bytes.find("TAGS"); cut < bytes.size(); ++cut) {
+    ASSERT_EQ(bytes.size(), ends.back());
+    {
+        FolderCache whole("/music", nullptr);
+        EXPECT_EQ(whole.Read(bufferOf(bytes)), P_OK);
+        EXPECT_FALSE(whole.RecordDamaged());
+        EXPECT_EQ(whole.CountFiles(), 40);
+    }
+    // At every record's end but the last, and in the middle of every record.
+    std::vector<size_t> cuts(ends.begin(), ends.end() - 1);
+    for (size_t i = 0; i < ends.size(); ++i)
+        cuts.push_back(((i == 0 ? ends[0] - 30 : ends[i - 1]) + ends[i]) / 2);
+    cuts.push_back(bytes.size() - 1);
+    for (const size_t cut : cuts) {
+        const int32 whole = int32(std::upper_bound(ends.begin(), ends.end(), cut) - ends.begin());
         FolderCache read("/music", nullptr);
         EXPECT_EQ(read.Read(bufferOf(bytes.substr(0, cut))), P_ERROR) << cut;
-        EXPECT_LE(read.CountFiles(), 1);
-        if (read.CountFiles() == 1) {
-            EXPECT_STREQ(read.FindFileCache("a.wav")->FindTag("Comment")->value.text, "first");
+        EXPECT_TRUE(read.RecordDamaged()) << cut;
+        ASSERT_EQ(read.CountFiles(), whole) << cut;
+        for (int32 i = 0; i < whole; ++i) {
+            FileCache* file = read.FindFileCache(PString::Format("take %02d.wav", int(i)).String());
+            ASSERT_NE(file, nullptr) << cut << " " << i;
+            EXPECT_EQ(file->FindTag("Rating")->value.integer, i % 5 + 1);
+            EXPECT_STREQ(file->FindTag("Comment")->value.text, PString::Format("comment %d", int(i)).String());
         }
     }
     // A damaged settings record is refused and leaves the default columns.
