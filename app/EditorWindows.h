@@ -25,7 +25,12 @@ public:
     virtual PRect SavedFrame(PlimoEditor* editor) = 0;
     // Whether the window opens maximised (its saved frame is then the one it restores to).
     virtual bool SavedMaximized(PlimoEditor*) { return false; }
-    // Appends one window-state record; reads one (0, or -1 when it is none this reads).
+    // A record read only up to a damage (cut short, a damaged tab set): what it held is
+    // restored.
+    static constexpr status_t kStateDamaged = status_t(0x80000020);
+
+    // Appends one window-state record; reads one (0; kStateDamaged; or -1 when it is none
+    // this reads).
     virtual void SaveState(PlimoEditor* editor, PBuffer& buffer) = 0;
     virtual status_t RestoreState(PlimoEditor* editor, PBuffer& buffer) = 0;
     // Before the window exists: a tab on a folder or special folder, made current; none for

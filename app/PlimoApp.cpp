@@ -88,6 +88,7 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
         PString::Format("%s/Plimo", DataRoot().String()).String(), nullptr);
     startAudioObjects();
     RestoreWindows();
+    showDamagedFilesNotice();
     // A folder named on the command line opens after the restored windows.
     if (application != nullptr && !application->CommandLinePath().IsEmpty()) {
         OpenCommandLineFolder(application->CommandLinePath().String());

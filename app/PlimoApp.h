@@ -162,7 +162,8 @@ public:
     // A new window holding the tab (taken), placed as above.
     void OpenTabInNewWindow(TabSet::TabInfo* tab, PRect frame);
     // The windows saved in "last_state", or one on "#drives" when none could be; the
-    // number of editors afterwards.
+    // number of editors afterwards. A file that does not read whole opens the windows
+    // before the damage, and a copy of it is kept as "last_state.damaged".
     int32 RestoreWindows();
     // One window from a window-state record; a record that cannot be read shows "Unable
     // to restore window state!".
@@ -364,6 +365,7 @@ private:
     void openFolderWindow(const char* path, const PRect* frame);
     void openDrivesWindow();
     void showWelcomeMessage(UIWindowBase* window, PlimoEditor* editor);
+    void showDamagedFilesNotice();
     void refreshTabsOf(const char* folder);
     UIWindowBase* findWindow(const std::function<bool(PlimoEditor*)>& test, PlimoEditor** editor);
     PString lastStatePath() const;
@@ -381,6 +383,8 @@ private:
     std::vector<UIWindowBase*> fWindows; // not owned: a window deletes itself when it quits
     std::recursive_mutex fEditorListLock;
     std::vector<PlimoEditor*> fEditors; // owned until a window that closes alone takes its editor
+    // What did not read whole at start-up, told once the windows are up (start-up thread).
+    std::vector<PString> fDamagedFileNotes;
     bool fWindowAttached = false;
     PlimoPreferences fPreferences;
     std::recursive_mutex fTabSetsLock;

@@ -10,12 +10,14 @@
 #include "app/EditorWindows.h"
 #include "app/NewWindowFrame.h"
 #include "audio/devices/AudioRenderer.h"
+#include "core/FileFunctions.h"
 #include "core/PBuffer.h"
 #include "core/PFile.h"
 #include "core/PMessage.h"
 #include "core/SystemTime.h"
 #include "draw/IconProvider.h"
 #include "draw/PBitmap.h"
+#include "draw/RichText.h"
 #include "files/ContentCache.h"
 #include "files/DataRoot.h"
 #include "files/FileFlags.h"
@@ -135,6 +137,28 @@ bool PlimoApp::OpenWindow(PlimoEditor* editor)
         showWelcomeMessage(window, editor);
     }
     return true;
+}
+
+// Once, on the first window: which files did not read whole and where their copies are.
+void PlimoApp::showDamagedFilesNotice()
+{
+    PApplication* application = PApplication::Current();
+    std::vector<PString> notes;
+    if (application != nullptr && !application->DamagedSettingsCopy().IsEmpty())
+        notes.push_back(PString::Format("The settings could not be read whole. A copy of the file is kept as\n%s",
+            application->DamagedSettingsCopy().String()));
+    notes.insert(notes.end(), fDamagedFileNotes.begin(), fDamagedFileNotes.end());
+    fDamagedFileNotes.clear();
+    UIWindowBase* window = GetFrontWindow();
+    if (notes.empty() || window == nullptr)
+        return;
+    PString text;
+    for (const PString& note : notes) {
+        if (!text.IsEmpty())
+            text.Append("\n\n");
+        text.AppendString(RichText::Escape(note.String()));
+    }
+    window->ShowErrorMessage(text);
 }
 
 // The bubble points at the middle of the new-tab button's lower edge.
@@ -263,7 +287,8 @@ int32 PlimoApp::RestoreWindows()
         return 0;
     CreateDirectoryPath(settingsFolder().String());
     PBuffer file;
-    const bool read = file.ReadFromFile(lastStatePath().String()) == P_OK;
+    const PString path = lastStatePath();
+    const bool read = file.ReadFromFile(path.String()) == P_OK;
     int32 opened = 0;
     uint32 magic = 0;
     int32 version = 0;
@@ -271,17 +296,23 @@ int32 PlimoApp::RestoreWindows()
     const bool header = read && file.Size() >= 12;
     if (header)
         file.ReadUInt32(magic).ReadInt32(version).ReadInt32(count);
-    if (header && magic == kLastStateMagic && version == kLastStateVersion && count > 0) {
-        for (int32 i = 0; i < count; ++i) {
-            PlimoEditor* editor = editors->NewEditor();
-            if (editors->RestoreState(editor, file) != P_OK) {
-                editors->DeleteEditor(editor);
-                break;
-            }
-            if (openEditorWindow(editor))
-                ++opened;
+    const bool known = header && magic == kLastStateMagic && version == kLastStateVersion && count >= 0;
+    // The windows before a damaged record open; the rest of the file is not to be trusted.
+    bool damaged = read && !known;
+    for (int32 i = 0; known && i < count && !damaged; ++i) {
+        PlimoEditor* editor = editors->NewEditor();
+        const status_t status = editors->RestoreState(editor, file);
+        damaged = status != P_OK;
+        if (status != P_OK && status != EditorWindows::kStateDamaged) {
+            editors->DeleteEditor(editor);
+            break;
         }
+        if (openEditorWindow(editor))
+            ++opened;
     }
+    if (damaged && KeepDamagedCopy(path.String()))
+        fDamagedFileNotes.push_back(PString::Format("The saved windows could not be read whole. A copy of the file is kept as\n%s",
+            DamagedCopyPath(path.String()).String()));
     if (opened == 0)
         openDrivesWindow();
     std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
@@ -294,7 +325,8 @@ void PlimoApp::RestoreWindow(PBuffer& record)
     if (editors == nullptr)
         return;
     PlimoEditor* editor = editors->NewEditor();
-    if (editors->RestoreState(editor, record) != P_OK) {
+    const status_t status = editors->RestoreState(editor, record);
+    if (status != P_OK && status != EditorWindows::kStateDamaged) {
         editors->DeleteEditor(editor);
         ShowMessageBox(MessageBoxIcon::Warning, MessageBoxButtons::Ok, "Error",
             "Unable to restore window state!");

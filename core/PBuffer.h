@@ -124,6 +124,11 @@ public:
     status_t Compress(PBuffer& target, uint32 tag) const;
     PBuffer* Compressed() const;
     status_t Uncompress(PBuffer& source, bool withoutTag = false);
+    // For a block that does not read whole (cut short, or damaged on the way): the bytes
+    // its stream gives before it ends or breaks, at most its raw size, into this buffer
+    // (position 0). Their count, or -1 for a header that is refused (a size above
+    // kMaxBlockSize, nothing read); the source then ends.
+    int32 UncompressReadable(PBuffer& source);
 
     // Whole files. ReadFromFile replaces the content with the file's bytes (and a zero
     // byte after them, inside the size, when asked) and sets the position to 0; -1 when

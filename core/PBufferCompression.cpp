@@ -2,6 +2,7 @@
 // zlib stream; blocks with the default tag 'enc0' have the stream's first two words masked.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/PBuffer.h"
@@ -29,9 +30,10 @@ void maskStreamHead(uint8* stream, uint32 streamSize)
 }
 
 // Inflates exactly rawSize bytes; the stream may arrive in two pieces (the unmasked head
-// and the rest) so a masked block is never copied whole.
+// and the rest) so a masked block is never copied whole. produced, when given, receives
+// the bytes inflated before the stream ended or broke.
 bool inflateStream(const uint8* head, uint32 headSize, const uint8* rest, uint32 restSize, uint8* output,
-                   uint32 rawSize)
+                   uint32 rawSize, uint32* produced = nullptr)
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
@@ -52,6 +54,8 @@ bool inflateStream(const uint8* head, uint32 headSize, const uint8* rest, uint32
     if (result == Z_OK)
         result = inflate(&stream, Z_FINISH);
     const bool complete = result == Z_STREAM_END && stream.total_out == rawSize;
+    if (produced != nullptr)
+        *produced = uint32(stream.total_out);
     inflateEnd(&stream);
     return complete;
 }
@@ -128,4 +132,35 @@ status_t PBuffer::Uncompress(PBuffer& source, bool withoutTag)
     result.fPosition = 0;
     MoveAssign(result);
     return P_OK;
+}
+
+int32 PBuffer::UncompressReadable(PBuffer& source)
+{
+    uint32 tag = 0;
+    uint32 rawSize = 0;
+    uint32 compressedSize = 0;
+    source.ReadUInt32(tag).ReadUInt32(rawSize).ReadUInt32(compressedSize);
+    const uint32 available = std::min(compressedSize, uint32(source.Remaining()));
+    const uint8* stream = source.fData + source.fPosition;
+    source.fPosition = source.fSize;
+    if (rawSize > kMaxBlockSize || compressedSize > kMaxBlockSize)
+        return -1;
+    // No more than the bytes there can give.
+    rawSize = uint32(std::min<uint64>(rawSize, uint64(available) * kMaxInflateRatio + kStreamOverhead));
+
+    uint8 head[8] = {};
+    const uint32 headSize = std::min(available, uint32(sizeof(head)));
+    if (headSize > 0)
+        std::memcpy(head, stream, headSize);
+    if (tag == kDefaultBlockTag)
+        maskStreamHead(head, headSize);
+    PBuffer result;
+    if (result.Reserve(int32(rawSize), 0) != P_OK)
+        return -1;
+    uint32 produced = 0;
+    inflateStream(head, headSize, stream + headSize, available - headSize, result.fData, rawSize, &produced);
+    result.fSize = int32(produced);
+    result.fPosition = 0;
+    MoveAssign(result);
+    return int32(produced);
 }

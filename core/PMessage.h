@@ -204,6 +204,10 @@ public:
     int32 FlattenedSize() const;
     status_t Flatten(void* block, int32 blockSize) const;
     status_t Unflatten(const void* form, int32 size, bool trusted);
+    // For a form that is cut or damaged: the fields up to the first one that does not read
+    // (of nested messages too, each keeping the fields it read). -1 only for a wrong magic
+    // or a form shorter than its header (the fields are then empty).
+    status_t UnflattenReadable(const void* form, int32 size, bool trusted);
 
     // The debugging text: a header line, then one line per field, nested messages indented.
     PString& Dump(PString& text, int32 depth = 0) const;
@@ -213,7 +217,8 @@ public:
 
 private:
     bool flattenInto(uint8*& cursor, uint8* end, uint32 blockSizeWord) const;
-    bool unflattenFrom(const uint8* form, uint32 size, bool trusted, int32 depth);
+    bool unflattenFrom(const uint8* form, uint32 size, bool trusted, bool keepPartial, int32 depth);
+    void addNested(const char* name, const uint8* form, uint32 size, bool trusted, bool keepPartial, int32 depth);
     Field* findField(const char* name, uint32 type, int32 index);
     void insertField(Field& field, const char* name, int32 index);
     void keepOnlyLastOfName(const char* name, int32 countBefore);

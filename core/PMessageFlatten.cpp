@@ -18,6 +18,13 @@ constexpr uint32 kSwappedMagic = 0x47534D50;
 constexpr int32 kHeaderSize = 12;
 constexpr int32 kFieldHeaderSize = 12;
 
+bool hasMagic(const uint8* form)
+{
+    uint32 magic = 0;
+    std::memcpy(&magic, form, 4);
+    return magic == kMagic || magic == kSwappedMagic;
+}
+
 uint32 nameRoom(const char* name)
 {
     return uint32((std::strlen(name) + 4) & ~size_t(3));
@@ -171,21 +178,28 @@ bool PMessage::flattenInto(uint8*& cursor, uint8* end, uint32 blockSizeWord) con
 
 status_t PMessage::Unflatten(const void* form, int32 size, bool trusted)
 {
-    if (form == nullptr || size < kHeaderSize)
-        return P_ERROR;
-    uint32 magic = 0;
-    std::memcpy(&magic, form, 4);
-    if (magic != kMagic && magic != kSwappedMagic)
+    if (form == nullptr || size < kHeaderSize || !hasMagic(static_cast<const uint8*>(form)))
         return P_ERROR;
     MakeEmpty();
-    if (!unflattenFrom(static_cast<const uint8*>(form), uint32(size), trusted, 0)) {
+    if (!unflattenFrom(static_cast<const uint8*>(form), uint32(size), trusted, false, 0)) {
         MakeEmpty();
         return P_ERROR;
     }
     return P_OK;
 }
 
-bool PMessage::unflattenFrom(const uint8* form, uint32 size, bool trusted, int32 depth)
+status_t PMessage::UnflattenReadable(const void* form, int32 size, bool trusted)
+{
+    MakeEmpty();
+    if (form == nullptr || size < kHeaderSize || !hasMagic(static_cast<const uint8*>(form)))
+        return P_ERROR;
+    unflattenFrom(static_cast<const uint8*>(form), uint32(size), trusted, true, 0);
+    return P_OK;
+}
+
+// keepPartial: a nested form that fails keeps what it read, and one cut by the end of this
+// form is read as far as it goes.
+bool PMessage::unflattenFrom(const uint8* form, uint32 size, bool trusted, bool keepPartial, int32 depth)
 {
     if (depth > kMaxNestingDepth || size < uint32(kHeaderSize))
         return false;
@@ -212,8 +226,11 @@ bool PMessage::unflattenFrom(const uint8* form, uint32 size, bool trusted, int32
         const size_t nameLength = strnlen(storedName, room);
         std::memcpy(name, storedName, nameLength < sizeof(name) ? nameLength : sizeof(name) - 1);
         reader.position += room;
-        if (dataSize > size - reader.position)
+        if (dataSize > size - reader.position) {
+            if (keepPartial && type == P_MESSAGE_TYPE)
+                addNested(name, form + reader.position, size - reader.position, trusted, true, depth);
             return false;
+        }
         const uint8* data = form + reader.position;
         // Padding cut off by the end of the source leaves no room for the end mark, so
         // the next read fails.
@@ -221,11 +238,7 @@ bool PMessage::unflattenFrom(const uint8* form, uint32 size, bool trusted, int32
         reader.position = next <= size ? next : size;
 
         if (type == P_MESSAGE_TYPE) {
-            auto* nested = new PMessage();
-            if (nested->unflattenFrom(data, dataSize, trusted, depth + 1))
-                AddData(name, type, -1, 0, nested);
-            else
-                delete nested;
+            addNested(name, data, dataSize, trusted, keepPartial, depth);
             continue;
         }
         // Pointers mean something only inside this process.
@@ -241,6 +254,17 @@ bool PMessage::unflattenFrom(const uint8* form, uint32 size, bool trusted, int32
         swapUnits(static_cast<uint8*>(field.Data()), dataSize, swapUnit(type));
         insertField(field, name, -1);
     }
+}
+
+void PMessage::addNested(const char* name, const uint8* form, uint32 size, bool trusted, bool keepPartial, int32 depth)
+{
+    auto* nested = new PMessage();
+    const bool whole = nested->unflattenFrom(form, size, trusted, keepPartial, depth + 1);
+    // A partial one counts only when its header read.
+    if (whole || (keepPartial && depth + 1 <= kMaxNestingDepth && size >= uint32(kHeaderSize) && hasMagic(form)))
+        AddData(name, P_MESSAGE_TYPE, -1, 0, nested);
+    else
+        delete nested;
 }
 
 PString& PMessage::Dump(PString& text, int32 depth) const

@@ -5,8 +5,10 @@
 #include "core/PFile.h"
 #include "core/PMessage.h"
 
-status_t ReadSettingsFile(const char* path, PMessage& settings)
+status_t ReadSettingsFile(const char* path, PMessage& settings, bool* damaged)
 {
+    if (damaged != nullptr)
+        *damaged = false;
     PBuffer file;
     if (file.ReadFromFile(path) != P_OK)
         return P_ERROR;
@@ -15,17 +17,26 @@ status_t ReadSettingsFile(const char* path, PMessage& settings)
     file.SetPosition(0);
     PBuffer form;
     const PBuffer* flattened = &file;
+    bool whole = true;
     if (firstWord == kSettingsBlockTag) {
-        if (form.Uncompress(file) != P_OK)
-            return P_ERROR;
+        if (form.Uncompress(file) != P_OK) {
+            whole = false;
+            file.SetPosition(0);
+            form.UncompressReadable(file);
+        }
         flattened = &form;
     }
     // Settings come from disk: pointers in them mean nothing in this process. The form is
-    // checked on a scratch message first, so a bad file leaves the live settings whole.
-    PMessage check;
-    if (check.Unflatten(flattened->Data(), flattened->Size(), false) != P_OK)
+    // read into a scratch message first, so a file that gives nothing leaves the live
+    // settings whole.
+    PMessage read;
+    if (whole && read.Unflatten(flattened->Data(), flattened->Size(), false) == P_OK)
+        return settings.Unflatten(flattened->Data(), flattened->Size(), false);
+    if (damaged != nullptr)
+        *damaged = true;
+    if (read.UnflattenReadable(flattened->Data(), flattened->Size(), false) != P_OK || read.IsEmpty())
         return P_ERROR;
-    return settings.Unflatten(flattened->Data(), flattened->Size(), false);
+    return settings.UnflattenReadable(flattened->Data(), flattened->Size(), false);
 }
 
 status_t WriteSettingsFile(const char* path, const PMessage& settings)

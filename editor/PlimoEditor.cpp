@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/EditorWindows.h"
 #include "app/PlimoApp.h"
 #include "browser/UIFileBrowser.h"
 #include "browser/UIModernTabs.h"
@@ -222,7 +223,7 @@ status_t PlimoEditor::RestoreState(PBuffer& buffer)
     treeOpen = state.treeOpen;
     treeWidth = state.treeWidth;
     treeState = std::move(state.treeState);
-    return P_OK;
+    return state.readWhole ? P_OK : EditorWindows::kStateDamaged;
 }
 
 PRect PlimoEditor::WindowFrame()

@@ -148,7 +148,8 @@ public:
     // tabs, the folder tree's state.
     void SaveState(PBuffer& buffer);
     // Reads one record at the buffer's position into a new editor, before its window
-    // exists; 0, or -1 when it is no record this reads.
+    // exists; 0, EditorWindows::kStateDamaged when the record was cut short or damaged
+    // (what it held up to there is read), or -1 when it is no record this reads.
     status_t RestoreState(PBuffer& buffer);
     // Stops the share reader, closes the layers, detaches the tab elements and releases
     // what every tab holds (watches, readers, folder caches; the special lists' columns go

@@ -64,22 +64,29 @@ status_t WindowState::Read(PBuffer& buffer, TabSet& tabs)
     if (version < 1 || version > kVersion)
         return -1;
 
+    // What is missing reads as zeros; the record then did not read whole.
+    readWhole = true;
+    const auto expect = [&](int32 bytes) { readWhole = readWhole && buffer.Remaining() >= bytes; };
+    expect(20);
     buffer.ReadInt32(x).ReadInt32(y).ReadInt32(width).ReadInt32(height);
     keepOnScreen(x, y);
     buffer.ReadInt32(currentTab);
     if (version == 1)
         readFolderList(buffer, tabs);
-    else
-        tabs.Read(buffer); // a damaged tab set leaves what it read; the window opens with it
+    else if (tabs.Read(buffer) != P_OK)
+        readWhole = false; // a damaged tab set leaves what it read; the window opens with it
     currentTab = clampedTab(currentTab, tabs.tabs.Count());
     if (version < 3)
         return 0;
 
+    expect(8);
     buffer.ReadInt32(treeOpen).ReadFloat(treeWidth);
     int32 treeBytes = buffer.Remaining();
     if (version == 4) {
+        expect(4);
         int32 size = 0;
         buffer.ReadInt32(size);
+        expect(size);
         treeBytes = std::clamp(size, int32(0), buffer.Remaining());
     }
     // Sized to the bytes exactly, so the tree reads its archive and nothing after it.
@@ -90,6 +97,7 @@ status_t WindowState::Read(PBuffer& buffer, TabSet& tabs)
         buffer.SetPosition(buffer.Position() + treeBytes);
     treeState.SetPosition(0);
     if (version == 4) {
+        expect(8);
         int32 reserved = 0;
         buffer.ReadInt32(maximized).ReadInt32(reserved);
         maximized = maximized == 1 ? 1 : 0;

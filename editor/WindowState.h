@@ -32,6 +32,8 @@ struct WindowState {
     int32 maximized = 0;
     // The folder tree's archive: its size is the archive's length; read from position 0.
     PBuffer treeState;
+    // After Read: false when the record was cut short or its tab set damaged.
+    bool readWhole = true;
 
     // Appends a version-4 record of this state and the tabs; the window is kept on screen
     // (x at 0 or more, y at kMinimumTop or more).

@@ -1,5 +1,6 @@
-// Fuzzes PBuffer::Uncompress: block after block read from any bytes, with and without the
-// tag word, and a compress and uncompress round trip of the input itself.
+// Fuzzes PBuffer::Uncompress and UncompressReadable: block after block read from any bytes,
+// with and without the tag word, what a damaged block gives, and a compress and uncompress
+// round trip of the input itself.
 #include <cstring>
 #include <vector>
 
@@ -24,6 +25,19 @@ void readBlocks(const std::vector<uint8>& bytes, bool withoutTag)
     }
 }
 
+// At most the raw size, read from position 0; the source ends.
+void readDamagedBlock(const std::vector<uint8>& bytes)
+{
+    PBuffer source;
+    source.SetView(bytes.data(), int32(bytes.size()));
+    PBuffer block;
+    const int32 got = block.UncompressReadable(source);
+    if (got >= 0 && (block.Size() != got || block.Position() != 0))
+        __builtin_trap();
+    if (source.Position() != source.Size())
+        __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -33,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8> bytes(data, data + size);
     readBlocks(bytes, false);
     readBlocks(bytes, true);
+    readDamagedBlock(bytes);
 
     // What compresses reads back unchanged.
     PBuffer content;

@@ -1,6 +1,7 @@
-// Fuzzes PMessage::Unflatten: any bytes as a form of either byte order (the input's own
-// magic, then forced to each order), nested forms included. A form that reads must
-// flatten again and read back to the same flattened bytes.
+// Fuzzes PMessage::Unflatten and UnflattenReadable: any bytes as a form of either byte
+// order (the input's own magic, then forced to each order), nested forms included. A form
+// that reads (whole, or up to its damage) must flatten again and read back to the same
+// flattened bytes.
 #include <cstring>
 #include <vector>
 
@@ -27,6 +28,9 @@ void checkRoundTrip(const PMessage& message)
 
 void readOnce(const uint8* data, size_t size, bool trusted)
 {
+    PMessage readable;
+    if (readable.UnflattenReadable(data, int32(size), trusted) == P_OK)
+        checkRoundTrip(readable);
     PMessage message;
     if (message.Unflatten(data, int32(size), trusted) != P_OK)
         return;

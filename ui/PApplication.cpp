@@ -1,6 +1,7 @@
 // The application looper, its settings file and its main-thread tasks.
 #include "ui/PApplication.h"
 
+#include "core/FileFunctions.h"
 #include "core/PThread.h"
 #include "core/Semaphore.h"
 #include "core/SettingsFile.h"
@@ -115,7 +116,11 @@ status_t PApplication::LoadSettings(const char* path, bool remember)
         return P_OK;
     if (remember)
         fSettingsPath.SetTo(path);
-    return ReadSettingsFile(path, fSettings);
+    bool damaged = false;
+    const status_t status = ReadSettingsFile(path, fSettings, &damaged);
+    if (damaged && KeepDamagedCopy(path))
+        fDamagedSettingsCopy = DamagedCopyPath(path);
+    return status;
 }
 
 status_t PApplication::SaveSettings(bool saved)

@@ -23,8 +23,12 @@ public:
     void Quit() override;
 
     // 0, -1 when the file cannot be read or does not hold settings (they stay as they were).
-    // The remembered path itself answers 0 without reading.
+    // The remembered path itself answers 0 without reading. A damaged file gives what it
+    // held up to the damage, and a copy of it is kept beside it before anything is written
+    // over it (DamagedSettingsCopy).
     status_t LoadSettings(const char* path, bool remember);
+    // The copy of a settings file that did not read whole; empty when there is none.
+    const PString& DamagedSettingsCopy() const { return fDamagedSettingsCopy; }
     // 0, or -1 after telling the user that the file could not be written.
     status_t SaveSettings(bool saved);
     // Moves the data folder `name` from the public folder to the documents folder through
@@ -88,6 +92,7 @@ private:
     std::atomic<bool> fNoSave{false};
     PMessage fSettings;
     PString fSettingsPath;
+    PString fDamagedSettingsCopy;
     bool fSettingsSaved = false;
     FolderMoveFunction fFolderMoveFunction = nullptr;
     std::unique_ptr<MainThreadTaskQueue> fTaskQueue;

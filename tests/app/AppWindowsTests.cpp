@@ -23,6 +23,7 @@
 #include "tests/ui/RecordingMessageBoxes.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/UIElement.h"
+#include "ui/widgets/UILabel.h"
 
 namespace {
 
@@ -180,6 +181,38 @@ protected:
     RecordingMessageBoxes fBoxes;
 };
 
+void collectLabels(const UIElement* element, std::vector<std::string>& texts)
+{
+    if (const auto* label = dynamic_cast<const UILabel*>(element))
+        texts.emplace_back(label->Text());
+    for (int32 i = 0; i < element->CountChildren(); ++i)
+        collectLabels(element->ChildAt(i), texts);
+}
+
+// The texts of the layers (notifications, bubbles) shown on the application's first window.
+std::vector<std::string> notifications(PlimoApp& app)
+{
+    std::vector<std::string> texts;
+    UIWindowBase* window = app.GetFrontWindow();
+    if (window == nullptr || !window->LockWindow())
+        return texts;
+    for (int32 i = 0; i < window->CountLayers(); ++i) {
+        if (UIElement* panel = window->LayerInfoOf(window->LayerAt(i), nullptr, nullptr, nullptr, nullptr))
+            collectLabels(panel, texts);
+    }
+    window->UnlockWindow();
+    return texts;
+}
+
+bool tells(const std::vector<std::string>& texts, const std::string& part)
+{
+    for (const std::string& text : texts) {
+        if (text.find(part) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 TEST_F(AppWindows, LastStateComesBackAndAnythingElseOpensTheDrives)
 {
     const std::string damaged = "Junk" + record({"/a"}).substr(4, 6);
@@ -187,27 +220,99 @@ TEST_F(AppWindows, LastStateComesBackAndAnythingElseOpensTheDrives)
         const char* what;
         std::string bytes;
         std::vector<std::vector<std::string>> windows;
+        // Kept as "last_state.damaged", and the user told so.
+        bool damaged;
     };
     const Case cases[] = {
-        {"two windows", lastState(2, {record({"/a", "/b"}), record({"#favourite"})}), {{"/a", "/b"}, {"#favourite"}}},
-        {"the second of three damaged", lastState(3, {record({"/a"}), damaged, record({"/c"})}), {{"/a"}}},
-        {"the first damaged", lastState(1, {damaged}), {{"#drives"}}},
-        {"another magic", lastState(1, {record({"/a"})}, 'XLIM'), {{"#drives"}}},
-        {"a short file", lastState(1, {}).substr(0, 8), {{"#drives"}}},
-        {"a negative count", lastState(-1, {record({"/a"})}), {{"#drives"}}},
-        {"no windows", lastState(0, {}), {{"#drives"}}},
+        {"two windows", lastState(2, {record({"/a", "/b"}), record({"#favourite"})}), {{"/a", "/b"}, {"#favourite"}}, false},
+        {"the second of three damaged", lastState(3, {record({"/a"}), damaged, record({"/c"})}), {{"/a"}}, true},
+        {"the first damaged", lastState(1, {damaged}), {{"#drives"}}, true},
+        {"another magic", lastState(1, {record({"/a"})}, 'XLIM'), {{"#drives"}}, true},
+        {"a short file", lastState(1, {}).substr(0, 8), {{"#drives"}}, true},
+        {"an empty file", "", {{"#drives"}}, true},
+        {"a negative count", lastState(-1, {record({"/a"})}), {{"#drives"}}, true},
+        {"no windows", lastState(0, {}), {{"#drives"}}, false},
     };
+    const std::string kept = lastStatePath() + ".damaged";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::create_directories(settingsFolder());
+        std::filesystem::remove(kept);
         WriteFile(lastStatePath(), c.bytes);
-        run([&](PlimoApp& app, PApplication&) { EXPECT_EQ(folders(app), c.windows); });
-        // What quitting wrote reads back as the same windows.
-        run([&](PlimoApp& app, PApplication&) { EXPECT_EQ(folders(app), c.windows); });
+        run([&](PlimoApp& app, PApplication&) {
+            EXPECT_EQ(folders(app), c.windows);
+            EXPECT_EQ(tells(notifications(app), "The saved windows could not be read whole"), c.damaged);
+            EXPECT_EQ(tells(notifications(app), kept), c.damaged);
+        });
+        EXPECT_EQ(testing_support::PathExists(kept), c.damaged);
+        if (c.damaged)
+            EXPECT_EQ(ReadFile(kept), c.bytes);
+        // What quitting wrote reads back as the same windows, and is whole.
+        run([&](PlimoApp& app, PApplication&) {
+            EXPECT_EQ(folders(app), c.windows);
+            EXPECT_FALSE(tells(notifications(app), "could not be read whole"));
+        });
     }
     std::filesystem::remove(lastStatePath());
     run([&](PlimoApp& app, PApplication&) { EXPECT_EQ(folders(app), (std::vector<std::vector<std::string>>{{"#drives"}})); });
     EXPECT_TRUE(fBoxes.Boxes().empty());
+}
+
+// A settings file cut, emptied or garbled: the program starts with what it held up to the
+// damage, keeps a copy of it and says so once.
+TEST_F(AppWindows, ADamagedSettingsFileIsKeptAndTold)
+{
+    run(); // the welcome is shown once, and remembered in the settings
+    const std::string path = settingsFolder() + "/settings";
+    const std::string whole = ReadFile(path);
+    PBuffer file;
+    file.AddData(whole.data(), int32(whole.size()));
+    file.SetPosition(0);
+    PBuffer form;
+    ASSERT_EQ(form.Uncompress(file), P_OK);
+    const std::string formBytes(reinterpret_cast<const char*>(form.Data()), size_t(form.Size()));
+    // The form cut just after the remembered welcome (its header, name and value).
+    const size_t welcome = formBytes.find(std::string("welcome_message_displayed") + '\0');
+    ASSERT_NE(welcome, std::string::npos);
+    const size_t afterWelcome = welcome + 28 + 4;
+    PBuffer cutForm;
+    cutForm.AddData(form.Data(), int32(afterWelcome));
+    PBuffer cutBlock;
+    cutForm.Compress(cutBlock, 'Sett');
+    std::string garbled = whole;
+    for (size_t i = whole.size() / 2; i < whole.size() / 2 + 8; ++i)
+        garbled[i] = char(~garbled[i]);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool welcomeKept;
+    };
+    const Case cases[] = {
+        {"cut after a preference", std::string(reinterpret_cast<const char*>(cutBlock.Data()), size_t(cutBlock.Position())), true},
+        {"cut in half", whole.substr(0, whole.size() / 2), false},
+        {"emptied", "", false},
+        {"garbled", garbled, false},
+    };
+    const std::string kept = path + ".damaged";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(kept);
+        WriteFile(path, c.bytes);
+        run([&](PlimoApp& app, PApplication& application) {
+            EXPECT_STREQ(application.DamagedSettingsCopy().String(), kept.c_str());
+            EXPECT_TRUE(tells(notifications(app), "The settings could not be read whole. A copy of the file is kept as\n" + kept));
+            if (c.welcomeKept)
+                EXPECT_EQ(app.Preferences().welcomeMessageDisplayed, 1);
+        });
+        EXPECT_EQ(ReadFile(kept), c.bytes);
+        // Quitting wrote a whole file: the next start reads it and says nothing.
+        run([&](PlimoApp& app, PApplication& application) {
+            EXPECT_TRUE(application.DamagedSettingsCopy().IsEmpty());
+            EXPECT_FALSE(tells(notifications(app), "could not be read whole"));
+        });
+        EXPECT_EQ(ReadFile(kept), c.bytes);
+    }
 }
 
 TEST_F(AppWindows, LastStateKeepsFramesAndTheWelcomeIsShownOnce)

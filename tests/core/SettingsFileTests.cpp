@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,20 +116,21 @@ TEST(SettingsFile, APlainFlattenedMessageIsAccepted)
     EXPECT_EQ(flattened(loaded), form);
 }
 
-TEST(SettingsFile, BadFilesLeaveTheLiveSettingsWhole)
+std::string blockOf(const std::vector<uint8>& form)
+{
+    PBuffer content;
+    content.AddData(form.data(), int32(form.size()));
+    PBuffer block;
+    content.Compress(block, kSettingsBlockTag);
+    return std::string(reinterpret_cast<const char*>(block.Data()), size_t(block.Position()));
+}
+
+TEST(SettingsFile, FilesThatGiveNothingLeaveTheLiveSettingsWhole)
 {
     TempFolder folder;
     PBuffer content;
     content.AddCString("not a flattened message");
-    PBuffer badBlock;
-    content.Compress(badBlock, kSettingsBlockTag);
-    PBuffer corrupt;
-    const std::vector<uint8> form = flattened(settingsWithEveryType());
-    PBuffer formBuffer;
-    formBuffer.AddData(form.data(), int32(form.size()));
-    formBuffer.Compress(corrupt, kSettingsBlockTag);
-    corrupt.Data()[30] ^= 0xFF;
-
+    const std::vector<uint8> notAForm(content.Data(), content.Data() + content.Position());
     struct Case {
         const char* name;
         std::string bytes;
@@ -136,23 +138,95 @@ TEST(SettingsFile, BadFilesLeaveTheLiveSettingsWhole)
     const Case cases[] = {
         {"empty", std::string()},
         {"garbage", std::string("garbage bytes of some kind")},
-        {"block of something else", std::string(reinterpret_cast<const char*>(badBlock.Data()), size_t(badBlock.Position()))},
-        {"corrupt block", std::string(reinterpret_cast<const char*>(corrupt.Data()), size_t(corrupt.Position()))},
-        {"cut form", std::string(form.begin(), form.begin() + long(form.size() / 2))},
+        {"block of something else", blockOf(notAForm)},
+        {"block cut in its header", blockOf(flattened(settingsWithEveryType())).substr(0, 10)},
     };
     for (const Case& c : cases) {
         WriteFile(folder / "settings", c.bytes);
         PMessage live('LIVE');
         live.AddString("keep", "me");
-        EXPECT_EQ(ReadSettingsFile((folder / "settings").c_str(), live), P_ERROR) << c.name;
+        bool damaged = false;
+        EXPECT_EQ(ReadSettingsFile((folder / "settings").c_str(), live, &damaged), P_ERROR) << c.name;
+        EXPECT_TRUE(damaged) << c.name;
         EXPECT_EQ(live.what, uint32('LIVE')) << c.name;
         EXPECT_STREQ(live.GetString("keep"), "me") << c.name;
         EXPECT_EQ(live.CountFields(), 1) << c.name;
     }
     PMessage live;
     live.AddInt32("keep", 1);
-    EXPECT_EQ(ReadSettingsFile((folder / "missing").c_str(), live), P_ERROR);
+    bool damaged = true;
+    EXPECT_EQ(ReadSettingsFile((folder / "missing").c_str(), live, &damaged), P_ERROR);
+    EXPECT_FALSE(damaged);
     EXPECT_EQ(live.GetInt32("keep"), 1);
+}
+
+// Cut short or garbled, a file gives every field before the damage, each as it was.
+TEST(SettingsFile, ADamagedFileGivesWhatItHeldUpToTheDamage)
+{
+    TempFolder folder;
+    const PMessage whole = settingsWithEveryType();
+    const std::vector<uint8> form = flattened(whole);
+    // Where a field (its header, 12 bytes before its name) begins in the form.
+    const auto fieldAt = [&form](const char* name) {
+        const std::string bytes(form.begin(), form.end());
+        const size_t at = bytes.find(std::string(name) + std::string(1, '\0'));
+        EXPECT_NE(at, std::string::npos) << name;
+        return at - 12;
+    };
+    const auto cutForm = [&form](size_t at) { return std::vector<uint8>(form.begin(), form.begin() + long(at)); };
+    const std::string block = blockOf(form);
+    std::string garbledChecksum = block;
+    garbledChecksum[garbledChecksum.size() - 2] ^= 0x5A;
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        // Read as they were, and missing.
+        std::vector<std::string> kept;
+        std::vector<std::string> lost;
+    };
+    const Case cases[] = {
+        {"a plain form cut inside a field", std::string(form.begin(), form.begin() + long(fieldAt("scale") + 14)),
+            {"i8", "color"}, {"scale", "ffmpeg_location", "app_context"}},
+        {"a block of a form cut", blockOf(cutForm(fieldAt("ffmpeg_location") + 3)),
+            {"i8", "window_frame"}, {"ffmpeg_location", "custom"}},
+        {"a block whose stream is cut", block.substr(0, 12 + (block.size() - 12) / 2), {"i8"}, {"blob"}},
+        {"a block with a garbled checksum", garbledChecksum,
+            {"i8", "ffmpeg_location", "columns", "custom", "blob"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(folder / "settings", c.bytes);
+        PMessage read;
+        bool damaged = false;
+        ASSERT_EQ(ReadSettingsFile((folder / "settings").c_str(), read, &damaged), P_OK);
+        EXPECT_TRUE(damaged);
+        EXPECT_EQ(read.what, whole.what);
+        for (const std::string& name : c.kept) {
+            const PMessage::Field* field = read.FindField(name.c_str(), P_ANY_TYPE);
+            const PMessage::Field* original = whole.FindField(name.c_str(), P_ANY_TYPE);
+            ASSERT_NE(field, nullptr) << name;
+            ASSERT_EQ(field->size, original->size) << name;
+            EXPECT_EQ(std::memcmp(field->Data(), original->Data(), field->size), 0) << name;
+        }
+        for (const std::string& name : c.lost)
+            EXPECT_EQ(read.FindField(name.c_str(), P_ANY_TYPE), nullptr) << name;
+    }
+
+    // Cut inside a nested section, the section keeps the fields it read.
+    // After the value of max_tab_width, inside the section's end mark.
+    const size_t nestedCut = fieldAt("max_tab_width") + 12 + 16 + 4 + 2;
+    WriteFile(folder / "settings", blockOf(cutForm(nestedCut)));
+    PMessage read;
+    bool damaged = false;
+    ASSERT_EQ(ReadSettingsFile((folder / "settings").c_str(), read, &damaged), P_OK);
+    EXPECT_TRUE(damaged);
+    PMessage* context = read.GetMessage("app_context");
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->GetInt32("max_tab_width"), 240);
+    ASSERT_NE(context->GetMessage("theme"), nullptr);
+    EXPECT_STREQ(context->GetMessage("theme")->GetString("name"), "Dark with a name longer than sixteen");
+    EXPECT_EQ(read.FindField("custom", P_ANY_TYPE), nullptr);
 }
 
 TEST(SettingsFile, AFailedWriteKeepsTheOldFile)

@@ -88,6 +88,41 @@ TEST(WindowStateTest, WrittenRecordReadsBackTheSame)
     EXPECT_EQ(buffer.Remaining(), 0);
 }
 
+TEST(WindowStateTest, ACutRecordReadsWhatItHoldsAndSaysSo)
+{
+    WindowState saved;
+    saved.x = 10;
+    saved.y = 60;
+    PBuffer tree;
+    tree.AddData("tree", 4);
+    saved.treeState = sealed(tree);
+    TabSet tabs("set", 1);
+    fillTabs(tabs, {"/music", "/music/Loops"});
+    PBuffer written;
+    saved.Write(tabs, written);
+    const int32 size = written.Position();
+    {
+        PBuffer whole = sealed(written);
+        WindowState read;
+        TabSet readTabs;
+        ASSERT_EQ(read.Read(whole, readTabs), P_OK);
+        EXPECT_TRUE(read.readWhole);
+    }
+    // Cut anywhere after its tag and version, it reads (what is missing as zeros) and is
+    // not whole.
+    for (int32 cut = 8; cut < size; ++cut) {
+        PBuffer bytes;
+        bytes.Reserve(cut, 0);
+        bytes.AddData(written.Data(), cut);
+        bytes.SetPosition(0);
+        WindowState read;
+        TabSet readTabs;
+        ASSERT_EQ(read.Read(bytes, readTabs), P_OK) << cut;
+        EXPECT_FALSE(read.readWhole) << cut;
+        EXPECT_EQ(read.x, cut >= 12 ? 10 : 0) << cut;
+    }
+}
+
 TEST(WindowStateTest, ForeignOrUnknownRecordsFail)
 {
     PBuffer onlyTag;
