@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/PMessage.h"
+#include "core/SettingsFile.h"
 #include "editor/WindowState.h"
 #include "tests/editor/LastStateFiles.h"
 #include "tests/support/ChildProcess.h"
@@ -291,6 +293,53 @@ TEST_F(ProgramWindows, WindowsAndTabsComeBackAfterQuitAndStart)
     for (const SavedWindow& window : saved)
         tabs.push_back(window.tabs);
     EXPECT_NE(std::find(tabs.begin(), tabs.end(), std::vector<std::string>{drums}), tabs.end());
+    XCloseDisplay(fDisplay);
+}
+
+// The settings and the saved windows damaged between two runs (a crash, a full disk): the
+// program starts with its window, keeps a copy of each and says so in the window
+// (screenshot); quitting writes both whole again.
+TEST_F(ProgramWindows, DamagedSettingsAndWindowsAreKeptAndTold)
+{
+    if (fServer.Name().empty())
+        GTEST_SKIP() << "Xvfb could not be started";
+    fDisplay = XOpenDisplay(fServer.Name().c_str());
+    ASSERT_NE(fDisplay, nullptr);
+    testing_support::IgnoreXErrors();
+    const std::string settingsPath = fHome / "Documents/Plimo/Settings/settings";
+
+    auto first = start({});
+    std::vector<Window> windows = waitForWindows(fDisplay, 1);
+    ASSERT_EQ(windows.size(), 1u);
+    testing_support::AskToClose(fDisplay, windows[0]);
+    ASSERT_EQ(first->Wait(20000), 0);
+
+    std::string settings = ReadFile(settingsPath);
+    ASSERT_GT(settings.size(), 64u);
+    for (size_t i = settings.size() / 2; i < settings.size() / 2 + 16; ++i)
+        settings[i] = char(~settings[i]);
+    const std::string lastState = ReadFile(lastStatePath());
+    const std::string cutState = lastState.substr(0, lastState.size() - 5);
+    WriteFile(settingsPath, settings);
+    WriteFile(lastStatePath(), cutState);
+
+    auto second = start({});
+    windows = waitForWindows(fDisplay, 1);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(ReadFile(settingsPath + ".damaged"), settings);
+    EXPECT_EQ(ReadFile(lastStatePath() + ".damaged"), cutState);
+    sleepMs(700);
+    screenshot(windows[0], "program_damaged_files_told");
+    testing_support::AskToClose(fDisplay, windows[0]);
+    ASSERT_EQ(second->Wait(20000), 0);
+
+    PMessage read;
+    bool damaged = true;
+    EXPECT_EQ(ReadSettingsFile(settingsPath.c_str(), read, &damaged), P_OK);
+    EXPECT_FALSE(damaged);
+    int32 count = 0;
+    EXPECT_EQ(readLastState(lastStatePath(), &count).size(), 1u);
+    EXPECT_EQ(count, 1);
     XCloseDisplay(fDisplay);
 }
 
