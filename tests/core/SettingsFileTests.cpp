@@ -229,6 +229,21 @@ TEST(SettingsFile, ADamagedFileGivesWhatItHeldUpToTheDamage)
     EXPECT_EQ(read.FindField("custom", P_ANY_TYPE), nullptr);
 }
 
+TEST(SettingsFile, ANameOf255BytesTakesAWrite)
+{
+    TempFolder folder;
+    const std::string path = folder / std::string(255, 's');
+    for (const char* version : {"first", "second"}) {
+        PMessage settings('Sett');
+        settings.AddString("version", version);
+        ASSERT_EQ(WriteSettingsFile(path.c_str(), settings), P_OK) << version;
+        PMessage read;
+        ASSERT_EQ(ReadSettingsFile(path.c_str(), read), P_OK) << version;
+        EXPECT_STREQ(read.GetString("version"), version);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+}
+
 TEST(SettingsFile, AFailedWriteKeepsTheOldFile)
 {
     TempFolder folder;
