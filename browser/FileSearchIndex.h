@@ -35,6 +35,9 @@ struct FileSearchIndex {
 
     // The full path of one of files' records.
     PString PathOf(const ScanEntryRecord& record) const;
+    // Appends, in index order, every record whose name contains the text, ASCII letters in
+    // any case; every record for an empty text. Stops early when stop holds a non-zero byte.
+    void FindNamesContaining(const char* text, TArray<const ScanEntryRecord*>& hits, const char* stop) const;
 };
 
 // The hits of one search, in index order. Immutable once the server filled it.

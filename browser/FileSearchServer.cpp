@@ -235,11 +235,14 @@ void FileSearchServer::Search(const char* pattern, FileSearchResults& results)
         return;
     const TArray<ScanEntryRecord>& files = results.fIndex->files;
     results.fHits.Reserve(files.Count());
-    const bool wildcard = hasWildcard(pattern);
+    if (!hasWildcard(pattern)) {
+        results.fIndex->FindNamesContaining(pattern, results.fHits, &fStopping);
+        return;
+    }
     for (const ScanEntryRecord& record : files) {
         if (isStopping())
             break;
-        if (wildcard ? MatchWildcard(pattern, record.info.name) : FindIgnoringCase(record.info.name, pattern) != nullptr)
+        if (MatchWildcard(pattern, record.info.name))
             results.fHits.Add(&record);
     }
 }

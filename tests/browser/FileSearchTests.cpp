@@ -13,6 +13,7 @@
 
 #include "browser/FileSearchClient.h"
 #include "browser/FileSearchServer.h"
+#include "core/ExpressionEvaluator.h"
 #include "core/PMessage.h"
 #include "tests/support/TempFolder.h"
 
@@ -100,6 +101,53 @@ TEST(FileSearch, NamesMatchByPartOrWildcard)
     EXPECT_EQ(pathsOf(deep), std::set<std::string>{disks.two + "/data/x/kick deep.wav"});
     server.Search("808", deep);
     EXPECT_EQ(pathsOf(deep), std::set<std::string>{disks.one + "/drums/808kick.wav"});
+}
+
+// A tree of a few thousand names fills several blocks of the index's name pool: every part
+// search finds what a search of each name on its own finds, in index order. Among the names
+// are some of 107 bytes, whose length is the byte 'k', and names with bytes above ASCII.
+TEST(FileSearch, PartSearchesFindWhatEachNameHolds)
+{
+    TempFolder temp;
+    const std::string root = temp / "drive";
+    std::filesystem::create_directory(root);
+    const char* const words[] = {"Kick", "snare", "hat", "Pad", "caf\xC3\xA9", "Loop", "vox"};
+    for (int32 folder = 0; folder < 6; ++folder) {
+        const std::string path = root + "/Pack " + std::to_string(folder);
+        std::filesystem::create_directory(path);
+        for (int32 i = 0; i < 600; ++i) {
+            std::string name = std::string(words[(i + folder) % 7]) + " " + std::to_string(i) + ".wav";
+            if (i % 97 == 0) {
+                const std::string tail = name.substr(name.find(' '));
+                name = std::string(107 - tail.size(), 'x') + tail;
+            }
+            WriteFile(path + "/" + name, "");
+        }
+    }
+    FileSearchServer server(nullptr, [&root](TArray<FileInfo>& drives, const char*) {
+        FileInfo drive{};
+        drive.SetNameAndRoot("drive", root.c_str());
+        drives.Add(drive);
+    });
+    server.WaitForIndex();
+    FileSearchResults all;
+    server.GetAllFiles(all);
+    ASSERT_EQ(all.Count(), 6 + 6 * 600);
+    for (const char* pattern : {"kick", "KICK 1", "k", "K", "x 9", "CAF\xC3\xA9", "\xC3\xA9 5", "wav", "7.w", "Pack", "",
+             "zzz"}) {
+        std::vector<std::string> expected;
+        for (int32 i = 0; i < all.Count(); i++) {
+            const char* name = all.ItemAt(i).info.name;
+            if (FindIgnoringCase(name, pattern) != nullptr)
+                expected.emplace_back(name);
+        }
+        FileSearchResults found;
+        server.Search(pattern, found);
+        std::vector<std::string> names;
+        for (int32 i = 0; i < found.Count(); i++)
+            names.emplace_back(found.ItemAt(i).info.name.String());
+        EXPECT_EQ(names, expected) << pattern;
+    }
 }
 
 TEST(FileSearch, DrivesAreIncludedAndPathsExcludedExactly)
