@@ -191,34 +191,38 @@ struct TagLess {
     }
 };
 
-// One entry of a sort by name: its folder group, the first eight bytes of its name's sort
-// key as one number (most keys differ within them) and the whole key.
+// One entry of a sort by name: its folder group, the first sixteen bytes of its name's
+// sort key as two numbers (most keys differ within them) and the whole key.
 struct NameSortItem {
-    uint64 prefix;
+    uint64 head;
+    uint64 next;
     const char* key;
     uint32 length;
     uint32 group;
     FileInfo* entry;
 };
 
-uint64 keyPrefix(const char* key, size_t length)
+// Eight key bytes from offset as one number, the first byte highest; 0 past the key's end.
+uint64 keyWord(const char* key, size_t length, size_t offset)
 {
-    uint64 prefix = 0;
-    for (size_t i = 0; i < 8; ++i)
-        prefix = (prefix << 8) | (i < length ? uint8(key[i]) : 0);
-    return prefix;
+    uint64 word = 0;
+    for (size_t i = offset; i < offset + 8; ++i)
+        word = (word << 8) | (i < length ? uint8(key[i]) : 0);
+    return word;
 }
 
-// Keys compare as unsigned bytes, the shorter first where one begins the other; keys hold
-// no zero bytes, so equal prefixes of a key shorter than eight bytes mean equal keys up to
-// the shorter length.
+// Keys compare as unsigned bytes, the shorter first where one begins the other. Keys hold no
+// zero bytes, so equal words of a key shorter than sixteen bytes mean equal keys up to the
+// shorter length.
 int compareNameKeys(const NameSortItem& a, const NameSortItem& b)
 {
-    if (a.prefix != b.prefix)
-        return a.prefix < b.prefix ? -1 : 1;
+    if (a.head != b.head)
+        return a.head < b.head ? -1 : 1;
+    if (a.next != b.next)
+        return a.next < b.next ? -1 : 1;
     const uint32 shorter = std::min(a.length, b.length);
-    if (shorter > 8) {
-        const int order = std::memcmp(a.key + 8, b.key + 8, shorter - 8);
+    if (shorter > 16) {
+        const int order = std::memcmp(a.key + 16, b.key + 16, shorter - 16);
         if (order != 0)
             return order;
     }
@@ -244,7 +248,8 @@ void sortByName(TList<FileInfo*>& entries, SortOptions options)
         }
         const bool folder = (entry->flags & kFileFolder) != 0;
         const uint32 group = options.grouping == 2 || folder == (options.grouping == 0) ? 0 : 1;
-        items[size_t(i)] = NameSortItem{keyPrefix(key, length), key, uint32(length), group, entry};
+        items[size_t(i)] =
+            NameSortItem{keyWord(key, length, 0), keyWord(key, length, 8), key, uint32(length), group, entry};
     }
     const bool ascending = options.ascending;
     std::sort(items.begin(), items.end(), [ascending](const NameSortItem& a, const NameSortItem& b) {

@@ -299,8 +299,9 @@ TEST(SortedList, NameKeysSortAsTheFoldingComparisons)
                 ASSERT_EQ(compare(a, b), -compare(b, a)) << a << " / " << b;
                 ASSERT_NE(a != b && compare(a, b) == 0, true) << a << " / " << b;
                 for (const char* c : names) {
-                    if (compare(a, b) < 0 && compare(b, c) < 0)
+                    if (compare(a, b) < 0 && compare(b, c) < 0) {
                         ASSERT_LT(compare(a, c), 0) << a << " < " << b << " < " << c;
+                    }
                 }
             }
         }
