@@ -160,6 +160,7 @@ void putInt32(std::vector<uint8>& bytes, size_t at, int32 value)
 
 TEST(MelodyRecord, RoundTripGivesEveryStoredFieldBack)
 {
+    SeedGlobalRandom();
     MelodyEditorSettings settings;
     fillSettings(settings);
     const std::vector<uint8> bytes = recordBytes(settings);
@@ -203,6 +204,7 @@ TEST(MelodyRecord, RoundTripGivesEveryStoredFieldBack)
 
 TEST(MelodyRecord, OlderVersions)
 {
+    SeedGlobalRandom();
     for (int32 version = 1; version <= 6; ++version) {
         const std::vector<uint8> bytes = olderRecord(version);
         PBuffer reader;
@@ -245,6 +247,7 @@ TEST(MelodyRecord, OlderVersions)
 
 TEST(MelodyRecord, RefusedRecordsLeaveTheSettingsAlone)
 {
+    SeedGlobalRandom();
     MelodyEditorSettings source;
     fillSettings(source);
     const std::vector<uint8> good = recordBytes(source);
@@ -316,6 +319,7 @@ TEST(MelodyRecord, RefusedRecordsLeaveTheSettingsAlone)
 
 TEST(MelodyRecord, CutRecordGivesZeroValues)
 {
+    SeedGlobalRandom();
     MelodyEditorSettings source;
     fillSettings(source);
     std::vector<uint8> bytes = recordBytes(source);

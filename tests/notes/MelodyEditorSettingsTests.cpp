@@ -59,6 +59,7 @@ TEST(MelodyEditorSettings, NewObject)
 
 TEST(MelodyEditorSettings, CopyTakesWhatIsStoredAndKeepsTheRest)
 {
+    SeedGlobalRandom();
     MelodyEditorSettings source;
     source.AddMotive(newMotive(3));
     source.GetMotive(1)->melody_options.contour.SetTo("uD");
@@ -102,6 +103,7 @@ TEST(MelodyEditorSettings, CopyTakesWhatIsStoredAndKeepsTheRest)
 
 TEST(MelodyEditorSettings, MotivePool)
 {
+    SeedGlobalRandom();
     MelodyEditorSettings settings;
     for (int32 i = 1; i <= 7; ++i)
         EXPECT_EQ(settings.AddMotive(newMotive(i)), i);
@@ -130,6 +132,7 @@ TEST(MelodyEditorSettings, MotivePool)
 
 TEST(MelodyEditorSettings, Variations)
 {
+    SeedGlobalRandom();
     MelodySegment segment;
     segment.AddVariation(700, 1, 0, 64, 0.0f, 0.0f);
     segment.AddVariation(100, 1, 1, 0, 0.0f, 0.0f);
@@ -197,6 +200,7 @@ TEST(MelodyEditorSettings, RandomizeVariationsStaysInRange)
 
 TEST(MelodyEditorSettings, SettingsReachTheSegments)
 {
+    SeedGlobalRandom();
     MelodyEditorSettings settings;
     settings.segments.Add(new MelodySegment);
     settings.segments.Add(new MelodySegment);
@@ -240,6 +244,7 @@ TEST(MelodyEditorSettings, SettingsReachTheSegments)
 
 TEST(MelodyEditorSettings, FillOptions)
 {
+    SeedGlobalRandom();
     MelodyEditorSettings settings;
     settings.random = {0xAB, 0xCD};
     settings.density_min = 0.3f;
@@ -285,6 +290,7 @@ class MelodyGlobalChords : public ProgressionTest {};
 
 TEST_F(MelodyGlobalChords, SpansLieBackToBack)
 {
+    SeedGlobalRandom();
     ChordProgression progression;
     FillProgression(progression, {{"C", 1024}, {"G", 512}, {"F", 0}, {"Am", 512}});
     progression.GetChord(1)->position = 5000;
@@ -329,6 +335,7 @@ TEST_F(MelodyGlobalChords, SpansLieBackToBack)
 
 TEST_F(MelodyGlobalChords, AlteredTonesSortAfterTheirDegree)
 {
+    SeedGlobalRandom();
     ChordProgression progression;
     FillProgression(progression, {{"E", 256}, {"Bb", 256}});
     const Scale cMajor = MajorScaleOn(0);

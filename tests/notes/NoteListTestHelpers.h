@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/PBuffer.h"
+#include "core/RandomNumbers.h"
 #include "music/notes/NoteList.h"
 
 // Notes given as pos, len and note value, velocity 1.
@@ -65,3 +66,10 @@ struct WrittenBytes {
     std::vector<uint8> bytes;
     PBuffer reader;
 };
+
+// A fixed process-wide random state, for the tests that draw from it.
+inline void SeedGlobalRandom(uint64 first = 0x5EED5EED, uint64 second = 0xF00DF00D)
+{
+    const rnd_context state{first, second};
+    SetGlobalRandomState(&state);
+}
