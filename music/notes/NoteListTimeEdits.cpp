@@ -2,6 +2,7 @@
 // splitting, and repeating the notes.
 #include <vector>
 
+#include "core/TickGrid.h"
 #include "music/notes/NoteList.h"
 
 namespace {
@@ -11,12 +12,6 @@ constexpr int32 kQuarterNote = 256;
 constexpr int32 kOnsetReach = 32;
 constexpr int32 kFollowingEndReach = 64;
 constexpr int32 kListedFollowingEndReach = 63;
-
-int32 ceilToQuarterNote(int32 tick)
-{
-    const int64 ceiled = (int64(tick) + kQuarterNote - 1) & ~int64(kQuarterNote - 1);
-    return ceiled > INT32_MAX ? INT32_MAX & ~(kQuarterNote - 1) : int32(ceiled);
-}
 
 } // namespace
 
@@ -222,7 +217,7 @@ void NoteList::RepeatToCount(int32 count, int32 period)
     if (existing == 0 || count <= existing)
         return;
     if (period <= 0)
-        period = ceilToQuarterNote(notes[existing - 1].End());
+        period = CeilTickToGrid(notes[existing - 1].End(), kQuarterNote);
     int64 shift = period;
     for (int32 k = 0; notes.Count() < count;) {
         Note copy = notes[k];
