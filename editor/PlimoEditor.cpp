@@ -388,7 +388,10 @@ void EditorRoot::AttachedToWindow()
     if (editor != nullptr && window != nullptr && editor->tabStrip != nullptr) {
         if (const UIModernTabs::TabInfo* current = editor->tabStrip->TabAt(editor->tabStrip->CurrentTab())) {
             const uint32 idBit = current->idBit;
-            window->PostLambda([window, idBit] { window->SetLayerOption(idBit); });
+            window->PostLambda([window, idBit] {
+                UIWindowLocker locker(window);
+                window->SetLayerOption(idBit);
+            });
         }
     }
     if (pendingAlert.IsEmpty() || window == nullptr)
@@ -413,7 +416,11 @@ void PlimoEditor::InstallWindowHandlers(UIWindowBase* window)
 
 PlimoEditor* PlimoEditor::EditorOf(UIWindowBase* window)
 {
-    UIElement* element = window != nullptr ? window->RootElement() : nullptr;
+    if (window == nullptr)
+        return nullptr;
+    // The application and the editor set the root's user data under the window lock.
+    UIWindowLocker locker(window, false);
+    UIElement* element = window->RootElement();
     return element != nullptr ? static_cast<PlimoEditor*>(element->UserData()) : nullptr;
 }
 
@@ -466,7 +473,10 @@ bool PlimoEditor::handleQuitRequest(void* data, PMessage*)
         return false;
     }
     services.WindowClosing(editor, window);
-    window->RootElement()->SetUserData(nullptr);
+    {
+        UIWindowLocker locker(window, false);
+        window->RootElement()->SetUserData(nullptr);
+    }
     editor->closedOnItsOwn();
     return true;
 }

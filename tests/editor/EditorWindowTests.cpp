@@ -46,7 +46,10 @@ TEST(EditorWindowTest, RestoredTabsLeaveOutFoldersGoneAndNamesNotShown)
     EXPECT_EQ(f.editor->tabStrip->CurrentTab(), 1);
     EXPECT_EQ(f.editor->CurrentTabInfo(), f.tab(1));
     // The window's layers follow the current tab from the start.
-    EXPECT_TRUE(WaitUntil([&f] { return f.window->LayerOption() == f.editor->tabStrip->TabAt(1)->idBit; }));
+    EXPECT_TRUE(WaitUntil([&f] {
+        UIWindowLocker locker(f.window);
+        return f.window->LayerOption() == f.editor->tabStrip->TabAt(1)->idBit;
+    }));
     EXPECT_EQ(f.rowNames(f.tab(1)), (Strings{"x.txt", "y.txt"}));
     // One box names the folder that went; it waits for the window's thread.
     EXPECT_TRUE(WaitUntil([&f] { return !f.window->Alerts().empty(); }));

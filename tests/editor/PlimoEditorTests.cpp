@@ -142,7 +142,10 @@ TEST(PlimoEditorTest, QuitRuleKeepsTheLastWindowAndLetsAnotherGo)
         // The application deletes the editor before the window ends. A close request in
         // between (the close button's, when the application quit first) leaves the window
         // open; the application's own request closes it.
-        window->RootElement()->SetUserData(nullptr);
+        {
+            UIWindowLocker locker(window);
+            window->RootElement()->SetUserData(nullptr);
+        }
         window->PostWhat('_QRQ');
         delete editor;
         EXPECT_TRUE(alive.expired());
