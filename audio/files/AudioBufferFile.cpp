@@ -17,6 +17,30 @@ int64 AudioBufferFloat::ReadDecoder16(AudioDecoder* decoder, int64 count, int16*
     return decoder->Read16(samples, count);
 }
 
+bool AudioBufferFloat::loadResampled(AudioDecoder* decoder, int64 count, int32 targetRate)
+{
+    if (count <= 0)
+        return false;
+    const int64 capacity = ResampledCapacity(count, sourceRate, targetRate);
+    std::unique_ptr<float[]> resampled(new (std::nothrow) float[size_t(capacity * channels)]);
+    if (resampled == nullptr)
+        return false;
+    int64 left = count;
+    const int64 converted = ResampleInterleaved16(
+        [&](int16* samples, int64 wanted) {
+            const int64 got = left > 0 ? ReadDecoder16(decoder, std::min(wanted, left), samples) : 0;
+            left -= got;
+            return got;
+        },
+        channels, sourceRate, targetRate, resampled.get(), capacity);
+    if (converted <= 0)
+        return false;
+    replaceData(resampled.release(), true);
+    frames = int32(std::min<int64>(converted, INT32_MAX));
+    sampleRate = targetRate;
+    return true;
+}
+
 void AudioBufferFloat::LoadFile(const char* path, int32 targetRate, int32 startFrame, int32 frameCount)
 {
     status = 0;
@@ -41,6 +65,12 @@ void AudioBufferFloat::LoadFile(const char* path, int32 targetRate, int32 startF
     // No more than the frames after the start: the count may ask for more than the file has.
     const int64 wanted = frameCount > 0 ? frameCount : length;
     const int64 room = std::min(wanted, length - std::clamp<int64>(startFrame, 0, length));
+    // Decoded block by block into the resampler; read again whole should that fail.
+    if (targetRate > 0 && targetRate != sourceRate && channels <= 2) {
+        if (loadResampled(decoder.get(), room, targetRate))
+            return;
+        decoder->Seek(std::max(startFrame, 0));
+    }
     std::unique_ptr<int16[]> decoded(new (std::nothrow) int16[size_t(std::max<int64>(room, 1) * channels)]);
     if (decoded == nullptr) {
         status = -1;

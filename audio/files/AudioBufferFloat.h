@@ -91,6 +91,9 @@ public:
 private:
     int64 sampleCount() const { return int64(frames) * channels; }
     void replaceData(float* samples, bool owned);
+    // count frames (one or two channels) from the decoder resampled to the target rate as
+    // the new data; false, with the data unchanged, when that fails.
+    bool loadResampled(AudioDecoder* decoder, int64 count, int32 targetRate);
     AudioFilterStates& filters();
     void decimate(int32 factor);
     void streamDecimate(int32 factor, bool mono);

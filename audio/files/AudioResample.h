@@ -2,6 +2,7 @@
 // precision, the quality `sox ... rate` uses by default), a whole signal per call.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "core/Types.h"
@@ -14,6 +15,14 @@ void ResamplePlanes(const float* left, const float* right, int64 frames, float s
     int64* outFrames, std::vector<float>* outLeft, std::vector<float>* outRight);
 std::vector<float> ResampleInterleavedStereo(const float* samples, int64 frames, float sourceRate, float targetRate,
     int64* outFrames);
+
+// Interleaved 16-bit frames of one or two channels, pulled from read block by block (read
+// fills up to count frames and gives how many, 0 at the end), resampled straight into
+// interleaved floats (full scale 32768 -> 1.0): neither the 16-bit signal nor a float copy
+// of it is ever held whole. output holds room for capacity frames (ResampledCapacity). The
+// frames written; 0 on an error or for rates that are equal or not positive.
+int64 ResampleInterleaved16(const std::function<int64(int16* samples, int64 count)>& read, int32 channels,
+    double sourceRate, double targetRate, float* output, int64 capacity);
 
 // Output room for frames converted from sourceRate to targetRate (64 samples to spare).
 int64 ResampledCapacity(int64 frames, double sourceRate, double targetRate);

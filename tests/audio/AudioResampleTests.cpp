@@ -122,6 +122,58 @@ TEST(AudioResample, WholeSignalsMatchThePreviousResampler)
     }
 }
 
+// 16-bit samples pulled in pieces go straight to floats at the new rate as if each were
+// divided by 32768 first: full scale of both signs included, one and two channels.
+TEST(AudioResample, SixteenBitSamplesResampleAsTheirFloats)
+{
+    for (const RateCase& c : {kRates[0], kRates[1]}) {
+        for (int32 channels : {1, 2}) {
+            SCOPED_TRACE(std::to_string(int(c.source)) + " -> " + std::to_string(int(c.target)) + ", channels "
+                + std::to_string(channels));
+            const int64 frames = int64(c.source) / 2;
+            const std::vector<float> tone = tones(frames * channels, c.source, std::min(c.source, c.target));
+            std::vector<int16> samples(tone.size());
+            std::vector<float> floats(tone.size());
+            for (size_t i = 0; i < tone.size(); ++i) {
+                const float value = i % 997 == 0 ? (i % 2 == 0 ? 1.0f : -1.0f) : tone[i] / 1.5f;
+                samples[i] = int16(std::clamp(std::lround(value * 32768.0f), -32768L, 32767L));
+                floats[i] = float(samples[i]) / 32768.0f;
+            }
+            int64 expectedFrames = 0;
+            const std::vector<float> expected = channels == 1
+                ? ResampleMono(floats.data(), frames, c.source, c.target, &expectedFrames)
+                : ResampleInterleavedStereo(floats.data(), frames, c.source, c.target, &expectedFrames);
+            const int64 capacity = ResampledCapacity(frames, c.source, c.target);
+            std::vector<float> output(size_t(capacity * channels));
+            // Handed over in uneven pieces, as a decoder might.
+            int64 position = 0;
+            const int64 written = ResampleInterleaved16(
+                [&](int16* block, int64 count) {
+                    const int64 given = std::min({count, 1 + position % 5000, frames - position});
+                    std::copy_n(samples.data() + position * channels, given * channels, block);
+                    position += given;
+                    return given;
+                },
+                channels, c.source, c.target, output.data(), capacity);
+            EXPECT_EQ(position, frames);
+            ASSERT_EQ(written, expectedFrames);
+            float largest = 0;
+            for (int64 i = 0; i < written * channels; ++i) {
+                EXPECT_NEAR(output[size_t(i)], expected[size_t(i)], 1e-6f) << "sample " << i;
+                largest = std::max(largest, std::fabs(output[size_t(i)]));
+            }
+            EXPECT_GT(largest, 0.9f);
+        }
+    }
+    float output[64];
+    const auto silence = [](int16* block, int64 count) {
+        std::fill_n(block, 2 * count, int16(0));
+        return count;
+    };
+    EXPECT_EQ(ResampleInterleaved16(silence, 2, 44100, 44100, output, 32), 0) << "equal rates";
+    EXPECT_EQ(ResampleInterleaved16(silence, 3, 44100, 48000, output, 32), 0) << "three channels";
+}
+
 TEST(AudioResample, EqualRatesAndEmptySignalsCopy)
 {
     const std::vector<float> samples = {0.5f, -0.25f, 0.125f};
