@@ -3,6 +3,7 @@
 // the wheel, the position's clamp and auto-scroll, and what an unusable editor leaves alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/values/TimelineTestSupport.h"
@@ -235,6 +236,27 @@ TEST(TimelineRuler, WheelScrollsANotchWithinTheData)
         f.view->MouseWheel(PPoint(300, f.upperY()), c.delta, 0);
         EXPECT_EQ(f.scrollX(), c.expected) << c.start;
     }
+}
+
+// Each of the 25 steps covers a fifth of the distance left, then the notch's end is set.
+TEST(TimelineRuler, WheelStepsAreEased)
+{
+    auto* view = new ScrollRecordingView();
+    TimelineWindow f(new RecordingEditor(0, 8192, 64), 0, 600, 0, view);
+    view->fScrolls.clear();
+    f.view->MouseWheel(PPoint(300, f.upperY()), 1, 0);
+    std::vector<float> steps;
+    {
+        UIWindowLocker locker(f.window, false);
+        steps = view->fScrolls;
+    }
+    ASSERT_EQ(steps.size(), 26u);
+    EXPECT_EQ(steps[0], 0);
+    EXPECT_EQ(steps[1], 128 - 102);
+    EXPECT_EQ(steps[2], 128 - 81);
+    EXPECT_EQ(steps[24], 128 - 0);
+    EXPECT_EQ(steps[25], 128);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
 }
 
 TEST(TimelineRuler, SetPositionClampsAndScrollsNearTheRightEdge)

@@ -133,6 +133,18 @@ public:
 #include "tests/ui/support/TestWindow.h"
 #include "ui/window/UIWindowGuards.h"
 
+// A view that lists the scroll positions it is given.
+class ScrollRecordingView : public UITimelineView {
+public:
+    ScrollRecordingView() : UITimelineView(0, 0) {}
+    void SetDataPosition(PPoint point, bool clamp) override
+    {
+        UITimelineView::SetDataPosition(point, clamp);
+        fScrolls.push_back(DataPosition().x);
+    }
+    std::vector<float> fScrolls;
+};
+
 // The range values an owner binds to a ruler.
 struct BoundRange {
     bool active = false;
@@ -166,8 +178,9 @@ struct TimelineWindow {
     UITimeline* ruler;
 
     TimelineWindow(RecordingEditor* made, int32 viewOptions = 0, float viewWidth = 600,
-        int32 position = 0)
-        : view(new UITimelineView(viewOptions, position)), editor(made), ruler(view->Ruler())
+        int32 position = 0, UITimelineView* madeView = nullptr)
+        : view(madeView != nullptr ? madeView : new UITimelineView(viewOptions, position)),
+          editor(made), ruler(view->Ruler())
     {
         LoadTestFonts();
         window->SetRootElement(root, false, true, false);
