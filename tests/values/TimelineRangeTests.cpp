@@ -71,6 +71,32 @@ TEST(TimelineRange, CtrlDragsGrabMoveAndStartRanges)
     }
 }
 
+// New ranges on the triplet grids: quarter-note triplets in 512-tick cells (lines 0, 170,
+// 340), eighth-note triplets in 256-tick cells (0, 85, 170) and sixteenth-note triplets (0,
+// 43, 85, 128, 171, 213).
+TEST(TimelineRange, TripletGridsSnapRanges)
+{
+    struct Case {
+        int32 grid;
+        int32 press;
+        int32 to;
+        Range expected;
+    };
+    const Case cases[] = {
+        {170, 1200, 1500, {1194, 1536, true}},
+        {85, 3000, 3100, {2986, 3072, true}},
+        {42, 2000, 2100, {2005, 2091, true}},
+    };
+    for (const Case& c : cases) {
+        TimelineWindow f(new RecordingEditor(0, 8192, 32), TIMELINE_VIEW_RANGE_EDITING);
+        BoundRange range{false, 0, 0, c.grid};
+        range.bindTo(f.ruler);
+        const float y = f.upperY();
+        f.drag({PPoint(f.xOf(c.press), y), PPoint(f.xOf(c.to), y)}, 1, kCtrl);
+        EXPECT_EQ((Range{range.start, range.end, range.active}), c.expected) << c.grid;
+    }
+}
+
 // An inverted range is left as it is until the drag moves; the release turns it off.
 TEST(TimelineRange, InvertedRangesAndUnboundValues)
 {
