@@ -1,7 +1,7 @@
 // A timeline view over the test editor in a real SDL window on a private Xvfb server,
 // driven by xdotool as a hand does: dragged down to zoom in, wheeled, clicked to move the
-// position, scrubbed, and a range selected with Ctrl held. The screenshot (timeline.png in
-// the test's working folder) shows the bar and beat labels, the marker and the range for a
+// position, scrubbed, and a range selected with Ctrl held. The screenshot (timeline.png
+// beside the test program) shows the bar and beat labels, the marker and the range for a
 // person to look at.
 #include <gtest/gtest.h>
 
