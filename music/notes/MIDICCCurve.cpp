@@ -88,6 +88,22 @@ int32 MIDICCCurve::Release()
 }
 
 // A plain bisection: points left out of order by an edit give some index, never a fault.
+// Sampling asks for rising positions: the cursor walks from its last answer, a step or two per
+// lookup, and gives what the bisection gives on points in order (the only points it is used on).
+int32 MIDICCCurve::lastPointAtOrBefore(int64 position, int32* cursor) const
+{
+    if (cursor == nullptr)
+        return upperBound(position) - 1;
+    const int32 count = points.Count();
+    int32 index = std::min(*cursor, count - 1);
+    while (index >= 0 && points[index].position > position)
+        --index;
+    while (index + 1 < count && points[index + 1].position <= position)
+        ++index;
+    *cursor = index;
+    return index;
+}
+
 int32 MIDICCCurve::upperBound(int64 position) const
 {
     int32 low = 0;
@@ -104,6 +120,11 @@ int32 MIDICCCurve::upperBound(int64 position) const
 
 int32 MIDICCCurve::FindSegment(int32 position, bool& inside) const
 {
+    return findSegment(position, inside, nullptr);
+}
+
+int32 MIDICCCurve::findSegment(int32 position, bool& inside, int32* cursor) const
+{
     const int32 count = points.Count();
     inside = false;
     if (count == 0)
@@ -112,7 +133,7 @@ int32 MIDICCCurve::FindSegment(int32 position, bool& inside) const
         return count == 1 && position >= points[0].position ? 1 : 0;
     if (position > points[count - 1].position)
         return count - 1;
-    const int32 segment = upperBound(position) - 1;
+    const int32 segment = lastPointAtOrBefore(position, cursor);
     if (segment < count - 1) {
         inside = true;
         return segment;
@@ -148,6 +169,11 @@ float MIDICCCurve::InterpolateSegment(int32 segmentIndex, int32 position) const
     const MIDICCCurvePoint& b = points.ItemClamped(segmentIndex + 1);
     if (a.position == b.position)
         return a.value;
+    // Jump and hold need no fraction: sampling reads them often.
+    if (a.shape == kShapeJump)
+        return b.value;
+    if (a.shape == kShapeHold)
+        return a.value;
     const float t = float(double(int64(position) - a.position) / double(int64(b.position) - a.position));
     const float k = a.tension;
     const float rise = b.value - a.value;
@@ -158,12 +184,8 @@ float MIDICCCurve::InterpolateSegment(int32 segmentIndex, int32 position) const
         return a.value + rise * (k == 1 ? t : ShapeSCurve(t, k));
     case kShapeBellRise:
         return a.value + rise * BellShape(t - 1);
-    case kShapeJump:
-        return b.value;
     case kShapeBellFall:
         return b.value - rise * BellShape(t);
-    case kShapeHold:
-        return a.value;
     case kShapeMirroredPower:
         return b.value - rise * ShapePower(1 - t, k);
     default:
@@ -173,6 +195,11 @@ float MIDICCCurve::InterpolateSegment(int32 segmentIndex, int32 position) const
 
 float MIDICCCurve::GetValueInRange(int32 position, bool& failed) const
 {
+    return valueInRange(position, failed, nullptr);
+}
+
+float MIDICCCurve::valueInRange(int32 position, bool& failed, int32* cursor) const
+{
     const int32 count = points.Count();
     failed = count == 0 || position < points[0].position || position > points[count - 1].position;
     if (failed)
@@ -181,7 +208,7 @@ float MIDICCCurve::GetValueInRange(int32 position, bool& failed) const
         return points[0].value;
     if (position == points[count - 1].position)
         return points[count - 1].value;
-    const int32 segment = upperBound(position) - 1;
+    const int32 segment = lastPointAtOrBefore(position, cursor);
     if (segment < 0 || segment >= count - 1) {
         failed = true;
         return 0;
@@ -206,8 +233,14 @@ float MIDICCCurve::GetValueAt(int32 position) const
 
 float MIDICCCurve::GetValueAndNext(int32 position, bool& reachesNext, int32& nextPosition, int32& nextIndex) const
 {
+    return valueAndNext(position, reachesNext, nextPosition, nextIndex, nullptr);
+}
+
+float MIDICCCurve::valueAndNext(int32 position, bool& reachesNext, int32& nextPosition, int32& nextIndex,
+    int32* cursor) const
+{
     bool inside = false;
-    const int32 segment = FindSegment(position, inside);
+    const int32 segment = findSegment(position, inside, cursor);
     reachesNext = false;
     nextPosition = -1;
     if (segment < 0)

@@ -17,6 +17,7 @@
 #include "core/Types.h"
 #include "music/notes/MIDICCCurvePoint.h"
 
+class CurveEventBatch;
 class PBuffer;
 class TFMIDIEventList;
 
@@ -241,6 +242,12 @@ private:
     void copyFieldsFrom(const MIDICCCurve& other);
     // The index of the first point after the position (the insertion index).
     int32 upperBound(int64 position) const;
+    // upperBound - 1; with a cursor (points in order) walked from the previous answer.
+    int32 lastPointAtOrBefore(int64 position, int32* cursor) const;
+    int32 findSegment(int32 position, bool& inside, int32* cursor) const;
+    float valueInRange(int32 position, bool& failed, int32* cursor) const;
+    float valueAndNext(int32 position, bool& reachesNext, int32& nextPosition, int32& nextIndex,
+        int32* cursor) const;
     int32 insertAtUpperBound(const MIDICCCurvePoint& point);
     bool isNoteOnVelocity() const { return controller == kNoteOnVelocity; }
     void setValue(MIDICCCurvePoint& point, float value);
@@ -264,10 +271,13 @@ private:
     template <typename Predicate>
     void markWhere(Predicate inside, bool exclusive);
     void pasteRecords(int32 position, const TArray<MIDICCCurvePoint>& records);
-    void resampleAutomatic();
-    void resampleOnGrid(int64 origin);
-    void addValueEvents(int32 position, float value, TFMIDIEventList& list) const;
-    void addResetEvents(int32 position, TFMIDIEventList& list) const;
+    // The cursor is null when the points are out of order.
+    void resampleAutomatic(int32* cursor);
+    static bool isMonotoneSegment(const MIDICCCurvePoint& start);
+    int32 flatStretch(int64 position, float value, int32* cursor) const;
+    void resampleOnGrid(int64 origin, int32* cursor);
+    void addValueEvents(int32 position, float value, CurveEventBatch& batch) const;
+    void addResetEvents(int32 position, CurveEventBatch& batch) const;
     void removeOwnEvents(int32 from, int32 to, TFMIDIEventList& list) const;
 
     std::atomic<int32> fReferenceCount{1};

@@ -2,6 +2,8 @@
 // handshake, fixed values and the value at the start of a window. Values become MIDI data
 // clamped to 0..1; the 14-bit controllers send their high byte, then their low part.
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 #include "core/Saturate.h"
 #include "music/notes/ControllerNames.h"
@@ -27,39 +29,65 @@ uint8 sevenBits(float value)
     return uint8(int32(127 * value) & 0x7F);
 }
 
-void addEvent(TFMIDIEventList& list, int32 position, uint8 status, uint8 data2, uint8 data1)
-{
-    list.AddEvent(position, 0, status, data2, data1, TFMIDIEvent::kDefaultAttributes, 0);
-}
-
 } // namespace
 
-void MIDICCCurve::addValueEvents(int32 position, float value, TFMIDIEventList& list) const
+// A curve's events in time order, added to the list a few hundred at a time as AddEvent would
+// add them (length 0, the default attributes, no track); the rest when it goes.
+class CurveEventBatch {
+public:
+    explicit CurveEventBatch(TFMIDIEventList& list) : fList(list) {}
+    ~CurveEventBatch() { flush(); }
+    CurveEventBatch(const CurveEventBatch&) = delete;
+    CurveEventBatch& operator=(const CurveEventBatch&) = delete;
+
+    void Add(int32 position, uint8 status, uint8 data2, uint8 data1)
+    {
+        if (fCount == kCapacity)
+            flush();
+        new (fStorage + fCount++ * sizeof(TFMIDIEvent))
+            TFMIDIEvent{.status = status, .data1 = data1, .data2 = data2, .tick = position};
+    }
+
+private:
+    void flush()
+    {
+        fList.AddEventsInOrder(std::launder(reinterpret_cast<const TFMIDIEvent*>(fStorage)), fCount);
+        fCount = 0;
+    }
+
+    static constexpr int32 kCapacity = 256;
+    TFMIDIEventList& fList;
+    // Left uninitialised: a curve renders a few events a window, most windows.
+    alignas(TFMIDIEvent) std::byte fStorage[kCapacity * sizeof(TFMIDIEvent)];
+    int32 fCount = 0;
+};
+
+void MIDICCCurve::addValueEvents(int32 position, float value, CurveEventBatch& batch) const
 {
     const float clamped = midiValue(value);
     const uint8 code = uint8(controller);
     if (code < 128) {
         const uint8 lowPart = GetPairedLSBController(code);
         if (lowPart == kNoPair) {
-            addEvent(list, position, kControlChange, sevenBits(clamped), code);
+            batch.Add(position, kControlChange, sevenBits(clamped), code);
             return;
         }
         const int32 value14 = int32(16383 * clamped);
-        addEvent(list, position, kControlChange, uint8(value14 >> 7), code);
-        addEvent(list, position, kControlChange, uint8(value14 & 0x7F), lowPart);
+        batch.Add(position, kControlChange, uint8(value14 >> 7), code);
+        batch.Add(position, kControlChange, uint8(value14 & 0x7F), lowPart);
         return;
     }
     switch (controller) {
     case kPitchBend: {
         const int32 value14 = int32(std::clamp((clamped - 0.5f) * 16384 + 8192, 0.0f, 16383.0f));
-        addEvent(list, position, kPitchWheel, uint8(value14 >> 7), uint8(value14 & 0x7F));
+        batch.Add(position, kPitchWheel, uint8(value14 >> 7), uint8(value14 & 0x7F));
         break;
     }
     case kChannelAftertouch:
-        addEvent(list, position, kChannelPressure, sevenBits(clamped), 0);
+        batch.Add(position, kChannelPressure, sevenBits(clamped), 0);
         break;
     case kKeyPressure:
-        addEvent(list, position, kPolyPressure, sevenBits(clamped), 0);
+        batch.Add(position, kPolyPressure, sevenBits(clamped), 0);
         break;
     default:
         break;
@@ -68,28 +96,28 @@ void MIDICCCurve::addValueEvents(int32 position, float value, TFMIDIEventList& l
 
 // The value a controller rests at: volume 100, expression 127, pan and pitch bend centred,
 // everything else 0.
-void MIDICCCurve::addResetEvents(int32 position, TFMIDIEventList& list) const
+void MIDICCCurve::addResetEvents(int32 position, CurveEventBatch& batch) const
 {
     const uint8 code = uint8(controller);
     int32 value14 = 0;
     uint8 lsb = 0;
     GetControllerDefault(code, value14, lsb);
     if (code < 128) {
-        addEvent(list, position, kControlChange, uint8(value14 >> 7), code);
+        batch.Add(position, kControlChange, uint8(value14 >> 7), code);
         const uint8 lowPart = GetPairedLSBController(code);
         if (lowPart != kNoPair)
-            addEvent(list, position, kControlChange, 0, lowPart);
+            batch.Add(position, kControlChange, 0, lowPart);
         return;
     }
     switch (controller) {
     case kPitchBend:
-        addEvent(list, position, kPitchWheel, uint8(value14 >> 7), uint8(value14 & 0x7F));
+        batch.Add(position, kPitchWheel, uint8(value14 >> 7), uint8(value14 & 0x7F));
         break;
     case kChannelAftertouch:
-        addEvent(list, position, kChannelPressure, 0, 0);
+        batch.Add(position, kChannelPressure, 0, 0);
         break;
     case kKeyPressure:
-        addEvent(list, position, kPolyPressure, 0, 0);
+        batch.Add(position, kPolyPressure, 0, 0);
         break;
     default:
         break;
@@ -111,7 +139,8 @@ void MIDICCCurve::RenderEvents(int32 origin, int32 from, int32 to, TFMIDIEventLi
     if ((flags & kFlagMuteRequested) != 0) {
         flags = uint8((flags & ~kFlagMuteRequested) | kFlagMuted);
         removeOwnEvents(from, from, list);
-        addResetEvents(from, list);
+        CurveEventBatch batch(list);
+        addResetEvents(from, batch);
         return;
     }
     if ((flags & kFlagMuted) != 0)
@@ -121,7 +150,8 @@ void MIDICCCurve::RenderEvents(int32 origin, int32 from, int32 to, TFMIDIEventLi
             return;
         flags = uint8(flags & ~kFlagSendCurrent);
         removeOwnEvents(from, from, list);
-        addValueEvents(from, fixedValue, list);
+        CurveEventBatch batch(list);
+        addValueEvents(from, fixedValue, batch);
         return;
     }
     if (points.IsEmpty())
@@ -129,7 +159,9 @@ void MIDICCCurve::RenderEvents(int32 origin, int32 from, int32 to, TFMIDIEventLi
     if ((flags & kFlagSendCurrent) != 0 || from == 0) {
         flags = uint8(flags & ~kFlagSendCurrent);
         removeOwnEvents(from, from, list);
-        addValueEvents(from, GetValueAt(SaturateToInt32(int64(from) - origin)), list);
+        // In the list before the window's own events replace the controller's there.
+        CurveEventBatch batch(list);
+        addValueEvents(from, GetValueAt(SaturateToInt32(int64(from) - origin)), batch);
     }
 
     const int64 firstAbsolute = int64(origin) + FirstPosition();
@@ -160,11 +192,12 @@ void MIDICCCurve::RenderEvents(int32 origin, int32 from, int32 to, TFMIDIEventLi
         else
             beyond = middle;
     }
+    CurveEventBatch batch(list);
     for (int32 i = first; i < count; ++i) {
         const int64 position = int64(origin) + valueBuffer[i].position;
         if (position > high)
             break;
         if (position >= low)
-            addValueEvents(int32(position), valueBuffer[i].value, list);
+            addValueEvents(int32(position), valueBuffer[i].value, batch);
     }
 }

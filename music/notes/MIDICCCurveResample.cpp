@@ -34,20 +34,24 @@ void MIDICCCurve::Resample(int32 origin)
     valueBuffer.SetCount(0);
     if (points.IsEmpty())
         return;
+    const bool inOrder = std::is_sorted(points.begin(), points.end(),
+        [](const MIDICCCurvePoint& a, const MIDICCCurvePoint& b) { return a.position < b.position; });
+    int32 cursorIndex = -1;
+    int32* cursor = inOrder ? &cursorIndex : nullptr;
     if ((density & kAutomaticBit) != 0) {
-        resampleAutomatic();
+        resampleAutomatic(cursor);
     } else if ((density & kDensityIndividual) != 0) {
         const int32 count = std::min(points.Count(), kMaxResampledValues);
         valueBuffer.Reserve(count);
         for (int32 i = 0; i < count; ++i)
             valueBuffer.Add({points[i].position, points[i].value});
     } else {
-        resampleOnGrid(origin);
+        resampleOnGrid(origin, cursor);
     }
 }
 
 // Positions are relative here: origin + position passes 2^31 on long songs.
-void MIDICCCurve::resampleAutomatic()
+void MIDICCCurve::resampleAutomatic(int32* cursor)
 {
     const int32 count = points.Count();
     const int32 last = points[count - 1].position;
@@ -62,24 +66,17 @@ void MIDICCCurve::resampleAutomatic()
         bool reachesNext = false;
         int32 nextPosition = -1;
         int32 nextIndex = -1;
-        const float value = GetValueAndNext(int32(position), reachesNext, nextPosition, nextIndex);
+        const float value = valueAndNext(int32(position), reachesNext, nextPosition, nextIndex, cursor);
         valueBuffer.Add({int32(position), value});
         bool jump = reachesNext;
         if (!jump) {
             bool failed = false;
-            const float ahead = GetValueInRange(toPosition(position + kSlopeProbe), failed);
+            const float ahead = valueInRange(toPosition(position + kSlopeProbe), failed, cursor);
             jump = failed || (value == ahead && nextIndex >= 0 && value == points[nextIndex].value);
             if (!jump) {
                 float step = kValueStep / std::fabs(ahead - value);
-                if (step > 64) {
-                    int32 offset = 0;
-                    for (; offset < kLongestFlatStretch; offset += kSlopeProbe) {
-                        const float probed = GetValueInRange(toPosition(position + offset), failed);
-                        if (failed || std::fabs(probed - value) > kFlatTolerance)
-                            break;
-                    }
-                    step = float(offset);
-                }
+                if (step > 64)
+                    step = float(flatStretch(position, value, cursor));
                 position += std::max(TruncateToInt64(std::floor(step * scale)), minimumStep);
                 continue;
             }
@@ -100,7 +97,65 @@ void MIDICCCurve::resampleAutomatic()
         valueBuffer.Add({lastPoint.position, lastPoint.value});
 }
 
-void MIDICCCurve::resampleOnGrid(int64 origin)
+// A segment whose values inside it never turn back: linear, or constant.
+bool MIDICCCurve::isMonotoneSegment(const MIDICCCurvePoint& start)
+{
+    switch (start.shape) {
+    case kShapePower:
+    case kShapeSCurve:
+        return start.tension == 1;
+    case kShapeJump:
+    case kShapeHold:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Probes every 4 ticks up to 256: the offset of the first that fails or lies more than the
+// tolerance from the value. Inside a monotone segment the probes near the value form one run
+// (the preimage of an interval), so once a probe there is near, the first far one after it is
+// found by bisection; the answer is the one probing each in turn would give.
+int32 MIDICCCurve::flatStretch(int64 position, float value, int32* cursor) const
+{
+    const auto far = [&](int64 probe) {
+        bool failed = false;
+        const float probed = valueInRange(toPosition(probe), failed, cursor);
+        return failed || std::fabs(probed - value) > kFlatTolerance;
+    };
+    int32 offset = 0;
+    while (offset < kLongestFlatStretch) {
+        const int64 probe = position + offset;
+        if (far(probe))
+            return offset;
+        const int32 segment = cursor != nullptr ? lastPointAtOrBefore(probe, cursor) : -1;
+        if (segment < 0 || segment + 1 >= points.Count() || probe <= points[segment].position
+            || !isMonotoneSegment(points[segment])) {
+            offset += kSlopeProbe;
+            continue;
+        }
+        // Further probes strictly inside the segment: 1 .. lastInside steps on.
+        const int64 segmentEnd = points[segment + 1].position;
+        const int32 lastInside = int32(std::min<int64>((segmentEnd - 1 - probe) / kSlopeProbe,
+            (kLongestFlatStretch - 1 - offset) / kSlopeProbe));
+        int32 low = 1;
+        int32 high = lastInside + 1;
+        while (low < high) {
+            const int32 middle = low + (high - low) / 2;
+            if (std::fabs(InterpolateSegment(segment, int32(probe + int64(middle) * kSlopeProbe)) - value)
+                > kFlatTolerance)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        offset += low * kSlopeProbe;
+        if (low <= lastInside)
+            return offset;
+    }
+    return offset;
+}
+
+void MIDICCCurve::resampleOnGrid(int64 origin, int32* cursor)
 {
     const int32 count = points.Count();
     const int32 first = points[0].position;
@@ -119,7 +174,7 @@ void MIDICCCurve::resampleOnGrid(int64 origin)
     }
     for (int64 position = absolute - origin; position < last; position += grid) {
         bool failed = false;
-        const float value = GetValueInRange(int32(position), failed);
+        const float value = valueInRange(int32(position), failed, cursor);
         if (value != previous) {
             valueBuffer.Add({int32(position), value});
             previous = value;

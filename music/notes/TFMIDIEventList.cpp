@@ -1,6 +1,7 @@
 // TFMIDIEventList: insertion in time order, removal, sorting and the owner-thread lock.
 #include "music/notes/TFMIDIEventList.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/PThread.h"
@@ -83,6 +84,29 @@ void TFMIDIEventList::AddEvent(int32 tick, int32 length, uint8 status, uint8 dat
         insertInOrder(TFMIDIEvent{.status = status, .data1 = data1, .data2 = data2, .tick = tick, .length = length,
                           .trackId = trackId, .attributes = attributes},
             [](const TFMIDIEvent& e) { return e.tick; });
+    }
+}
+
+void TFMIDIEventList::AddEventsInOrder(const TFMIDIEvent* added, int32 count)
+{
+    PMutexLocker locker(lock);
+    if (!locker.IsLocked() || count <= 0)
+        return;
+    const int32 kept = events.Count();
+    const int32 needed = kept + count;
+    if (events.Capacity() < needed) {
+        const int32 capacity = events.Capacity();
+        events.Reserve(std::max(needed, capacity + std::max(capacity / 2, events.GrowthStep())));
+    }
+    events.SetCount(needed);
+    int32 old = kept - 1;
+    int32 next = count - 1;
+    // An added event goes after the events already at its tick.
+    for (int32 slot = needed - 1; next >= 0; --slot) {
+        if (old >= 0 && events[old].tick > added[next].tick)
+            events[slot] = events[old--];
+        else
+            events[slot] = added[next--];
     }
 }
 

@@ -73,6 +73,10 @@ public:
     // them unless it lands at the end. Note that data2 comes before data1.
     void AddEvent(int32 tick, int32 length, uint8 status, uint8 data2, uint8 data1, int32 attributes,
         int32 trackId);
+    // Events in tick order, none a note off, added as AddEvent would add them one by one, in one
+    // merge from the end (a renderer's window lands before the events after it without moving
+    // them once per event).
+    void AddEventsInOrder(const TFMIDIEvent* added, int32 count);
     // The same on startSample (compared unsigned); tick is 0.
     void AddEventAtSample(uint64 sample, int64 length, uint8 status, uint8 data2, uint8 data1, uint8 extra,
         int32 attributes, int32 trackId);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -68,6 +70,78 @@ TEST(ControllerCurveRendering, AutomaticDensityStepsBySlope)
     ASSERT_EQ(reverbList.CountEvents(), int32(buffer.size()));
     for (size_t i = 0; i < buffer.size(); ++i)
         EXPECT_EQ(eventsOf(reverbList)[i], Event(buffer[i].position, 0xB0, 91, uint8(int32(127 * buffer[i].value))));
+}
+
+// Automatic sampling read probe by probe through the curve's own lookups, as the rule states it:
+// what the resampler's quicker walk over points in order must give.
+std::vector<MIDICCCurveValue> sampledProbeByProbe(const MIDICCCurve& curve)
+{
+    const TArray<MIDICCCurvePoint>& points = curve.points;
+    const MIDICCCurvePoint& lastPoint = points[points.Count() - 1];
+    const float scale = curve.density == 17 ? 0.5f : (curve.density == 18 ? 0.25f : 1.0f);
+    std::vector<MIDICCCurveValue> samples;
+    int32 position = points[0].position;
+    while (position <= lastPoint.position) {
+        bool reachesNext = false;
+        int32 nextPosition = -1;
+        int32 nextIndex = -1;
+        const float value = curve.GetValueAndNext(position, reachesNext, nextPosition, nextIndex);
+        samples.push_back({position, value});
+        bool failed = false;
+        const float ahead = reachesNext ? 0 : curve.GetValueInRange(position + 4, failed);
+        if (!reachesNext && !failed && !(value == ahead && nextIndex >= 0 && value == points[nextIndex].value)) {
+            float step = 0.04f / std::fabs(ahead - value);
+            if (step > 64) {
+                int32 offset = 0;
+                for (; offset < 256; offset += 4) {
+                    const float probed = curve.GetValueInRange(position + offset, failed);
+                    if (failed || std::fabs(probed - value) > 0.01f)
+                        break;
+                }
+                step = float(offset);
+            }
+            position += std::max(int32(std::floor(step * scale)), 2);
+            continue;
+        }
+        if (nextPosition < 0)
+            break;
+        position = nextPosition;
+    }
+    if (samples.back().value != lastPoint.value) {
+        if (samples.back().position == lastPoint.position)
+            samples.back().value = lastPoint.value;
+        else
+            samples.push_back({lastPoint.position, lastPoint.value});
+    }
+    return samples;
+}
+
+// Random curves of every shape, tensions 1, 2 and 0.5, shared positions, long flat stretches,
+// values that step by less and by more than the flat tolerance, at the three automatic densities.
+TEST(ControllerCurveRendering, AutomaticSamplingFollowsTheRuleProbeByProbe)
+{
+    std::mt19937 random(5);
+    const float tensions[] = {1.0f, 1.0f, 2.0f, 0.5f};
+    const float values[] = {0.0f, 0.25f, 0.5f, 0.505f, 0.52f, 1.0f};
+    for (int32 round = 0; round < 300; ++round) {
+        MIDICCCurve curve(1);
+        curve.density = uint8(16 + round % 3);
+        int32 position = int32(random() % 100) - 50;
+        const int32 count = 2 + int32(random() % 40);
+        for (int32 i = 0; i < count; ++i) {
+            const float value = random() % 3 == 0 ? float(random() % 1000) / 1000 : values[random() % 6];
+            curve.InsertPoint(position, value, tensions[random() % 4], uint8(random() % 8), false);
+            position += random() % 5 == 0 ? 0 : int32(random() % 700);
+        }
+        curve.Resample(0);
+        const std::vector<MIDICCCurveValue> expected = sampledProbeByProbe(curve);
+        const std::vector<MIDICCCurveValue> got = bufferOf(curve);
+        ASSERT_EQ(got.size(), expected.size()) << "round " << round;
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].position, expected[i].position) << "round " << round << ", sample " << i;
+            ASSERT_EQ(got[i].value, expected[i].value) << "round " << round << ", sample " << i;
+        }
+    }
 }
 
 TEST(ControllerCurveRendering, DensitiesFillTheValueBuffer)

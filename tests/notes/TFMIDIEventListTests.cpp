@@ -117,6 +117,49 @@ TEST(TFMIDIEventList, InsertionOrder)
     }
 }
 
+// A batch in time order lands where adding its events one by one puts them: after the events
+// already at a tick (note offs there included), in its own order at equal ticks, with growth.
+TEST(TFMIDIEventList, BatchesLandWhereSingleEventsWould)
+{
+    std::mt19937 random(11);
+    const uint8 statuses[] = {kNoteOn, kNoteOff, kControlChange, kPitchBend};
+    for (int32 round = 0; round < 40; ++round) {
+        const int32 present = round == 0 ? 0 : int32(random() % 1500);
+        const int32 added = round == 1 ? 0 : 1 + int32(random() % 3000);
+        const int32 ticks = 1 + int32(random() % 400);
+        TFMIDIEventList single;
+        TFMIDIEventList batched;
+        for (int32 i = 0; i < present; ++i) {
+            const int32 tick = int32(random() % uint32(ticks));
+            const uint8 status = statuses[random() % 4];
+            single.AddEvent(tick, 0, status, uint8(i & 0x7F), uint8(i >> 7), 100, 0);
+            batched.AddEvent(tick, 0, status, uint8(i & 0x7F), uint8(i >> 7), 100, 0);
+        }
+        std::vector<TFMIDIEvent> batch(size_t(added), TFMIDIEvent{});
+        for (int32 i = 0; i < added; ++i) {
+            batch[size_t(i)].tick = int32(random() % uint32(ticks + 20)) - 10;
+            batch[size_t(i)].status = random() % 2 == 0 ? kControlChange : kPitchBend;
+            batch[size_t(i)].data1 = uint8(i & 0x7F);
+            batch[size_t(i)].data2 = uint8(0x80 | (i >> 7));
+        }
+        std::stable_sort(batch.begin(), batch.end(),
+            [](const TFMIDIEvent& a, const TFMIDIEvent& b) { return a.tick < b.tick; });
+        for (const TFMIDIEvent& event : batch)
+            single.AddEvent(event.tick, 0, event.status, event.data2, event.data1, 100, 0);
+        batched.AddEventsInOrder(batch.data(), added);
+
+        ASSERT_EQ(batched.CountEvents(), present + added) << round;
+        for (int32 i = 0; i < single.CountEvents(); ++i) {
+            const TFMIDIEvent& expected = *single.EventAt(i);
+            const TFMIDIEvent& got = *batched.EventAt(i);
+            ASSERT_EQ(std::tie(got.tick, got.status, got.data1, got.data2),
+                std::tie(expected.tick, expected.status, expected.data1, expected.data2))
+                << "round " << round << ", event " << i;
+            ASSERT_EQ(got.attributes, 100);
+        }
+    }
+}
+
 TEST(TFMIDIEventList, AddedEventsCarryTheirValues)
 {
     TFMIDIEventList list;
@@ -312,6 +355,8 @@ TEST(TFMIDIEventList, ALockBoundToAnotherThreadRefusesAtOnce)
     EXPECT_FALSE(list.Lock());
     list.AddEvent(5, 0, kNoteOff, 'x', 1, 100, 0);
     list.AddEventAtSample(5, 0, kNoteOff, 'x', 1, 0, 100, 0);
+    const TFMIDIEvent batch[] = {{.status = kControlChange, .data2 = 'x', .tick = 5}};
+    list.AddEventsInOrder(batch, 1);
     list.Clear();
     list.SortEvents();
     list.RemoveEventAt(0);
