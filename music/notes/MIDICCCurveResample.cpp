@@ -75,8 +75,9 @@ void MIDICCCurve::resampleAutomatic(int32* cursor)
             jump = failed || (value == ahead && nextIndex >= 0 && value == points[nextIndex].value);
             if (!jump) {
                 float step = kValueStep / std::fabs(ahead - value);
+                // A minimum step as long as the probes reach makes them moot.
                 if (step > 64)
-                    step = float(flatStretch(position, value, cursor));
+                    step = minimumStep >= kLongestFlatStretch ? 0 : float(flatStretch(position, value, cursor));
                 position += std::max(TruncateToInt64(std::floor(step * scale)), minimumStep);
                 continue;
             }
