@@ -88,7 +88,12 @@ void MIDICCCurve::resampleAutomatic(int32* cursor)
         position = nextPosition > position ? nextPosition : position + minimumStep;
     }
 
+    // A first point after the last one (points out of order) leaves no sample before the last.
     const MIDICCCurvePoint& lastPoint = points[count - 1];
+    if (valueBuffer.IsEmpty()) {
+        valueBuffer.Add({lastPoint.position, lastPoint.value});
+        return;
+    }
     MIDICCCurveValue& lastValue = valueBuffer[valueBuffer.Count() - 1];
     if (lastValue.value == lastPoint.value)
         return;

@@ -165,6 +165,9 @@ TEST(ControllerCurveRendering, DensitiesFillTheValueBuffer)
         {"individual events, duplicates included", 0x80, 0, {{0, 0.1f}, {10, 0.2f}, {10, 0.3f}}, {0, 10, 10}},
         {"a jump shape reaches its next value at once", 16, 0, {{0, 0.0f}, {100, 1.0f}, {300, 0.0f}}, {0, 100, 300},
             MIDICCCurve::kShapeJump},
+        // Left by edits that move points without keeping their order.
+        {"a first point after the last: automatic", 17, 0, {{500, 0.2f}, {100, 0.8f}}, {100}},
+        {"a first point after the last: a grid", 2, 0, {{500, 0.2f}, {100, 0.8f}}, {100}},
     };
     for (const Case& c : cases) {
         MIDICCCurve curve(1);
