@@ -103,18 +103,20 @@ void MIDICCCurve::resampleAutomatic(int32* cursor)
         valueBuffer.Add({lastPoint.position, lastPoint.value});
 }
 
-// A segment whose values inside it never turn back: linear, or constant.
+// A segment whose values inside it never turn back: linear, or constant (jump, hold and the
+// unknown shapes, which read as 0).
 bool MIDICCCurve::isMonotoneSegment(const MIDICCCurvePoint& start)
 {
     switch (start.shape) {
     case kShapePower:
     case kShapeSCurve:
         return start.tension == 1;
-    case kShapeJump:
-    case kShapeHold:
-        return true;
-    default:
+    case kShapeBellRise:
+    case kShapeBellFall:
+    case kShapeMirroredPower:
         return false;
+    default:
+        return true;
     }
 }
 
