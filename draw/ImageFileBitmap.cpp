@@ -3,16 +3,24 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "draw/PBitmap.h"
 #include "draw/PixelRows.h"
+#include "platform/FileSystem.h"
 
 std::unique_ptr<PBitmap> ReadImageFileToBitmap(const char* path)
 {
-    if (path == nullptr)
+    // Opened here, so that only a regular file is read (a FIFO would block SDL's own open).
+    FILE* file = path != nullptr ? platform::OpenRegularFileStream(path) : nullptr;
+    SDL_RWops* source = file != nullptr ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+    if (source == nullptr) {
+        if (file != nullptr)
+            std::fclose(file);
         return nullptr;
-    SDL_Surface* loaded = IMG_Load(path);
+    }
+    SDL_Surface* loaded = IMG_Load_RW(source, 1);
     if (loaded == nullptr)
         return nullptr;
     // ARGB8888 is the bitmap's own word: alpha in the top byte, blue in the lowest.

@@ -4,6 +4,7 @@
 #include <stb_vorbis.h>
 
 #include "audio/files/AIFFFile.h"
+#include "audio/files/AudioDecoder.h"
 #include "audio/files/VorbisFileHandle.h"
 #include "core/ByteOrder.h"
 #include "extract/AudioMetadata.h"
@@ -48,10 +49,15 @@ void addStreamValues(int64 frames, int64 rate, int64 channels, MetadataValueList
 bool AddAIFFMetadata(const char* path, MetadataValueList& values)
 {
     AIFFFile file(path, 0);
-    if (file.Status() != kAudioFileOK)
+    // The AIFF reader takes PCM only; AIFF-C's other compressions (float, u-law, a-law, IMA
+    // ADPCM) are counted by the decoder that plays them.
+    std::unique_ptr<AudioDecoder> compressed;
+    if (file.Status() == kAudioFileUnsupported)
+        compressed = OpenAudioDecoderOfKind(kAudioDecoderWAV, path);
+    if (file.Status() != kAudioFileOK && compressed == nullptr)
         return false;
     const AudioFormat* format = file.GetFormat();
-    const int64 frames = file.FrameCount();
+    const int64 frames = compressed != nullptr ? compressed->Frames() : file.FrameCount();
     if (format == nullptr) {
         addStreamValues(frames, 0, 0, values);
     } else {

@@ -11,14 +11,28 @@
 #include "extract/WaveformBuilder.h"
 #include "files/LogFile.h"
 #include "files/PlimoExtractorInfo.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
 constexpr int32 kNotOpened = 1;
 
+int32 waveformFromOpenDecoder(AudioDecoder& decoder, int32 points, void** content, uint32* size,
+    const std::atomic<uint8>* cancel)
+{
+    const AudioFrameSource source = [&decoder](int16* frames, int64 count) { return decoder.Read16(frames, count); };
+    return BuildWaveformContent(content, size, points, decoder.Channels(), uint64(std::max<int64>(0, decoder.Frames())),
+        cancel, source);
+}
+
 int32 waveformFromAIFF(const char* path, int32 points, void** content, uint32* size, const std::atomic<uint8>* cancel)
 {
     AIFFFile file(path, 0);
+    // AIFF-C compressions other than PCM go to the decoder that plays them.
+    if (file.Status() == kAudioFileUnsupported) {
+        const std::unique_ptr<AudioDecoder> decoder = OpenAudioDecoderOfKind(kAudioDecoderWAV, path);
+        return decoder != nullptr ? waveformFromOpenDecoder(*decoder, points, content, size, cancel) : kNotOpened;
+    }
     const AudioFormat* format = file.Status() == kAudioFileOK ? file.GetFormat() : nullptr;
     if (format == nullptr || format->channels <= 0)
         return kNotOpened;
@@ -53,16 +67,15 @@ int32 waveformFromDecoder(AudioExtractorDecoder which, const char* path, int32 p
     const std::unique_ptr<AudioDecoder> decoder = OpenAudioDecoderOfKind(decoderKindOf(which), path);
     if (decoder == nullptr)
         return kNotOpened;
-    const AudioFrameSource source = [&decoder](int16* frames, int64 count) { return decoder->Read16(frames, count); };
-    return BuildWaveformContent(content, size, points, decoder->Channels(), uint64(std::max<int64>(0, decoder->Frames())),
-        cancel, source);
+    return waveformFromOpenDecoder(*decoder, points, content, size, cancel);
 }
 
 } // namespace
 
 int32 ExtractAudioContent(const char* path, void** content, uint32* size, const std::atomic<uint8>* cancel)
 {
-    if (path == nullptr || content == nullptr || size == nullptr)
+    // The decoders' libraries open the path themselves: only a regular file may reach them.
+    if (path == nullptr || content == nullptr || size == nullptr || !platform::IsRegularFile(path))
         return -1;
     if (LoggingEnabled())
         AppendLogLine(PString::Format("ExtractAudioContent %s...\n", path).String(), true);

@@ -23,6 +23,7 @@ constexpr Extension kExtensions[] = {
     {"ogg", kExtractorOggVorbis},
     {"aif", kExtractorAIFF},
     {"aiff", kExtractorAIFF},
+    {"aifc", kExtractorAIFF},
 };
 
 // libmpg123 gives up looking for the first frame header after this much junk.

@@ -14,7 +14,7 @@ enum AudioExtractorDecoder : uint8 {
 };
 
 // The decoder the extension names first (compared ignoring case: "wav", "wave"; "mp3";
-// "flac"; "ogg"; "aif", "aiff"), then every other of WAV, MP3, FLAC and Ogg Vorbis in that
+// "flac"; "ogg"; "aif", "aiff", "aifc"), then every other of WAV, MP3, FLAC and Ogg Vorbis in that
 // order; AIFF only for its own extensions. Empty for a name without one of these extensions,
 // so such a file is never opened.
 std::vector<AudioExtractorDecoder> AudioExtractorDecoderOrder(const char* path);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr char kAudioMasks[] = "*.wav;*.aif;*.aiff;*.mp3;*.flac;*.ogg";
+constexpr char kAudioMasks[] = "*.wav;*.aif;*.aiff;*.aifc;*.mp3;*.flac;*.ogg";
 
 ExtractorOption sAudioExtractorOptions[] = {
     {"VALUEEDIT;Number of samples to cache;100;8000;1;10;%d;samples",

@@ -7,10 +7,12 @@
 #include "extract/MetadataValueList.h"
 #include "extract/WAVMetadata.h"
 #include "files/LogFile.h"
+#include "platform/FileSystem.h"
 
 int32 ExtractAudioMetadata(const char* path, MetadataValue** values, int32* count)
 {
-    if (path == nullptr || values == nullptr || count == nullptr)
+    // The decoders' libraries open the path themselves: only a regular file may reach them.
+    if (path == nullptr || values == nullptr || count == nullptr || !platform::IsRegularFile(path))
         return -1;
     if (LoggingEnabled())
         AppendLogLine(PString::Format("ExtractAudioMetadata %s...\n", path).String(), true);

@@ -17,9 +17,11 @@ bool isSet(double value)
     return value != ExifMetadata::kUnset;
 }
 
-// "%s - %s" of the two texts.
+// "%s - %s" of the two texts; only the other one when one of them is empty.
 std::string joined(const std::string& a, const std::string& b)
 {
+    if (a.empty() || b.empty())
+        return a + b;
     return a + " - " + b;
 }
 

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/files/FLACFrameCount.h"
 #include "core/FileFunctions.h"
 #include "extract/FLACMetadata.h"
 #include "extract/ID3v2Tag.h"
 #include "extract/MetadataValueList.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -105,7 +107,7 @@ bool ReadFLACMetadata(const char* path, MetadataValueList& values, FLACStreamVal
 {
     if (path == nullptr || !beginsAsFLAC(path))
         return false;
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = platform::OpenRegularFileStream(path);
     if (file == nullptr)
         return false;
     MetadataValueList collected;
@@ -135,6 +137,8 @@ bool AddFLACMetadata(const char* path, MetadataValueList& values)
     FLACStreamValues stream;
     if (!ReadFLACMetadata(path, values, &stream))
         return false;
+    if (stream.frames == 0)
+        stream.frames = uint64(std::max<int64>(0, CountFLACFrames(path)));
     if (stream.frames > 0)
         values.InsertInteger(0, "Frames", int64(stream.frames), kMetadataCount);
     if (stream.sampleRate > 0)

@@ -13,6 +13,7 @@
 #include "draw/BoxShrink.h"
 #include "draw/PBitmap.h"
 #include "extract/ExifMetadata.h"
+#include "extract/ExifOrientation.h"
 #include "extract/ImageFile.h"
 #include "extract/MetadataValueList.h"
 #include "extract/ThumbnailContent.h"
@@ -96,7 +97,13 @@ int32 ExtractImageContent(const char* path, void** content, uint32* size, const 
     if (!file.IsOpen() || !file.Probe(&probe))
         return -1;
     const int32 channels = probe.channels == 4 ? 4 : 3;
-    const Size thumbnail = thumbnailSize(probe.width, probe.height, int32(maxHeight));
+    const int32 orientation = probe.format == kImageJPEG ? ReadExifOrientation(file.File()) : 1;
+    // The thumbnail's size is that of the picture as shown; it is made unturned (on fewer
+    // pixels) and turned afterwards.
+    const bool swaps = ExifOrientationSwapsSides(orientation);
+    const Size shown =
+        thumbnailSize(swaps ? probe.height : probe.width, swaps ? probe.width : probe.height, int32(maxHeight));
+    const Size thumbnail = swaps ? Size{shown.height, shown.width} : shown;
     DecodedImage decoded = DecodeForThumbnail(file, probe, channels, thumbnail.width, thumbnail.height);
     if (decoded.pixels == nullptr || cancelled(cancel))
         return -1;
@@ -121,9 +128,17 @@ int32 ExtractImageContent(const char* path, void** content, uint32* size, const 
     }
     if (cancelled(cancel))
         return -1;
+    uint8* shownPixels = thumbnailPixels.get();
+    OrientedPixels turned;
+    if (orientation != 1) {
+        turned = OrientPixels(shownPixels, thumbnail.width, thumbnail.height, channels, orientation);
+        if (turned.pixels == nullptr)
+            return -1;
+        shownPixels = turned.pixels.get();
+    }
     void* block = nullptr;
     uint32 blockSize = 0;
-    if (makeContent(thumbnailPixels.get(), thumbnail, channels, &block, &blockSize) != 0)
+    if (makeContent(shownPixels, shown, channels, &block, &blockSize) != 0)
         return -1;
     if (cancelled(cancel)) {
         std::free(block);

@@ -4,6 +4,7 @@
 #include "extract/AudioDecoderOrder.h"
 #include "extract/AudioMetadata.h"
 #include "extract/GenreNames.h"
+#include "extract/ID3v1Tag.h"
 #include "extract/ID3v2Content.h"
 #include "extract/ID3v2Tag.h"
 #include "extract/MetadataValueList.h"
@@ -93,5 +94,7 @@ bool AddMP3Metadata(const char* path, MetadataValueList& values)
     AddMP3StreamValues(stream, values);
     if (const std::unique_ptr<ID3v2Tag> tag = LoadID3v2Tag(path))
         AddID3v2TagValues(*tag, values);
+    if (const std::optional<ID3v1Tag> tag = LoadID3v1Tag(path))
+        AddID3v1TagValues(*tag, values);
     return true;
 }

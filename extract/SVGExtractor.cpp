@@ -1,5 +1,5 @@
-// SVG thumbnails through the drawing library's SVG rasteriser, and SVG metadata found by a
-// plain text search.
+// SVG thumbnails through the drawing library's SVG rasteriser, and SVG metadata read from the
+// svg element's start tag.
 #include "extract/SVGExtractors.h"
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "draw/PBitmap.h"
 #include "draw/SVGRaster.h"
 #include "extract/MetadataValueList.h"
+#include "extract/SVGRootSize.h"
 #include "extract/ThumbnailContent.h"
 #include "files/MetadataValue.h"
 #include "files/PlimoExtractorInfo.h"
@@ -34,43 +35,6 @@ std::unique_ptr<uint8, FreeDeleter> readText(const char* path, int64* size)
         return nullptr;
     }
     return std::unique_ptr<uint8, FreeDeleter>(bytes);
-}
-
-// The integer after the text (and one double quote after it), as C's atol reads it.
-int64 integerAfter(const char* from)
-{
-    if (*from == '"')
-        ++from;
-    return std::strtol(from, nullptr, 10);
-}
-
-int64 attributeInteger(const char* text, const char* attribute)
-{
-    const char* found = std::strstr(text, attribute);
-    return found != nullptr ? integerAfter(found + std::strlen(attribute)) : 0;
-}
-
-// The view box's width and height: the integers after its second and third blanks.
-void viewBoxSize(const char* text, int64* width, int64* height)
-{
-    *width = *height = 0;
-    const char* box = std::strstr(text, "viewBox=");
-    const char* first = box != nullptr ? std::strchr(box, ' ') : nullptr;
-    const char* second = first != nullptr ? std::strchr(first + 1, ' ') : nullptr;
-    if (second == nullptr)
-        return;
-    *width = std::strtol(second + 1, nullptr, 10);
-    if (const char* third = std::strchr(second + 1, ' '))
-        *height = std::strtol(third + 1, nullptr, 10);
-}
-
-std::string versionOf(const char* text)
-{
-    const char* start = std::strstr(text, "version=\"");
-    const char* end = start != nullptr ? std::strchr(start + 9, '"') : nullptr;
-    if (end == nullptr || end == start + 9)
-        return "N/A";
-    return std::string(start + 9, end);
 }
 
 } // namespace
@@ -108,12 +72,9 @@ int32 ExtractSVGMetadata(const char* path, MetadataValue** values, int32* count)
 
 void AddSVGMetadataValues(const char* text, MetadataValueList& values)
 {
-    int64 boxWidth = 0, boxHeight = 0;
-    viewBoxSize(text, &boxWidth, &boxHeight);
-    const int64 width = attributeInteger(text, "width=");
-    const int64 height = attributeInteger(text, "height=");
-    values.AddInteger("Width", width != 0 ? width : boxWidth, kMetadataPixels);
-    values.AddInteger("Height", height != 0 ? height : boxHeight, kMetadataPixels);
-    values.AddText("Version", versionOf(text));
+    const SVGRootSize root = ReadSVGRootSize(text);
+    values.AddInteger("Width", root.width, kMetadataPixels);
+    values.AddInteger("Height", root.height, kMetadataPixels);
+    values.AddText("Version", root.version.empty() ? "N/A" : root.version);
     values.AddText("Format", "SVG");
 }

@@ -22,11 +22,13 @@ ExtractorOption* SVGExtractorOptions();
 int32 ExtractSVGContent(const char* path, void** content, uint32* size, const std::atomic<uint8>* cancel);
 
 // The metadata function of "SVG Metadata Extractor": "Width", "Height", "Version" and
-// "Format", found by searching the text. 0 with the values handed out; -1 when the file
-// cannot be read; -3 when memory runs out.
+// "Format", read from the svg element's start tag. 0 with the values handed out; -1 when the
+// file cannot be read; -3 when memory runs out.
 int32 ExtractSVGMetadata(const char* path, MetadataValue** values, int32* count);
 
-// The four values of a drawing's text (zero-terminated), searched without parsing the XML:
-// the integers after the first "width=" and "height=" (skipping one double quote), else
-// the view box's; the text inside the first version="..."; "SVG".
+// The four values of a drawing's text (zero-terminated), from the attributes of its first
+// svg element: the size in pixels as browsers and librsvg give it (absolute units at 96
+// pixels per inch, rounded up; a size in percent, or a missing one, taken from the view box,
+// a missing side in the view box's proportion to the given one; 0 where nothing tells), the
+// element's version or "N/A", and "SVG".
 void AddSVGMetadataValues(const char* text, MetadataValueList& values);

@@ -1,5 +1,5 @@
 // The beginning of a text file as the information panel shows it: UTF-16 told apart from
-// 8-bit text and turned into UTF-8.
+// 8-bit text, and both turned into UTF-8.
 #include "extract/TextExtractors.h"
 
 #include <algorithm>
@@ -8,25 +8,6 @@
 #include "platform/TextEncoding.h"
 
 namespace {
-
-enum class Encoding { kBytes, kLittleEndian, kBigEndian };
-
-// A byte-order mark decides; else the first line feed at an even offset whose other byte is
-// zero.
-Encoding encodingOf(const uint8* bytes, size_t count)
-{
-    if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
-        return Encoding::kLittleEndian;
-    if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
-        return Encoding::kBigEndian;
-    for (size_t i = 0; i + 1 < count; i += 2) {
-        if (bytes[i] == '\n' && bytes[i + 1] == 0)
-            return Encoding::kLittleEndian;
-        if (bytes[i] == 0 && bytes[i + 1] == '\n')
-            return Encoding::kBigEndian;
-    }
-    return Encoding::kBytes;
-}
 
 bool isHighSurrogate(char16_t unit)
 {
@@ -44,21 +25,62 @@ size_t wholeCharactersWithin(const std::string& text, size_t limit)
     return end;
 }
 
+// The bytes without a UTF-8 sequence that the end cut short.
+std::string_view withoutCutCharacter(std::string_view text)
+{
+    size_t lead = text.size();
+    while (lead > 0 && text.size() - lead < 4 && (uint8(text[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0 || uint8(text[lead - 1]) < 0xC0)
+        return text;
+    const uint8 first = uint8(text[lead - 1]);
+    const size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+    return text.size() - (lead - 1) < length ? text.substr(0, lead - 1) : text;
+}
+
+std::string bytesBeginning(const uint8* bytes, size_t count, size_t limit, bool more)
+{
+    const std::string_view text(reinterpret_cast<const char*>(bytes), count);
+    std::string utf8;
+    if (platform::IsValidUtf8(text, more))
+        utf8 = std::string(more ? withoutCutCharacter(text) : text);
+    else
+        utf8 = platform::Windows1252ToUtf8(text);
+    utf8.resize(wholeCharactersWithin(utf8, limit));
+    return utf8;
+}
+
 } // namespace
 
-std::string TextBeginning(const uint8* bytes, size_t count, size_t limit)
+TextForm DetectTextForm(const uint8* bytes, size_t count)
 {
-    const Encoding encoding = encodingOf(bytes, count);
-    if (encoding == Encoding::kBytes)
-        return std::string(reinterpret_cast<const char*>(bytes), std::min(count, limit));
-    // A big-endian byte-order mark is dropped; a little-endian one is kept and converted.
-    const size_t first = encoding == Encoding::kBigEndian && bytes[0] == 0xFE && bytes[1] == 0xFF ? 2 : 0;
+    if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
+        return TextForm::kUTF16LittleEndian;
+    if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+        return TextForm::kUTF16BigEndian;
+    for (size_t i = 0; i + 1 < count; i += 2) {
+        if (bytes[i] == '\n' && bytes[i + 1] == 0)
+            return TextForm::kUTF16LittleEndian;
+        if (bytes[i] == 0 && bytes[i + 1] == '\n')
+            return TextForm::kUTF16BigEndian;
+    }
+    return TextForm::kBytes;
+}
+
+std::string TextBeginning(const uint8* bytes, size_t count, size_t limit, bool more)
+{
+    const TextForm form = DetectTextForm(bytes, count);
+    if (form == TextForm::kBytes)
+        return bytesBeginning(bytes, count, limit, more);
+    const bool littleEndian = form == TextForm::kUTF16LittleEndian;
     std::u16string units;
-    for (size_t i = first; i + 1 < count; i += 2) {
-        const char16_t unit = encoding == Encoding::kLittleEndian ? char16_t(bytes[i] | bytes[i + 1] << 8)
-                                                                  : char16_t(bytes[i] << 8 | bytes[i + 1]);
+    for (size_t i = 0; i + 1 < count; i += 2) {
+        const char16_t unit = littleEndian ? char16_t(bytes[i] | bytes[i + 1] << 8) : char16_t(bytes[i] << 8 | bytes[i + 1]);
         if (unit == 0)
             break;
+        // The byte-order mark tells the form; it is not part of the text shown.
+        if (i == 0 && unit == 0xFEFF)
+            continue;
         units.push_back(unit);
     }
     // A pair cut by the end of what was read is not a character yet.

@@ -118,7 +118,8 @@ int32 ExtractVideoContent(const char* path, void** content, uint32* size, const 
 {
     const ExtractorOption* options = VideoExtractorOptions();
     const int64 height = VideoThumbnailHeight(ExtractorOptionInteger(options[0]));
-    if (height > INT16_MAX || cancelled(cancel))
+    // ffmpeg would wait on a FIFO or read a device until the time limit.
+    if (height > INT16_MAX || cancelled(cancel) || !platform::IsRegularFile(path))
         return -1;
     const RunFolder folder;
     if (!folder.IsValid())
@@ -135,6 +136,8 @@ int32 ExtractVideoContent(const char* path, void** content, uint32* size, const 
 
 int32 ExtractVideoMetadata(const char* path, MetadataValue** values, int32* count)
 {
+    if (!platform::IsRegularFile(path))
+        return -1;
     PipedProcess ffprobe;
     bool exitedWithZero = false;
     const PString output = ffprobe.Run(programPath("ffprobe"), FfprobeArguments(path), kVideoRunMilliseconds,

@@ -71,10 +71,14 @@ void AddOggCommentValues(char* const* comments, int32 count, MetadataValueList& 
         PString name = comment.name.Equals("TRACKNUMBER") ? PString("Track") : comment.name;
         if (!name.Equals("ISRC"))
             name = name.Capitalized();
-        if (name.Equals("Track"))
+        if (name.Equals("Track")) {
             values.AddInteger("Track", LeadingDecimal(comment.value.String()));
-        else
+        } else {
             values.AddText(name.String(), comment.value.String());
+            // The year of the date, as FLAC files give it from the same comment.
+            if (name.Equals("Date"))
+                values.AddInteger("Year", LeadingDecimal(comment.value.String()));
+        }
     }
 }
 

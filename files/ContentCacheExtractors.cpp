@@ -17,6 +17,7 @@
 #include "files/MetadataValue.h"
 #include "files/PlimoExtractorInfo.h"
 #include "files/TagTypes.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -160,6 +161,10 @@ void ContentCache::ExtractTags(FileCache* file, const char* fullPath, bool metad
     if (file == nullptr)
         return;
     file->MarkExtractedTagsStale(metadata, content);
+    // Extractors open files through libraries of their own: a FIFO, a socket or a device
+    // would hold them for ever, so only regular files reach them.
+    if (!platform::IsRegularFile(fullPath))
+        return;
     if (metadata) {
         for (const PlimoExtractorInfo* extractor : fExtractors) {
             if (ExtractMetadataWith(file, fullPath, stop, extractor))

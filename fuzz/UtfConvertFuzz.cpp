@@ -1,4 +1,5 @@
-// Fuzzes the UTF-8/UTF-16 converter through PString: any bytes as UTF-8 and as UTF-16.
+// Fuzzes the UTF-8/UTF-16 converter through PString: any bytes as UTF-8 and as UTF-16; the
+// UTF-8 check and the Windows-1252 decoding beside them.
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::u16string wide = platform::Utf8ToUtf16(bytes);
     const std::string utf8 = platform::Utf16ToUtf8(wide);
     if (platform::Utf8ToUtf16(utf8) != wide)
+        __builtin_trap();
+
+    // Validity: the converter's output is valid, and valid input is exactly what converts
+    // unchanged; Windows-1252 text always becomes valid UTF-8, one character per byte.
+    if (!platform::IsValidUtf8(utf8) || platform::IsValidUtf8(bytes) != (utf8 == bytes))
+        __builtin_trap();
+    const std::string western = platform::Windows1252ToUtf8(bytes);
+    if (!platform::IsValidUtf8(western) || platform::Utf8ToUtf16(western).size() != size)
         __builtin_trap();
 
     // Through PString in place: the same as the converter, and valid UTF-8 comes back unchanged.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/DirectoryReader.h"
@@ -20,6 +21,13 @@ int OpenRegularFile(const char* path, FileAccess access, bool create, bool trunc
 // in the last component is refused (-ELOOP), so the write cannot be sent elsewhere.
 // A descriptor, or -errno.
 int OpenRegularFileForAppend(const char* path);
+// Whether the path names a regular file, following links (a link to a device is a device).
+// Asked before a path goes to a library that opens it by name itself, so that a FIFO, a
+// socket or a device is never opened to be read.
+bool IsRegularFile(const char* path);
+// A regular file opened through OpenRegularFile as a C stream for reading ("rb"), for the
+// libraries that read from one; null for anything else.
+FILE* OpenRegularFileStream(const char* path);
 // Ends the file at the size. 0 or -errno.
 int TruncateFileAt(int handle, int64_t size);
 

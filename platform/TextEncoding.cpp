@@ -75,7 +75,51 @@ void appendUtf8(std::string& out, char32_t value)
     }
 }
 
+// Bytes 0x80 to 0x9F of Windows-1252; the rest of its upper half is Latin-1's.
+constexpr char16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
+    0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
+    0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
 } // namespace
+
+std::string Windows1252ToUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        appendUtf8(out, value >= 0x80 && value < 0xA0 ? kWindows1252High[value - 0x80] : char32_t(value));
+    }
+    return out;
+}
+
+bool IsValidUtf8(std::string_view bytes, bool allowCutEnd)
+{
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const size_t length = Utf8SequenceLength(bytes, pos);
+        if (length != 0) {
+            pos += length;
+            continue;
+        }
+        size_t end = pos;
+        decodeUtf8(bytes, end);
+        return allowCutEnd && end == bytes.size() && static_cast<unsigned char>(bytes[pos]) >= 0xC2;
+    }
+    return true;
+}
+
+size_t Utf8SequenceLength(std::string_view bytes, size_t position)
+{
+    if (position >= bytes.size())
+        return 0;
+    size_t end = position;
+    const char32_t value = decodeUtf8(bytes, end);
+    // U+FFFD itself is three bytes long; a broken sequence gives it with fewer.
+    if (value == kReplacement && !(end - position == 3 && static_cast<unsigned char>(bytes[position]) == 0xEF))
+        return 0;
+    return end - position;
+}
 
 std::u16string Utf8ToUtf16(std::string_view utf8)
 {

@@ -61,7 +61,8 @@ uint32 codeForCompression(uint32 compression)
 {
     if (compression == FourCC("NONE") || compression == FourCC("twos") || compression == FourCC("sowt"))
         return kAudioFormatPCM;
-    if (compression == FourCC("fl32") || compression == FourCC("FL32"))
+    if (compression == FourCC("fl32") || compression == FourCC("FL32") || compression == FourCC("fl64")
+        || compression == FourCC("FL64"))
         return kAudioFormatFloat;
     if (compression == FourCC("ulaw"))
         return kAudioFormatULaw;

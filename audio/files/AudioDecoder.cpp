@@ -3,10 +3,13 @@
 
 #include "audio/files/AudioDecoderBackends.h"
 #include "core/PString.h"
+#include "platform/FileSystem.h"
 
 std::unique_ptr<AudioDecoder> OpenAudioDecoderOfKind(AudioDecoderKind kind, const char* path)
 {
-    if (path == nullptr)
+    // The decoders' libraries open the path themselves: a FIFO or a device named like a
+    // sound file would block them or never end.
+    if (path == nullptr || !platform::IsRegularFile(path))
         return nullptr;
     switch (kind) {
     case kAudioDecoderWAV:
@@ -35,6 +38,7 @@ AudioDecoderKind DecoderKindForName(const char* path)
         {"wave", kAudioDecoderWAV},
         {"aif", kAudioDecoderWAV},
         {"aiff", kAudioDecoderWAV},
+        {"aifc", kAudioDecoderWAV},
         {"mp3", kAudioDecoderMP3},
         {"flac", kAudioDecoderFLAC},
         {"ogg", kAudioDecoderOggVorbis},

@@ -50,7 +50,7 @@ protected:
 std::unique_ptr<AudioDecoder> OpenAudioDecoderOfKind(AudioDecoderKind kind, const char* path);
 
 // The kind the name's extension stands for, compared ignoring case: "wav", "wave", "aif",
-// "aiff"; "mp3"; "flac"; "ogg". None for any other extension or none.
+// "aiff", "aifc"; "mp3"; "flac"; "ogg". None for any other extension or none.
 AudioDecoderKind DecoderKindForName(const char* path);
 
 // The decoder the extension names first; when it refuses the file, the others in the order

@@ -8,8 +8,10 @@
 #include <iterator>
 
 #include "audio/files/AudioDecoderBackends.h"
+#include "audio/files/FLACFrameCount.h"
 #include "audio/files/SampleConversion.h"
 #include "core/FileFunctions.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -41,10 +43,11 @@ bool acceptsContainer(AudioDecoderKind kind, int format)
 
 class SndfileDecoder : public AudioDecoder {
 public:
-    SndfileDecoder(AudioDecoderKind kind, SNDFILE* file, const SF_INFO& info) : AudioDecoder(kind), fFile(file)
+    SndfileDecoder(AudioDecoderKind kind, SNDFILE* file, const SF_INFO& info, int64 frames)
+        : AudioDecoder(kind), fFile(file)
     {
         fChannels = info.channels;
-        fFrames = info.frames;
+        fFrames = frames;
         fSampleRate = info.samplerate;
         const int encoding = info.format & SF_FORMAT_SUBMASK;
         fFloatData = encoding == SF_FORMAT_FLOAT || encoding == SF_FORMAT_DOUBLE;
@@ -96,13 +99,20 @@ std::unique_ptr<AudioDecoder> OpenSndfileDecoder(AudioDecoderKind kind, const ch
 {
     if (!hasContainerHeader(kind, path))
         return nullptr;
+    const int handle = platform::OpenRegularFile(path, platform::kAccessRead, false, false);
+    if (handle < 0)
+        return nullptr;
     SF_INFO info = {};
-    SNDFILE* file = sf_open(path, SFM_READ, &info);
+    SNDFILE* file = sf_open_fd(handle, SFM_READ, &info, SF_TRUE);
     if (file == nullptr)
         return nullptr;
     if (!acceptsContainer(kind, info.format) || info.channels <= 0 || info.samplerate <= 0 || info.frames < 0) {
         sf_close(file);
         return nullptr;
     }
-    return std::make_unique<SndfileDecoder>(kind, file, info);
+    // A FLAC stream written through a pipe leaves its total at 0 (or libsndfile's "unknown").
+    int64 frames = info.frames;
+    if (kind == kAudioDecoderFLAC && (frames == 0 || frames == SF_COUNT_MAX))
+        frames = std::max<int64>(0, CountFLACFrames(path));
+    return std::make_unique<SndfileDecoder>(kind, file, info, frames);
 }

@@ -5,6 +5,7 @@
 #include <stb_vorbis.h>
 
 #include "audio/files/VorbisHeaderCheck.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -24,7 +25,11 @@ std::unique_ptr<VorbisFileHandle> VorbisFileHandle::Open(const char* path)
         auto block = std::make_unique_for_overwrite<char[]>(size_t(size));
         const stb_vorbis_alloc memory = {block.get(), size};
         int error = 0;
-        if (stb_vorbis* vorbis = stb_vorbis_open_filename(path, &error, &memory))
+        // The stream is closed by stb_vorbis, also when the opening fails.
+        FILE* file = platform::OpenRegularFileStream(path);
+        if (file == nullptr)
+            return nullptr;
+        if (stb_vorbis* vorbis = stb_vorbis_open_file(file, 1, &error, &memory))
             return std::unique_ptr<VorbisFileHandle>(new VorbisFileHandle(std::move(block), vorbis));
         if (error != VORBIS_outofmem)
             return nullptr;

@@ -59,6 +59,23 @@ int OpenRegularFile(const char* path, FileAccess access, bool create, bool trunc
     return openRegular(path, flags, truncate);
 }
 
+bool IsRegularFile(const char* path)
+{
+    struct stat info;
+    return path != nullptr && ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+FILE* OpenRegularFileStream(const char* path)
+{
+    const int handle = OpenRegularFile(path, kAccessRead, false, false);
+    if (handle < 0)
+        return nullptr;
+    FILE* stream = ::fdopen(handle, "rb");
+    if (stream == nullptr)
+        ::close(handle);
+    return stream;
+}
+
 int OpenRegularFileForAppend(const char* path)
 {
     return openRegular(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, false);

@@ -170,7 +170,7 @@ TEST(AudioContentExtractor, DecodersAreTriedByExtensionThenInAFixedOrder)
         {"/music/take.aif", {kExtractorAIFF, kExtractorWAV, kExtractorMP3, kExtractorFLAC, kExtractorOggVorbis}},
         {"/music/take.AIFF", {kExtractorAIFF, kExtractorWAV, kExtractorMP3, kExtractorFLAC, kExtractorOggVorbis}},
         {"/music/clip.aac", {}},
-        {"/music/take.aifc", {}},
+        {"/music/take.aifc", {kExtractorAIFF, kExtractorWAV, kExtractorMP3, kExtractorFLAC, kExtractorOggVorbis}},
         {"/music/noextension", {}},
         {"/music.wav/noextension", {}},
     };

@@ -257,7 +257,8 @@ TEST(AudioStreamValues, ValuesKeepTheirOrderWhenSomeAreMissing)
     EXPECT_EQ(ExtractMetadata(wav).lines, (std::vector<std::string>{"Frames = 44100", "Sampling Rate = 44100", "Channels = 2",
                                               "Bits Per Sample = 16", "Duration = 1", "Format = PCM"}));
 
-    // The stream info's 36-bit total (after the rate, channels and bits) zeroed.
+    // The stream info's 36-bit total (after the rate, channels and bits) zeroed: the frames
+    // are counted instead and take the total's place.
     const std::string flac = temp / "untotalled.flac";
     run({"flac", "-s", "-f", "-T", "TITLE=Song", wav, "-o", flac});
     Bytes bytes = ReadFileBytes(flac);
@@ -266,7 +267,9 @@ TEST(AudioStreamValues, ValuesKeepTheirOrderWhenSomeAreMissing)
     WriteFileBytes(flac, bytes);
     EXPECT_EQ(run({"metaflac", "--show-total-samples", flac}), "0\n");
     const ExtractedValues untotalled = ExtractMetadata(flac);
-    EXPECT_EQ(untotalled.Names(), (std::vector<std::string>{"Vendor", "Sampling Rate", "Channels", "Bits Per Sample", "Title", "Format"}));
+    EXPECT_EQ(untotalled.Names(), (std::vector<std::string>{"Frames", "Sampling Rate", "Channels", "Bits Per Sample", "Vendor",
+                                      "Title", "Format", "Duration"}));
+    EXPECT_EQ(untotalled.Value("Frames"), "44100");
 
     const struct {
         MP3StreamValues stream;
@@ -284,9 +287,9 @@ TEST(AudioStreamValues, ValuesKeepTheirOrderWhenSomeAreMissing)
     }
 }
 
-// AIFF readers refuse compressed AIFF-C, which then no other decoder takes; a WAV named .aif
-// is read as WAV.
-TEST(AudioStreamValues, AIFFNamesFallBackAndCompressedAIFFCIsRefused)
+// AIFF-C's float compressions are read by the decoder that plays them, named .aif or .aifc;
+// a WAV named .aif is read as WAV.
+TEST(AudioStreamValues, AIFFNamesFallBackAndFloatAIFFCIsRead)
 {
     TempFolder temp;
     const std::string wav = makeTone(temp, "tone.wav", 44100, 2);
@@ -297,8 +300,10 @@ TEST(AudioStreamValues, AIFFNamesFallBackAndCompressedAIFFCIsRefused)
         const char* format;
     } cases[] = {
         {"sowt.aif", {"-c:a", "pcm_s16le", "-f", "aiff"}, 0, "PCM"},
-        {"fl32.aif", {"-c:a", "pcm_f32be", "-f", "aiff"}, -1, ""},
-        {"ima4.aif", {"-c:a", "adpcm_ima_qt", "-f", "aiff"}, -1, ""},
+        {"sowt.aifc", {"-c:a", "pcm_s16le", "-f", "aiff"}, 0, "PCM"},
+        {"fl32.aif", {"-c:a", "pcm_f32be", "-f", "aiff"}, 0, "float"},
+        {"fl32.aifc", {"-c:a", "pcm_f32be", "-f", "aiff"}, 0, "float"},
+        {"fl64.aifc", {"-c:a", "pcm_f64be", "-f", "aiff"}, 0, "float"},
         {"wave.aif", {"-c:a", "pcm_s16le", "-f", "wav"}, 0, "PCM"},
     };
     for (const auto& c : cases) {

@@ -221,13 +221,16 @@ TEST(ExifPeer, ValuesAsExiftoolReadsThem)
 TEST(ExifPeer, ExposureIndexStandsInForISO)
 {
     TempFolder temp;
-    const std::string path = taggedJpeg(temp, "index.jpg", {"-Make=Sony", "-ISO=0", "-ExposureIndex=200"});
+    const std::string path =
+        taggedJpeg(temp, "index.jpg", {"-Make=Sony", "-ISO=0", "-ExposureIndex=200", "-LensModel=Fixture 35mm F1.8"});
     Extracted ours;
     extract(path, ours);
     ASSERT_EQ(ours.status, 0);
     EXPECT_EQ(ours.values.at("ISO Speed").value.integer, 200);
     EXPECT_EQ(std::string(ours.values.at("Flash").value.text), "No Flash");
-    EXPECT_EQ(std::string(ours.values.at("Camera Model").value.text), "Sony - ");
+    // A make or a model alone is shown without the joining dash.
+    EXPECT_EQ(std::string(ours.values.at("Camera Model").value.text), "Sony");
+    EXPECT_EQ(std::string(ours.values.at("Lens Model").value.text), "Fixture 35mm F1.8");
 }
 
 TEST(ExifPeer, EightThreadsEachGetTheirOwnValues)

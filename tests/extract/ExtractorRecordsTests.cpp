@@ -39,11 +39,11 @@ TEST(AudioExtractorRecords, FieldsOptionsAndEnd)
         uint8 kind;
         bool hasOptions;
     } expected[] = {
-        {"Audio Extractor", "Extracts audio envelope", nullptr, "*.wav;*.aif;*.aiff;*.mp3;*.flac;*.ogg", 0, true},
+        {"Audio Extractor", "Extracts audio envelope", nullptr, "*.wav;*.aif;*.aiff;*.aifc;*.mp3;*.flac;*.ogg", 0, true},
         {"Audio Metadata Extractor",
             "Extracts {Sampling Rate}, {Channels}, {Frames}, {Bits Per Sample}, {Duration}, {Format}, and other tags from audio "
             "files, like ID3v2 tags from mp3",
-            "Duration: {Duration}|{Channels}-ch {Sampling Rate} Hz {Format}", "*.wav;*.aif;*.aiff;*.mp3;*.flac;*.ogg", 1, false},
+            "Duration: {Duration}|{Channels}-ch {Sampling Rate} Hz {Format}", "*.wav;*.aif;*.aiff;*.aifc;*.mp3;*.flac;*.ogg", 1, false},
         {"MP3 Metadata Writer",
             "Embeds {Album}, {Album Artist}, {Artist}, {Comment}, {Composer}, {Genre}, {Title}, {Track}, {Year} into mp3 files",
             nullptr, "*.mp3", 2, false},

@@ -127,12 +127,26 @@ TEST(SVGExtractor, Values)
     };
     const Case cases[] = {
         {"attributes", svg("width=\"200\" height=\"100\" version=\"1.1\"", ""), "200", "100", "1.1"},
-        {"percent and view box", svg("width=\"100%\" viewBox=\"0 0 640 480\"", ""), "100", "480", "N/A"},
+        // A percentage is of the view box; a missing side keeps the view box's proportion.
+        {"percent and view box", svg("width=\"100%\" viewBox=\"0 0 640 480\"", ""), "640", "480", "N/A"},
+        {"half of the view box", svg("width=\"50%\" height=\"50%\" viewBox=\"0 0 200 100\"", ""), "200", "100", "N/A"},
+        {"width and view box", svg("width=\"50mm\" viewBox=\"0 0 100 40\"", ""), "189", "76", "N/A"},
+        {"height and view box", svg("height=\"40\" viewBox=\"0,0,100,20\"", ""), "200", "40", "N/A"},
+        // Units at 96 pixels per inch, rounded up as librsvg sizes its picture.
+        {"millimetres", svg("width=\"50mm\" height=\"20mm\"", ""), "189", "76", "N/A"},
+        {"inches and centimetres", svg("width=\"1in\" height=\"2cm\"", ""), "96", "76", "N/A"},
+        {"points and picas", svg("width=\"30pt\" height=\"2pc\"", ""), "40", "32", "N/A"},
+        {"em and ex", svg("width=\"10em\" height=\"4ex\"", ""), "120", "24", "N/A"},
+        {"fractions and blanks", svg("width=\" 12.7px \" height=\"7.4\"", ""), "13", "8", "N/A"},
+        // The version is the svg element's, not the XML declaration's.
         {"XML declaration first", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + svg("version=\"1.1\" width=\"5\" height=\"6\"", ""),
-            "5", "6", "1.0"},
+            "5", "6", "1.1"},
+        {"sizes of inner elements", svg("viewBox=\"0 0 24 16\"", "<rect width=\"100\" height=\"200\"/>"), "24", "16", "N/A"},
+        {"svg-like names before", "<svgfont width=\"9\"/>" + svg("width=\"7\" height=\"8\"", ""), "7", "8", "N/A"},
         {"view box only", svg("viewBox=\"0 0 24 16\"", ""), "24", "16", "N/A"},
         {"view box of one number", svg("viewBox=\"0\"", ""), "0", "0", "N/A"},
-        {"unquoted width", "<svg width=300 height='40'>", "300", "0", "N/A"},
+        {"unquoted width", "<svg width=300 height='40'>", "300", "40", "N/A"},
+        {"width alone", svg("width=\"300\"", ""), "300", "0", "N/A"},
         {"empty version", svg("version=\"\" width=\"1\" height=\"1\"", ""), "1", "1", "N/A"},
         {"no svg at all", "plain text", "0", "0", "N/A"},
     };

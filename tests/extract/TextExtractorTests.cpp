@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <sstream>
@@ -94,12 +95,45 @@ TEST(TextExtractor, EightBitBeginnings)
     EXPECT_EQ(content.bytes.substr(4, 100), text);
     EXPECT_EQ(content.bytes[104], '\0');
 
-    // Longer files give the option's number of bytes, Latin-1 bytes as they are.
-    const std::string latin = temp / "latin.txt";
-    WriteFile(latin, std::string(300, 'x') + "\xE9");
-    EXPECT_EQ(contentOf(latin).size, 256u + 5);
-    BytesOption bytes(301);
-    EXPECT_EQ(contentOf(latin).bytes.substr(4, 301), std::string(300, 'x') + "\xE9");
+    // Longer files give the option's number of bytes.
+    const std::string longer = temp / "longer.txt";
+    WriteFile(longer, std::string(300, 'x'));
+    EXPECT_EQ(contentOf(longer).size, 256u + 5);
+}
+
+// Text that is not UTF-8 is Windows-1252 (Latin-1's superset) and reaches the block as UTF-8,
+// every character of it: the block grows when the conversion needs more bytes than were read.
+// UTF-8 stays as it is, also when the bytes read end inside a character.
+TEST(TextExtractor, EightBitTextsBecomeUTF8)
+{
+    TempFolder temp;
+    const std::string french = "Répertoire du café\nL'été à Noël, « naïf » — 10 €\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int64 option;
+        std::string expected;
+    };
+    const std::string utf8Cut = std::string(9, 'x') + "é";
+    const Case cases[] = {
+        {"ISO-8859-1", iconv("Répertoire du café\n", "ISO-8859-1"), 256, "Répertoire du café\n"},
+        {"Windows-1252", iconv(french, "WINDOWS-1252"), 256, french},
+        {"UTF-8", french, 256, french},
+        {"UTF-8 cut inside a character", utf8Cut + "tail", 10, std::string(9, 'x')},
+        {"a lone byte at the end", std::string(9, 'x') + "\xE9", 256, std::string(9, 'x') + "é"},
+        {"C1 bytes Windows-1252 leaves unassigned", "\x81\x8D\x8F\x90\x9D", 256, "\u0081\u008D\u008F\u0090\u009D"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = temp / "eight-bit.txt";
+        WriteFile(path, c.bytes);
+        BytesOption bytes(c.option);
+        const Content content = contentOf(path);
+        ASSERT_EQ(content.status, 0);
+        EXPECT_EQ(content.Text(), c.expected);
+        const size_t read = std::min(size_t(c.option), c.bytes.size());
+        EXPECT_EQ(content.size, std::max(read, c.expected.size()) + 5);
+    }
 }
 
 TEST(TextExtractor, UTF16Beginnings)
@@ -114,14 +148,14 @@ TEST(TextExtractor, UTF16Beginnings)
     const std::string littleEndian = iconv(text, "UTF-16LE");
     const std::string bigEndian = iconv(text, "UTF-16BE");
     const Case cases[] = {
-        {"little-endian with mark", "\xFF\xFE" + littleEndian, "\xEF\xBB\xBF" + text},
+        {"little-endian with mark", "\xFF\xFE" + littleEndian, text},
         {"little-endian without mark", littleEndian, text},
         {"big-endian with mark", "\xFE\xFF" + bigEndian, text},
         {"big-endian without mark", bigEndian, text},
-        {"iconv's UTF-16", iconv(text, "UTF-16"), "\xEF\xBB\xBF" + text},
-        {"hi with mark", std::string("\xFF\xFEh\0i\0", 6), "\xEF\xBB\xBFhi"},
+        {"iconv's UTF-16", iconv(text, "UTF-16"), text},
+        {"hi with mark", std::string("\xFF\xFEh\0i\0", 6), "hi"},
         // Up to the first zero character.
-        {"zero inside", std::string("\xFF\xFEh\0\0\0i\0", 8), "\xEF\xBB\xBFh"},
+        {"zero inside", std::string("\xFF\xFEh\0\0\0i\0", 8), "h"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,17 +174,17 @@ TEST(TextExtractor, UTF16CutAtWholeCharacters)
 {
     TempFolder temp;
     const std::string path = temp / "euros.txt";
-    // Five euro signs: 12 bytes as UTF-16 with its mark, 18 as UTF-8.
+    // Five euro signs: 12 bytes as UTF-16 with its mark, 15 as UTF-8: the block grows.
     WriteFile(path, "\xFF\xFE" + iconv("€€€€€", "UTF-16LE"));
     const Content content = contentOf(path);
     ASSERT_EQ(content.status, 0);
-    EXPECT_EQ(content.size, 17u);
-    EXPECT_EQ(content.Text(), "\xEF\xBB\xBF€€€");
+    EXPECT_EQ(content.size, 20u);
+    EXPECT_EQ(content.Text(), "€€€€€");
 
     // A character of two UTF-16 units cut after its first: left out.
     WriteFile(path, "\xFF\xFE" + iconv("😀x", "UTF-16LE"));
     BytesOption bytes(4);
-    EXPECT_EQ(contentOf(path).Text(), "\xEF\xBB\xBF");
+    EXPECT_EQ(contentOf(path).Text(), "");
 }
 
 TEST(TextExtractor, LinesAndWords)
@@ -180,7 +214,45 @@ TEST(TextExtractor, LinesAndWords)
         EXPECT_EQ(counts.words, c.words);
     }
 
-    // Counted in pieces: a break split across two pieces counts once.
+    // UTF-16 texts count their characters, as iconv and wc count them: the byte-order mark
+    // is no word, units whose low byte is a space or line feed no break.
+    const std::string words = "Grüße aus Köln\nzweite Zeile  hier\n\u3042\u308A\u304C\u3068\u3046 ok\n";
+    // iconv's "UTF-16" reads the mark and leaves it out; without one the order is named.
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* encoding;
+    } utf16[] = {
+        {"little-endian with mark", "\xFF\xFE" + iconv(words, "UTF-16LE"), "UTF-16"},
+        {"big-endian with mark", "\xFE\xFF" + iconv(words, "UTF-16BE"), "UTF-16"},
+        {"little-endian without mark", iconv(words, "UTF-16LE"), "UTF-16LE"},
+        {"big-endian without mark", iconv(words, "UTF-16BE"), "UTF-16BE"},
+        {"a mark before a break", "\xFF\xFE" + iconv("\nword\n", "UTF-16LE"), "UTF-16"},
+        {"U+0A20 and U+200A", "\xFF\xFE" + iconv("\u0A20\u200A\n", "UTF-16LE"), "UTF-16"},
+    };
+    for (const auto& c : utf16) {
+        SCOPED_TRACE(c.name);
+        const std::string path = temp / "utf16.txt";
+        WriteFile(path, c.bytes);
+        int status = -1;
+        std::istringstream wc(
+            RunCommand({"sh", "-c", "iconv -f \"$1\" -t UTF-8 \"$0\" | LC_ALL=C.UTF-8 wc -l -w", path, c.encoding}, &status));
+        ASSERT_EQ(status, 0);
+        int64 lines = -1, wcWords = -1;
+        wc >> lines >> wcWords;
+        const Counts counts = countsOf(path);
+        ASSERT_EQ(counts.status, 0);
+        EXPECT_EQ(counts.lines, lines);
+        EXPECT_EQ(counts.words, wcWords);
+    }
+
+    // Counted in pieces: a break split across two pieces counts once, and so does a UTF-16
+    // unit cut in two.
+    TextCounter units(TextForm::kUTF16LittleEndian);
+    units.Add(reinterpret_cast<const uint8*>("\xFF\xFEo\0n\0e\0\r"), 9);
+    units.Add(reinterpret_cast<const uint8*>("\0\n\0t\0w\0o\0"), 10);
+    EXPECT_EQ(units.Lines(), 1);
+    EXPECT_EQ(units.Words(), 2);
     TextCounter split;
     split.Add(reinterpret_cast<const uint8*>("one\r"), 4);
     split.Add(reinterpret_cast<const uint8*>("\ntwo"), 4);

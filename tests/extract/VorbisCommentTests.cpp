@@ -142,8 +142,9 @@ TEST(VorbisComments, OggCommentRules)
     EXPECT_TRUE(values.lines[5].starts_with("Vendor = Xiph.Org libVorbis")) << values.lines[5];
     EXPECT_EQ(std::vector<std::string>(values.lines.begin() + 6, values.lines.end()),
         (std::vector<std::string>{"Isrc = XY", "ISRC = XY", "Track = 8", "Tracknumber = 3/12", "Albumartist = Z", "Album_artist = W",
-            "Date = 2001"}));
+            "Date = 2001", "Year = 2001"}));
     EXPECT_EQ(values.Type("Track"), kMetadataInteger);
+    EXPECT_EQ(values.Type("Year"), kMetadataInteger);
     EXPECT_EQ(values.Type("Isrc"), kMetadataText);
 }
 
