@@ -10,6 +10,7 @@
 #include "ui/window/UIWindowBase.h"
 #include "ui/window/UIWindowGuards.h"
 #include "draw/RichText.h"
+#include "draw/VisibleText.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void UIFileBrowser::SortBy(bool rebuild)
 UITextListItem* UIFileBrowser::rowFor(FolderRecord& record)
 {
     if (record.row == nullptr) {
-        record.row = new UITextListItem(RichText::Escape(record.name), fFolderFont);
+        record.row = new UITextListItem(RichText::Escape(VisibleText(record.name).String()), fFolderFont);
         record.row->SetKeptByOwner(true);
         record.row->SetData(&record);
     }

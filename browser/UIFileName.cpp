@@ -11,6 +11,7 @@
 #include "draw/FontManager.h"
 #include "draw/PBitmap.h"
 #include "draw/RichText.h"
+#include "draw/VisibleText.h"
 #include "draw/UIColorManager.h"
 #include "files/ContentCache.h"
 #include "files/DisplayPreferences.h"
@@ -149,7 +150,8 @@ void UIFileName::Draw(PBitmap& bitmap, PRect)
     const FileHeaders::FileHeader* column = Column();
     const bool icons = resolved(column, &FileHeaders::FileHeader::displayIcons, GetDisplayPreferences().displayIcons) != 0;
     const PRect frame = Frame();
-    const PString markup = RichText::Escape(fShownName.String());
+    // Shown with a mark for every byte that would not draw; the entry keeps the bytes.
+    const PString markup = RichText::Escape(VisibleText(fShownName.String()).String());
     if (icons != fShownIcons) {
         fShownIcons = icons;
         fLaidOutWidth = -1;

@@ -9,10 +9,12 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "core/PFile.h"
 #include "draw/GlyphCache.h"
 #include "draw/fonts/EmbeddedFonts.h"
+#include "platform/FontFiles.h"
 
 namespace {
 
@@ -78,6 +80,8 @@ FontManager::~FontManager()
         FT_Done_Face(fSymbolFace);
     if (fDefaultFace != nullptr)
         FT_Done_Face(fDefaultFace);
+    if (fScriptFallbackFace != nullptr)
+        FT_Done_Face(fScriptFallbackFace);
     if (fLibrary != nullptr)
         FT_Done_FreeType(fLibrary);
     if (sManager == this)
@@ -166,6 +170,18 @@ FT_Face FontManager::SymbolFace()
     if (fSymbolFace == nullptr)
         fSymbolFace = openMemoryFace(fLibrary, EmbeddedFace::Symbol);
     return fSymbolFace;
+}
+
+FT_Face FontManager::ScriptFallbackFace()
+{
+    PMutexLocker locker(&fFaceLock);
+    if (!fScriptFallbackLooked && fLibrary != nullptr) {
+        fScriptFallbackLooked = true;
+        const std::string path = platform::FindFallbackFontFile();
+        if (!path.empty() && FT_New_Face(fLibrary, path.c_str(), 0, &fScriptFallbackFace) != 0)
+            fScriptFallbackFace = nullptr;
+    }
+    return fScriptFallbackFace;
 }
 
 FontRegistration* FontManager::registration(const char* name)

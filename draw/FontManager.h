@@ -2,7 +2,8 @@
 // names registered for families and files, the live fonts and the glyph cache; it turns
 // font requests into shared PFonts and measures and draws text.
 //
-// Locks: fFaceLock guards FreeType, the faces (fFaces, fSymbolFace, fDefaultFace), the
+// Locks: fFaceLock guards FreeType, the faces (fFaces, fSymbolFace, fDefaultFace and the
+// script fallback face), the
 // registrations and the glyph cache; fFontListLock guards fFonts. The face lock is always
 // taken first. Both are recursive and never bound to a thread. The six cached fonts, their
 // tags and the height caches are read and written without a lock (the main thread sets
@@ -127,6 +128,9 @@ public:
     FT_Library Library() const { return fLibrary; }
     // The symbol face, opened on first need (under the face lock).
     FT_Face SymbolFace();
+    // The system's face for the scripts the embedded faces lack (CJK), opened on first need
+    // (under the face lock); null when the system has none.
+    FT_Face ScriptFallbackFace();
 
 private:
     struct CachedFont {
@@ -167,6 +171,8 @@ private:
     std::unique_ptr<GlyphCache> fGlyphCache;
     FT_Face fSymbolFace = nullptr;
     FT_Face fDefaultFace = nullptr;
+    FT_Face fScriptFallbackFace = nullptr;
+    bool fScriptFallbackLooked = false;
     TObjectList<FaceRecord*> fFaces;
     TObjectList<FontRegistration*> fRegistrations;
     int32 fResolution = 72;

@@ -1,5 +1,6 @@
 // FontManager: face sizing, metrics, measuring and drawing text through the glyph cache,
-// with the symbol face standing in for characters a face lacks; line and text heights.
+// with the symbol face, the default face and the system's script face standing in, glyph by
+// glyph, for characters a face lacks; line and text heights.
 #include "draw/FontManager.h"
 
 #include <ft2build.h>
@@ -100,15 +101,9 @@ void FontManager::MeasureText(const char* text, int32 length, PFont* font, float
                     textWidth += float(advance);
                     return;
                 }
+                // The faces drawing takes the glyph from, so that measured and drawn widths agree.
                 FT_Face glyphFace = face;
-                FT_UInt index = FT_Get_Char_Index(face, FT_ULong(code));
-                if (index == 0) {
-                    if (FT_Face symbol = SymbolFace()) {
-                        sizeFace(symbol, fontWidth, fontSize);
-                        index = FT_Get_Char_Index(symbol, FT_ULong(code));
-                        glyphFace = symbol;
-                    }
-                }
+                const FT_UInt index = glyphIndexWithFallback(face, uint32(code), fontWidth, fontSize, &glyphFace);
                 if (FT_Load_Glyph(glyphFace, index, loadFlags(glyphFace)) != 0)
                     return;
                 advance = int32(glyphFace->glyph->advance.x >> 6);
@@ -132,7 +127,8 @@ int32 FontManager::loadFlags(FT_Face face) const
 }
 
 // The glyph index of the code point in the font's face, else in the symbol face, else in
-// the configured default face; the face it came from is the last one tried.
+// the configured default face, else in the system's face for scripts the embedded faces
+// lack (CJK); the face it came from is the last one tried.
 uint32 FontManager::glyphIndexWithFallback(FT_Face fontFace, uint32 code, float width,
     float size, FT_Face* glyphFace)
 {
@@ -151,6 +147,13 @@ uint32 FontManager::glyphIndexWithFallback(FT_Face fontFace, uint32 code, float 
         sizeFace(fDefaultFace, fallbackWidth, size);
         index = FT_Get_Char_Index(fDefaultFace, code);
         *glyphFace = fDefaultFace;
+    }
+    if (index == 0) {
+        if (FT_Face scripts = ScriptFallbackFace(); scripts != nullptr && FT_Get_Char_Index(scripts, code) != 0) {
+            sizeFace(scripts, fallbackWidth, size);
+            index = FT_Get_Char_Index(scripts, code);
+            *glyphFace = scripts;
+        }
     }
     return index;
 }

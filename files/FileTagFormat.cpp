@@ -27,8 +27,14 @@ PString formatDuration(const Number& n, const FileHeader* header)
 
     const int64 milliseconds = TruncateToInt64(n.d * 1000);
     PString text;
-    switch (header->visualization >> 4) {
+    const int32 unit = header->visualization >> 4;
+    switch (unit) {
     case 0:
+        // No unit chosen yet: the text the information cells show.
+        if (header->infoTemplate.IsEmpty())
+            return n.isDouble ? PString::Format("%.3f sec", n.d) : PString::Format("%lld sec", (long long)n.v);
+        text = n.isDouble ? PString::Format("%.6f", n.d) : PString::Format("%lld", (long long)n.v);
+        break;
     case 1:
         text = n.isDouble ? PString::Format("%.6f", n.d) : PString::Format("%lld", (long long)n.v);
         break;
@@ -56,10 +62,13 @@ PString formatDuration(const Number& n, const FileHeader* header)
     default:
         return PString();
     }
-    if (!header->infoTemplate.IsEmpty()) {
-        text.AppendChar(' ');
+    // The column's own unit text, else the unit's name, so that a number never stands alone.
+    static const char* const kUnitNames[] = {"sec", "sec", "msec", "usec", "nsec"};
+    text.AppendChar(' ');
+    if (!header->infoTemplate.IsEmpty())
         text.AppendString(header->infoTemplate);
-    }
+    else
+        text.Append(kUnitNames[unit]);
     return text;
 }
 

@@ -21,10 +21,6 @@
 #include "browser/UIFileListItem.h"
 #include "core/PString.h"
 #include "draw/FontManager.h"
-#include "extract/AudioExtractors.h"
-#include "extract/ImageExtractors.h"
-#include "extract/TextExtractors.h"
-#include "files/ContentBlock.h"
 #include "files/FileCache.h"
 #include "files/FileInfo.h"
 #include "files/FolderCache.h"
@@ -43,17 +39,7 @@
 
 namespace {
 
-using ExtractFunction = int32 (*)(const char*, void**, uint32*, const std::atomic<uint8>*);
-
-struct Scene {
-    testing_support::TempFolder temp;
-    UIWindowSDL* window = nullptr;
-    FolderSettings settings;
-    UIFileListHeader* header = nullptr;
-    UIList* list = nullptr;
-    FolderCache* folder = nullptr;
-    TArray<FileInfo> entries;
-};
+using Scene = FileListScene;
 
 void makeFiles(const std::string& root)
 {
@@ -74,25 +60,15 @@ void makeFiles(const std::string& root)
                                                     "Bass to be re-amped.\nPad fades at 2:40.\nVocals: comp 1+3.\n");
 }
 
-// The entry's "Content" tag from the extractor of its kind; the photo's thumbnail kept as
-// the folder caches keep it (a JPEG record).
+// The entry's "Content" tag, and its "Format" from its extension.
 void extractContent(const std::string& root, FileInfo& entry)
 {
+    StoreExtractedContent(root, entry);
+    if (entry.file_cache == nullptr)
+        return;
     const std::string name = entry.name.String();
-    const std::string extension = name.substr(name.rfind('.') + 1);
-    ExtractFunction extract = extension == "wav" ? ExtractAudioContent
-        : extension == "txt"                     ? ExtractTextContent
-                                                 : ExtractImageContent;
-    void* block = nullptr;
-    uint32 size = 0;
-    ASSERT_EQ(extract((root + "/" + name).c_str(), &block, &size, nullptr), 0) << name;
-    if (extension == "jpg")
-        CompactImageRecord(block, size);
-    entry.file_cache = entry.folder_cache->AddFileCache(entry.name);
-    entry.file_cache->SetBlobTag("Content", 0, block, int32(size));
-    PString format(extension.c_str());
+    PString format(name.substr(name.rfind('.') + 1).c_str());
     entry.file_cache->SetStringTag("Format", 0, format.ToUpper().String());
-    std::free(block);
 }
 
 void buildList(Scene& scene)

@@ -69,14 +69,7 @@ void makeFolder(const std::string& root)
     }
 }
 
-struct Scene {
-    testing_support::TempFolder temp;
-    UIWindowSDL* window = nullptr;
-    FolderSettings settings;
-    UIFileListHeader* header = nullptr;
-    UIList* list = nullptr;
-    FolderCache* folder = nullptr;
-    TArray<FileInfo> entries;
+struct Scene : FileListScene {
     int32 sorted = 0;
     int32 resized = 0;
 };

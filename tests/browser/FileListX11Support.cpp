@@ -1,13 +1,22 @@
 // The X11 tests' file list and its window.
 #include "tests/browser/FileListX11Support.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "browser/FileListCells.h"
 #include "browser/UIFileListHeader.h"
 #include "browser/UIFileListItem.h"
 #include "core/SystemTime.h"
+#include "extract/AudioExtractors.h"
+#include "extract/ImageExtractors.h"
+#include "extract/TextExtractors.h"
+#include "files/ContentBlock.h"
+#include "files/FileCache.h"
 #include "files/FileInfo.h"
+#include "files/FolderCache.h"
 #include "files/FolderSettings.h"
 #include "tests/ui/support/X11Application.h"
 #include "tests/ui/support/X11Steps.h"
@@ -55,4 +64,19 @@ UIWindowSDL* ShowFileListWindow(X11Application& app, PRect frame, const char* ti
         return nullptr;
     Snooze(500000);
     return window;
+}
+
+void StoreExtractedContent(const std::string& folder, FileInfo& entry)
+{
+    const std::string name = entry.name.String();
+    const std::string extension = name.substr(name.rfind('.') + 1);
+    auto* extract = extension == "wav" ? ExtractAudioContent : extension == "txt" ? ExtractTextContent : ExtractImageContent;
+    void* block = nullptr;
+    uint32 size = 0;
+    ASSERT_EQ(extract((folder + "/" + name).c_str(), &block, &size, nullptr), 0) << name;
+    if (extension == "jpg")
+        CompactImageRecord(block, size);
+    entry.file_cache = entry.folder_cache->AddFileCache(entry.name);
+    entry.file_cache->SetBlobTag("Content", 0, block, int32(size));
+    std::free(block);
 }

@@ -3,6 +3,7 @@
 // in use, clipping, line heights and fitting text to a size.
 #include "FontTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -290,6 +291,50 @@ TEST_F(FontTextTest, MissingCharactersComeFromTheSymbolFaceAndAreCachedUnderTheF
     }
 }
 
+// Japanese and Chinese characters, which no embedded face has, come glyph by glyph
+// from the system's CJK face (fonts-droid-fallback): measured as drawn, with ink, and never
+// as the missing-glyph box that all of them would share.
+TEST_F(FontTextTest, CJKCharactersComeFromTheSystemsScriptFace)
+{
+    FT_Face scripts = fManager->ScriptFallbackFace();
+    ASSERT_NE(scripts, nullptr) << "no CJK font installed (scripts/install-deps)";
+    PFont* font = Font("system", 0, 20);
+    FT_Face symbol = ReferenceFace(EmbeddedFace::Symbol, 0, 20);
+    // The symbol face has a few CJK characters of its own (日 among them): those are left out.
+    const std::string characters[] = {"\u65E5", "\u672C", "\u8A9E", "\u3042", "\u308A", "\u30AB", "\u30C3", "\u4E2D",
+        "\u6587", "\u6F22", "\u5B57"};
+    std::vector<std::vector<uint8>> shapes;
+    for (const std::string& character : characters) {
+        const char* p = character.c_str();
+        const int32 code = DecodeUTF8(&p, p + character.size());
+        SCOPED_TRACE(code);
+        ASSERT_EQ(FT_Get_Char_Index(font->Face(), FT_ULong(code)), 0u);
+        if (FT_Get_Char_Index(symbol, FT_ULong(code)) != 0)
+            continue;
+        ASSERT_NE(FT_Get_Char_Index(scripts, FT_ULong(code)), 0u);
+
+        const float measured = Measure(character, font);
+        EXPECT_GT(measured, 10);
+        PBitmap bitmap(PRect(0, 0, 40, 30), 4);
+        Draw(character, font, bitmap, 0, 0);
+        const GlyphRecord* record = fManager->Glyphs()->FindRecord(font->Face(), 0, 20, code);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->advanceX, measured);
+        std::vector<uint8> shape(record->pixels, record->pixels + size_t(record->width) * record->rows);
+        EXPECT_GT(std::count_if(shape.begin(), shape.end(), [](uint8 value) { return value > 128; }), 10);
+        shapes.push_back(shape);
+    }
+    ASSERT_GE(shapes.size(), 6u);
+    // Every character its own shape, none the box of a missing glyph.
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        for (size_t j = i + 1; j < shapes.size(); ++j)
+            EXPECT_NE(shapes[i], shapes[j]) << i << " " << j;
+    }
+    // Mixed with Latin text, the width is the sum of the parts.
+    EXPECT_EQ(Measure("Take \u6587\u672C", font), Measure("Take ", font) + Measure("\u6587", font) + Measure("\u672C", font));
+    font->Release();
+}
+
 TEST_F(FontTextTest, ACharacterNoFaceHasTakesTheLastFacesMissingGlyph)
 {
     const int32 privateUse = 0xE000;
@@ -346,6 +391,7 @@ TEST_F(FontTextTest, SymbolsAreDrawnUnhintedOnTheFontsAscentLine)
     EXPECT_GT(shaft, 0);
 }
 
+// Measured as it is drawn, before and after the glyph is cached.
 TEST_F(FontTextTest, TheFlatSignKeepsItsNaturalWidthInCondensedFonts)
 {
     PFont* font = Font("systemcond", 0, 16);
@@ -355,7 +401,7 @@ TEST_F(FontTextTest, TheFlatSignKeepsItsNaturalWidthInCondensedFonts)
     FT_Face natural = ReferenceFace(EmbeddedFace::Symbol, 0, 16);
     ASSERT_NE(referenceAdvance(condensed, flat, FT_LOAD_NO_HINTING), referenceAdvance(natural, flat, FT_LOAD_NO_HINTING));
 
-    EXPECT_EQ(Measure(flat, font), referenceAdvance(condensed, flat, FT_LOAD_NO_HINTING));
+    EXPECT_EQ(Measure(flat, font), referenceAdvance(natural, flat, FT_LOAD_NO_HINTING));
     PBitmap bitmap(PRect(0, 0, 40, 30), 4);
     Draw(flat, font, bitmap, 0, 0);
     EXPECT_EQ(Measure(flat, font), referenceAdvance(natural, flat, FT_LOAD_NO_HINTING));
