@@ -159,7 +159,8 @@ std::string textContent(const std::string& path)
     return text;
 }
 
-// The quadrant colour name of a pixel: the fixture photo has red, green, blue and white corners.
+// The quadrant colour name of a pixel: the fixture photo has red, green (lime), blue and
+// white quarters.
 std::string colourName(uint32 rgb)
 {
     const int red = int(rgb >> 16 & 0xFF), green = int(rgb >> 8 & 0xFF), blue = int(rgb & 0xFF);
@@ -287,7 +288,7 @@ TEST(SampleLibrary, EveryFieldAgreesWithTheDebianTools)
 
     // Pictures: a PNG, and a photo stored sideways with EXIF Orientation 6 (turn a quarter
     // clockwise): its sizes as stored, its thumbnail as shown.
-    run({"convert", "-size", "300x200", "xc:white", "-fill", "red", "-draw", "rectangle 0,0 149,99", "-fill", "green",
+    run({"convert", "-size", "300x200", "xc:white", "-fill", "red", "-draw", "rectangle 0,0 149,99", "-fill", "lime",
         "-draw", "rectangle 150,0 299,99", "-fill", "blue", "-draw", "rectangle 0,100 149,199", temp / "quarters.png"});
     run({"convert", temp / "quarters.png", "-quality", "95", temp / "sideways.jpg"});
     run({"exiftool", "-q", "-overwrite_original", "-n", "-Orientation=6", temp / "sideways.jpg"});
