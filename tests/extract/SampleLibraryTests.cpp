@@ -123,7 +123,7 @@ std::string ffprobeStream(const std::string& path, const std::string& entry)
         "default=noprint_wrappers=1:nokey=1", path});
 }
 
-void addMP3Rows(Table& table, const std::string& folder, const std::string& name, bool bitRate)
+void addMP3Rows(Table& table, const std::string& folder, const std::string& name)
 {
     const std::string path = folder + "/" + name;
     const ExtractedValues values = ExtractMetadata(path);
@@ -136,10 +136,8 @@ void addMP3Rows(Table& table, const std::string& folder, const std::string& name
     table.Add(name, "Frames", values.Value("Frames"), std::to_string(frames), "ffmpeg decode", 1152);
     table.Add(name, "Duration", values.Value("Duration"), number(double(frames) / double(rate)), "ffmpeg decode",
         1152.0 / double(rate));
-    if (bitRate) {
-        // Within 1 kb/s of ffprobe's stream bit rate.
-        table.Add(name, "Bit Rate", values.Value("Bit Rate"), ffprobeStream(path, "bit_rate"), "ffprobe", 1000);
-    }
+    // Within 1 kb/s of ffprobe's stream bit rate; a variable rate's average.
+    table.Add(name, "Bit Rate", values.Value("Bit Rate"), ffprobeStream(path, "bit_rate"), "ffprobe", 1000);
 }
 
 std::string exiftool(const std::string& path, const std::string& tag)
@@ -226,9 +224,9 @@ TEST(SampleLibrary, EveryFieldAgreesWithTheDebianTools)
     run({"lame", "--quiet", "-V", "5", temp / "tone.wav", temp / "vbr-xing.mp3"});
     run({"lame", "--quiet", "--id3v1-only", "--tt", "Café Title", "--ta", "Artist", "--tl", "Album", "--ty", "1999",
         "--tc", "A comment", "--tn", "7", "--tg", "Rock", temp / "tone.wav", temp / "id3v1.mp3"});
-    addMP3Rows(table, folder, "cbr.mp3", true);
-    addMP3Rows(table, folder, "vbr-xing.mp3", false);
-    addMP3Rows(table, folder, "id3v1.mp3", true);
+    addMP3Rows(table, folder, "cbr.mp3");
+    addMP3Rows(table, folder, "vbr-xing.mp3");
+    addMP3Rows(table, folder, "id3v1.mp3");
     {
         const ExtractedValues values = ExtractMetadata(temp / "id3v1.mp3");
         for (const char* field : {"Title", "Artist", "Album", "Year", "Comment", "Track", "Genre"})
