@@ -21,6 +21,15 @@
 
 namespace {
 
+// Extractors open files through libraries of their own: a FIFO, a socket or a device would
+// hold them for ever, so what is there and is no regular file never reaches them. A path
+// that cannot be looked at is left to the extractors, which fail to open it.
+bool namesNoRegularFile(const char* path)
+{
+    platform::EntryStat stat;
+    return platform::StatFollowingLinks(path, stat) == 0 && stat.kind != platform::EntryKind::File;
+}
+
 constexpr uint16 kStampFlags = 0xC802;
 constexpr uint16 kNewContentFlags = 0xB800;
 
@@ -161,9 +170,7 @@ void ContentCache::ExtractTags(FileCache* file, const char* fullPath, bool metad
     if (file == nullptr)
         return;
     file->MarkExtractedTagsStale(metadata, content);
-    // Extractors open files through libraries of their own: a FIFO, a socket or a device
-    // would hold them for ever, so only regular files reach them.
-    if (!platform::IsRegularFile(fullPath))
+    if (namesNoRegularFile(fullPath))
         return;
     if (metadata) {
         for (const PlimoExtractorInfo* extractor : fExtractors) {

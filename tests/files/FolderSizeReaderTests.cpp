@@ -182,6 +182,20 @@ TEST_F(FolderSizeReaderTest, MeasuringComesFirstThenMetadataThenContent)
     SetFolderSizeHooks(nullptr, nullptr);
 }
 
+// A FIFO, a device or a folder named like a sound never reaches an extractor (which would
+// wait on it for ever); a regular file and a path that is gone do, the latter to fail there.
+TEST_F(FolderSizeReaderTest, OnlyRegularFilesAndMissingPathsReachTheExtractors)
+{
+    WriteFile(Dir("a.wav"), "x");
+    ASSERT_EQ(mkfifo(Dir("fifo.wav").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", Dir("zero.wav").c_str()), 0);
+    mkdir(Dir("folder.wav").c_str(), 0755);
+    for (const char* name : {"a.wav", "fifo.wav", "zero.wav", "folder.wav", "gone.wav"})
+        fCache->ExtractTags(fFolder->AddFileCache(name), Dir(name).c_str(), true, true, nullptr);
+    EXPECT_EQ(WaitForLog(0), (std::vector<std::string>{"metadata a.wav", "content a.wav", "metadata gone.wav",
+                                 "content gone.wav"}));
+}
+
 // A folder of 100,000 entries, one in ten a folder: every job is handed out once, all the
 // measurements first, then the metadata and then the content jobs, each kind in listing
 // order. (Searching the queue for the next job made this take hours.)
