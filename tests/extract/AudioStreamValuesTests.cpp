@@ -15,6 +15,7 @@
 #include "tests/audio/AudioFixtures.h"
 #include "tests/audio/ChunkBytes.h"
 #include "tests/extract/ExtractedValues.h"
+#include "tests/extract/VBRIFile.h"
 #include "tests/support/TempFolder.h"
 
 using testing_support::ReadFile;
@@ -145,41 +146,6 @@ TEST(AudioStreamValues, MPEGStreamsMatchFfprobeAndFfmpeg)
     }
 }
 
-// The fields of the Xing frame at the start of a lame file (no tag before it), rewritten as
-// a Fraunhofer VBRI frame of the same length: no Debian tool writes one.
-std::string makeVBRIFile(const TempFolder& temp, const std::string& xingFile)
-{
-    Bytes bytes = ReadFileBytes(xingFile);
-    const auto at32 = [&](size_t offset) {
-        return uint32_t(bytes[offset]) << 24 | uint32_t(bytes[offset + 1]) << 16 | uint32_t(bytes[offset + 2]) << 8
-            | bytes[offset + 3];
-    };
-    // MPEG-1 stereo: the tag lies behind 4 header and 32 side-information bytes.
-    EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "Xing");
-    EXPECT_EQ(at32(40) & 3, 3u) << "frames and bytes";
-    const uint32_t frames = at32(44);
-    const uint32_t size = at32(48);
-    const auto put16 = [&](size_t offset, uint32_t value) {
-        bytes[offset] = uint8_t(value >> 8);
-        bytes[offset + 1] = uint8_t(value);
-    };
-    const auto put32 = [&](size_t offset, uint32_t value) {
-        put16(offset, value >> 16);
-        put16(offset + 2, value & 0xFFFF);
-    };
-    // The frame stays as long as lame made it; its side information and tag become zeros.
-    std::fill(bytes.begin() + 4, bytes.begin() + 200, 0);
-    std::copy_n("VBRI", 4, bytes.begin() + 36);
-    put16(40, 1);   // version
-    put16(42, 576); // encoder delay
-    put16(44, 75);  // quality
-    put32(46, size);
-    put32(50, frames);
-    const std::string path = temp / "vbri.mp3";
-    WriteFileBytes(path, bytes);
-    return path;
-}
-
 // Bit rates of variable-rate MP3 files: the average the information frame gives (Xing by
 // lame, VBRI built here) as ffprobe reports it, or without one the stream's size over its
 // duration; constant-rate files keep their frames' rate, also when a scan reads the length.
@@ -201,7 +167,8 @@ TEST(AudioStreamValues, VariableBitRatesAreAveragesAsFfprobeReportsThem)
     const std::string half = lame("half.mp3", {"-V", "9", "-m", "m", "--resample", "22.05"});
     const std::string tagged = lame("tagged.mp3", {"-V", "2", "--add-id3v2", "--tt", "Take", "--ta", "The Band"});
     const std::string bare = lame("bare.mp3", {"-t", "-V", "5"});
-    const std::string vbri = makeVBRIFile(temp, xing);
+    const std::string vbri = temp / "vbri.mp3";
+    MakeVBRIFile(xing, vbri);
     // Two constant-rate streams with junk between them: the walk stops there and libmpg123
     // scans past it.
     const std::string first = lame("first.mp3", {"-t", "-b", "128"});

@@ -17,6 +17,7 @@
 #include "tests/audio/AudioFixtures.h"
 #include "tests/extract/ExtractedValues.h"
 #include "tests/extract/ThumbnailBlock.h"
+#include "tests/extract/VBRIFile.h"
 #include "tests/support/TempFolder.h"
 
 using testing_support::RunCommand;
@@ -219,13 +220,16 @@ TEST(SampleLibrary, EveryFieldAgreesWithTheDebianTools)
         table.Add("tone.ogg", "Year", values.Value("Year"), exiftool(path, "Vorbis:Date").substr(0, 4), "exiftool");
     }
 
-    // MP3: constant and variable bit rate, and a file whose only tag is ID3v1.1.
+    // MP3: constant and variable bit rate (with lame's Xing frame, and with a VBRI frame made
+    // from it), and a file whose only tag is ID3v1.1.
     run({"lame", "--quiet", "-b", "128", temp / "tone.wav", temp / "cbr.mp3"});
     run({"lame", "--quiet", "-V", "5", temp / "tone.wav", temp / "vbr-xing.mp3"});
     run({"lame", "--quiet", "--id3v1-only", "--tt", "Café Title", "--ta", "Artist", "--tl", "Album", "--ty", "1999",
         "--tc", "A comment", "--tn", "7", "--tg", "Rock", temp / "tone.wav", temp / "id3v1.mp3"});
     addMP3Rows(table, folder, "cbr.mp3");
     addMP3Rows(table, folder, "vbr-xing.mp3");
+    MakeVBRIFile(temp / "vbr-xing.mp3", temp / "vbr-vbri.mp3");
+    addMP3Rows(table, folder, "vbr-vbri.mp3");
     addMP3Rows(table, folder, "id3v1.mp3");
     {
         const ExtractedValues values = ExtractMetadata(temp / "id3v1.mp3");
