@@ -2,7 +2,7 @@
 // server: Japanese and Chinese names (drawn from the system's CJK face), a name with
 // a line feed and one with bytes that are no UTF-8 (shown whole, with marks), a Latin-1
 // text's preview and the thumbnail of a photo stored sideways (turned upright). The
-// screenshot, library_names.png in the test's working folder, is for a person to look at.
+// screenshot, library_names.png beside the test program, is for a person to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
