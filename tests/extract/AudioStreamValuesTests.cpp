@@ -179,9 +179,11 @@ TEST(AudioStreamValues, VariableBitRatesAreAveragesAsFfprobeReportsThem)
         return std::stoll(firstLine(run({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "a:0",
             "-show_entries", "stream=nb_read_frames", "-of", "default=noprint_wrappers=1:nokey=1", path})));
     };
+    // Bits over seconds as one quotient of whole numbers: an average that ends in exactly
+    // one half rounds up, not to whichever side the seconds' own rounding puts it.
     const auto sizeOverDuration = [&](const std::string& path) {
-        const double seconds = double(probedFrames(path) * 1152) / 44100;
-        return std::to_string(std::llround(double(ReadFile(path).size()) * 8 / seconds));
+        const double bits = double(ReadFile(path).size()) * 8;
+        return std::to_string(std::llround(bits * 44100 / double(probedFrames(path) * 1152)));
     };
     const struct {
         std::string path;
