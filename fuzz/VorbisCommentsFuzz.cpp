@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pointers.push_back(comment.data());
     MetadataValueList oggValues;
     AddOggCommentValues(pointers.data(), int32(pointers.size()), oggValues);
-    if (oggValues.Count() != int32(comments.size()))
+    // One value per comment, and a date's year beside it.
+    if (oggValues.Count() < int32(comments.size()) || oggValues.Count() > 2 * int32(comments.size()))
         __builtin_trap();
 
     FLAC__StreamMetadata* block = FLAC__metadata_object_new(FLAC__METADATA_TYPE_VORBIS_COMMENT);
