@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "core/PThread.h"
 
@@ -27,6 +28,16 @@ bool isEventOfController(const TFMIDIEvent& event, uint8 code)
     default:
         return false;
     }
+}
+
+// The capacity one insertion after another would reach: each time the storage is full it grows
+// by one and a half times itself or the growth step, whichever is more (1024, 2560, 6400, ...).
+int32 grownCapacity(int32 capacity, int32 growthStep, int32 needed)
+{
+    int64 grown = capacity > 0 ? capacity : std::max(growthStep, 1);
+    while (grown < needed)
+        grown += std::max(grown + grown / 2, int64(growthStep));
+    return int32(std::min(grown, int64(std::numeric_limits<int32>::max())));
 }
 
 } // namespace
@@ -94,10 +105,8 @@ void TFMIDIEventList::AddEventsInOrder(const TFMIDIEvent* added, int32 count)
         return;
     const int32 kept = events.Count();
     const int32 needed = kept + count;
-    if (events.Capacity() < needed) {
-        const int32 capacity = events.Capacity();
-        events.Reserve(std::max(needed, capacity + std::max(capacity / 2, events.GrowthStep())));
-    }
+    if (events.Capacity() < needed)
+        events.Reserve(grownCapacity(events.Capacity(), events.GrowthStep(), needed));
     events.SetCount(needed);
     int32 old = kept - 1;
     int32 next = count - 1;

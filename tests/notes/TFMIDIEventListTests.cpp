@@ -118,7 +118,8 @@ TEST(TFMIDIEventList, InsertionOrder)
 }
 
 // A batch in time order lands where adding its events one by one puts them: after the events
-// already at a tick (note offs there included), in its own order at equal ticks, with growth.
+// already at a tick (note offs there included), in its own order at equal ticks, with the same
+// growth.
 TEST(TFMIDIEventList, BatchesLandWhereSingleEventsWould)
 {
     std::mt19937 random(11);
@@ -149,6 +150,8 @@ TEST(TFMIDIEventList, BatchesLandWhereSingleEventsWould)
         batched.AddEventsInOrder(batch.data(), added);
 
         ASSERT_EQ(batched.CountEvents(), present + added) << round;
+        // And the storage grows as it does for the same events one by one (1024, 2560, 6400).
+        ASSERT_EQ(batched.events.Capacity(), single.events.Capacity()) << round;
         for (int32 i = 0; i < single.CountEvents(); ++i) {
             const TFMIDIEvent& expected = *single.EventAt(i);
             const TFMIDIEvent& got = *batched.EventAt(i);
