@@ -226,15 +226,20 @@ TEST_F(RelatedChords, PivotChordsOfTwoKeys)
     GetPivotChords(&fCMajor, &gMajor, list);
     std::vector<std::string> names;
     std::vector<std::string> labels;
+    std::vector<std::string> descriptions;
     for (ChordInfo* info : list) {
         names.emplace_back(info->name.String());
         labels.emplace_back(info->label.String());
+        descriptions.emplace_back(info->description.String());
+        EXPECT_EQ(info->weight, 1.0f);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"C", "Em", "G", "Am"}));
     EXPECT_EQ(labels, (std::vector<std::string>{"I \xE2\x96\xB8 IV", "IIIm \xE2\x96\xB8 VIm", "V \xE2\x96\xB8 I",
                           "VIm \xE2\x96\xB8 IIm"}));
-    ASSERT_EQ(list.Count(), 4);
-    EXPECT_STREQ(list.ItemAt(0)->description.String(), "I in C Major\xE2\x96\xB8 IV in G Major");
+    // Both keys in each description, and no blank before the arrow.
+    EXPECT_EQ(descriptions,
+        (std::vector<std::string>{"I in C Major\xE2\x96\xB8 IV in G Major", "IIIm in C Major\xE2\x96\xB8 VIm in G Major",
+            "V in C Major\xE2\x96\xB8 I in G Major", "VIm in C Major\xE2\x96\xB8 IIm in G Major"}));
     for (ChordInfo* info : list)
         delete info;
     list.MakeEmpty();
