@@ -1,6 +1,7 @@
 // Fuzzes progression-library text through the library's record parser and writer: every
-// progression read is written back and read again with the same chords, and its list
-// columns are computed.
+// progression read is written back and read again with the same name, chord names, voicings
+// (where they are plain ASCII) and lengths (when the first chord has one), and its list columns
+// are computed.
 #include <string>
 
 #include "FuzzCheck.h"
@@ -12,6 +13,19 @@
 namespace {
 
 constexpr const char* kColumns[] = {"progkind", "chordcount", "length", "namewithlength", "complexity", "chordlist"};
+
+// Text the record writer keeps as it stands: it writes quotes as apostrophes, line breaks as
+// blanks, drops backslashes that would escape the closing quote, and folds the later items of a
+// key to ASCII.
+bool plainText(const PString& text)
+{
+    for (int32 i = 0; i < text.Length(); ++i) {
+        const uint8 byte = uint8(text.String()[i]);
+        if (byte < 0x20 || byte >= 0x7F || byte == '"' || byte == '\\')
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -38,7 +52,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Record2 again;
         FuzzCheck(library.ParseRecord(&again, &reader) == Database2::kRecordTaken);
         const auto* reread = static_cast<const ChordProgression*>(again.object);
+        if (plainText(PString(progression->GetName())))
+            FuzzCheck(PString(reread->GetName()).Equals(progression->GetName()));
         FuzzCheck(reread->CountChords() == progression->CountChords());
+        const bool lengthsWritten = progression->CountChords() > 0 && progression->GetChord(0)->length > 0;
+        for (int32 c = 0; c < progression->CountChords(); ++c) {
+            BasicChord* chord = progression->GetChord(c);
+            BasicChord* back = reread->GetChord(c);
+            PString name;
+            PString backName;
+            chord->GetName(name, 15, nullptr, true, false);
+            back->GetName(backName, 15, nullptr, true, false);
+            FuzzCheck(name.EqualsString(backName));
+            if (plainText(chord->GetVoicingName()))
+                FuzzCheck(chord->GetVoicingName().EqualsString(back->GetVoicingName()));
+            FuzzCheck(back->length == (lengthsWritten ? chord->length : 0));
+        }
         library.FreeRecordObject(&again);
     }
     return 0;
