@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
-#include "music/song/MidiFileRead.h"
+#include "music/song/midi/MidiFileRead.h"
 
 namespace {
 

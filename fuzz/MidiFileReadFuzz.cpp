@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "music/song/MidiFileRead.h"
+#include "music/song/midi/MidiFileRead.h"
 
 namespace {
 

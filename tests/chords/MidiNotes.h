@@ -10,7 +10,7 @@
 #include "core/Signature.h"
 #include "core/TArray.h"
 #include "music/chords/ChordRecognition.h"
-#include "music/song/MidiFileRead.h"
+#include "music/song/midi/MidiFileRead.h"
 
 struct MidiNotes {
     TArray<noteinfo> notes;

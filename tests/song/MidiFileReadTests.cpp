@@ -1,6 +1,6 @@
 // The MIDI file reader over hex fixtures: the format's edge cases, hostile files, and two
 // parses at once.
-#include "music/song/MidiFileRead.h"
+#include "music/song/midi/MidiFileRead.h"
 
 #include <cstdio>
 #include <string>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "music/song/MidiFileRead.h"
+#include "music/song/midi/MidiFileRead.h"
 
 struct MidiRecorder {
     explicit MidiRecorder(std::vector<uint8> input);

@@ -1,7 +1,7 @@
 // Standard MIDI file reading: chunks, variable-length numbers, running status, system
 // exclusive joining and meta dispatch. Hostile input is bounded: numbers have at most four
 // bytes, event lengths stop at the chunk's end, and unknown chunks are skipped.
-#include "music/song/MidiFileRead.h"
+#include "music/song/midi/MidiFileRead.h"
 
 #include <cstdio>
 #include <cstdlib>
