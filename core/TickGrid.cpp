@@ -127,3 +127,14 @@ int32 CeilTickToGrid(int32 tick, int32 grid)
 {
     return snapTick(tick, grid, Snap::Ceil);
 }
+
+int32 SnapUpToQuarter(int32 tick, int32 tolerance)
+{
+    if (tolerance < 0)
+        tolerance = kSnapUpToQuarterTolerance;
+    const int32 remainder = tick % 256;
+    if (remainder <= 256 - int64(tolerance))
+        return tick;
+    const int64 line = int64(tick) - remainder + 256;
+    return line <= INT32_MAX ? int32(line) : tick;
+}

@@ -21,3 +21,10 @@ int32 FloorTickToGrid(int32 tick, int32 grid);
 // The grid line at or after the tick; a tick on a line stays. On a triplet grid a negative
 // tick snaps from the block boundary toward zero (-100 on 170 gives 170).
 int32 CeilTickToGrid(int32 tick, int32 grid);
+
+// The engine's tolerance for a note played just ahead of the beat.
+constexpr int32 kSnapUpToQuarterTolerance = 24;
+// A tick less than the tolerance (negative: kSnapUpToQuarterTolerance) before the next
+// multiple of 256 moves up to it. The remainder keeps the sign of the tick, so a negative
+// tick moves only under a tolerance above 256; a line past the 32-bit range leaves the tick.
+int32 SnapUpToQuarter(int32 tick, int32 tolerance);

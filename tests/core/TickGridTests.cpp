@@ -163,4 +163,31 @@ TEST(TickGrid, RoundTickToGrid64KeepsItsFloorDivision)
     EXPECT_EQ(RoundTickToGrid64(7, 0), 7);
 }
 
+TEST(TickGrid, SnapUpToQuarterMovesOnlyNotesJustAheadOfTheBeat)
+{
+    struct Case {
+        int32 tick;
+        int32 tolerance;
+        int32 snapped;
+    };
+    const std::vector<Case> cases = {
+        // 24 ticks before the beat is not within the default tolerance; 23 is.
+        {1000, -1, 1000},
+        {1001, -1, 1024},
+        {1023, -5, 1024},
+        {1024, -1, 1024},
+        {1025, -1, 1025},
+        // A negative tick keeps a negative remainder.
+        {-1, -1, -1},
+        {-1, 300, 256},
+        {255, 0, 255},
+        {255, 1, 255},
+        {255, 2, 256},
+        {INT32_MAX, -1, INT32_MAX},
+        {INT32_MIN, -1, INT32_MIN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SnapUpToQuarter(c.tick, c.tolerance), c.snapped) << c.tick << " within " << c.tolerance;
+}
+
 } // namespace
