@@ -1,0 +1,156 @@
+// MIDIFileImport: loading a file through the MIDI file reader, and the actions its hooks
+// take: which record an event joins, note pairing, program changes and messages.
+#include "music/song/midi/MIDIFileImport.h"
+
+#include <cstring>
+
+#include "core/PBuffer.h"
+#include "core/PFile.h"
+#include "core/Saturate.h"
+#include "music/chords/BasicChord.h"
+#include "music/chords/Scale.h"
+#include "music/song/midi/MIDIImportHooks.h"
+
+std::atomic<bool> MIDIFileImport::chordsFromMarkers{true};
+
+MIDIFileImport::MIDIFileImport(const char* path)
+{
+    Load(path);
+}
+
+MIDIFileImport::~MIDIFileImport() = default;
+
+void MIDIFileImport::Clear()
+{
+    tracks.MakeEmpty();
+    markers.FreeStorage();
+    tempo = 120.0f;
+    numerator = 4;
+    denominator = 4;
+    length = 0;
+    messages.SetTo(nullptr);
+    fMessagesFull = false;
+}
+
+status_t MIDIFileImport::Load(const char* path)
+{
+    if (path == nullptr) {
+        Clear();
+        return P_OK;
+    }
+    {
+        // Asked first, so that a huge file is never read.
+        PFile file(path, PFile::kModeRead);
+        if (!file.IsFile() || file.Size() > kMaxFileSize)
+            return P_ERROR;
+    }
+    PBuffer content;
+    if (content.ReadFromFile(path) != P_OK)
+        return P_ERROR;
+    return LoadFromMemory(content.Data(), content.Size());
+}
+
+status_t MIDIFileImport::LoadFromMemory(const uint8* bytes, int64 size)
+{
+    if (bytes == nullptr || size <= 0 || size > kMaxFileSize)
+        return P_ERROR;
+    ReadMIDIImport(*this, bytes, size);
+    return P_OK;
+}
+
+bool MIDIFileImport::IsValid() const
+{
+    return tempo > 0 && division > 0;
+}
+
+bool MIDIFileImport::nameIsCurrent(const MIDIImportTrack& track) const
+{
+    return track.name.EqualsString(currentTrackName) || track.name.EqualsString(currentInstrumentName);
+}
+
+// In a format 0 file every event of a channel joins that channel's first record; in the
+// others a record is also keyed by the track chunk's names. The first event of a chunk
+// always looks for the names, so each unnamed chunk starts records of its own.
+int32 MIDIFileImport::findTrack(int32 channel) const
+{
+    const int32 count = tracks.Count();
+    const bool insideChunk = currentTrack >= 0 && count > 0;
+    if (insideChunk && currentTrack < count && tracks.ItemAt(currentTrack)->channel == channel)
+        return currentTrack;
+    for (int32 i = 0; i < count; ++i) {
+        const MIDIImportTrack& track = *tracks.ItemAt(i);
+        if (track.channel != channel)
+            continue;
+        if ((insideChunk && format == 0) || nameIsCurrent(track))
+            return i;
+    }
+    return -1;
+}
+
+MIDIImportTrack* MIDIFileImport::GetTrackForChannel(int32 channel)
+{
+    int32 index = findTrack(channel);
+    if (index < 0) {
+        auto* track = new MIDIImportTrack;
+        track->channel = uint8(channel);
+        if (!currentTrackName.IsEmpty())
+            track->name = currentTrackName;
+        else if (!currentInstrumentName.IsEmpty())
+            track->name = currentInstrumentName;
+        tracks.Add(track);
+        index = tracks.Count() - 1;
+    }
+    currentTrack = index;
+    return tracks.ItemAt(index);
+}
+
+void MIDIFileImport::NoteOn(int32 channel, int32 note, int32 velocity)
+{
+    if (note < 0 || note > 127)
+        return;
+    if (velocity <= 0) {
+        NoteOff(channel, note);
+        return;
+    }
+    // A velocity byte above 127 is a status byte taken for data in a damaged file.
+    GetTrackForChannel(channel)->AddOpenNote(fEventTick, uint8(note), uint8(velocity > 127 ? 127 : velocity));
+}
+
+void MIDIFileImport::NoteOff(int32 channel, int32 note)
+{
+    if (note < 0 || note > 127)
+        return;
+    // One 256th of a quarter, in file ticks: the shortest note the engine shows.
+    const int32 minimumLength = int32((int64(division) + 255) / 256);
+    GetTrackForChannel(channel)->CloseOldestNote(uint8(note), fEventTick, minimumLength);
+}
+
+void MIDIFileImport::ProgramChange(int32 channel, int32 program)
+{
+    if (program < 0 || program > 127)
+        return;
+    MIDIImportTrack* track = GetTrackForChannel(channel);
+    if (track->program >= 0x80) {
+        track->program = uint8(program);
+        return;
+    }
+    if (track->program == program)
+        return;
+    track->multiplePrograms = true;
+    if (!track->programWarned) {
+        AddMessage(PString::Format("Multiple program changes in channel #%d!\n", channel).String());
+        track->programWarned = true;
+    }
+}
+
+void MIDIFileImport::AddMessage(const char* text)
+{
+    if (fMessagesFull || text == nullptr)
+        return;
+    if (int64(messages.Length()) + int64(std::strlen(text)) > kMaxMessagesLength) {
+        messages.Append("Further messages were dropped.\n");
+        fMessagesFull = true;
+        return;
+    }
+    messages.Append(text);
+}

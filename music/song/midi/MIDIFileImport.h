@@ -1,0 +1,201 @@
+// MIDIFileImport: a standard MIDI file as the file manager keeps it: tempo, time signature,
+// header values, one record of notes per channel and track name, markers and the reader's
+// messages; on top of that each record's kind, and the chords and scales of the whole file.
+// The MIDI extractors fill it from a file, the folder cache keeps it as a 'MIDf' record, and
+// the MIDI preview reads that record back.
+//
+// Threads: an import has no lock and is used by one thread at a time. Each load parses with
+// its own reader, so imports on different threads load at once. chordsFromMarkers is the one
+// process-wide value; stopRequested may be set from another thread to cut an analysis short.
+#pragma once
+
+#include <atomic>
+
+#include "core/PString.h"
+#include "core/TArray.h"
+#include "core/TObjectList.h"
+#include "core/Types.h"
+
+class BasicChord;
+class PBuffer;
+class Scale;
+class Track;
+
+// One note, in the file's own ticks from the start of its track chunk.
+struct MIDIImportNote {
+    int64 tick = 0;
+    // 0 until the note-off arrives.
+    int32 length = 0;
+    uint8 status = 0x90;
+    uint8 note = 0;
+    uint8 velocity = 0;
+};
+
+struct MIDIImportMarker {
+    int64 tick = 0;
+    PString text;
+};
+
+// The notes of one channel under one track name.
+class MIDIImportTrack {
+public:
+    static constexpr uint32 kRecordTag = 'MIDt';
+    static constexpr int32 kRecordVersion = 1;
+    // kindFlags.
+    enum : int32 { kMonophonic = 0x1, kPolyphonic = 0x2, kNoLengths = 0x4 };
+    // A record of no name and no notes: tag, version, three bytes, the name's zero, the
+    // compact flag and the note count.
+    static constexpr int32 kSmallestRecordSize = 17;
+    static constexpr int32 kCompactNoteSize = 7;
+    static constexpr int32 kFullNoteSize = 15;
+
+    MIDIImportTrack();
+    MIDIImportTrack(const MIDIImportTrack&) = delete;
+    MIDIImportTrack& operator=(const MIDIImportTrack&) = delete;
+    ~MIDIImportTrack() = default;
+
+    // Statistics and kind of the notes; a division of 0 leaves the per-quarter ones at 0.
+    void Classify(int32 division);
+
+    // A note-on: the note joins the notes and the queue of its pitch's open notes.
+    void AddOpenNote(int64 tick, uint8 note, uint8 velocity);
+    // Closes the oldest open note of the pitch at the tick, its length at least
+    // minimumLength; false when none is open.
+    bool CloseOldestNote(uint8 note, int64 tick, int32 minimumLength);
+
+    // The 'MIDt' record.
+    void Write(PBuffer& out) const;
+    // -1 for another tag or version, a note count the bytes left cannot hold, or a note
+    // that no MIDI file has (a channel above 15, a note or velocity above 127, a status
+    // other than 0x90). Fields cut off at the end read as 0.
+    status_t Read(PBuffer& in);
+    // Every note starts before tick 65,536 (low 32 bits) and is shorter than 2^24 ticks.
+    bool FitsCompact() const;
+
+    uint8 channel = 0;
+    // The first program change on the channel; 0x80 and above: none.
+    uint8 program = 0xFF;
+    bool programWarned = false;
+    bool multiplePrograms = false;
+    PString name;
+    // The song track built from this record; not owned.
+    Track* songTrack = nullptr;
+    int32 useForAnalysis = 1;
+    int32 useForChords = 1;
+    int32 kindFlags = 0;
+    int32 distinctNotes = 0;
+    int32 lowestNote = 0;
+    int32 highestNote = 0;
+    float onsetsPerQuarter = 0;
+    // In quarter notes.
+    float averageLength = 0;
+    // "Empty", "Monophonic", "Polyphonic", "Percussion" or "Probably percussion".
+    PString kindText;
+    // In 256 ticks a quarter, down and up to whole quarters.
+    int32 firstQuarter = 0;
+    int32 endQuarter = 0;
+    // In note-on order.
+    TArray<MIDIImportNote> notes;
+    // Per note number, the indexes of the notes still waiting for their note-off: a queue
+    // whose oldest entry sits at pendingHead, so closing a note never moves the others.
+    TArray<int32> pending[128];
+    int32 pendingHead[128] = {};
+};
+
+class MIDIFileImport {
+public:
+    static constexpr uint32 kRecordTag = 'MIDf';
+    static constexpr int32 kRecordVersion = 1;
+    // Larger files are not read.
+    static constexpr int64 kMaxFileSize = 64 * 1024 * 1024;
+    // messages keeps this many bytes, then one line saying the rest was dropped.
+    static constexpr int32 kMaxMessagesLength = 64 * 1024;
+
+    // Chords come from the markers' texts when a file has markers. On at start; the
+    // metadata extractor switches it off.
+    static std::atomic<bool> chordsFromMarkers;
+
+    // Loads the file when a path is given.
+    explicit MIDIFileImport(const char* path = nullptr);
+    MIDIFileImport(const MIDIFileImport&) = delete;
+    MIDIFileImport& operator=(const MIDIFileImport&) = delete;
+    ~MIDIFileImport();
+
+    // No tracks or markers, tempo 120, 4/4, length 0, no messages.
+    void Clear();
+    // Parses the file into this import, which should be fresh (nothing is reset). A null
+    // path clears it. -1, the import as it was, for a file that cannot be read, is empty
+    // or is larger than kMaxFileSize.
+    status_t Load(const char* path);
+    // The same over bytes in memory (not kept).
+    status_t LoadFromMemory(const uint8* bytes, int64 size);
+    // A tempo and a division above 0.
+    bool IsValid() const;
+
+    // Classifies every track; length, firstQuarter and endQuarter then cover all notes.
+    void ClassifyTracks();
+    // Chords (from markers, or detected) and scale candidates of the tracks used for
+    // analysis, after ClassifyTracks. options 0 keeps chordOptions.
+    void AnalyseHarmony(int32 options, bool scaleFilter);
+
+    // The 'MIDf' record.
+    void WriteCache(PBuffer& out) const;
+    // 0, or -1 for another tag or version (nothing changed then) or a track record that
+    // does not read (the tracks before it stay).
+    status_t ReadCache(PBuffer& in);
+
+    // The record an event of the channel belongs to, created when needed.
+    MIDIImportTrack* GetTrackForChannel(int32 channel);
+    // Notes outside 0..127 are dropped; a velocity of 0 or below is a note-off.
+    void NoteOn(int32 channel, int32 note, int32 velocity);
+    void NoteOff(int32 channel, int32 note);
+    // A program outside 0..127 is ignored.
+    void ProgramChange(int32 channel, int32 program);
+    void AddMessage(const char* text);
+
+    // Beats per minute, from the last tempo meta.
+    float tempo = 120.0f;
+    uint8 numerator = 4;
+    uint8 denominator = 4;
+    uint8 format = 0;
+    // The header's track count, not the number of records.
+    uint8 trackCount = 0;
+    // Ticks per quarter note, the header's division as an unsigned 16-bit number.
+    int32 division = 0;
+    // End of the latest note, in file ticks.
+    int32 length = 0;
+    PString currentTrackName;
+    PString currentInstrumentName;
+    // The record the last event went to; -1 at each track chunk's start.
+    int32 currentTrack = -1;
+    // Over all tracks, in 256 ticks a quarter.
+    int32 firstQuarter = 0;
+    int32 endQuarter = 0;
+    // In file order.
+    TArray<MIDIImportMarker> markers;
+    // Every parse error and warning, appended.
+    PString messages;
+    TObjectList<MIDIImportTrack*> tracks;
+    // chord_detection_options.
+    int32 chordOptions = 13;
+    uint8 scaleFilter = 1;
+    std::atomic<uint8> stopRequested{0};
+    // Best first.
+    TObjectList<Scale*> scales;
+    // With position and length in 256 ticks a quarter.
+    TObjectList<BasicChord*> chords;
+    PString harmonyMessage;
+
+private:
+    friend struct MIDIImportHooks;
+
+    int32 findTrack(int32 channel) const;
+    bool nameIsCurrent(const MIDIImportTrack& track) const;
+    // firstQuarter and endQuarter over the tracks (only those used for analysis): the
+    // smallest start and the largest end; a start of 0 when the end is 0.
+    void updateQuarterSpan(bool analysedOnly);
+
+    // The time of the event being handled, in ticks from its chunk's start.
+    int64 fEventTick = 0;
+    bool fMessagesFull = false;
+};

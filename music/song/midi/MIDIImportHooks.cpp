@@ -1,0 +1,150 @@
+// The MIDI file reader's hooks that fill a MIDIFileImport: header values, track starts,
+// notes, program changes, names and markers, the last tempo and time signature, and the
+// reader's messages. Everything else the reader reports is not imported.
+#include "music/song/midi/MIDIImportHooks.h"
+
+#include "music/song/midi/MIDIFileImport.h"
+#include "music/song/midi/MidiFileRead.h"
+
+namespace {
+
+// What Mf_user points to during one parse.
+struct ImportInput {
+    const uint8* bytes;
+    int64 size;
+    int64 position;
+    MIDIFileImport* import;
+};
+
+ImportInput& inputOf(MfReader* reader)
+{
+    return *static_cast<ImportInput*>(reader->Mf_user);
+}
+
+PString textOf(int length, const uint8* buffer)
+{
+    PString text;
+    if (buffer != nullptr && length > 0)
+        text.SetChars(reinterpret_cast<const char*>(buffer), length);
+    return text;
+}
+
+} // namespace
+
+struct MIDIImportHooks {
+    static MIDIFileImport& importOf(MfReader* reader)
+    {
+        MIDIFileImport& import = *inputOf(reader).import;
+        import.fEventTick = reader->Mf_tick;
+        return import;
+    }
+
+    static int onHeader(MfReader* reader, int format, int tracks, int division)
+    {
+        MIDIFileImport& import = importOf(reader);
+        import.format = uint8(format);
+        import.trackCount = uint8(tracks);
+        import.division = division;
+        return 1;
+    }
+
+    static int onTrackStart(MfReader* reader)
+    {
+        MIDIFileImport& import = importOf(reader);
+        import.currentTrackName.SetTo(nullptr);
+        import.currentInstrumentName.SetTo(nullptr);
+        import.currentTrack = -1;
+        return 1;
+    }
+
+    static int onNoteOn(MfReader* reader, int channel, int note, int velocity)
+    {
+        importOf(reader).NoteOn(channel, note, velocity);
+        return 1;
+    }
+
+    static int onNoteOff(MfReader* reader, int channel, int note, int)
+    {
+        importOf(reader).NoteOff(channel, note);
+        return 1;
+    }
+
+    static int onProgram(MfReader* reader, int channel, int program)
+    {
+        importOf(reader).ProgramChange(channel, program);
+        return 1;
+    }
+
+    static int onText(MfReader* reader, int type, int length, const uint8* buffer)
+    {
+        MIDIFileImport& import = importOf(reader);
+        switch (type) {
+        case 3:
+            import.currentTrackName = textOf(length, buffer);
+            break;
+        case 4: {
+            import.currentInstrumentName = textOf(length, buffer);
+            MIDIImportTrack* newest = import.tracks.IsEmpty() ? nullptr : import.tracks.Last();
+            if (newest != nullptr && (newest->name.IsEmpty() || newest->name.Equals("Track")))
+                newest->name = import.currentInstrumentName;
+            break;
+        }
+        case 6:
+            import.markers.Add(MIDIImportMarker{reader->Mf_tick, textOf(length, buffer)});
+            break;
+        default:
+            break;
+        }
+        return 1;
+    }
+
+    static int onTimeSignature(MfReader* reader, int numerator, int denominatorPower, int, int)
+    {
+        MIDIFileImport& import = importOf(reader);
+        import.numerator = uint8(numerator);
+        // Shifting by 8 or more would leave the byte empty (and by 32 is undefined).
+        import.denominator = denominatorPower < 8 ? uint8(1 << denominatorPower) : 0;
+        return 1;
+    }
+
+    // A tempo of 0 (an empty or zeroed meta) would be infinitely fast: the tempo in force
+    // stays.
+    static int onTempo(MfReader* reader, int32 microsecondsPerQuarter)
+    {
+        MIDIFileImport& import = importOf(reader);
+        if (microsecondsPerQuarter <= 0) {
+            import.AddMessage("Tempo of 0 microseconds per quarter note ignored.\n");
+            return 1;
+        }
+        import.tempo = float(60000000.0 / double(microsecondsPerQuarter));
+        return 1;
+    }
+
+    static int onError(MfReader* reader, const char* message)
+    {
+        importOf(reader).AddMessage(message);
+        return 1;
+    }
+};
+
+void ReadMIDIImport(MIDIFileImport& import, const uint8* bytes, int64 size)
+{
+    ImportInput input{bytes, size, 0, &import};
+    MfReader reader;
+    reader.Mf_user = &input;
+    reader.Mf_getc = [](MfReader* r) {
+        ImportInput& in = inputOf(r);
+        return in.position < in.size ? int(in.bytes[in.position++]) : -1;
+    };
+    reader.Mf_inputsize = [](MfReader* r) { return inputOf(r).size; };
+    reader.Mf_onheader = MIDIImportHooks::onHeader;
+    reader.Mf_ontrackstart = MIDIImportHooks::onTrackStart;
+    reader.Mf_onnoteon = MIDIImportHooks::onNoteOn;
+    reader.Mf_onnoteoff = MIDIImportHooks::onNoteOff;
+    reader.Mf_onprogram = MIDIImportHooks::onProgram;
+    reader.Mf_ontext = MIDIImportHooks::onText;
+    reader.Mf_ontimesignature = MIDIImportHooks::onTimeSignature;
+    reader.Mf_ontempo = MIDIImportHooks::onTempo;
+    reader.Mf_onerror = MIDIImportHooks::onError;
+    mfread(&reader);
+}
