@@ -69,7 +69,7 @@ public:
     // that no MIDI file has (a channel above 15, a note or velocity above 127, a status
     // other than 0x90). Fields cut off at the end read as 0.
     status_t Read(PBuffer& in);
-    // Every note starts before tick 65,536 (low 32 bits) and is shorter than 2^24 ticks.
+    // Every note starts from tick 0 to 65,535 and is shorter than 2^24 ticks.
     bool FitsCompact() const;
 
     uint8 channel = 0;
