@@ -1,0 +1,120 @@
+// MIDIFileImport::AnalyseHarmony: the chords of a file (from its markers, or recognised in
+// the notes of the tracks used for analysis) and the scales that fit its pitch classes,
+// the one whose tonic sounds in the first chord first.
+#include <cmath>
+
+#include "core/Saturate.h"
+#include "core/Signature.h"
+#include "core/TickGrid.h"
+#include "music/chords/BasicChord.h"
+#include "music/chords/ChordRecognition.h"
+#include "music/chords/Scale.h"
+#include "music/chords/ScaleDB.h"
+#include "music/song/midi/MIDIFileImport.h"
+#include "music/song/midi/MIDIImportTicks.h"
+
+namespace {
+
+// The engine's grid for chords taken from markers: the nearest sixteenth.
+constexpr int32 kMarkerGrid = 64;
+
+int32 markerPosition(const MIDIImportMarker& marker, int32 division)
+{
+    return RoundTickToGrid(TruncateToInt32(double(marker.tick) / double(division) * 256.0), kMarkerGrid);
+}
+
+Signature signatureOf(uint8 numerator, uint8 denominator)
+{
+    Signature signature;
+    signature.numerator = int8(numerator < 1 ? 4 : numerator);
+    const bool known = denominator == 1 || denominator == 2 || denominator == 4 || denominator == 8 || denominator == 16;
+    signature.denominator = int8(known ? denominator : 4);
+    return signature;
+}
+
+} // namespace
+
+void MIDIFileImport::AnalyseHarmony(int32 options, bool filter)
+{
+    if (options != 0)
+        chordOptions = options;
+    scaleFilter = filter ? 1 : 0;
+    stopRequested = 0;
+    chords.MakeEmpty();
+
+    if (division == 0)
+        division = 96;
+    const int32 ticksPerQuarter = division < 0 ? 256 : division;
+    const int64 quarters = length > 0 ? (int64(length) + ticksPerQuarter - 1) / ticksPerQuarter : length / ticksPerQuarter;
+    const int32 songLength = SaturateToInt32(quarters * 256);
+
+    updateQuarterSpan(true);
+
+    TArray<noteinfo> sounding(0, 256, 1024);
+    for (const MIDIImportTrack* track : tracks) {
+        if (track->useForAnalysis == 0 || track->useForChords == 0)
+            continue;
+        for (const MIDIImportNote& note : track->notes) {
+            const int32 start = SnapUpToQuarter(FileTicksToQuarterTicks(note.tick, ticksPerQuarter), -1);
+            const int32 last = SaturateToInt32(int64(FileTicksToQuarterTicks(MIDIImportNoteEnd(note), ticksPerQuarter)) - 1);
+            sounding.Add(noteinfo{start, last, note.note});
+        }
+    }
+
+    // How long each pitch class sounds; a note moved up to the beat past its own end
+    // counts for nothing.
+    int64 weights[12] = {};
+    if (stopRequested == 0) {
+        for (const noteinfo& note : sounding)
+            weights[note.pitch % 12] += note.end > note.start ? int64(note.end) - note.start : 0;
+    }
+
+    if (chordsFromMarkers && !markers.IsEmpty()) {
+        for (int32 i = 0; i < markers.Count(); ++i) {
+            auto* chord = new BasicChord(markers[i].text.String());
+            chord->position = markerPosition(markers[i], ticksPerQuarter);
+            const int32 end = i + 1 < markers.Count() ? markerPosition(markers[i + 1], ticksPerQuarter) : songLength;
+            chord->length = SaturateToInt32(int64(end) - chord->position);
+            chords.Add(chord);
+        }
+    } else {
+        BasicChord::DetectChords(sounding, 0, -1, chords, signatureOf(numerator, denominator), uint32(chordOptions), weights);
+    }
+
+    int32 rootCounts[12] = {};
+    if (stopRequested == 0) {
+        for (const BasicChord* chord : chords) {
+            if (!chord->name.IsEmpty())
+                ++rootCounts[PitchClassOf(chord->root)];
+        }
+    }
+
+    if (stopRequested == 0) {
+        scales.MakeEmpty();
+        if (const ScaleDB* library = GetScaleDB())
+            library->CollectScalesByWeights(weights, scales, scaleFilter, rootCounts);
+        if (!chords.IsEmpty()) {
+            const BasicChord* firstChord = chords.First();
+            for (int32 i = 1; i < scales.Count(); ++i) {
+                BasicChord tonic;
+                scales.ItemAt(i)->GetTonicChord(tonic);
+                if (firstChord->Contains(&tonic, scales.ItemAt(i))) {
+                    scales.MoveItem(i, 0);
+                    break;
+                }
+            }
+        }
+    }
+
+    harmonyMessage.SetTo(nullptr);
+    if (chords.IsEmpty())
+        return;
+    int64 noteSum = 0;
+    for (const BasicChord* chord : chords)
+        noteSum += chord->noteCount;
+    const double notesPerChord = double(noteSum) / double(chords.Count());
+    if (notesPerChord < 3.0)
+        harmonyMessage.SetTo("Chords are too simple. Add additional tracks for analysis.");
+    else if (notesPerChord > 4.5)
+        harmonyMessage.SetTo("Chords are too complex. Remove tracks from analysis.");
+}
