@@ -1,11 +1,16 @@
-// Reading every event of a 20 MB MIDI file, beside midicsv converting the same file.
+// Reading every event of a 20 MB MIDI file, and loading and classifying it as the MIDI
+// extractors do, beside midicsv converting the same file (rounds alternate which side runs
+// first; the counters give the median ratio).
 // Run: build/release/bench/midi_read_bench (midicsv from scripts/install-deps).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <vector>
 
-#include "tests/support/TempFolder.h"
+#include "bench/BesideTool.h"
+#include "music/song/midi/MIDIFileImport.h"
 #include "music/song/midi/MidiFileRead.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -45,7 +50,11 @@ std::vector<uint8_t> makeMidiFile()
 }
 
 struct MidiFixture {
-    MidiFixture() : bytes(makeMidiFile()), path(folder / "large.mid") { testing_support::WriteFile(path, std::string(bytes.begin(), bytes.end())); }
+    MidiFixture() : bytes(makeMidiFile()), path(folder / "large.mid")
+    {
+        testing_support::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+        sync();
+    }
     std::vector<uint8_t> bytes;
     testing_support::TempFolder folder;
     std::string path;
@@ -91,6 +100,26 @@ void BM_Midicsv(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture().bytes.size()));
 }
 BENCHMARK(BM_Midicsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The import of the file from disk (reading, parsing, pairing notes, classifying its tracks)
+// beside midicsv converting it to text.
+void BM_MidiImportBesideMidicsv(benchmark::State& state)
+{
+    const std::string& path = fixture().path;
+    int64 notes = 0;
+    const auto import = [&] {
+        MIDIFileImport loaded(path.c_str());
+        loaded.ClassifyTracks();
+        notes = 0;
+        for (const MIDIImportTrack* track : loaded.tracks)
+            notes += track->notes.Count();
+        return loaded.IsValid();
+    };
+    RunBeside(state, import, [&] { return RunBesideTool({"midicsv", path}); });
+    state.counters["notes"] = double(notes);
+    state.counters["megabytes"] = double(fixture().bytes.size()) / 1e6;
+}
+BENCHMARK(BM_MidiImportBesideMidicsv)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
