@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -455,6 +456,37 @@ TEST(MIDIFileImport, FilesThatCannotBeReadLeaveTheImportAsItWas)
     // The folder itself is no file.
     MIDIFileImport folderImport(folder.Path().c_str());
     EXPECT_FALSE(folderImport.IsValid());
+}
+
+TEST(MIDIFileImport, ImportsOnSeveralThreadsLoadAtOnce)
+{
+    const std::string bytes = MidiFromCsv(format1({{"0, Title_t, \"A\"", "0, Note_on_c, 0, 60, 90", "0, Program_c, 0, 1",
+        "5, Program_c, 0, 2", "96, Note_off_c, 0, 60, 0"},
+        {"0, Tempo, 400000", "0, Note_on_c, 9, 36, 90", "48, Note_off_c, 9, 36, 0"}}));
+    const std::unique_ptr<MIDIFileImport> alone = ClassifiedImport(bytes);
+    const auto summaryOf = [](const MIDIFileImport& import) {
+        std::vector<std::string> summary = recordsOf(import);
+        for (const MIDIImportTrack* track : import.tracks) {
+            const std::vector<std::string> notes = notesOf(*track);
+            summary.insert(summary.end(), notes.begin(), notes.end());
+            summary.push_back(track->kindText.String());
+        }
+        summary.push_back(std::to_string(import.tempo) + " " + import.messages.String());
+        return summary;
+    };
+    const std::vector<std::string> expected = summaryOf(*alone);
+    std::vector<std::vector<std::string>> results(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < results.size(); ++i) {
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 50; ++round)
+                results[i] = summaryOf(*ClassifiedImport(bytes));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::vector<std::string>& result : results)
+        EXPECT_EQ(result, expected);
 }
 
 TEST(MIDIFileImport, ClearEmptiesTracksMarkersAndMessages)
