@@ -33,6 +33,17 @@ struct Line {
     bool Holds(int64 position) const { return position >= low && position <= high; }
 };
 
+// The grid line after a line: the next multiple of the size, except on the triplet grids from
+// 0 on, whose lines lie 170 or 172 (85 or 86, 42 or 43) ticks apart; steps of the size would
+// drift off them by a tick or two every block.
+int64 nextGridLine(int64 gridLine, int32 grid)
+{
+    const bool triplet = grid == 170 || grid == 85 || grid == 42;
+    if (!triplet || gridLine < 0 || gridLine >= INT32_MAX)
+        return gridLine + grid;
+    return CeilTickToGrid(int32(gridLine + 1), grid);
+}
+
 } // namespace
 
 void MIDICCCurve::SetValuesAlongLine(int32 position1, float value1, int32 position2, float value2)
@@ -61,7 +72,8 @@ void MIDICCCurve::DrawLineOnGrid(int32 position1, float value1, int32 position2,
             point.value = line.ValueAt(absolute);
     }
     const int64 last = FloorTickToGrid(int32(line.high), grid);
-    for (int64 gridLine = CeilTickToGrid(int32(line.low), grid); gridLine <= last; gridLine += grid) {
+    for (int64 gridLine = CeilTickToGrid(int32(line.low), grid); gridLine <= last;
+         gridLine = nextGridLine(gridLine, grid)) {
         const int64 relative = gridLine - timeOffset;
         if (relative < INT32_MIN || relative > INT32_MAX || IndexOfPosition(int32(relative)) >= 0)
             continue;

@@ -130,6 +130,17 @@ TEST(ControllerCurveEditing, EditsGiveTheirPoints)
         {"DrawLineOnGrid keeps points on the grid and fills its lines", {{0, 0.0f}, {70, 0.9f}, {128, 0.9f}},
             [](MIDICCCurve& c) { c.DrawLineOnGrid(0, 0.0f, 256, 1.0f, 64); },
             {{0, 0.0f}, {64, 0.25f}, {128, 0.5f}, {192, 0.75f}, {256, 1.0f}}},
+        {"DrawLineOnGrid on quarter-note triplets puts its points on their lines", {{0, 0.0f}, {510, 0.5f}},
+            [](MIDICCCurve& c) { c.DrawLineOnGrid(0, 0.0f, 1024, 1.0f, 170); },
+            {{0, 0.0f}, {170, 170 / 1024.0f}, {340, 340 / 1024.0f}, {512, 0.5f}, {682, 682 / 1024.0f},
+                {852, 852 / 1024.0f}, {1024, 1.0f}}},
+        {"DrawLineOnGrid on sixteenth-note triplets with a time offset", {},
+            [](MIDICCCurve& c) {
+                c.SetOption(1024);
+                c.DrawLineOnGrid(1024, 0.0f, 1280, 1.0f, 42);
+            },
+            {{0, 0.0f}, {43, 43 / 256.0f}, {85, 85 / 256.0f}, {128, 0.5f}, {171, 171 / 256.0f},
+                {213, 213 / 256.0f}, {256, 1.0f}}},
         {"DrawLineOnGrid with a grid of 0 draws nothing", {{0, 0.0f}, {70, 0.9f}},
             [](MIDICCCurve& c) { c.DrawLineOnGrid(0, 0.0f, 256, 1.0f, 0); }, {{0, 0.0f}, {70, 0.9f}}},
         {"SetValuesAlongLine with a time offset", {{0, 0.0f}, {50, 0.0f}, {100, 0.0f}, {200, 0.0f}},
