@@ -84,16 +84,15 @@ void useTimeline(X11Application& app)
     const int32 clickedTick = locked([&] { return RoundTickToGrid(ruler->XToTick(200), 64); });
     const PPoint clickAt = screen(200, kLowerY);
     EXPECT_EQ(app.Command({"xdotool", "mousemove", ScreenNumber(clickAt.x), ScreenNumber(clickAt.y), "click", "1"}), 0);
-    EXPECT_TRUE(WaitUntil([&] { return page.view->Position() == clickedTick; }))
-        << page.view->Position() << " " << clickedTick;
+    const auto position = [&] { return locked([&] { return page.view->Position(); }); };
+    EXPECT_TRUE(WaitUntil([&] { return position() == clickedTick; })) << position() << " " << clickedTick;
 
     // Pressed on the marker and dragged 80 pixels right: scrubbed, playing the notes passed.
     Snooze(200000);
     const float markerX = locked([&] { return ruler->TickToX(ruler->Position()); });
     const int32 scrubbedTo = locked([&] { return ruler->XToTick(markerX + 80); });
     EXPECT_EQ(app.Command(XdotoolDragCommand(window, PPoint(markerX, kLowerY), PPoint(markerX + 80, kLowerY))), 0);
-    EXPECT_TRUE(WaitUntil([&] { return std::abs(page.view->Position() - scrubbedTo) <= 16; }))
-        << page.view->Position() << " " << scrubbedTo;
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(position() - scrubbedTo) <= 16; })) << position() << " " << scrubbedTo;
     EXPECT_EQ(page.editor->programs(), 1);
     EXPECT_FALSE(page.editor->played().empty());
 
@@ -104,7 +103,7 @@ void useTimeline(X11Application& app)
     EXPECT_EQ(app.Command({"xdotool", "keyup", "ctrl"}), 0);
     EXPECT_TRUE(WaitUntil([&] {
         return locked([&] { return page.range.active && page.range.end - page.range.start > 500; });
-    })) << page.range.start << " " << page.range.end;
+    })) << locked([&] { return page.range.start; }) << " " << locked([&] { return page.range.end; });
 
     const PPoint away = screen(300, 120);
     EXPECT_EQ(app.Command({"xdotool", "mousemove", ScreenNumber(away.x), ScreenNumber(away.y)}), 0);
