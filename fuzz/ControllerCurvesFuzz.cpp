@@ -6,6 +6,7 @@
 
 #include "FuzzCheck.h"
 #include "core/PBuffer.h"
+#include "core/Saturate.h"
 #include "music/notes/MIDICCCurveSet.h"
 #include "music/notes/TFMIDIEventList.h"
 
@@ -21,8 +22,8 @@ void exerciseCurve(MIDICCCurve& curve)
         FuzzCheck(curve.valueBuffer.Count() <= MIDICCCurve::kMaxResampledValues);
     }
     bool failed = false;
-    curve.GetValueAt(curve.FirstPosition() + 1);
-    curve.GetValueInRange(curve.LastPosition() - 1, failed);
+    curve.GetValueAt(SaturateToInt32(int64(curve.FirstPosition()) + 1));
+    curve.GetValueInRange(SaturateToInt32(int64(curve.LastPosition()) - 1), failed);
     float smallest = 0;
     float largest = 0;
     curve.GetValueRange(smallest, largest);
