@@ -227,6 +227,10 @@ TEST(ControllerCurveSet, RenderingWhileAnotherThreadEditsTheSet)
         set.AddCurve(7, 1, false, -1);
         const MIDICCCurveSet copy(set);
         EXPECT_EQ(copy.Count(), 2);
+        // A time edit that moves nothing still writes the curves the renderer reads.
+        set.ShiftAfter(2048, 0);
+        set.SetOption(0);
+        EXPECT_FALSE(set.IsEmpty());
         EXPECT_EQ(set.NextController(7), 1);
     }
     done.store(true);
