@@ -68,7 +68,9 @@ void AddOggCommentValues(char* const* comments, int32 count, MetadataValueList& 
     for (int32 i = 0; comments != nullptr && i < count; ++i) {
         const char* text = comments[i] != nullptr ? comments[i] : "";
         const Comment comment = splitComment(text, int32(std::strlen(text)));
-        PString name = comment.name.Equals("TRACKNUMBER") ? PString("Track") : comment.name;
+        // Comment names are compared ignoring case: oggenc writes "tracknumber", as FLAC's
+        // rename table takes any case of it.
+        PString name = comment.name.EqualsIgnoreCase(PString("TRACKNUMBER")) ? PString("Track") : comment.name;
         if (!name.Equals("ISRC"))
             name = name.Capitalized();
         if (name.Equals("Track")) {

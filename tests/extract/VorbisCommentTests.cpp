@@ -141,7 +141,7 @@ TEST(VorbisComments, OggCommentRules)
     EXPECT_EQ(values.Names()[4], "Format");
     EXPECT_TRUE(values.lines[5].starts_with("Vendor = Xiph.Org libVorbis")) << values.lines[5];
     EXPECT_EQ(std::vector<std::string>(values.lines.begin() + 6, values.lines.end()),
-        (std::vector<std::string>{"Isrc = XY", "ISRC = XY", "Track = 8", "Tracknumber = 3/12", "Albumartist = Z", "Album_artist = W",
+        (std::vector<std::string>{"Isrc = XY", "ISRC = XY", "Track = 8", "Track = 3", "Albumartist = Z", "Album_artist = W",
             "Date = 2001", "Year = 2001"}));
     EXPECT_EQ(values.Type("Track"), kMetadataInteger);
     EXPECT_EQ(values.Type("Year"), kMetadataInteger);
