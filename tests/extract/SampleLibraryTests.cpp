@@ -1,7 +1,8 @@
-// A sample library made by Debian's tools (sox, ffmpeg, flac, lame, oggenc, ImageMagick,
-// exiftool, iconv), every value the extractors give for it compared field by field with what
-// soxi, ffprobe, ffmpeg's decode, metaflac, exiftool, identify and iconv | wc say about the
-// same file: one table, printed whole, in which every row must agree.
+// A sample library made by Debian's tools (sox, ffmpeg, flac, lame, oggenc, eyeD3,
+// ImageMagick, exiftool, iconv), every value the extractors give for it compared field by
+// field with what soxi, ffprobe, ffmpeg's decode, metaflac, vorbiscomment, exiftool, identify
+// and iconv | wc say about the same file: one table, printed whole, in which every row must
+// agree.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <iomanip>
 #include <sstream>
+#include <strings.h>
+#include <tuple>
 
 #include "extract/AudioExtractors.h"
 #include "extract/ImageExtractors.h"
@@ -146,6 +149,36 @@ std::string exiftool(const std::string& path, const std::string& tag)
     return run({"exiftool", "-s", "-s", "-s", "-" + tag, path});
 }
 
+// The value of a "NAME=value" line of metaflac's or vorbiscomment's listing, the name
+// compared ignoring case (Vorbis comment names are).
+std::string commentValue(const std::string& listing, const std::string& name)
+{
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos && strcasecmp(line.substr(0, equals).c_str(), name.c_str()) == 0)
+            return line.substr(equals + 1);
+    }
+    return "(none)";
+}
+
+std::string ffprobeTag(const std::string& path, const std::string& tag)
+{
+    return run({"ffprobe", "-v", "error", "-show_entries", "format_tags=" + tag, "-of",
+        "default=noprint_wrappers=1:nokey=1", path});
+}
+
+// The tag texts of a sound file beside a peer's: pairs of our value's name and the peer's
+// answer for it. A track number is compared as a number ("03" is 3).
+void addTagRows(Table& table, const std::string& path, const std::string& name,
+    const std::vector<std::pair<std::string, std::string>>& fields, const std::string& tool)
+{
+    const ExtractedValues values = ExtractMetadata(path);
+    EXPECT_EQ(values.status, 0) << name;
+    for (const auto& [field, peer] : fields)
+        table.Add(name, field, values.Value(field), peer, tool, field == "Track" ? 0 : -1);
+}
+
 // The text block's text: after the 4-byte tag, up to the first zero byte.
 std::string textContent(const std::string& path)
 {
@@ -207,8 +240,9 @@ TEST(SampleLibrary, EveryFieldAgreesWithTheDebianTools)
         table.Add("streamed.flac", "Sampling Rate", values.Value("Sampling Rate"), ffprobeStream(path, "sample_rate"), "ffprobe");
     }
 
-    // Ogg Vorbis with a date.
-    run({"oggenc", "-Q", "-c", "DATE=2004-07-01", temp / "tone.wav", "-o", temp / "tone.ogg"});
+    // Ogg Vorbis with a date (oggenc writes the comment names in lower case).
+    run({"oggenc", "-Q", "-t", "T\u00EFtle", "-a", "\u00C4rtist", "-l", "Alb\u00FCm", "-d", "2004-07-01", "-N", "4", "-G",
+        "Rock", temp / "tone.wav", "-o", temp / "tone.ogg"});
     {
         const std::string path = temp / "tone.ogg";
         const ExtractedValues values = ExtractMetadata(path);
@@ -216,8 +250,43 @@ TEST(SampleLibrary, EveryFieldAgreesWithTheDebianTools)
         table.Add("tone.ogg", "Channels", values.Value("Channels"), run({"soxi", "-c", path}), "soxi -c");
         table.Add("tone.ogg", "Frames", values.Value("Frames"), run({"soxi", "-s", path}), "soxi -s");
         table.Add("tone.ogg", "Duration", values.Value("Duration"), run({"soxi", "-D", path}), "soxi -D", 1e-5);
-        table.Add("tone.ogg", "Date", values.Value("Date"), exiftool(path, "Vorbis:Date"), "exiftool");
-        table.Add("tone.ogg", "Year", values.Value("Year"), exiftool(path, "Vorbis:Date").substr(0, 4), "exiftool");
+        const std::string comments = run({"vorbiscomment", "-l", path});
+        table.Add("tone.ogg", "Year", values.Value("Year"), commentValue(comments, "DATE").substr(0, 4), "vorbiscomment");
+        addTagRows(table, path, "tone.ogg",
+            {{"Title", commentValue(comments, "TITLE")}, {"Artist", commentValue(comments, "ARTIST")},
+                {"Album", commentValue(comments, "ALBUM")}, {"Date", commentValue(comments, "DATE")},
+                {"Track", commentValue(comments, "TRACKNUMBER")}, {"Genre", commentValue(comments, "GENRE")}},
+            "vorbiscomment -l");
+    }
+
+    // Tags as ffmpeg, flac and eyeD3 write them, beside what ffprobe, metaflac and exiftool read.
+    audio_fixtures::Ffmpeg({"-i", temp / "tone.wav", "-metadata", "title=T\u00EFtle", "-metadata", "artist=\u00C4rtist",
+        "-metadata", "comment=C\u00F6mment", "-metadata", "genre=Ambient", "-metadata", "date=2003", "-metadata",
+        "album=Albm", "-metadata", "copyright=(c) 2003 me", temp / "tags.wav"});
+    addTagRows(table, temp / "tags.wav", "tags.wav",
+        {{"Title", ffprobeTag(temp / "tags.wav", "title")}, {"Artist", ffprobeTag(temp / "tags.wav", "artist")},
+            {"Comment", ffprobeTag(temp / "tags.wav", "comment")}, {"Genre", ffprobeTag(temp / "tags.wav", "genre")},
+            {"Date", ffprobeTag(temp / "tags.wav", "date")}, {"Album", ffprobeTag(temp / "tags.wav", "album")},
+            {"Copyright", ffprobeTag(temp / "tags.wav", "copyright")}},
+        "ffprobe");
+    audio_fixtures::Ffmpeg({"-i", temp / "tone.wav", "-metadata", "title=T\u00EFtle", "-metadata", "author=\u00C4uthor",
+        "-metadata", "comment=C\u00F6mment", "-metadata", "copyright=Me", temp / "tags.aiff"});
+    addTagRows(table, temp / "tags.aiff", "tags.aiff",
+        {{"Name", ffprobeTag(temp / "tags.aiff", "title")}, {"Author", ffprobeTag(temp / "tags.aiff", "author")},
+            {"Annotation", ffprobeTag(temp / "tags.aiff", "comment")},
+            {"Copyright", ffprobeTag(temp / "tags.aiff", "copyright")}},
+        "ffprobe");
+    run({"flac", "-s", "-f", temp / "tone.wav", "-o", temp / "tags.flac", "-T", "TITLE=T\u00EFtle", "-T",
+        "ARTIST=\u00C4rtist", "-T", "ALBUM=Alb\u00FCm", "-T", "DATE=1999-05-01", "-T", "TRACKNUMBER=7", "-T", "GENRE=Jazz",
+        "-T", "ALBUMARTIST=Band"});
+    {
+        const std::string tags = run({"metaflac", "--export-tags-to=-", temp / "tags.flac"});
+        addTagRows(table, temp / "tags.flac", "tags.flac",
+            {{"Title", commentValue(tags, "TITLE")}, {"Artist", commentValue(tags, "ARTIST")},
+                {"Album", commentValue(tags, "ALBUM")}, {"Date", commentValue(tags, "DATE")},
+                {"Year", commentValue(tags, "DATE").substr(0, 4)}, {"Track", commentValue(tags, "TRACKNUMBER")},
+                {"Genre", commentValue(tags, "GENRE")}, {"Album artist", commentValue(tags, "ALBUMARTIST")}},
+            "metaflac --export-tags-to");
     }
 
     // MP3: constant and variable bit rate (with lame's Xing frame, and with a VBRI frame made
@@ -231,6 +300,21 @@ TEST(SampleLibrary, EveryFieldAgreesWithTheDebianTools)
     MakeVBRIFile(temp / "vbr-xing.mp3", temp / "vbr-vbri.mp3");
     addMP3Rows(table, folder, "vbr-vbri.mp3");
     addMP3Rows(table, folder, "id3v1.mp3");
+    // ID3v2.4 and ID3v2.3 tags written by eyeD3 (the year as TDRC and as TYER).
+    for (const auto& [name, version, group] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"id3v24.mp3", "--to-v2.4", "ID3v2_4"}, {"id3v23.mp3", "--to-v2.3", "ID3v2_3"}}) {
+        const std::string path = temp / name;
+        run({"lame", "--quiet", "-b", "128", temp / "tone.wav", path});
+        run({"eyeD3", "--quiet", version, "-t", "T\u00EDtulo", "-a", "Art\u00EDst", "-A", "Alb\u00FCm", "-b", "Band Name",
+            "-n", "3", "-G", "Jazz", "--recording-date", "2011", "-c", "a comment", path});
+        addTagRows(table, path, name,
+            {{"Title", exiftool(path, group + ":Title")}, {"Artist", exiftool(path, group + ":Artist")},
+                {"Album", exiftool(path, group + ":Album")}, {"Album artist", exiftool(path, group + ":Band")},
+                {"Track", exiftool(path, group + ":Track")}, {"Genre", exiftool(path, group + ":Genre")},
+                {"Year", exiftool(path, group + (group == "ID3v2_4" ? ":RecordingTime" : ":Year"))},
+                {"Comment", exiftool(path, group + ":Comment")}},
+            "exiftool " + group);
+    }
     {
         const ExtractedValues values = ExtractMetadata(temp / "id3v1.mp3");
         for (const char* field : {"Title", "Artist", "Album", "Year", "Comment", "Track", "Genre"})
@@ -285,8 +369,9 @@ TEST(SampleLibrary, EveryFieldAgreesWithTheDebianTools)
         table.Add(name, "Width", values.Value("Width"), run({"identify", "-format", "%w", path}), "identify");
         table.Add(name, "Height", values.Value("Height"), run({"identify", "-format", "%h", path}), "identify");
     }
+    // The version of the svg element, not of the XML declaration before it.
     table.Add("millimetres.svg", "Version", ExtractMetadata(temp / "millimetres.svg", ExtractSVGMetadata).Value("Version"),
-        "1.1", "the svg element");
+        exiftool(temp / "millimetres.svg", "SVG:SVGVersion"), "exiftool");
 
     // Pictures: a PNG, and a photo stored sideways with EXIF Orientation 6 (turn a quarter
     // clockwise): its sizes as stored, its thumbnail as shown.
