@@ -38,21 +38,27 @@ std::string_view withoutCutCharacter(std::string_view text)
     return text.size() - (lead - 1) < length ? text.substr(0, lead - 1) : text;
 }
 
-std::string bytesBeginning(const uint8* bytes, size_t count, size_t limit, bool more)
+constexpr std::string_view kUTF8ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string bytesBeginning(const uint8* bytes, size_t count, size_t limit, TextForm form, bool more)
 {
-    const std::string_view text(reinterpret_cast<const char*>(bytes), count);
+    std::string_view text(reinterpret_cast<const char*>(bytes), count);
     std::string utf8;
-    if (platform::IsValidUtf8(text, more))
+    if (form == TextForm::kUTF8) {
+        // The mark some editors write before UTF-8 tells the form, like UTF-16's.
+        if (text.starts_with(kUTF8ByteOrderMark))
+            text.remove_prefix(kUTF8ByteOrderMark.size());
         utf8 = std::string(more ? withoutCutCharacter(text) : text);
-    else
+    } else {
         utf8 = platform::Windows1252ToUtf8(text);
+    }
     utf8.resize(wholeCharactersWithin(utf8, limit));
     return utf8;
 }
 
 } // namespace
 
-TextForm DetectTextForm(const uint8* bytes, size_t count)
+TextForm DetectTextForm(const uint8* bytes, size_t count, bool more)
 {
     if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
         return TextForm::kUTF16LittleEndian;
@@ -64,14 +70,15 @@ TextForm DetectTextForm(const uint8* bytes, size_t count)
         if (bytes[i] == 0 && bytes[i + 1] == '\n')
             return TextForm::kUTF16BigEndian;
     }
-    return TextForm::kBytes;
+    const std::string_view text(reinterpret_cast<const char*>(bytes), count);
+    return platform::IsValidUtf8(text, more) ? TextForm::kUTF8 : TextForm::kWindows1252;
 }
 
 std::string TextBeginning(const uint8* bytes, size_t count, size_t limit, bool more)
 {
-    const TextForm form = DetectTextForm(bytes, count);
-    if (form == TextForm::kBytes)
-        return bytesBeginning(bytes, count, limit, more);
+    const TextForm form = DetectTextForm(bytes, count, more);
+    if (form == TextForm::kUTF8 || form == TextForm::kWindows1252)
+        return bytesBeginning(bytes, count, limit, form, more);
     const bool littleEndian = form == TextForm::kUTF16LittleEndian;
     std::u16string units;
     for (size_t i = 0; i + 1 < count; i += 2) {

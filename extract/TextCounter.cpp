@@ -1,4 +1,5 @@
-// Counting a text's lines and words, on bytes or on UTF-16 units.
+// Counting a text's lines and words on its characters: UTF-16 units, UTF-8 sequences or
+// Windows-1252 bytes.
 #include "extract/TextExtractors.h"
 
 #include <vector>
@@ -6,19 +7,49 @@
 namespace {
 
 constexpr char16_t kByteOrderMark = 0xFEFF;
+// What a sequence that is no UTF-8 character decodes to.
+constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+
+// The spaces above ASCII that wc puts between words in a UTF-8 locale: glibc's wide spaces
+// that print, and the no-break spaces. (U+0085, U+2028 and U+2029 do not print: wc passes
+// over them inside a word.)
+bool isWideSpace(char32_t character)
+{
+    return character == 0x00A0 || character == 0x1680 || (character >= 0x2000 && character <= 0x200A)
+        || character == 0x202F || character == 0x205F || character == 0x3000;
+}
+
+// The length a UTF-8 sequence's first byte announces; 0 for a byte no sequence begins with.
+uint8 sequenceLength(uint8 first)
+{
+    return first >= 0xC2 && first <= 0xDF ? 2 : first >= 0xE0 && first <= 0xEF ? 3 : first >= 0xF0 && first <= 0xF4 ? 4 : 0;
+}
+
+// The character of a whole sequence; kNoCharacter for an overlong one, a surrogate or one
+// past U+10FFFF, as a decoder refuses them.
+char32_t decodeSequence(const uint8* bytes, uint8 length)
+{
+    constexpr char32_t kFirstOfLength[5] = {0, 0, 0x80, 0x800, 0x10000};
+    char32_t character = bytes[0] & (0xFF >> (length + 1));
+    for (uint8 i = 1; i < length; ++i)
+        character = character << 6 | (bytes[i] & 0x3F);
+    const bool valid = character >= kFirstOfLength[length] && character <= 0x10FFFF
+        && !(character >= 0xD800 && character <= 0xDFFF);
+    return valid ? character : kNoCharacter;
+}
 
 } // namespace
 
-template <typename Character>
-void TextCounter::count(const Character* characters, size_t count)
-{
-    int64 lines = fLines;
-    int64 words = fWords;
-    BreakState state = fState;
-    bool inWord = fInWord;
-    for (size_t i = 0; i < count; ++i) {
-        const Character character = characters[i];
-        const bool wordCharacter = character > 32;
+// The counters while a piece is counted, copied from the members and back once per piece.
+struct TextCounter::Counts {
+    int64 lines;
+    int64 words;
+    BreakState state;
+    bool inWord;
+
+    void Add(char32_t character)
+    {
+        const bool wordCharacter = character > 32 && !(character >= 0xA0 && isWideSpace(character));
         words += wordCharacter && !inWord;
         inWord = wordCharacter;
         if (character == '\n') [[unlikely]] {
@@ -31,13 +62,34 @@ void TextCounter::count(const Character* characters, size_t count)
             state = state == kAfterLF ? kAfterCR : state == kAfterCR ? kNone : kAfterCR;
         }
     }
-    fLines = lines;
-    fWords = words;
-    fState = state;
-    fInWord = inWord;
+};
+
+void TextCounter::addUTF8(const uint8* bytes, size_t count, Counts& counts)
+{
+    // Bytes that make no character neither begin nor end a word, as wc passes over them.
+    for (size_t i = 0; i < count; ++i) {
+        const uint8 byte = bytes[i];
+        if (byte < 0x80) [[likely]] {
+            fSequenceLength = 0;
+            counts.Add(byte);
+        } else if (byte < 0xC0) {
+            if (fSequenceLength == 0)
+                continue;
+            fSequence[fSequenceLength++] = byte;
+            if (fSequenceLength == fSequenceNeeds) {
+                if (const char32_t character = decodeSequence(fSequence, fSequenceLength); character != kNoCharacter)
+                    counts.Add(character);
+                fSequenceLength = 0;
+            }
+        } else {
+            fSequenceNeeds = sequenceLength(byte);
+            fSequence[0] = byte;
+            fSequenceLength = fSequenceNeeds != 0 ? 1 : 0;
+        }
+    }
 }
 
-void TextCounter::addUnits(const uint8* bytes, size_t count)
+void TextCounter::addUnits(const uint8* bytes, size_t count, Counts& counts)
 {
     std::vector<char16_t> units;
     units.reserve(count / 2 + 1);
@@ -62,13 +114,31 @@ void TextCounter::addUnits(const uint8* bytes, size_t count)
         first = units[0] == kByteOrderMark ? 1 : 0;
         fAtStart = false;
     }
-    this->count(units.data() + first, units.size() - first);
+    // Surrogates stand for characters above U+FFFF, none of which is a space.
+    for (size_t unit = first; unit < units.size(); ++unit)
+        counts.Add(units[unit]);
 }
 
 void TextCounter::Add(const uint8* bytes, size_t count)
 {
-    if (fForm == TextForm::kBytes)
-        this->count(bytes, count);
-    else
-        addUnits(bytes, count);
+    Counts counts{fLines, fWords, fState, fInWord};
+    switch (fForm) {
+    case TextForm::kUTF8:
+        addUTF8(bytes, count, counts);
+        break;
+    case TextForm::kWindows1252:
+        // Only its no-break space (0xA0) is a space above ASCII; the rest of the upper half
+        // are letters and signs.
+        for (size_t i = 0; i < count; ++i)
+            counts.Add(bytes[i]);
+        break;
+    case TextForm::kUTF16LittleEndian:
+    case TextForm::kUTF16BigEndian:
+        addUnits(bytes, count, counts);
+        break;
+    }
+    fLines = counts.lines;
+    fWords = counts.words;
+    fState = counts.state;
+    fInWord = counts.inWord;
 }

@@ -68,8 +68,9 @@ int32 ExtractTextMetadata(const char* path, MetadataValue** values, int32* count
         return -1;
     std::vector<uint8> piece(kReadSize);
     int64 got = file.Read(piece.data(), int64(piece.size()));
-    // The first piece tells UTF-16 from 8-bit text for the whole file.
-    TextCounter counter(got > 0 ? DetectTextForm(piece.data(), size_t(got)) : TextForm::kBytes);
+    // The first piece tells the form for the whole file.
+    TextCounter counter(
+        got > 0 ? DetectTextForm(piece.data(), size_t(got), size_t(got) == piece.size()) : TextForm::kUTF8);
     for (; got > 0; got = file.Read(piece.data(), int64(piece.size())))
         counter.Add(piece.data(), size_t(got));
     if (got < 0)

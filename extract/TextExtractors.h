@@ -28,25 +28,29 @@ int32 ExtractTextContent(const char* path, void** content, uint32* size, const s
 int32 ExtractTextMetadata(const char* path, MetadataValue** values, int32* count);
 
 // How a text file's bytes make characters: UTF-16 told by a byte-order mark, or by the first
-// line feed at an even offset whose other byte is zero; else bytes (UTF-8 or 8-bit text).
-enum class TextForm : uint8 { kBytes, kUTF16LittleEndian, kUTF16BigEndian };
-TextForm DetectTextForm(const uint8* bytes, size_t count);
+// line feed at an even offset whose other byte is zero; else UTF-8 when the bytes are
+// well-formed UTF-8 (more: the file goes on after them, so a sequence cut at their end still
+// counts), and Windows-1252 (Latin-1's superset) when they are not.
+enum class TextForm : uint8 { kUTF8, kWindows1252, kUTF16LittleEndian, kUTF16BigEndian };
+TextForm DetectTextForm(const uint8* bytes, size_t count, bool more = false);
 
 // The text of a file's first bytes as UTF-8, keeping only the whole characters that fit in
-// limit bytes. UTF-16 is converted up to its first zero character, its byte-order mark
-// dropped. Bytes that are UTF-8 stay as they are; any other 8-bit text is Windows-1252
-// (Latin-1's superset) and converted. more: the file goes on after these bytes, so a UTF-8
-// sequence cut at their end still counts as UTF-8.
+// limit bytes, without its byte-order mark. UTF-16 is converted up to its first zero
+// character, Windows-1252 converted, UTF-8 kept. more: as for DetectTextForm; a UTF-8
+// sequence cut at the end is left out.
 std::string TextBeginning(const uint8* bytes, size_t count, size_t limit, bool more = false);
 
-// Lines and words of a text read in pieces, counted on its characters: UTF-16 by 16-bit
-// units (its byte-order mark not counted), any other text by bytes, which gives the counts
-// of the text in UTF-8 too. A character above 32 begins or continues a word, any other one
-// ends one; a carriage return and line feed count as one line break, a final carriage
-// return that no line feed follows ends no line.
+// Lines and words of a text read in pieces, counted on its characters as wc counts them in
+// a UTF-8 locale: UTF-16 by 16-bit units (its byte-order mark not counted), UTF-8 by the
+// characters it encodes, Windows-1252 by bytes. A character above 32 begins or continues a
+// word, unless it is one of the spaces wc also puts between words (no-break spaces, the
+// ideographic space, U+2000 to U+200A ...); any other character ends one. Bytes of broken
+// UTF-8 do neither. A carriage return
+// and line feed count as one line break, a final carriage return that no line feed follows
+// ends no line.
 class TextCounter {
 public:
-    explicit TextCounter(TextForm form = TextForm::kBytes) : fForm(form) {}
+    explicit TextCounter(TextForm form = TextForm::kUTF8) : fForm(form) {}
     void Add(const uint8* bytes, size_t count);
     // At least 1.
     int64 Lines() const { return fLines != 0 ? fLines : 1; }
@@ -54,16 +58,21 @@ public:
 
 private:
     enum BreakState : uint8 { kNone, kAfterCR, kAfterLF };
+    struct Counts;
 
-    template <typename Character>
-    void count(const Character* characters, size_t count);
-    void addUnits(const uint8* bytes, size_t count);
+    void addUTF8(const uint8* bytes, size_t count, Counts& counts);
+    void addUnits(const uint8* bytes, size_t count, Counts& counts);
 
     TextForm fForm;
     // UTF-16: the byte of a unit that the last piece cut in two, and whether one is held.
     uint8 fHeldByte = 0;
     bool fHoldsByte = false;
     bool fAtStart = true;
+    // UTF-8: the sequence begun and not ended yet, its length so far and the length its first
+    // byte announces.
+    uint8 fSequence[4] = {};
+    uint8 fSequenceLength = 0;
+    uint8 fSequenceNeeds = 0;
     int64 fLines = 0;
     int64 fWords = 0;
     BreakState fState = kNone;

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    for (const TextForm form : {TextForm::kBytes, TextForm::kUTF16LittleEndian, TextForm::kUTF16BigEndian}) {
+    for (const TextForm form : {TextForm::kUTF8, TextForm::kWindows1252, TextForm::kUTF16LittleEndian, TextForm::kUTF16BigEndian}) {
         TextCounter whole(form);
         whole.Add(data, size);
         TextCounter pieces(form);

@@ -322,7 +322,7 @@ TEST(SampleLibrary, EveryFieldAgreesWithTheDebianTools)
     }
 
     // Texts: UTF-16 in both orders with their marks, Latin-1 and Windows-1252.
-    const std::string words = "Grüße aus Köln\nzweite Zeile  hier\n\u3042\u308A\u304C\u3068\u3046 ok\nend\n";
+    const std::string words = "Grüße aus Köln\nzweite Zeile  hier\n\u3042\u308A\u304C\u3068\u3046\u3000ok \u65E5\u672C\nend\n";
     const std::string french = "Répertoire du café\nL'été à Noël « naïf » — 10 € ‰\n";
     sh("printf '\\377\\376' > \"$1\"; printf '%s' \"$0\" | iconv -f UTF-8 -t UTF-16LE >> \"$1\"", {words, temp / "le.txt"});
     sh("printf '\\376\\377' > \"$1\"; printf '%s' \"$0\" | iconv -f UTF-8 -t UTF-16BE >> \"$1\"", {words, temp / "be.txt"});

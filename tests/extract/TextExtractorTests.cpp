@@ -122,6 +122,8 @@ TEST(TextExtractor, EightBitTextsBecomeUTF8)
         {"UTF-8 cut inside a character", utf8Cut + "tail", 10, std::string(9, 'x')},
         {"a lone byte at the end", std::string(9, 'x') + "\xE9", 256, std::string(9, 'x') + "é"},
         {"C1 bytes Windows-1252 leaves unassigned", "\x81\x8D\x8F\x90\x9D", 256, "\u0081\u008D\u008F\u0090\u009D"},
+        // The mark tells the form and is no character of the text, as UTF-16's is not.
+        {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" + french, 256, french},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,8 +248,55 @@ TEST(TextExtractor, LinesAndWords)
         EXPECT_EQ(counts.words, wcWords);
     }
 
+    // The spaces above ASCII that wc puts between words (the ideographic space of Japanese
+    // text, no-break spaces, U+2000 to U+200A), in each form a text takes; the characters
+    // that are no spaces to it (U+0085, U+2028, the byte-order mark, broken UTF-8) go on
+    // with the word.
+    const std::string spaced = "\u65E5\u672C\u8A9E\u3000\u30C6\u30AD\u30B9\u30C8\n\u3000lead \u00A0x\u202Fy\u2007z"
+                               "\u2003w\u205Fv\u1680u\u200Aend\na\u0085b\u2028c\uFEFFd\n";
+    const std::string french = "\u00AB\u00A0na\u00EFf\u00A0\u00BB et caf\u00E9\u00A0: 10\u00A0\u20AC\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* encoding;
+    } spaces[] = {
+        {"UTF-8", spaced, "UTF-8"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + spaced, "UTF-8"},
+        {"UTF-16 with its mark", "\xFF\xFE" + iconv(spaced, "UTF-16LE"), "UTF-16"},
+        {"UTF-16 big-endian", iconv(spaced, "UTF-16BE"), "UTF-16BE"},
+        {"Windows-1252 no-break spaces", iconv(french, "WINDOWS-1252"), "WINDOWS-1252"},
+        {"UTF-8 no-break spaces", french, "UTF-8"},
+    };
+    for (const auto& c : spaces) {
+        SCOPED_TRACE(c.name);
+        const std::string path = temp / "spaces.txt";
+        WriteFile(path, c.bytes);
+        int status = -1;
+        std::istringstream wc(
+            RunCommand({"sh", "-c", "iconv -f \"$1\" -t UTF-8 \"$0\" | LC_ALL=C.UTF-8 wc -l -w", path, c.encoding}, &status));
+        ASSERT_EQ(status, 0);
+        int64 lines = -1, wcWords = -1;
+        wc >> lines >> wcWords;
+        const Counts counts = countsOf(path);
+        ASSERT_EQ(counts.status, 0);
+        EXPECT_EQ(counts.lines, lines);
+        EXPECT_EQ(counts.words, wcWords);
+    }
+    // UTF-8 broken, cut or overlong further on than the piece that told the form (a whole
+    // file of such bytes is Windows-1252), beside wc on the same bytes.
+    const std::string broken[] = {"a\xE3\x80 b\n", "\xE3\x80\x80\xE3\x80\n", "x \xC0\xA0 y\n", "p\xED\xA0\x80q r\n",
+        "\xF4\x90\x80\x80 s\n", "t \xE3", "\xE3\xE3\x80\x80u\n"};
+    for (const std::string& bytes : broken) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        const std::string path = temp / "broken.txt";
+        WriteFile(path, "\xE2\x82\xAC " + bytes);
+        TextCounter counter(TextForm::kUTF8);
+        counter.Add(reinterpret_cast<const uint8*>(bytes.data()), bytes.size());
+        EXPECT_EQ(counter.Words() + 1, std::stoll(RunCommand({"sh", "-c", "LC_ALL=C.UTF-8 wc -w < \"$0\"", path})));
+    }
+
     // Counted in pieces: a break split across two pieces counts once, and so does a UTF-16
-    // unit cut in two.
+    // unit cut in two or a UTF-8 space.
     TextCounter units(TextForm::kUTF16LittleEndian);
     units.Add(reinterpret_cast<const uint8*>("\xFF\xFEo\0n\0e\0\r"), 9);
     units.Add(reinterpret_cast<const uint8*>("\0\n\0t\0w\0o\0"), 10);
@@ -258,6 +307,10 @@ TEST(TextExtractor, LinesAndWords)
     split.Add(reinterpret_cast<const uint8*>("\ntwo"), 4);
     EXPECT_EQ(split.Lines(), 1);
     EXPECT_EQ(split.Words(), 2);
+    TextCounter ideographic;
+    ideographic.Add(reinterpret_cast<const uint8*>("\xE3\x80"), 2);
+    ideographic.Add(reinterpret_cast<const uint8*>("\x80one\xE3\x80\x80two"), 10);
+    EXPECT_EQ(ideographic.Words(), 2);
 }
 
 TEST(TextExtractor, CountsAsWcOnLicenseTexts)
