@@ -1,7 +1,7 @@
 // A sample library's awkward names and contents in a real SDL window on a private Xvfb
 // server: Japanese and Chinese names (drawn from the system's CJK face), a name with
-// a line feed and one with bytes that are no UTF-8 (shown whole, with marks), a Latin-1
-// text's preview and the thumbnail of a photo stored sideways (turned upright). The
+// a line feed and one with bytes that are no UTF-8 (shown whole, with marks), the previews
+// of a Latin-1 text and of a Japanese UTF-16 one, and the thumbnail of a photo stored sideways (turned upright). The
 // screenshot, library_names.png beside the test program, is for a person to look at.
 #include <gtest/gtest.h>
 
@@ -48,6 +48,11 @@ void makeFiles(const std::string& root)
         "sine", "880", "vol", "0.6"});
     testing_support::WriteFile(root + "/latin1.txt",
         "R\xE9pertoire du caf\xE9\nL'\xE9t\xE9 \xE0 No\xEBl, na\xEFve cr\xE8me br\xFBl\xE9" "e\n\xA9 2024 \xAB guillemets \xBB\n");
+    // A Japanese note in UTF-16 with its byte-order mark: its preview in the system's CJK face.
+    run({"sh", "-c", "printf '\\377\\376' > \"$1\"; printf '%s' \"$0\" | iconv -f UTF-8 -t UTF-16LE >> \"$1\"",
+        "\u65E5\u672C\u8A9E\u306E\u30E1\u30E2\u3000\u30AD\u30C3\u30AF\u3068\u30B9\u30CD\u30A2\n"
+        "\u97F3\u8272\uFF1A\u30C9\u30E9\u30E0 120 BPM\n",
+        root + "/\u30E1\u30E2.txt"});
     run({"convert", "-size", "160x90", "xc:white", "-fill", "red", "-draw", "rectangle 0,0 79,44", "-fill", "blue",
         "-draw", "rectangle 80,45 159,89", "-fill", "black", "-pointsize", "20", "-draw", "text 84,30 'TOP'",
         root + "/sideways-source.png"});
@@ -64,7 +69,7 @@ void buildList(Scene& scene)
     std::filesystem::create_directories(root);
     makeFiles(root);
     ASSERT_EQ(ReadFolderNative(PString(root.c_str()), scene.entries, nullptr, true), 0);
-    ASSERT_EQ(scene.entries.Count(), 6);
+    ASSERT_EQ(scene.entries.Count(), 7);
     scene.folder = new FolderCache(root.c_str(), nullptr);
     for (FileInfo& entry : scene.entries) {
         entry.folder_cache = scene.folder;
@@ -93,7 +98,7 @@ TEST(LibraryNamesOnX11, NamesInEveryScriptAndTurnedPhotosAreReadable)
         FontManager::Get()->LoadBuiltinFont();
         ASSERT_NE(FontManager::Get()->ScriptFallbackFace(), nullptr) << "no CJK font (scripts/install-deps)";
         buildList(scene);
-        scene.window = ShowFileListWindow(app, PRect(20, 20, 680, 600), "Library names", scene.header, scene.list);
+        scene.window = ShowFileListWindow(app, PRect(20, 20, 680, 660), "Library names", scene.header, scene.list);
         ASSERT_NE(scene.window, nullptr);
         Snooze(400000);
         EXPECT_TRUE(app.Screenshot("Library names", "library_names"));
