@@ -216,60 +216,37 @@ TEST(TextExtractor, LinesAndWords)
         EXPECT_EQ(counts.words, c.words);
     }
 
-    // UTF-16 texts count their characters, as iconv and wc count them: the byte-order mark
-    // is no word, units whose low byte is a space or line feed no break.
+    // Texts count their characters, as iconv and wc count them: a UTF-16 text's byte-order
+    // mark is no word, units whose low byte is a space or line feed no break. The spaces
+    // above ASCII that wc puts between words (the ideographic space of Japanese text,
+    // no-break spaces, U+2000 to U+200A) end a word in each form a text takes; the
+    // characters that are no spaces to it (U+0085, U+2028, the byte-order mark) go on with it.
     const std::string words = "Grüße aus Köln\nzweite Zeile  hier\n\u3042\u308A\u304C\u3068\u3046 ok\n";
+    const std::string spaced = "\u65E5\u672C\u8A9E\u3000\u30C6\u30AD\u30B9\u30C8\n\u3000lead \u00A0x\u202Fy\u2007z"
+                               "\u2003w\u205Fv\u1680u\u200Aend\na\u0085b\u2028c\uFEFFd\n";
+    const std::string french = "\u00AB\u00A0na\u00EFf\u00A0\u00BB et caf\u00E9\u00A0: 10\u00A0\u20AC\n";
     // iconv's "UTF-16" reads the mark and leaves it out; without one the order is named.
     const struct {
         const char* name;
         std::string bytes;
         const char* encoding;
-    } utf16[] = {
+    } decoded[] = {
         {"little-endian with mark", "\xFF\xFE" + iconv(words, "UTF-16LE"), "UTF-16"},
         {"big-endian with mark", "\xFE\xFF" + iconv(words, "UTF-16BE"), "UTF-16"},
         {"little-endian without mark", iconv(words, "UTF-16LE"), "UTF-16LE"},
         {"big-endian without mark", iconv(words, "UTF-16BE"), "UTF-16BE"},
         {"a mark before a break", "\xFF\xFE" + iconv("\nword\n", "UTF-16LE"), "UTF-16"},
         {"U+0A20 and U+200A", "\xFF\xFE" + iconv("\u0A20\u200A\n", "UTF-16LE"), "UTF-16"},
+        {"spaces in UTF-8", spaced, "UTF-8"},
+        {"spaces in UTF-8 with its mark", "\xEF\xBB\xBF" + spaced, "UTF-8"},
+        {"spaces in UTF-16 with its mark", "\xFF\xFE" + iconv(spaced, "UTF-16LE"), "UTF-16"},
+        {"spaces in UTF-16 big-endian", iconv(spaced, "UTF-16BE"), "UTF-16BE"},
+        {"no-break spaces in Windows-1252", iconv(french, "WINDOWS-1252"), "WINDOWS-1252"},
+        {"no-break spaces in UTF-8", french, "UTF-8"},
     };
-    for (const auto& c : utf16) {
+    for (const auto& c : decoded) {
         SCOPED_TRACE(c.name);
-        const std::string path = temp / "utf16.txt";
-        WriteFile(path, c.bytes);
-        int status = -1;
-        std::istringstream wc(
-            RunCommand({"sh", "-c", "iconv -f \"$1\" -t UTF-8 \"$0\" | LC_ALL=C.UTF-8 wc -l -w", path, c.encoding}, &status));
-        ASSERT_EQ(status, 0);
-        int64 lines = -1, wcWords = -1;
-        wc >> lines >> wcWords;
-        const Counts counts = countsOf(path);
-        ASSERT_EQ(counts.status, 0);
-        EXPECT_EQ(counts.lines, lines);
-        EXPECT_EQ(counts.words, wcWords);
-    }
-
-    // The spaces above ASCII that wc puts between words (the ideographic space of Japanese
-    // text, no-break spaces, U+2000 to U+200A), in each form a text takes; the characters
-    // that are no spaces to it (U+0085, U+2028, the byte-order mark, broken UTF-8) go on
-    // with the word.
-    const std::string spaced = "\u65E5\u672C\u8A9E\u3000\u30C6\u30AD\u30B9\u30C8\n\u3000lead \u00A0x\u202Fy\u2007z"
-                               "\u2003w\u205Fv\u1680u\u200Aend\na\u0085b\u2028c\uFEFFd\n";
-    const std::string french = "\u00AB\u00A0na\u00EFf\u00A0\u00BB et caf\u00E9\u00A0: 10\u00A0\u20AC\n";
-    const struct {
-        const char* name;
-        std::string bytes;
-        const char* encoding;
-    } spaces[] = {
-        {"UTF-8", spaced, "UTF-8"},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" + spaced, "UTF-8"},
-        {"UTF-16 with its mark", "\xFF\xFE" + iconv(spaced, "UTF-16LE"), "UTF-16"},
-        {"UTF-16 big-endian", iconv(spaced, "UTF-16BE"), "UTF-16BE"},
-        {"Windows-1252 no-break spaces", iconv(french, "WINDOWS-1252"), "WINDOWS-1252"},
-        {"UTF-8 no-break spaces", french, "UTF-8"},
-    };
-    for (const auto& c : spaces) {
-        SCOPED_TRACE(c.name);
-        const std::string path = temp / "spaces.txt";
+        const std::string path = temp / "decoded.txt";
         WriteFile(path, c.bytes);
         int status = -1;
         std::istringstream wc(
