@@ -1,5 +1,6 @@
 // A folder of sounds, pictures and texts beside a FIFO, a socket and links to character
-// devices named like them, and a sound file the test keeps writing: listing it, extracting
+// devices named like them, a sound file the test keeps writing and files whose writing
+// stopped half way with their writer still holding them: listing it, extracting
 // every file's values and contents, and opening every preview all finish. The bound only a
 // hang would pass; the time itself is no goal.
 #include <gtest/gtest.h>
@@ -44,6 +45,9 @@ const char* const kRegularFiles[] = {"tone.wav", "tone.mp3", "tone.flac", "tone.
     "drawing.svg", "notes.txt"};
 const char* const kFifos[] = {"fifo.wav", "fifo.mp3", "fifo.flac", "fifo.ogg", "fifo.aiff", "fifo.jpg", "fifo.svg",
     "fifo.txt", "fifo.mp4"};
+// The first half of regular files, whose writer holds them open and writes no more: a
+// download that stalled.
+const char* const kStalledFiles[] = {"stalled.mp3", "stalled.flac", "stalled.ogg", "stalled.aifc", "stalled.jpg"};
 // Links to devices that never end (zero) or give nothing (null).
 const std::pair<const char*, const char*> kDeviceLinks[] = {
     {"zero.mp3", "/dev/zero"}, {"zero.wav", "/dev/zero"}, {"zero.jpg", "/dev/zero"}, {"zero.txt", "/dev/zero"},
@@ -64,6 +68,38 @@ void makeLibrary(const std::string& folder)
     testing_support::WriteFile(folder + "/drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" "
                                                         "height=\"10\"><rect width=\"5\" height=\"5\"/></svg>");
     testing_support::WriteFile(folder + "/notes.txt", "some notes\n");
+}
+
+// Files a writer began and left open: the first half of a regular file each, their
+// descriptors kept until the end of the test.
+class StalledFiles {
+public:
+    explicit StalledFiles(const std::string& folder)
+    {
+        for (const char* name : kStalledFiles) {
+            const std::string extension = std::strchr(name, '.');
+            const std::string source = testing_support::ReadFile(folder + (extension == ".jpg" ? "/photo" : "/tone") + extension);
+            const int writer = open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            EXPECT_GE(writer, 0) << name;
+            if (writer < 0)
+                continue;
+            fWriters.push_back(writer);
+            EXPECT_EQ(write(writer, source.data(), source.size() / 2), ssize_t(source.size() / 2)) << name;
+        }
+    }
+    ~StalledFiles()
+    {
+        for (const int writer : fWriters)
+            close(writer);
+    }
+
+private:
+    std::vector<int> fWriters;
+};
+
+bool isStalled(const std::string& name)
+{
+    return std::find(std::begin(kStalledFiles), std::end(kStalledFiles), name) != std::end(kStalledFiles);
 }
 
 // A WAV header that announces far more sound than there is, then sound appended every few
@@ -118,11 +154,13 @@ protected:
         ASSERT_EQ(bind(fSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         ASSERT_EQ(listen(fSocket, 1), 0);
         fGrowing = std::make_unique<GrowingFile>(Dir("growing.wav"));
+        fStalled = std::make_unique<StalledFiles>(Dir());
     }
 
     void TearDown() override
     {
         fGrowing.reset();
+        fStalled.reset();
         // Whatever still waits on a FIFO gets its end of file, so that a failure ends.
         for (const char* name : kFifos) {
             const int writer = open(Dir(name).c_str(), O_WRONLY | O_NONBLOCK);
@@ -145,6 +183,7 @@ protected:
             names.push_back(link.first);
         names.push_back("socket.flac");
         names.push_back("growing.wav");
+        names.insert(names.end(), std::begin(kStalledFiles), std::end(kStalledFiles));
         return names;
     }
 
@@ -169,6 +208,7 @@ protected:
     TempFolder fTemp;
     int fSocket = -1;
     std::unique_ptr<GrowingFile> fGrowing;
+    std::unique_ptr<StalledFiles> fStalled;
 };
 
 std::vector<PlimoExtractorInfo*> allModules()
@@ -196,20 +236,22 @@ TEST_F(SpecialFilesTest, EveryExtractorReturnsForEveryFile)
                         const int32 status = record->function.metadata(path.c_str(), &values, &count);
                         if (status == 0)
                             FreeMetadataValues(values, count);
-                        if (regular)
+                        if (regular) {
                             EXPECT_EQ(status, 0);
-                        else if (name != "growing.wav")
+                        } else if (name != "growing.wav" && !isStalled(name)) {
                             EXPECT_NE(status, 0);
+                        }
                     } else if (record->kind == kContentExtractor) {
                         void* block = nullptr;
                         uint32 size = 0;
                         const int32 status = record->function.content(path.c_str(), &block, &size, nullptr);
                         if (status == 0)
                             std::free(block);
-                        if (regular)
+                        if (regular) {
                             EXPECT_EQ(status, 0);
-                        else if (name != "growing.wav")
+                        } else if (name != "growing.wav" && !isStalled(name)) {
                             EXPECT_NE(status, 0);
+                        }
                     }
                 }
             }
@@ -231,13 +273,16 @@ TEST_F(SpecialFilesTest, PreviewsOpenOnlyRegularFiles)
                 while (decoder->Read16(frames.data(), 4096) > 0) {
                 }
             }
-            if (regular)
+            if (regular) {
                 EXPECT_EQ(decoder != nullptr, name.starts_with("tone."));
-            else if (name != "growing.wav")
+            } else if (name != "growing.wav" && !isStalled(name)) {
                 EXPECT_EQ(decoder, nullptr);
+            }
             const std::unique_ptr<PBitmap> picture = ReadImageFileToBitmap(path.c_str());
-            // SDL_image reads the drawing too.
-            EXPECT_EQ(picture != nullptr, name == "photo.jpg" || name == "drawing.svg");
+            // SDL_image reads the drawing too, and what it can of the stalled photo.
+            if (!isStalled(name)) {
+                EXPECT_EQ(picture != nullptr, name == "photo.jpg" || name == "drawing.svg");
+            }
         }
     });
 }
