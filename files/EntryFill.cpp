@@ -33,6 +33,12 @@ void FillFileInfo(FileInfo& info, const char* name, const platform::EntryStat& s
     if (info.flags & kFileFolder) {
         type = (info.flags & kFileSystem) ? "System Folder" : "Folder";
         info.size = info.size_on_disk = info.file_count = info.folder_count = kSizeUnknown;
+    } else if (info.flags & kFileDevice) {
+        // A pipe, a socket or a device is what it is whatever its name says: no file type
+        // (and no extractor) takes it.
+        type = SpecialEntryTypeName(stat.mode);
+        info.size = stat.size;
+        info.size_on_disk = stat.sizeOnDisk;
     } else {
         type = typeNames ? FileTypeName(name) : PString("File");
         info.size = stat.size;

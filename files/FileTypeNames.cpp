@@ -22,3 +22,13 @@ PString FileTypeName(const char* name)
     text.Append(" File");
     return text;
 }
+
+PString SpecialEntryTypeName(uint32 mode)
+{
+    std::string description = platform::MimeTypeDescription(platform::MimeTypeForSpecialEntry(mode));
+    if (description.empty())
+        return PString("Device");
+    if (description[0] >= 'a' && description[0] <= 'z')
+        description[0] = char(description[0] - 'a' + 'A');
+    return PString(description);
+}

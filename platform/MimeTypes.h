@@ -2,6 +2,7 @@
 // file itself is never opened).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,9 @@ namespace platform {
 
 // The MIME type whose glob matches the name ("audio/x-wav"); empty when none does.
 std::string MimeTypeForFileName(std::string_view name);
+// The MIME type of an entry that is no file or folder: "inode/fifo", "inode/socket",
+// "inode/chardevice" or "inode/blockdevice" by the st_mode bits; empty for any other.
+std::string MimeTypeForSpecialEntry(uint32_t mode);
 // The English description of a MIME type ("WAV audio"); empty when unknown.
 std::string MimeTypeDescription(std::string_view mimeType);
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -185,6 +186,19 @@ std::string MimeTypeForFileName(std::string_view name)
             best = &rule;
     }
     return best != nullptr ? best->type : std::string();
+}
+
+std::string MimeTypeForSpecialEntry(uint32_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "inode/fifo";
+    if (S_ISSOCK(mode))
+        return "inode/socket";
+    if (S_ISCHR(mode))
+        return "inode/chardevice";
+    if (S_ISBLK(mode))
+        return "inode/blockdevice";
+    return {};
 }
 
 std::string MimeTypeDescription(std::string_view mimeType)

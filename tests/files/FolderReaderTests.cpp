@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <set>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -101,6 +103,38 @@ TEST(FolderReader, ReadsEntriesWithTheirInformation)
     const FileInfo* loop = findEntry(drumsEntries, "loop");
     EXPECT_EQ(loop->flags & (kFileLink | kFileFolder), kFileLink | kFileFolder);
     EXPECT_STREQ(loop->type, "Folder (Link)");
+}
+
+// A pipe and a socket named like sound files are listed as what they are, with and without
+// the type names of file names.
+TEST(FolderReader, PipesAndSocketsAreTypedByTheirKind)
+{
+    TempFolder temp;
+    ASSERT_EQ(mkfifo((temp / "take.wav").c_str(), 0644), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = temp / "take.flac";
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    for (const bool typeNames : {true, false}) {
+        SCOPED_TRACE(typeNames);
+        TArray<FileInfo> entries;
+        ASSERT_EQ(ReadFolderNative(PString(temp.Path()), entries, nullptr, typeNames), 0);
+        const struct {
+            const char* name;
+            const char* type;
+        } cases[] = {{"take.wav", "Pipe"}, {"take.flac", "Socket"}};
+        for (const auto& c : cases) {
+            const FileInfo* entry = findEntry(entries, c.name);
+            ASSERT_NE(entry, nullptr) << c.name;
+            EXPECT_STREQ(entry->type, c.type);
+            EXPECT_EQ(entry->flags & (kFileDevice | kFileFolder), kFileDevice);
+        }
+    }
+    close(listener);
 }
 
 TEST(FolderReader, PatternsAndSingleEntries)
