@@ -92,9 +92,15 @@ bool AddMP3Metadata(const char* path, MetadataValueList& values)
     if (!readStream(path, &stream))
         return false;
     AddMP3StreamValues(stream, values);
-    if (const std::unique_ptr<ID3v2Tag> tag = LoadID3v2Tag(path))
+    const std::unique_ptr<ID3v2Tag> tag = LoadID3v2Tag(path);
+    if (tag != nullptr)
         AddID3v2TagValues(*tag, values);
-    if (const std::optional<ID3v1Tag> tag = LoadID3v1Tag(path))
-        AddID3v1TagValues(*tag, values);
+    if (std::optional<ID3v1Tag> oldTag = LoadID3v1Tag(path)) {
+        // An empty comment frame gives no value, but it is the comment: one cleared in the
+        // ID3v2 tag does not come back from the ID3v1 tag that edits leave as it is.
+        if (tag != nullptr && ID3v2CommentFrame(tag.get()) != nullptr)
+            oldTag->comment.clear();
+        AddID3v1TagValues(*oldTag, values);
+    }
     return true;
 }

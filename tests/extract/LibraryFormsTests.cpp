@@ -78,7 +78,7 @@ TEST(ID3v1Tags, FillInWhatTheID3v2TagLacks)
     const std::string only = temp / "only.mp3";
     int status = -1;
     RunCommand({"lame", "--quiet", "--id3v1-only", "--tt", "Old Title", "--ta", "Old Artist", "--ty", "1987", "--tn", "3",
-                   "--tg", "Jazz", wav, only},
+                   "--tg", "Jazz", "--tc", "Old comment", wav, only},
         &status);
     ASSERT_EQ(status, 0);
     ExtractedValues values = ExtractMetadata(only);
@@ -87,19 +87,22 @@ TEST(ID3v1Tags, FillInWhatTheID3v2TagLacks)
     EXPECT_EQ(values.Value("Year"), "1987");
     EXPECT_EQ(values.Value("Track"), "3");
     EXPECT_EQ(values.Value("Genre"), "Jazz");
+    EXPECT_EQ(values.Value("Comment"), "Old comment");
     EXPECT_EQ(values.Type("Title"), kMetadataTagText);
     EXPECT_EQ(values.Type("Track"), kMetadataTagInteger);
 
+    // The comment frame is there and empty: the comment was cleared, and stays so.
     const std::string both = temp / "both.mp3";
-    std::string bytes = tag_bytes::Header(3, 0, 21);
-    bytes += tag_bytes::Frame3("TIT2", std::string(1, '\0') + "New Title");
-    bytes += '\0';
+    const std::string frames = tag_bytes::Frame3("TIT2", std::string(1, '\0') + "New Title")
+        + tag_bytes::Frame3("COMM", std::string("\0eng\0", 5));
+    std::string bytes = tag_bytes::Header(3, 0, uint32(frames.size() + 1)) + frames + '\0';
     bytes += testing_support::ReadFile(only);
     testing_support::WriteFile(both, bytes);
     values = ExtractMetadata(both);
     ASSERT_EQ(values.status, 0);
     EXPECT_EQ(values.Value("Title"), "New Title");
     EXPECT_EQ(values.Value("Artist"), "Old Artist");
+    EXPECT_FALSE(values.Has("Comment"));
     int titles = 0;
     for (const std::string& name : values.Names())
         titles += name == "Title";
