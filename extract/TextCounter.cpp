@@ -50,7 +50,13 @@ struct TextCounter::Counts {
     void Add(char32_t character)
     {
         const bool wordCharacter = character > 32 && !(character >= 0xA0 && isWideSpace(character));
-        words += wordCharacter && !inWord;
+        AddOf(character, wordCharacter);
+    }
+
+    void AddOf(char32_t character, bool wordCharacter)
+    {
+        // Without a branch: word starts come at random to the branch predictor.
+        words += int64(wordCharacter & !inWord);
         inWord = wordCharacter;
         if (character == '\n') [[unlikely]] {
             ++lines;
@@ -67,26 +73,32 @@ struct TextCounter::Counts {
 void TextCounter::addUTF8(const uint8* bytes, size_t count, Counts& counts)
 {
     // Bytes that make no character neither begin nor end a word, as wc passes over them.
+    Counts local = counts;
+    uint8 length = fSequenceLength;
+    uint8 needs = fSequenceNeeds;
     for (size_t i = 0; i < count; ++i) {
         const uint8 byte = bytes[i];
         if (byte < 0x80) [[likely]] {
-            fSequenceLength = 0;
-            counts.Add(byte);
+            length = 0;
+            local.AddOf(byte, byte > 32);
         } else if (byte < 0xC0) {
-            if (fSequenceLength == 0)
+            if (length == 0)
                 continue;
-            fSequence[fSequenceLength++] = byte;
-            if (fSequenceLength == fSequenceNeeds) {
-                if (const char32_t character = decodeSequence(fSequence, fSequenceLength); character != kNoCharacter)
-                    counts.Add(character);
-                fSequenceLength = 0;
+            fSequence[length++] = byte;
+            if (length == needs) {
+                if (const char32_t character = decodeSequence(fSequence, length); character != kNoCharacter)
+                    local.Add(character);
+                length = 0;
             }
         } else {
-            fSequenceNeeds = sequenceLength(byte);
+            needs = sequenceLength(byte);
             fSequence[0] = byte;
-            fSequenceLength = fSequenceNeeds != 0 ? 1 : 0;
+            length = needs != 0 ? 1 : 0;
         }
     }
+    fSequenceLength = length;
+    fSequenceNeeds = needs;
+    counts = local;
 }
 
 void TextCounter::addUnits(const uint8* bytes, size_t count, Counts& counts)
@@ -130,7 +142,7 @@ void TextCounter::Add(const uint8* bytes, size_t count)
         // Only its no-break space (0xA0) is a space above ASCII; the rest of the upper half
         // are letters and signs.
         for (size_t i = 0; i < count; ++i)
-            counts.Add(bytes[i]);
+            counts.AddOf(bytes[i], bytes[i] > 32 && bytes[i] != 0xA0);
         break;
     case TextForm::kUTF16LittleEndian:
     case TextForm::kUTF16BigEndian:
