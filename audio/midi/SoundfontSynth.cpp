@@ -100,6 +100,7 @@ int32 SoundfontSynth::LoadSoundfont(const char* path)
 {
     if (fSynth == nullptr || path == nullptr)
         return -1;
+    std::lock_guard<std::mutex> locker(fLoadedLock);
     for (const std::unique_ptr<LoadedSoundfont>& loaded : fLoaded) {
         if (loaded->path.Equals(path)) {
             ++loaded->references;
@@ -123,6 +124,7 @@ int32 SoundfontSynth::LoadSoundfontFromFolder(int32 folderIndex, const char* fil
 
 void SoundfontSynth::UnloadSoundfont(int32 id)
 {
+    std::lock_guard<std::mutex> locker(fLoadedLock);
     auto found = std::find_if(fLoaded.begin(), fLoaded.end(), [id](const auto& loaded) { return loaded->id == id; });
     if (found == fLoaded.end() || --(*found)->references > 0)
         return;
@@ -132,6 +134,7 @@ void SoundfontSynth::UnloadSoundfont(int32 id)
 
 const LoadedSoundfont* SoundfontSynth::FindLoaded(int32 id) const
 {
+    std::lock_guard<std::mutex> locker(fLoadedLock);
     for (const std::unique_ptr<LoadedSoundfont>& loaded : fLoaded) {
         if (loaded->id == id)
             return loaded.get();

@@ -28,8 +28,9 @@ struct LoadedSoundfont {
 // Threads: Render on the render thread (under the mixer's engine lock); ScheduleEvent,
 // SetClock, ClearEvents* from the render thread and the interface thread (the queue under
 // its own mutex, the recorded clock pair under fClockLock); notes and controllers also from the MIDI
-// input thread (the library locks its voices). The loaded list, the folders and the roster
-// change on the interface thread only. Channel gains and peaks are atomics shared by the
+// input thread (the library locks its voices). The loaded list changes under fLoadedLock
+// (a soundfont may load on a job thread while a window's thread loads another); the
+// folders and the roster change on the interface thread only. Channel gains and peaks are atomics shared by the
 // interface and the render thread; the render buffers belong to the render thread.
 class SoundfontSynth {
 public:
@@ -64,6 +65,7 @@ public:
     int32 LoadSoundfontFromFolder(int32 folderIndex, const char* fileName);
     // At the last reference the soundfont leaves the synthesiser.
     void UnloadSoundfont(int32 id);
+    // The record stays valid until the soundfont is unloaded.
     const LoadedSoundfont* FindLoaded(int32 id) const;
 
     // Channels 0..63; a channel of 64 or more is not touched and is returned.
@@ -129,6 +131,7 @@ private:
     fluid_settings_t* fSettings = nullptr; // owned
     float fGain = 1.0f;
     std::atomic<int32> fSampleRate;
+    mutable std::mutex fLoadedLock; // guards fLoaded; held across a load, so loads run one at a time
     std::vector<std::unique_ptr<LoadedSoundfont>> fLoaded;
     SoundfontFolderList fFolders;
     std::vector<PString> fRosterPaths, fRosterNames, fRosterInfos;
