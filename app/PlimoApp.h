@@ -266,7 +266,9 @@ public:
     void UnloadGMSoundfont();
     // Puts the soundfont at the path in place of the one held, on a job thread: a file of
     // many megabytes must not hold up the window that asked. Loads run one after another;
-    // done gets EnsureGMSoundfont's result on the job thread.
+    // one overtaken by a later request before it began is dropped, so the last path asked
+    // for is the one held. done gets EnsureGMSoundfont's result on the job thread, unless a later request
+    // came meanwhile.
     void ReplaceGMSoundfontInBackground(const PString& path, std::function<void(status_t)> done);
     // Stops and deletes every source of the mixer.
     void StopAllSongs();
@@ -417,6 +419,8 @@ private:
     // waits for.
     std::mutex fSoundfontLoadLock;
     std::atomic<int32> fSoundfontLoads{0};
+    // Counts the loads asked for: a job whose count is no longer the last one drops its load.
+    std::atomic<uint64> fSoundfontRequests{0};
     std::atomic<bool> fPeakThreadStop{false};
     std::unique_ptr<PThread> fPeakThread;
     // Set and cleared on the meter's window thread; the window is read by the peak thread

@@ -294,14 +294,22 @@ status_t PlimoApp::EnsureGMSoundfont()
 void PlimoApp::ReplaceGMSoundfontInBackground(const PString& path, std::function<void(status_t)> done)
 {
     fSoundfontLoads.fetch_add(1);
-    const status_t started = RunAsyncJob([this, path, done = std::move(done)] {
+    const uint64 request = fSoundfontRequests.fetch_add(1) + 1;
+    const status_t started = RunAsyncJob([this, path, request, done = std::move(done)] {
+        // Jobs may take the lock in any order: one overtaken by a later request loads
+        // nothing, or the path typed first could end up held.
+        bool ran = false;
         status_t result = -1;
         {
             std::lock_guard<std::mutex> locker(fSoundfontLoadLock);
-            UnloadGMSoundfont();
-            result = ensureGMSoundfont(path);
+            if (fSoundfontRequests.load() == request) {
+                UnloadGMSoundfont();
+                result = ensureGMSoundfont(path);
+                ran = true;
+            }
         }
-        if (done)
+        // What a later request replaces goes untold: its page waits for that one.
+        if (ran && done && fSoundfontRequests.load() == request)
             done(result);
         fSoundfontLoads.fetch_sub(1);
     });

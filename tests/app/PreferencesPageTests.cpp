@@ -4,13 +4,22 @@
 // loaded on a job thread.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "extract/FfmpegFolder.h"
 #include "files/ContentCache.h"
 #include "files/DisplayPreferences.h"
+#include "core/SystemTime.h"
 #include "tests/app/AppRuns.h"
+#include "tests/app/LargeSoundfont.h"
 #include "tests/app/SettingsPageFixture.h"
 #include "tests/support/WaitUntil.h"
 #include "ui/values/UISliderControl.h"
@@ -201,38 +210,103 @@ TEST_F(AppRuns, ASoundfontThatCannotLoadIsToldOnce)
     });
 }
 
-// A soundfont of many megabytes is read on a job thread: the page says so beside the field
-// and the window goes on taking its work meanwhile; the line is cleared when it is loaded.
+// The Preferences page with its soundfont row's field and the status line beside it, and
+// the window's layers before anything was typed.
+struct SoundfontPage {
+    explicit SoundfontPage(PlimoApp& app) : page(app, app.PreparePreferencesSettings())
+    {
+        if (UILabelGroup* row = page.row("GM soundfont for MIDI playback:")) {
+            field = dynamic_cast<UITextControl*>(row->ChildAt(0)->ChildAt(1));
+            status = dynamic_cast<UILabel*>(row->ChildAt(0)->ChildAt(2));
+        }
+        layers = page.window->CountLayers();
+    }
+    SettingsPageFixture page;
+    UITextControl* field = nullptr;
+    UILabel* status = nullptr;
+    int32 layers = 0;
+};
+
+// Runs the work on the window's thread; false when the thread did not get to it within the
+// time (it may still run it later: it holds nothing of the caller's).
+bool onWindowWithin(UIWindowBase* window, std::function<void()> work, int32 milliseconds)
+{
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    window->PostLambda([ran, work = std::move(work)] {
+        work();
+        ran->store(true);
+    });
+    return WaitUntil([&] { return ran->load(); }, milliseconds);
+}
+
+// A soundfont of 30 MB is read on a job thread: the page says so beside the field and the
+// window goes on taking its work meanwhile; the line is cleared when it is loaded.
 TEST_F(AppRuns, ATypedSoundfontLoadsWhileTheWindowStaysLive)
 {
-    const std::string installed = "/usr/share/sounds/sf2/default-GM.sf2";
-    if (!std::filesystem::exists(installed))
+    if (!std::filesystem::exists(kInstalledSoundfont))
         GTEST_SKIP() << "no General MIDI soundfont installed";
-    // A path of its own: the installed one may be the default already.
-    const std::string soundfont = fTemp / "gm.sf2";
-    std::filesystem::create_symlink(installed, soundfont);
+    const std::string soundfont = fTemp / "big.sf2";
+    ASSERT_TRUE(WriteLargeSoundfont(kInstalledSoundfont, soundfont, size_t(30) << 20));
     run([&](PlimoApp& app, PApplication&) {
-        SettingsPageFixture page(app, app.PreparePreferencesSettings());
-        UILabelGroup* row = page.row("GM soundfont for MIDI playback:");
-        ASSERT_NE(row, nullptr);
-        auto* field = dynamic_cast<UITextControl*>(row->ChildAt(0)->ChildAt(1));
-        auto* status = dynamic_cast<UILabel*>(row->ChildAt(0)->ChildAt(2));
-        ASSERT_NE(field, nullptr);
-        ASSERT_NE(status, nullptr);
-        const int32 layers = page.window->CountLayers();
-        page.onWindow([&] {
-            TypeInto(field, soundfont.c_str());
-            // The window's thread is back before the file is read.
-            EXPECT_STREQ(status->Text(), "Loading soundfont...");
+        SoundfontPage sp(app);
+        ASSERT_TRUE(sp.field != nullptr && sp.status != nullptr);
+        sp.page.onWindow([&] {
+            TypeInto(sp.field, soundfont.c_str());
+            EXPECT_STREQ(sp.status->Text(), "Loading soundfont...");
         });
         ASSERT_TRUE(WaitUntil([&] {
             bool loaded = false;
-            page.onWindow([&] { loaded = std::string(status->Text()).empty(); });
+            sp.page.onWindow([&] { loaded = std::string(sp.status->Text()).empty(); });
             return loaded;
         }, 60000)) << "the load never ended";
-        EXPECT_EQ(page.window->CountLayers(), layers);
+        EXPECT_EQ(sp.page.window->CountLayers(), sp.layers) << "the soundfont was not taken";
         EXPECT_STREQ(app.Preferences().gmSoundfont.String(), soundfont.c_str());
         EXPECT_EQ(app.EnsureGMSoundfont(), 0);
+    });
+}
+
+// However long the file takes to read, the window draws and takes its work: a soundfont
+// that is a pipe no program writes to yet holds its load up, while the page keeps saying
+// "Loading soundfont..." and draws; once the pipe ends empty, the page tells that the
+// soundfont could not be loaded.
+TEST_F(AppRuns, TheWindowDrawsWhileASoundfontIsRead)
+{
+    const std::string pipe = fTemp / "pipe.sf2";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    run([&](PlimoApp& app, PApplication&) {
+        SoundfontPage sp(app);
+        ASSERT_TRUE(sp.field != nullptr && sp.status != nullptr);
+        ChoosingWindow* window = sp.page.window;
+        UITextControl* field = sp.field;
+        UILabel* status = sp.status;
+        EXPECT_TRUE(onWindowWithin(window, [field, &pipe] { TypeInto(field, pipe.c_str()); }, 10000))
+            << "typing the path held the window up";
+        auto shown = std::make_shared<std::string>();
+        for (int32 pass = 0; pass < 3; pass++) {
+            EXPECT_TRUE(onWindowWithin(window, [window, status, shown] {
+                *shown = status->Text();
+                window->Update();
+                window->DrawPass();
+            }, 10000)) << "the window did not draw while the soundfont was read";
+            Snooze(100000);
+        }
+        // Still reading: nothing has been written to the pipe.
+        EXPECT_EQ(*shown, "Loading soundfont...");
+        EXPECT_EQ(window->CountLayers(), sp.layers);
+        // Each opening of the pipe for writing, closed at once, ends a read of it empty.
+        auto loading = [&] {
+            auto still = std::make_shared<std::atomic<bool>>(true);
+            onWindowWithin(window, [status, still] { still->store(!std::string(status->Text()).empty()); }, 1000);
+            return still->load();
+        };
+        EXPECT_TRUE(WaitUntil([&] {
+            const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+            return !loading();
+        }, 20000)) << "the load never ended";
+        EXPECT_TRUE(WaitUntil([&] { return window->CountLayers() == sp.layers + 1; }, 10000))
+            << "no message that the soundfont could not be loaded";
     });
 }
 
