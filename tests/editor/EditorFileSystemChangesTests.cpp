@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/BatchRenamePlan.h"
 #include "browser/UIFileListHeader.h"
 #include "browser/UIFileListItem.h"
 #include "core/PMessage.h"
@@ -307,13 +308,16 @@ TEST(EditorFileSystemChangesTest, ChangedRowsAndHeadersArePaintedWithoutInput)
 }
 
 // The window's own operations and their undo and redo leave the rows as the disk has them,
-// within the coalescing delay and without input: a trash and its undo, then a rename of the
-// file brought back, its undo, redo and undo again.
+// within the coalescing delay and without input: a trash and its undo; a rename of the file
+// brought back, its undo, redo and undo again; a batch rename of three files and its undo;
+// a paste into the folder and one into an empty sub-folder, each with its undo, after
+// which the sub-folder is measured empty again.
 TEST(EditorFileSystemChangesTest, OperationsAndTheirUndoLeaveTheRowsAsTheDiskHasThem)
 {
     EditorWindowFixture f;
     testing_support::ScopedEnv trashHome("XDG_DATA_HOME", f.data / "share");
-    const std::string folder = f.makeFolder("undone", {"hat.wav", "kick.wav"});
+    const std::string folder = f.makeFolder("undone", {"hat.wav", "kick.wav", "snare.wav"});
+    const std::string sub = f.makeFolder("undone/New Folder");
     TabSet::TabInfo* tab = openWatchedTab(f, folder);
     auto onDisk = [&] {
         Strings names;
@@ -327,6 +331,20 @@ TEST(EditorFileSystemChangesTest, OperationsAndTheirUndoLeaveTheRowsAsTheDiskHas
         std::sort(names.begin(), names.end());
         return names;
     };
+    // The sub-folder's files and bytes as its row holds them (a size being measured again
+    // is marked and equals no count), and as the disk has them.
+    auto subShown = [&] {
+        const EntrySizes sizes = entryState(f, tab, "New Folder").sizes;
+        return std::pair{sizes.fileCount, sizes.size};
+    };
+    auto subOnDisk = [&] {
+        std::pair<uint64, uint64> measured{0, 0};
+        for (const auto& item : fs::directory_iterator(sub)) {
+            measured.first++;
+            measured.second += fs::file_size(item.path());
+        }
+        return measured;
+    };
     const std::string kick = folder + "/kick.wav";
     PString report;
     auto run = [&](int32 kind, const char* target) {
@@ -334,19 +352,45 @@ TEST(EditorFileSystemChangesTest, OperationsAndTheirUndoLeaveTheRowsAsTheDiskHas
         sources.Add(kick.c_str());
         f.operations.Execute(kind, sources, target, FileOperationsHandler::RUN_NEW);
     };
+    auto batchRename = [&] {
+        TObjectList<PString*> paths(true), names(true);
+        for (const char* name : {"hat.wav", "kick.wav", "snare.wav"}) {
+            paths.Add(new PString((folder + "/" + name).c_str()));
+            names.Add(new PString(PString("1 ").Plus(name)));
+        }
+        PString error;
+        EXPECT_EQ(RunBatchRename(f.operations, paths, names, PString("1 <name>"), &error), P_OK) << error.String();
+    };
+    auto paste = [&](const std::string& into) {
+        TObjectList<PString*> paths(true);
+        paths.Add(new PString((folder + "/hat.wav").c_str()));
+        f.operations.Copy(paths);
+        f.operations.Paste(into.c_str());
+    };
+    auto undo = [&] { f.operations.Undo(report, {}); };
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"trash", [&] { run(DELETE_FILES_MOVE_TO_TRASH, ""); }},
-        {"undo of the trash", [&] { f.operations.Undo(report, {}); }},
+        {"undo of the trash", undo},
         {"rename", [&] { run(RENAME_FILES, "drum.wav"); }},
-        {"undo of the rename", [&] { f.operations.Undo(report, {}); }},
+        {"undo of the rename", undo},
         {"redo of the rename", [&] { f.operations.Redo(report, {}); }},
-        {"second undo", [&] { f.operations.Undo(report, {}); }},
+        {"second undo", undo},
+        {"batch rename", batchRename},
+        {"undo of the batch rename", undo},
+        {"paste", [&] { paste(folder); }},
+        {"undo of the paste", undo},
+        {"paste into the sub-folder", [&] { paste(sub); }},
+        {"undo of the paste into the sub-folder", undo},
     };
     for (const auto& [what, step] : steps) {
         step();
         EXPECT_TRUE(WaitUntil([&] { return shown() == onDisk(); })) << what;
+        EXPECT_TRUE(WaitUntil([&] { return subShown() == subOnDisk(); }))
+            << what << ": the sub-folder's row holds " << subShown().first << " files of " << subShown().second
+            << " bytes";
         EXPECT_TRUE(paintedAsAFreshWindow(f)) << what;
     }
+    EXPECT_EQ(onDisk(), (Strings{"New Folder", "hat.wav", "kick.wav", "snare.wav"}));
 }
 
 // A row's help bubble goes with the row: the file deleted by another program takes its
