@@ -181,9 +181,29 @@ bool ProgramX11Session::MoveTo(Window window, int x, int y)
     return xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
 }
 
-bool ProgramX11Session::ClickHere(int button)
+bool ProgramX11Session::ClickHere(int button, int times)
 {
-    return xdotool({"click", std::to_string(button)});
+    return xdotool({"click", "--repeat", std::to_string(times), "--delay", "30", std::to_string(button)});
+}
+
+bool ProgramX11Session::WheelWith(const std::string& modifier, int x, int y, int notches)
+{
+    if (!MoveTo(x, y) || !xdotool({"keydown", modifier}))
+        return false;
+    const bool turned = ClickHere(5, notches);
+    return xdotool({"keyup", modifier}) && turned;
+}
+
+bool ProgramX11Session::Drag(int fromX, int fromY, int toX, int toY)
+{
+    constexpr int kSteps = 8;
+    if (!MoveTo(fromX, fromY) || !xdotool({"mousedown", "1"}))
+        return false;
+    bool moved = true;
+    for (int step = 1; step <= kSteps && moved; step++)
+        moved = MoveTo(fromX + (toX - fromX) * step / kSteps, fromY + (toY - fromY) * step / kSteps)
+            && xdotool({"sleep", "0.05"});
+    return xdotool({"mouseup", "1"}) && moved;
 }
 
 bool ProgramX11Session::Click(int x, int y, int button)

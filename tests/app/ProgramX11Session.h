@@ -78,8 +78,15 @@ public:
     // The pointer to a point of the program's window (or of another of its windows).
     bool MoveTo(int x, int y);
     bool MoveTo(Window window, int x, int y);
-    // A mouse button clicked where the pointer is (4 and 5: the wheel up and down).
-    bool ClickHere(int button);
+    // A mouse button clicked where the pointer is (4 and 5: the wheel up and down, 6 and 7
+    // the sideways wheel to the left and right), that many times.
+    bool ClickHere(int button, int times = 1);
+    // The wheel turned that many notches towards the user (button 5) at a point, with a
+    // modifier key ("shift") held throughout.
+    bool WheelWith(const std::string& modifier, int x, int y, int notches);
+    // The left button pressed at one point of the program's window, moved in steps to
+    // another and let go there, as a user drags.
+    bool Drag(int fromX, int fromY, int toX, int toY);
     // A key or a combination ("Return", "ctrl+a"), pressed and released (that many times).
     bool Key(const std::string& key, int times = 1);
     // Text typed key by key.

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/ProgramX11Session.h"
 #include "tests/editor/LastStateFiles.h"
+#include "tests/editor/ProgramOnX11Test.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/WindowManager.h"
 
@@ -31,16 +31,16 @@ constexpr const char* kInfoTitle = "Selection properties";
 constexpr int kScreenWidth = 1600;
 constexpr int kScreenHeight = 1000;
 constexpr int kPatience = 60000;
+// The information window's Tags tab, a point of that window.
+constexpr int kTagsTabX = 161, kTagsTabY = 37;
 
-class WindowPlacement : public testing::Test {
+class WindowPlacement : public ProgramOnX11Test {
 protected:
     void SetUp() override
     {
-        if (!fProgram.Started())
-            GTEST_SKIP() << "Xvfb could not be started";
-        ASSERT_TRUE(fProgram.StartWindowManager()) << "openbox did not come up";
-        fMusic = fProgram.Home() / "Music";
-        std::filesystem::create_directories(fMusic + "/Loops");
+        ProgramOnX11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         std::ofstream(fMusic + "/kick.wav") << "not really a wave";
         std::ofstream(fMusic + "/snare.wav") << "not really a wave either";
     }
@@ -79,8 +79,6 @@ protected:
         EXPECT_LE(client.y + client.height + borders.bottom, kScreenHeight) << what;
     }
 
-    ProgramX11Session fProgram{"1600x1000x24"};
-    std::string fMusic;
 };
 
 TEST_F(WindowPlacement, TenRestartsKeepEveryClientFrameAndTheMaximisedState)
@@ -160,11 +158,20 @@ TEST_F(WindowPlacement, TheInformationWindowOpenedNearTheBottomLiesOnTheScreen)
     fProgram.WaitForStill(info);
     const ClientFrame placed = ClientFrameOf(fProgram.XDisplay(), info);
     EXPECT_GT(placed.height, 0);
-    EXPECT_GE(placed.x, 0);
-    EXPECT_GE(placed.y, 0);
-    EXPECT_LE(placed.x + placed.width, kScreenWidth);
-    EXPECT_LE(placed.y + placed.height, kScreenHeight);
+    expectOnScreen(info, "the information window");
     fProgram.ScreenshotOfScreen("information-window");
+    // Its Tags page is taller: the window grows, and moves up to stay on the screen.
+    fProgram.DriveWindow(info);
+    ASSERT_TRUE(fProgram.Click(kTagsTabX, kTagsTabY));
+    EXPECT_TRUE(WaitUntil([&] { return ClientFrameOf(fProgram.XDisplay(), info).height > placed.height; }, 10000))
+        << "the Tags page did not make the window taller";
+    fProgram.WaitForStill(info);
+    expectOnScreen(info, "the information window on its Tags page");
+    fProgram.ScreenshotOfScreen("information-window-tags");
+    fProgram.DriveWindow(windows[0]);
+    // The keys that quit go to the main window again: a click on its empty list, which the
+    // information window does not cover.
+    ASSERT_TRUE(fProgram.Click(100, frame.height - 30));
 }
 
 } // namespace
