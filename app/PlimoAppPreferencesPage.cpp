@@ -2,6 +2,7 @@
 // the user interface and the optional helper tools, in sections of one list. Every row
 // writes its preference the moment it changes; the ones the file lists read go through
 // their published form.
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -271,6 +272,16 @@ void addUserInterfaceSection(PreferencesPage& page)
 
 // Loads the typed soundfont in place of the one held on a job thread, with "Loading
 // soundfont..." beside the field meanwhile, and tells what went wrong.
+constexpr const char* kLoadingSoundfont = "Loading soundfont...";
+
+// The status beside the soundfont field; its place keeps its width, so that the field keeps
+// its own whether the line is shown or not.
+void showSoundfontStatus(UILabel* status, const char* text)
+{
+    status->SetText(text, false);
+    status->Invalidate();
+}
+
 void soundfontTyped(PlimoApp* app, UITextControl* field, UILabel* status)
 {
     const PString text = field->Text();
@@ -279,11 +290,11 @@ void soundfontTyped(PlimoApp* app, UITextControl* field, UILabel* status)
         return;
     p.gmSoundfont = text;
     UIWindowBase* window = field->Window();
-    status->SetText("Loading soundfont...", true);
+    showSoundfontStatus(status, kLoadingSoundfont);
     app->ReplaceGMSoundfontInBackground(text, [app, window, status](status_t result) {
         app->PostToElementWindow(window, status, [window, status, result] {
             UIWindowLocker locker(window);
-            status->SetText("", true);
+            showSoundfontStatus(status, "");
             if (result == 0)
                 return;
             const char* error = result == status_t(0x8000000E) ? "Soundfont loaded, but no presets in it?"
@@ -303,6 +314,10 @@ UIElement* soundfontRow(PreferencesPage& page)
     field->SetText(app->Preferences().gmSoundfont.String());
     field->SetHelpText("GM soundfont that is used for MIDI playback.");
     auto* status = new UILabel("", false);
+    float statusWidth = 0, statusHeight = 0;
+    FontManager::Get()->TextWidth(kLoadingSoundfont, &statusWidth, &statusHeight, nullptr);
+    status->SetFixedSize(std::ceil(statusWidth), 0);
+    status->ResetPreferredSize();
     field->SetChangeHandler([app, status](UITextControl* changed) { soundfontTyped(app, changed, status); });
     auto* open = new UIButton("Open...", [app, field, status](UIButton* button) {
         UIWindowBase* window = button->Window();

@@ -8,11 +8,16 @@
 // 1100 x 900 window on a 1280 x 1024 screen with the default theme and font size.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include "core/SettingsFile.h"
 #include "draw/UIColorManager.h"
+#include "tests/app/LargeSoundfont.h"
 #include "tests/app/ProgramX11Test.h"
 
 namespace {
@@ -43,6 +48,8 @@ constexpr Point kFolderWaitSelector{280, 490};
 constexpr Point kHelpNoButton{242, 767};
 constexpr Point kSoundfontField{400, 813};
 constexpr Point kFfmpegField{400, 859};
+// Beside the soundfont field, where its status line shows while a soundfont loads.
+constexpr int kStatusLeft = 900, kStatusRight = 1075;
 // Where the error message of the soundfont row shows.
 constexpr int kMessageLeft = 400, kMessageTop = 420, kMessageRight = 700, kMessageBottom = 480;
 // The page's list from its first row to its last.
@@ -185,6 +192,64 @@ TEST_F(SettingsViewOnX11, UserInterfaceClicksReachTheSettingsFile)
     // The next start draws with the larger font and rounder buttons.
     ASSERT_TRUE(fProgram.Start({}, kRestartWindows, kWidth, kHeight));
     EXPECT_TRUE(fProgram.Screenshot("settings_preferences_16pt"));
+}
+
+// A soundfont is read on a job thread while the page goes on drawing: a soundfont that is a
+// pipe no program writes to yet holds its load up while "Loading soundfont..." shows beside
+// the field and a section folds at a click; the pipe ended empty, the page tells that it
+// could not be loaded. A soundfont of 30 MB then loads without a message.
+TEST_F(SettingsViewOnX11, ASoundfontLoadsWhileThePageGoesOnDrawing)
+{
+    const std::string pipe = fProgram.Home() / "pipe.sf2";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string big = fProgram.Home() / "big.sf2";
+    const bool haveBig = WriteLargeSoundfont(kInstalledSoundfont, big, size_t(30) << 20);
+
+    fProgram.MoveTo(kWidth + 100, kHeight / 2);
+    const WindowPicture page = fProgram.WaitForStill(fProgram.ProgramWindow());
+    typeInto(kSoundfontField, pipe);
+    fProgram.MoveTo(kWidth + 100, kHeight / 2);
+    const WindowPicture loading = fProgram.WaitForStill(fProgram.ProgramWindow());
+    EXPECT_TRUE(fProgram.Screenshot("settings_preferences_soundfont_loading"));
+    EXPECT_GT(loading.CountDifferent(page, kStatusLeft, kSoundfontField.y - 10, kStatusRight, kSoundfontField.y + 10), 0)
+        << "nothing says that the soundfont loads";
+    // The section folds while the soundfont still loads: its rows go.
+    const WindowPicture folded = click(kCachingSectionTriangle, "the Caching section's triangle");
+    EXPECT_GT(folded.CountDifferent(loading, 0, kListTop, kWidth, kListBottom), 0);
+    EXPECT_TRUE(fProgram.Screenshot("settings_preferences_soundfont_loading_folded"));
+    EXPECT_EQ(countReddish(folded, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom), 0)
+        << "a message came before the soundfont was read";
+    click(kCachingSectionTriangle, "the Caching section's triangle");
+    fProgram.MoveTo(kWidth + 100, kHeight / 2);
+    const WindowPicture unfolded = fProgram.WaitForStill(fProgram.ProgramWindow());
+
+    // Each opening of the pipe for writing, closed at once, ends a read of it empty.
+    EXPECT_TRUE(fProgram.WaitForPicture(fProgram.ProgramWindow(), [&pipe](const WindowPicture& picture) {
+        const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+        return countReddish(picture, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom) > 2000;
+    })) << "no message that the soundfont could not be loaded";
+    // The message goes by itself; the page under it shows again.
+    EXPECT_TRUE(fProgram.WaitForPicture(fProgram.ProgramWindow(), [&unfolded](const WindowPicture& picture) {
+        return picture.CountDifferent(unfolded, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom) == 0;
+    })) << "the error message stays";
+
+    if (!haveBig)
+        GTEST_SKIP() << "no General MIDI soundfont installed to make a big one from";
+    typeInto(kSoundfontField, big);
+    fProgram.MoveTo(kWidth + 100, kHeight / 2);
+    // Loaded, the status beside the field is empty again: the row looks as it did before
+    // anything was typed but for the path.
+    EXPECT_TRUE(fProgram.WaitForPicture(fProgram.ProgramWindow(), [&](const WindowPicture& picture) {
+        return picture.CountDifferent(page, kStatusLeft, kSoundfontField.y - 10, kStatusRight, kSoundfontField.y + 10) == 0;
+    }, 60000)) << "the load never ended";
+    const WindowPicture loaded = fProgram.WaitForStill(fProgram.ProgramWindow());
+    EXPECT_TRUE(fProgram.Screenshot("settings_preferences_soundfont_loaded"));
+    EXPECT_EQ(countReddish(loaded, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom), 0)
+        << "the 30 MB soundfont was not taken";
+    ASSERT_EQ(fProgram.Quit(), 0);
+    EXPECT_STREQ(fProgram.StoredContext().GetString("gm_soundfont"), big.c_str());
 }
 
 } // namespace
