@@ -177,8 +177,9 @@ TEST_F(FileTypesOnX11, ATypeWithAnIconAndAVerbIsEditedInItsLayersAndSaved)
 // The biggest group of programs (well over a thousand on a usual system) is a menu level
 // far taller than the screen, and than any window SDL makes: it opens in a window of the
 // screen's height less a margin that shows a band of its items between two scroll arrows.
-// The wheel scrolls it, resting on an arrow scrolls it back to the top, and an item deep
-// in it, reached with the keys, becomes the verb's program.
+// The wheel scrolls it, resting on an arrow scrolls it back to the top, Page Down moves a
+// page down it, and an item deep in it, reached by typing its name, becomes the verb's
+// program.
 TEST_F(FileTypesOnX11, TheBiggestProgramsGroupOpensInAScrollingMenuWindowOfItsOwn)
 {
     const ProgramsGroup group = biggestProgramsGroup(fProgram.Home().Path());
@@ -225,8 +226,7 @@ TEST_F(FileTypesOnX11, TheBiggestProgramsGroupOpensInAScrollingMenuWindowOfItsOw
     ASSERT_TRUE(fProgram.WaitForPicture(groupWindow, [&](const WindowPicture& picture) { return !arrowsAlike(picture); }))
         << "resting on the up arrow did not scroll to the top";
 
-    // Off the menus, Right gives the keys to the group at its first item; an item half
-    // way down is chosen.
+    // Off the menus, Right gives the keys to the group at its first item.
     ASSERT_TRUE(fProgram.MoveTo(kWidth - 20, kHeight - 20));
     ASSERT_TRUE(fProgram.Key("Right"));
     // Page Down moves the highlight a page down the group, and the band with it; Home
@@ -237,8 +237,11 @@ TEST_F(FileTypesOnX11, TheBiggestProgramsGroupOpensInAScrollingMenuWindowOfItsOw
     ASSERT_FALSE(paged.pixels.empty()) << "Page Down moved nothing";
     EXPECT_TRUE(arrowsAlike(paged)) << "Page Down left the band at the top";
     EXPECT_TRUE(fProgram.ScreenshotOfScreen("file_types_programs_group_paged"));
+    // The item half way down is reached by typing its name.
     ASSERT_TRUE(fProgram.Key("Home"));
-    ASSERT_TRUE(fProgram.Key("Down", deep));
+    const WindowPicture home = fProgram.WaitForStill(groupWindow);
+    ASSERT_TRUE(fProgram.Type(std::filesystem::path(group.paths[size_t(deep)]).filename().string()));
+    EXPECT_FALSE(fProgram.WaitForChange(groupWindow, home).pixels.empty()) << "typing moved nothing";
     fProgram.WaitForStill(fProgram.Screen());
     EXPECT_TRUE(fProgram.ScreenshotOfScreen("file_types_programs_group_deep"));
     chooseWithKeys({"Return"});
