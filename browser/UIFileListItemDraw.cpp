@@ -65,6 +65,10 @@ void UIFileListItem::Draw(PBitmap& bitmap, PRect)
 
 void UIFileListItem::placeElement(UIElement* element, PRect rect)
 {
+    // An element that needs more room than its column (the attribute buttons in a narrow
+    // column) grows past it: what lies beyond is neither drawn nor hit, or it would cover
+    // the next cell.
+    element->SetHitLimit(rect);
     const PRect current = element->Frame();
     if (current == rect)
         return;

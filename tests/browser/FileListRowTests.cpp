@@ -67,6 +67,18 @@ TEST(FileListRowTests, CellsLieUnderTheirHeadsAndPastTheLastOneTakeItsWidth)
     EXPECT_EQ(width, 240);
 }
 
+// A cell's element that needs more room than its column has (the six attribute buttons in
+// a narrow column) is cut at the column's edge: the next cell shows nothing of it.
+TEST(FileListRowTests, ACellElementWiderThanItsColumnStaysInsideIt)
+{
+    FileListFixture f({{FileHeaders::kAttributes, 50}, {FileHeaders::kFolders, 200}});
+    UIFileListItem* row = f.addRow(f.addEntry("a.wav"));
+    f.draw();
+    ASSERT_GT(row->CellAt(0).element->Frame().Width(), 50) << "the buttons fit the column";
+    // A file has no folder count: its cell is empty but for what strays into it.
+    EXPECT_EQ(f.countInk(f.cellRect(row, 1)), 0) << "the attribute buttons reach into the next column";
+}
+
 TEST(FileListRowTests, EachCellElementKnowsItsPlaceInTheRow)
 {
     struct Step {
