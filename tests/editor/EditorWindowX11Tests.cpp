@@ -42,6 +42,8 @@ struct Point {
     int x, y;
 };
 
+// The folder's tab in the tab strip.
+constexpr Point kTab{139, 11};
 // The header, and the rows of the four entries (Loops, hat, kick, snare) at the name column.
 constexpr int kHeaderY = 54;
 constexpr int kRowX = 69;
@@ -295,9 +297,10 @@ TEST_F(EditorWindowOnX11, TwelveColumnsAreReachedByTheWheelsAndTheScrollbarAndOn
         << "no column was added at the end";
 }
 
-// The bubble over a row goes when another program deletes the row's file. The last row is
-// used, so that no row comes under the resting pointer in its place.
-TEST_F(EditorWindowOnX11, ADeletedRowTakesItsBubbleWithIt)
+// The bubble over a row goes when another program deletes the row's file (the last row, so
+// that no row comes under the resting pointer in its place); a tab's bubble goes when the
+// pointer leaves the tab.
+TEST_F(EditorWindowOnX11, ABubbleGoesWithItsRowAndWhenThePointerLeavesItsTab)
 {
     const Point over{kRowX + 20, kRowY[3]};
     ASSERT_TRUE(fProgram.MoveTo(over.x - 1, over.y));
@@ -319,6 +322,18 @@ TEST_F(EditorWindowOnX11, ADeletedRowTakesItsBubbleWithIt)
         return true;
     }, 10000)) << "the deleted row's bubble stayed";
     fProgram.Screenshot("editor-row-bubble-gone");
+
+    // The tab's bubble, which shows its folder's path, goes when the pointer leaves the tab.
+    ASSERT_TRUE(fProgram.MoveTo(kTab.x - 1, kTab.y));
+    ASSERT_TRUE(fProgram.MoveTo(kTab.x, kTab.y));
+    ASSERT_TRUE(fProgram.WaitForPicture(fProgram.ProgramWindow(), [&](const WindowPicture& picture) {
+        return countBubbleBlue(picture, kTab.x, kTab.y + 10, kTab.x + 300, kTab.y + 70) > 1000;
+    }, kPatience)) << "no bubble over the tab";
+    fProgram.Screenshot("editor-tab-bubble");
+    ASSERT_TRUE(fProgram.MoveTo(kAmongRows.x, kAmongRows.y));
+    EXPECT_TRUE(fProgram.WaitForPicture(fProgram.ProgramWindow(), [&](const WindowPicture& picture) {
+        return countBubbleBlue(picture, kTab.x, kTab.y + 10, kTab.x + 300, kTab.y + 70) == 0;
+    }, 10000)) << "the tab's bubble stayed over the controls below it";
 }
 
 // Escape closes the topmost layer as its own close button does: a column's panel in the
