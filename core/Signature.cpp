@@ -1,4 +1,4 @@
-// Signature: stored form, texts and denominator codes.
+// Signature: stored form, texts, denominator codes and the tick measures.
 #include "core/Signature.h"
 
 #include "core/PBuffer.h"
@@ -59,6 +59,16 @@ int32 Signature::GetDenominatorCode() const
     case 32: return 5;
     default: return 2;
     }
+}
+
+int32 Signature::GetDenominatorTicks() const
+{
+    return IsValid() ? 1024 / denominator : 256;
+}
+
+int32 Signature::GetTicksPerBar() const
+{
+    return IsValid() ? numerator * GetDenominatorTicks() : 256;
 }
 
 int32 LowestFlagIndex(uint32 flags)

@@ -31,6 +31,12 @@ struct Signature {
     void DenominatorText(PString& text) const;
     // The denominator as 0..5 for 1, 2, 4, 8, 16, 32; any other value counts as a quarter (2).
     int32 GetDenominatorCode() const;
+    // Ticks of one beat unit (1024 for a whole note down to 64 for a sixteenth); 256 for an
+    // invalid signature.
+    int32 GetDenominatorTicks() const;
+    // Ticks of one bar: numerator times the beat unit; 256 (one quarter note, not a 4/4 bar)
+    // for an invalid signature.
+    int32 GetTicksPerBar() const;
 };
 
 // The index (0..3) of the lowest set bit among bits 0 to 3 of a flag word; -1 when none of

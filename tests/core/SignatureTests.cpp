@@ -1,5 +1,5 @@
 // Time signatures: the stored word, refused words, texts of valid and invalid signatures,
-// denominator codes and the lowest flag index.
+// denominator codes, the tick measures and the lowest flag index.
 #include "core/Signature.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +109,37 @@ TEST(Signature, DenominatorCodes)
         {1, 0}, {2, 1}, {4, 2}, {8, 3}, {16, 4}, {32, 5}, {3, 2}, {0, 2}, {-1, 2}, {64, 2}};
     for (const auto& [denominator, code] : cases)
         EXPECT_EQ((Signature{4, denominator}.GetDenominatorCode()), code) << int(denominator);
+}
+
+TEST(Signature, TickMeasures)
+{
+    struct Case {
+        Signature signature;
+        int32 unit;
+        int32 bar;
+    };
+    const std::vector<Case> cases = {
+        {{4, 4}, 256, 1024},
+        {{3, 4}, 256, 768},
+        {{6, 8}, 128, 768},
+        {{7, 16}, 64, 448},
+        {{1, 1}, 1024, 1024},
+        {{5, 2}, 512, 2560},
+        {{16, 16}, 64, 1024},
+        // Invalid signatures fall back to one quarter note for both, not to a 4/4 bar.
+        {{0, 4}, 256, 256},
+        {{4, 3}, 256, 256},
+        {{17, 4}, 256, 256},
+        {{4, 32}, 256, 256},
+        {{-4, 4}, 256, 256},
+        {{4, 0}, 256, 256},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.signature.GetDenominatorTicks(), c.unit)
+            << int(c.signature.numerator) << "/" << int(c.signature.denominator);
+        EXPECT_EQ(c.signature.GetTicksPerBar(), c.bar)
+            << int(c.signature.numerator) << "/" << int(c.signature.denominator);
+    }
 }
 
 TEST(Signature, LowestFlagIndex)

@@ -125,9 +125,7 @@ float BarBeatPixelsPerBeat(float zoom, Signature signature)
 
 int32 BarBeatTicksPerBeat(Signature signature)
 {
-    if (signature.IsValid())
-        return 1024 / signature.denominator;
-    return 256;
+    return signature.GetDenominatorTicks();
 }
 
 PRect BarBeatRangeHighlight(const BarBeatRulerView& view, bool songForm)
