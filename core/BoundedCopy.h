@@ -17,3 +17,18 @@ inline int32 CopyBounded(char* out, int32 outSize, const char* text, size_t leng
     out[count] = 0;
     return int32(count);
 }
+
+// As CopyBounded, but a UTF-8 text that does not fit is cut before the character the space
+// ends in, never inside it.
+inline int32 CopyBoundedOnCharacter(char* out, int32 outSize, const char* text, size_t length)
+{
+    if (out == nullptr || outSize <= 0)
+        return 0;
+    size_t count = length;
+    if (count > size_t(outSize - 1)) {
+        count = size_t(outSize - 1);
+        while (count > 0 && (uint8(text[count]) & 0xC0) == 0x80)
+            --count;
+    }
+    return CopyBounded(out, outSize, text, count);
+}
