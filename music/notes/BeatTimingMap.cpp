@@ -55,7 +55,7 @@ int32 BeatTimingMap::GetBeatShift(int32 i) const
 {
     if (i < 0 || i >= kMaxPositions)
         return 0;
-    return positions[i] - i * signature.GetDenominatorTicks();
+    return SaturateToInt32(int64(positions[i]) - int64(i) * signature.GetDenominatorTicks());
 }
 
 BeatTimingMap::Segment BeatTimingMap::segmentOfBeat(int64 barStart, int32 beat) const

@@ -74,6 +74,9 @@ TEST(BeatTimingMap, BeatShiftsAndResets)
     EXPECT_EQ(map.GetBeatShift(1), 0);
     for (int32 outside : {-1, 17, 1000, INT32_MIN})
         EXPECT_EQ(map.GetBeatShift(outside), 0) << outside;
+    map.positions[3] = INT32_MIN;
+    EXPECT_EQ(map.GetBeatShift(3), INT32_MIN) << "a shift past the 32-bit range saturates";
+    map.ResetBeat(3);
 
     map.SetSignature(Signature{4, 4});
     EXPECT_EQ(map.GetBeatShift(2), 32) << "an equal signature keeps the shifts";
