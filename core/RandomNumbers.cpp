@@ -31,9 +31,14 @@ uint64 step(rnd_context& state)
     return result;
 }
 
+double exactUnitFromRaw(uint64 raw)
+{
+    return double((raw >> 32) & 0x7FFFFFFF) * (1.0 / 2147483648.0);
+}
+
 float unitFromRaw(uint64 raw)
 {
-    return float(double((raw >> 32) & 0x7FFFFFFF) * (1.0 / 2147483648.0));
+    return float(exactUnitFromRaw(raw));
 }
 
 } // namespace
@@ -75,7 +80,7 @@ float RandomUnitFloat(rnd_context* state)
 
 double RandomDouble(rnd_context* state)
 {
-    return RandomUnitFloat(state);
+    return exactUnitFromRaw(step(stateOrGlobal(state)));
 }
 
 float RandomUnitFloatGlobal()
@@ -103,6 +108,15 @@ int32 RandomInt(int32 a, int32 b, rnd_context* state)
 int32 RandomIntWith(rnd_context* state, int32 a, int32 b)
 {
     return RandomInt(a, b, state);
+}
+
+int32 IndexFromFraction(int32 count, double fraction)
+{
+    if (!(fraction >= 0))
+        return 0;
+    if (fraction > 0.99)
+        return count - 1;
+    return int32(double(count) * fraction);
 }
 
 float RandomAround(float centre, float fraction, float minimum, float maximum, rnd_context* state)

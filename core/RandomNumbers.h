@@ -26,6 +26,7 @@ uint32 RandomUInt32();
 
 // u in [0, 1]: bits 32-62 of the raw output times 2^-31, rounded to float; 1.0 happens.
 float RandomUnitFloat(rnd_context* state);
+// The same bits times 2^-31 as an exact double in [0, 1): never 1.0.
 double RandomDouble(rnd_context* state);
 float RandomUnitFloatGlobal();
 
@@ -35,6 +36,10 @@ float RandomFloat(float a, float b, rnd_context* state);
 float RandomFloatWith(rnd_context* state, float a, float b);
 int32 RandomInt(int32 a, int32 b, rnd_context* state);
 int32 RandomIntWith(rnd_context* state, int32 a, int32 b);
+
+// An index 0..count-1 from a fraction: 0 for a fraction below 0 or not a number, count - 1
+// above 0.99, else count times the fraction truncated (so a count of 0 gives 0, or -1 above 0.99).
+int32 IndexFromFraction(int32 count, double fraction);
 
 // A value within centre +- (maximum - minimum) * fraction / 2, kept in [minimum, maximum].
 float RandomAround(float centre, float fraction, float minimum, float maximum, rnd_context* state);

@@ -51,9 +51,44 @@ TEST(RandomNumbers, UnitValueRoundsToOneAtTheTopOfItsRange)
     for (const Case& c : cases) {
         rnd_context state = stateForUnitBits(c.bits);
         EXPECT_EQ(RandomUnitFloat(&state), c.expected) << c.bits;
-        rnd_context again = stateForUnitBits(c.bits);
-        EXPECT_EQ(RandomDouble(&again), double(c.expected));
     }
+}
+
+TEST(RandomNumbers, DoubleIsTheExactUnitBelowOne)
+{
+    rnd_context top = stateForUnitBits(0x7FFFFFFF);
+    EXPECT_EQ(RandomDouble(&top), 1.0 - std::ldexp(1.0, -31));
+    rnd_context topWithBit63 = stateForUnitBits(0xFFFFFFFF);
+    EXPECT_EQ(RandomDouble(&topWithBit63), 1.0 - std::ldexp(1.0, -31));
+    rnd_context zero = stateForUnitBits(0);
+    EXPECT_EQ(RandomDouble(&zero), 0.0);
+
+    // Over many states the draw is bits 32-62 of the raw output times 2^-31, exactly.
+    rnd_context state{0x123456789ABCDEFULL, 0xFEDCBA9876543210ULL};
+    for (int i = 0; i < 100000; ++i) {
+        rnd_context peek = state;
+        const uint64 raw = RandomNext64(&peek);
+        const double drawn = RandomDouble(&state);
+        ASSERT_EQ(drawn, double((raw >> 32) & 0x7FFFFFFF) * std::ldexp(1.0, -31)) << i;
+        ASSERT_LT(drawn, 1.0);
+        ASSERT_EQ(state.s0, peek.s0) << "one step per draw";
+    }
+}
+
+TEST(RandomNumbers, IndexFromFraction)
+{
+    struct Case {
+        int32 count;
+        double fraction;
+        int32 index;
+    };
+    const Case cases[] = {
+        {5, 0.995, 4}, {5, -0.1, 0}, {5, std::nan(""), 0}, {5, 0.5, 2}, {5, 0.0, 0}, {5, 0.99, 4}, {5, 0.7999, 3},
+        {5, 1.0, 4}, {5, 7.5, 4}, {1, 0.5, 0}, {0, 0.5, 0}, {0, 0.995, -1}, {0, -1.0, 0},
+        {1000000, 0.25, 250000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IndexFromFraction(c.count, c.fraction), c.index) << c.count << " " << c.fraction;
 }
 
 TEST(RandomNumbers, RangeDrawsHoldAtTheirEdges)
