@@ -3,17 +3,12 @@
 
 #include <functional>
 
-#include "core/Saturate.h"
+#include "music/notes/PhraseNoteListPasses.h"
 
 namespace {
 
 constexpr int32 kStepNote = 60;
 constexpr int32 kStepVelocity = 255;
-
-int64 endOf(const PhraseNoteEvent& event)
-{
-    return int64(event.start) + event.length;
-}
 
 // A copy of the event moved by shift ticks.
 PhraseNoteEvent shifted(const PhraseNoteEvent& event, int32 shift)
@@ -86,13 +81,6 @@ void PhraseNoteList::AppendEvent(const PhraseNoteEvent& event)
     events.Add(event);
 }
 
-void PhraseNoteList::endEventAt(int32 index, int32 tick)
-{
-    PhraseNoteEvent& before = events[index];
-    if (endOf(before) > tick)
-        before.length = SaturateToInt32(int64(tick) - before.start);
-}
-
 int32 PhraseNoteList::InsertSorted(const PhraseNoteEvent& event, bool replace)
 {
     const int32 count = events.Count();
@@ -119,7 +107,7 @@ int32 PhraseNoteList::InsertSorted(const PhraseNoteEvent& event, bool replace)
         }
         events[reused].CopyFrom(event);
         if (replace && reused > 0)
-            endEventAt(reused - 1, start);
+            CutEventAt(events[reused - 1], start);
         return reused;
     }
     if (replace && place > 0 && events[place - 1].start == start) {
@@ -129,7 +117,7 @@ int32 PhraseNoteList::InsertSorted(const PhraseNoteEvent& event, bool replace)
     // The copy is taken before the array may grow under the event.
     events.Insert(PhraseNoteEvent(event), place);
     if (replace && place > 0)
-        endEventAt(place - 1, start);
+        CutEventAt(events[place - 1], start);
     return place;
 }
 
@@ -140,7 +128,7 @@ int32 PhraseNoteList::InsertCuttingSameNote(const PhraseNoteEvent& event, int32 
     int32 searchFrom = 0;
     for (int32 i = 0; i < count; ++i) {
         PhraseNoteEvent& sounding = events[i];
-        if (sounding.start > copy.start || endOf(sounding) <= copy.start || !copy.IsSameNote(sounding))
+        if (sounding.start > copy.start || EventEnd(sounding) <= copy.start || !copy.IsSameNote(sounding))
             continue;
         if (int64(copy.start) - sounding.start < minimum)
             return -1;
@@ -150,7 +138,7 @@ int32 PhraseNoteList::InsertCuttingSameNote(const PhraseNoteEvent& event, int32 
     }
     for (int32 i = searchFrom; i < count; ++i) {
         const PhraseNoteEvent& next = events[i];
-        if (next.start > copy.start && next.start < endOf(copy) && copy.IsSameNote(next)) {
+        if (next.start > copy.start && next.start < EventEnd(copy) && copy.IsSameNote(next)) {
             copy.length = SaturateToInt32(int64(next.start) - copy.start);
             break;
         }
@@ -158,13 +146,17 @@ int32 PhraseNoteList::InsertCuttingSameNote(const PhraseNoteEvent& event, int32 
     return InsertSorted(copy, false);
 }
 
-void PhraseNoteList::unselectAll()
+bool PhraseNoteList::clearFlagsOfLiveEvents(uint32 bits)
 {
     // A deleted event keeps its whole flag word: clearing a bit would bring it back.
+    bool had = false;
     for (PhraseNoteEvent& event : events) {
-        if (event.flags != NOTE_DELETED)
-            event.flags &= ~NOTE_SELECTED;
+        if (event.flags == NOTE_DELETED)
+            continue;
+        had = had || (event.flags & bits) != 0;
+        event.flags &= ~bits;
     }
+    return had;
 }
 
 void PhraseNoteList::PasteEvents(const PhraseNoteList& other, int32 shift)
@@ -174,7 +166,7 @@ void PhraseNoteList::PasteEvents(const PhraseNoteList& other, int32 shift)
         PasteEvents(source, shift);
         return;
     }
-    unselectAll();
+    clearFlagsOfLiveEvents(NOTE_SELECTED);
     for (const PhraseNoteEvent& event : other.events) {
         PhraseNoteEvent copy = shifted(event, shift);
         if (copy.start >= len)
@@ -213,7 +205,7 @@ void PhraseNoteList::PasteEventArray(const PhraseNoteEvent* first, int32 count)
         PasteEventArray(copy.Items(), copy.Count());
         return;
     }
-    unselectAll();
+    clearFlagsOfLiveEvents(NOTE_SELECTED);
     for (int32 i = 0; i < count; ++i) {
         PhraseNoteEvent copy(first[i]);
         copy.flags |= NOTE_SELECTED;

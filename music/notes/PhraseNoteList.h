@@ -14,12 +14,31 @@
 class BeatTimingMap;
 class NoteList;
 class PBuffer;
+struct NoteGroup;
+struct Signature;
+struct rnd_context;
+template <typename T>
+class TList;
 
 class PhraseNoteList {
 public:
     static constexpr uint32 kChunkTag = 'nlst';
     static constexpr uint8 kChunkVersion = 1;
     static constexpr int32 kGrowthStep = 128;
+    // What the searches answer while no smallest or largest value is found.
+    static constexpr int32 kNoSmallest = 10000000;
+    static constexpr int32 kNoLargest = -10000000;
+    // The note a cutting or same-note pass writes into an event it condemns; the next removal
+    // pass of the same operation removes it.
+    static constexpr int16 kCondemnedNote = -1000;
+    static constexpr int16 kCutNote = 129;
+
+    // One selected event as CollectSelected hands it on, with the caller's values.
+    struct SelectedEvent {
+        void* pointer = nullptr;
+        uint64 value = 0;
+        int32 index = 0;
+    };
 
     PhraseNoteList();
     explicit PhraseNoteList(int32 length);
@@ -72,6 +91,196 @@ public:
     void ApplyTimingMap(const BeatTimingMap& map);
     void RemoveTimingMap(const BeatTimingMap& map);
 
+    // Order, deletion marks and removal passes (PhraseNoteListOrder.cpp). Removal keeps the
+    // order of the events left; indices held across these calls go stale.
+    // Sorts by PhraseNoteEvent::Compare (stable: equal events keep their order), but only when
+    // some event starts before the one before it; whether it sorted.
+    bool SortEvents();
+    // An index outside the list is ignored.
+    void MarkDeleted(int32 index);
+    // Every event with from <= start < to.
+    void MarkDeletedInRange(int32 from, int32 to);
+    // Every event shorter than 1 tick; how many.
+    int32 MarkZeroLengthDeleted();
+    void PurgeDeleted();
+    void PurgeExcluded();
+    // The events with NOTE_REMOVE.
+    void RemoveMarkedEvents();
+    // Removes the events at the indices (each clamped into the list) and sorts; whether it
+    // sorted. NOTE_EXCLUDED is the mark it uses: it is cleared on every other event.
+    bool RemoveEventsAtIndices(const TArray<int32>& indices);
+    // The events without a note in 0..127.
+    void RemoveNonNotes();
+    // The events with NOTE_WRAPPED or a note above 127 read unsigned; how many are left.
+    int32 RemoveDroppedEvents();
+
+    // Same-note passes (PhraseNoteListSameNotes.cpp).
+    // Of two events at one start with the same description the shorter stays (of two equally
+    // long ones the later); an event is shortened to end where a later one of the same
+    // description, or of the same rendered note 1..127, begins. How many events are left.
+    int32 RemoveDuplicates();
+    // Limits the events to the list's length, condemns the longer of two same-note events at
+    // one start, shortens an event to end where a later same note begins, then removes the
+    // condemned and the dropped events.
+    void RemoveSameNoteOverlaps();
+    // The same without the length limit and without removing: condemned events keep the note
+    // kCondemnedNote for a later pass.
+    void TrimSameNoteOverlaps();
+    // Merges overlapping same-note events whose starts lie within the tolerance (0: equal
+    // starts) into the first: earlierStart and earlierEnd choose which start and end it takes
+    // (true, false: the union; false, true: the common part).
+    void MergeSameNoteOverlaps(int32 tolerance, bool earlierStart, bool earlierEnd);
+
+    // Monophony and overlap tests (PhraseNoteListMonophony.cpp). The overlap rule for A
+    // against B is the engine's own, not symmetric: a zero-length A overlaps B when it lies in
+    // B; otherwise when B starts inside A, or B ends after A's start and B ends inside A or
+    // starts before A's end.
+    // Keeps one event per start of a sorted list (mode 0 the lowest, 1 the highest, any other
+    // a random one from the state, null: the process-wide one) and cuts each kept event at the
+    // next kept start; with an end of 0 or more, nothing from the end on stays.
+    void MakeMonophonic(int32 mode, int32 end, rnd_context* random);
+    // Every event ends no later than the next one's start, the last no later than the length.
+    void CutAtNextStart();
+    bool HasOverlaps() const;
+    bool OverlapsOthers(int32 index) const;
+    bool HasSameNoteOverlap() const;
+    bool IsMonophonic() const;
+    // Some event strictly sounds at the position (not at its own start or end).
+    bool IsSoundingAt(int32 position) const;
+
+    // Tests and counts (PhraseNoteListQueries.cpp). The grid position of an event is start -
+    // offset; a valid note is note_rendered in 0..127.
+    bool IsEmpty() const { return events.Count() == 0; }
+    bool HasFlag4000() const;
+    bool HasSourceNotes() const;
+    // Some event's note_index equals the value.
+    bool HasValue(int32 value) const;
+    // Some event's grid position lies in [from, to).
+    bool HasEventIn(int32 from, int32 to) const;
+    bool HasStartAt(int32 position) const;
+    int32 CountStartsInRange(int32 from, int32 to) const;
+    int32 CountStartsNear(int32 position, int32 tolerance) const;
+    // Starts in [from, to) on a bar line of the signature (bars of 256 ticks when invalid).
+    int32 CountBarStarts(int32 from, int32 to, Signature signature) const;
+    // Runs of events in list order that share a grid position.
+    int32 CountOnsets() const;
+    // Sorts, then counts the onsets followed by a gap of at least the minimum, passing over
+    // deleted and condemned events.
+    int32 CountOnsetsWithGap(int32 minimum);
+
+    // Extremes and positions (PhraseNoteListExtremes.cpp).
+    // 0 for an empty list.
+    int32 EarliestStart() const;
+    // The latest end of a valid note; 0 for an empty list, kNoLargest without valid notes.
+    int32 EndOfNotes() const;
+    // The first event with the smallest start and the first with the latest end; -1 for none.
+    void FirstAndLastIndex(int32& first, int32& last) const;
+    void FirstAndLastSelected(int32& first, int32& last) const;
+    // Selected and not locked.
+    void FirstAndLastEditable(int32& first, int32& last) const;
+    // -1 when none is selected; 0 for an empty list.
+    int32 FirstSelectedStart() const;
+    // -1 when none.
+    int32 FirstIndexAtOrAfter(int32 position) const;
+    int32 IndexOfFlags(int32 flagWord) const;
+    // The valid notes' highest (0 without one) and lowest (127 without one).
+    int16 HighestNote() const;
+    int16 LowestNote() const;
+    // Over from <= start < from + span of a sorted list (the scan stops past the range).
+    int16 HighestNoteInRange(int32 from, int32 span) const;
+    // -1 when none.
+    int32 HighestNoteIndexInRange(int32 from, int32 span) const;
+    int32 LowestNoteIndexInRange(int32 from, int32 span) const;
+    // Over the non-negative note_index values: the highest (0 without one), the lowest (127).
+    int32 HighestValue() const;
+    int32 LowestValue() const;
+    // 0 for an empty list.
+    int32 ShortestEventIndex() const;
+    int32 LongestEventIndex() const;
+    // The gaps between the starts of events that follow each other in the list (equal starts
+    // skipped), with edges also before the first start and from the last to the end. The
+    // smallest (kNoSmallest without a gap) or the largest (0 without one); out, when given,
+    // receives the places of that gap: -1 for the leading edge, i for the gap after event i.
+    int32 ShortestGap(int32 end, bool withEdges, TArray<int32>* out) const;
+    int32 LongestGap(int32 end, bool withEdges, TArray<int32>* out) const;
+
+    // Collections (PhraseNoteListCollections.cpp): indices appended to out, in list order,
+    // nothing cleared unless said. Pointers into the list stay valid only until it changes.
+    void CollectAround(TArray<int32>& out, int32 position, int32 tolerance) const;
+    void CollectEndingAround(TArray<int32>& out, int32 position, int32 tolerance) const;
+    // Ends in [from, to].
+    void CollectEndingIn(TArray<int32>& out, int32 from, int32 to) const;
+    // Grid position from on, end up to to.
+    void CollectWithin(TArray<int32>& out, int32 from, int32 to) const;
+    // Grid positions in [from, to); the latest end among them, 0 when none and never below 0.
+    int32 CollectStartingIn(TArray<int32>& out, int32 from, int32 to) const;
+    // As CollectStartingIn, and the events sounding into from; the latest end of the first
+    // kind only.
+    int32 CollectStartingOrSounding(TArray<int32>& out, int32 from, int32 to) const;
+    void CollectAtOnset(int32 position, TArray<int32>& out) const;
+    // Every event at the n-th onset (n < 0 counts from the last: -1 is the last); nothing when
+    // there is no such onset.
+    void CollectOnsetEvents(TArray<int32>& out, int32 n) const;
+    // The same as pointers, valid notes only.
+    void CollectOnsetEventPointers(TList<PhraseNoteEvent*>& out, int32 n);
+    void CollectWithNote(TArray<int32>& out, int16 note) const;
+    // Each valid note once, ascending (notes, not indices).
+    void CollectUsedNotes(TArray<int32>& out) const;
+    // Emptied first: each note other than kCondemnedNote once, ascending.
+    void CollectDistinctNotes(TArray<int16>& out) const;
+    void CollectShortest(TArray<int32>& out) const;
+    void CollectLongest(TArray<int32>& out) const;
+    // The count of selected events; out, when given, receives a record for each.
+    int32 CollectSelected(TArray<SelectedEvent>* out, uint64 value, void* pointer) const;
+    // Sorts, then finds the n-th onset (condemned-only onsets and those followed by a gap below
+    // the minimum passed over): its events into out (emptied first), its grid position; the
+    // gap to the next onset (or to the length). 0, and position 0, when there is none.
+    int32 FindOnsetGroup(int32 n, int32 minimumGap, TArray<PhraseNoteEvent*>* out, int32* position);
+    TArray<PhraseNoteEvent*> OnsetGroupEvents(int32 n, int32 minimumGap);
+    int32 FillOnsetGroup(int32 n, int32 minimumGap, TArray<PhraseNoteEvent*>& out);
+    int32 OnsetGroupPosition(int32 n, int32 minimumGap);
+
+    // Note groups (PhraseNoteListGroups.cpp): sorts, then appends a group per run of events
+    // starting within the tolerance of the run's first, and the rests between them (legato: no
+    // rests but a leading one, every group lasting to the next onset).
+    void GetNoteGroups(TArray<NoteGroup>& groups, TArray<int32>& rests, int16 legato, int32 tolerance);
+    // The same with groups on the heap, which the caller owns.
+    void GetNoteGroups(TList<NoteGroup*>& groups, TArray<int32>& rests, int16 legato, int32 tolerance);
+
+    // Selection, splitting and joining (PhraseNoteListSelection.cpp). Index arguments are
+    // clamped into the list; an empty list leaves every one without effect. A deleted event
+    // keeps its whole flag word.
+    // Whether any event was selected.
+    bool DeselectAll();
+    void SelectAll();
+    // An index outside the list is ignored.
+    void SelectEvent(int32 index);
+    // -1 unless exactly one event is selected.
+    int32 SingleSelectedIndex() const;
+    bool AnySelected() const;
+    int32 CountSelected() const;
+    // Clears NOTE_NO_PICK.
+    void ClearFlagBit11();
+    void LockUnselected();
+    void UnlockUnselected();
+    // Each selected event becomes a pair at its start; the second stays selected.
+    void DuplicateSelected();
+    // Splits an event that sounds across the position into two at it; with deselectFirst the
+    // first part loses its selection.
+    void SplitEvent(int32 index, int32 position, bool deselectFirst);
+    // SplitEventsAtPositions, then SortEvents; whether it sorted.
+    bool SplitAtPositions(const TArray<int32>& positions, bool selectedOnly);
+    // Joins the event with the next same note starting at or after its end (any distance), or
+    // backwards with the nearest earlier one ending at most 256 ticks before its start.
+    void JoinWithNeighbour(int32 index, bool backwards);
+    // A same note follows within 256 ticks after the event's end (or precedes it, backwards).
+    bool HasCloseRepeat(int32 index, bool backwards) const;
+    // Merges each event (selected ones with the option) with the later same notes that begin
+    // within the tolerance of its nominal end; the last index left.
+    int32 MergeRepeatedNotes(bool selectedOnly, int32 tolerance);
+    // The same over every event, sparing events whose nominal start is one of the positions.
+    int32 MergeRepeatedNotesExcept(const TArray<int32>& positions, int32 tolerance);
+
     // Tag, 8-bit version, length, count, the events' 'PhNo' blocks, a 16-bit end mark.
     status_t Write(PBuffer& buffer) const;
     // -1, with the list unchanged, at the end of the buffer, for another tag or version.
@@ -86,9 +295,22 @@ public:
     TArray<PhraseNoteEvent> events;
 
 private:
-    // Shortens the event at the index so that it ends at the tick when it still sounds there.
-    void endEventAt(int32 index, int32 tick);
-    void unselectAll();
+    // Clears the bits on every event but deleted ones (whose whole word is the mark); whether
+    // one of them had a bit.
+    bool clearFlagsOfLiveEvents(uint32 bits);
+    template <typename Groups>
+    void collectNoteGroups(Groups& groups, TArray<int32>& rests, bool legato, int32 tolerance);
+    template <typename Better>
+    int32 indexInRange(int32 from, int32 span, Better better) const;
+    template <typename Better>
+    int32 gapBy(int32 end, bool withEdges, TArray<int32>* out, int32 none, Better better) const;
+    template <typename Merges>
+    int32 mergeRepeats(bool selectedOnly, Merges merges);
     template <typename TickMap>
     void mapEventTimes(TickMap map);
 };
+
+// The split loop of SplitAtPositions and of the group-wise steps: for each position in order,
+// the events of the start-ordered list (selected ones only, when asked) that sound across it
+// are split there, without deselecting; the walk stops at the first event starting after it.
+void SplitEventsAtPositions(PhraseNoteList& list, const TArray<int32>& positions, bool selectedOnly);
