@@ -1,5 +1,6 @@
 // PhraseNoteList: sorting, deletion marks and the removal passes.
 #include <algorithm>
+#include <vector>
 
 #include "music/notes/PhraseNoteList.h"
 #include "music/notes/PhraseNoteListPasses.h"
@@ -12,6 +13,22 @@ bool isDropped(const PhraseNoteEvent& event)
     return (event.flags & NOTE_WRAPPED) != 0 || uint16(event.note_rendered) > 127;
 }
 
+// PhraseNoteEvent::Compare as one number: start, note index, steps, then the semitones only
+// where the steps are 0 (Compare looks at them only then), then the octave, each biased so that
+// unsigned order is signed order. Steps in plain signed order are Compare's rule: no steps
+// come after negative and before positive ones.
+uint64 sortKey(const PhraseNoteEvent& event)
+{
+    const auto biased = [](int8 value) { return uint64(uint8(value) ^ 0x80); };
+    return uint64(uint32(event.start) ^ 0x80000000u) << 32 | biased(event.note_index) << 24 | biased(event.steps) << 16
+        | biased(event.steps == 0 ? event.semi : 0) << 8 | biased(event.oct);
+}
+
+struct SortEntry {
+    uint64 key;
+    int32 index;
+};
+
 } // namespace
 
 bool PhraseNoteList::SortEvents()
@@ -22,9 +39,29 @@ bool PhraseNoteList::SortEvents()
         ordered = events[i].start >= events[i - 1].start;
     if (ordered)
         return false;
-    // Stable, so that events that compare equal keep their order in every build.
-    std::stable_sort(events.begin(), events.end(),
-        [](const PhraseNoteEvent& a, const PhraseNoteEvent& b) { return a.Compare(b) < 0; });
+    // The keys are sorted, not the 96-byte events, and stably, so that events that compare
+    // equal keep their order in every build; then each event moves once to its place.
+    std::vector<SortEntry> order(size_t(count), SortEntry{});
+    for (int32 i = 0; i < count; ++i)
+        order[size_t(i)] = {sortKey(events[i]), i};
+    std::stable_sort(order.begin(), order.end(), [](const SortEntry& a, const SortEntry& b) { return a.key < b.key; });
+    std::vector<bool> placed(size_t(count), false);
+    for (int32 i = 0; i < count; ++i) {
+        if (placed[size_t(i)] || order[size_t(i)].index == i)
+            continue;
+        PhraseNoteEvent held(std::move(events[i]));
+        int32 slot = i;
+        for (;;) {
+            placed[size_t(slot)] = true;
+            const int32 from = order[size_t(slot)].index;
+            if (from == i) {
+                events[slot] = std::move(held);
+                break;
+            }
+            events[slot] = std::move(events[from]);
+            slot = from;
+        }
+    }
     return true;
 }
 

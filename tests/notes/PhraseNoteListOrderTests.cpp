@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <set>
 #include <vector>
@@ -63,6 +65,38 @@ TEST(PhraseNoteListOrder, SortEventsSortsOnlyStartsOutOfOrder)
     PhraseNoteList ties = MakePhraseList(1024, {{300, 1, 60}, {0, 1, 60}, {0, 2, 60}, {0, 3, 60}});
     EXPECT_TRUE(ties.SortEvents());
     EXPECT_EQ(TimesOf(ties), (EventTimes{{0, 1, 60}, {0, 2, 60}, {0, 3, 60}, {300, 1, 60}}));
+}
+
+TEST(PhraseNoteListOrder, SortedOrderIsTheStableOrderOfCompare)
+{
+    const int8 bytes[] = {-128, -2, -1, 0, 0, 0, 1, 2, 127};
+    for (uint64 seed = 1; seed <= 200; ++seed) {
+        rnd_context state{seed * 0x9E3779B97F4A7C15ULL, seed + 3};
+        PhraseNoteList list(4096);
+        const int32 count = RandomInt(2, 300, &state);
+        for (int32 i = 0; i < count; ++i) {
+            PhraseNoteEvent event;
+            const int32 wide = RandomInt(0, 20, &state);
+            event.start = wide == 0 ? INT32_MIN + RandomInt(0, 3, &state) : (wide == 1 ? INT32_MAX : RandomInt(-4, 8, &state) * 64);
+            event.note_index = bytes[RandomInt(0, 9, &state)];
+            event.steps = bytes[RandomInt(0, 9, &state)];
+            event.semi = bytes[RandomInt(0, 9, &state)];
+            event.oct = bytes[RandomInt(0, 9, &state)];
+            event.articulation_id = i;
+            list.AddEvent(event);
+        }
+        std::vector<PhraseNoteEvent> expected(list.events.begin(), list.events.end());
+        const bool outOfOrder = !std::is_sorted(expected.begin(), expected.end(),
+            [](const PhraseNoteEvent& a, const PhraseNoteEvent& b) { return a.start < b.start; });
+        if (outOfOrder) {
+            std::stable_sort(expected.begin(), expected.end(),
+                [](const PhraseNoteEvent& a, const PhraseNoteEvent& b) { return a.Compare(b) < 0; });
+        }
+        EXPECT_EQ(list.SortEvents(), outOfOrder);
+        ASSERT_EQ(list.CountEvents(), count);
+        for (int32 i = 0; i < count; ++i)
+            ASSERT_EQ(list.events[i].articulation_id, expected[size_t(i)].articulation_id) << "seed " << seed << " at " << i;
+    }
 }
 
 TEST(PhraseNoteListOrder, MarksAndPurges)
