@@ -111,6 +111,8 @@ TEST(PhraseNoteListQueries, QuestionsAndAnswers)
             [&] { return pair([&](int32& a, int32& b) { plain.FirstAndLastSelected(a, b); }); }, {-1, -1}},
         {"FirstAndLastEditable", [&] { return pair([&](int32& a, int32& b) { f.FirstAndLastEditable(a, b); }); },
             {3, 5}},
+        {"FirstAndLastEditable of none",
+            [&] { return pair([&](int32& a, int32& b) { plain.FirstAndLastEditable(a, b); }); }, {-1, -1}},
         {"FirstSelectedStart",
             [&] { return Answer{f.FirstSelectedStart(), plain.FirstSelectedStart(), empty.FirstSelectedStart()}; },
             {0, -1, 0}},
