@@ -167,12 +167,3 @@ void CopyRandomState(rnd_context* target, const rnd_context* source)
     if (target != nullptr)
         *target = source != nullptr ? *source : sGlobalState;
 }
-
-int32 IndexFromFraction(int32 count, double fraction)
-{
-    if (!(fraction >= 0.0))
-        return 0;
-    if (fraction > 0.99)
-        return count - 1;
-    return int32(double(count) * fraction);
-}

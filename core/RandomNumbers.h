@@ -54,10 +54,3 @@ void RandomSeed(rnd_context* state);
 void CopyGlobalRandomState(rnd_context* target);
 void SetGlobalRandomState(const rnd_context* source);
 void CopyRandomState(rnd_context* target, const rnd_context* source);
-
-// IndexFromFraction: the index 0 to count - 1 that a fraction in [0, 1) picks, as every
-// weighted or uniform pick from a draw takes it. 0 when the fraction is not >= 0 (a
-// negative value or NaN); count - 1 when it is above 0.99, so that a draw rounded up to
-// 1.0 still picks the last index; otherwise count times the fraction, truncated toward
-// zero. A count of 0 gives 0, or -1 for a fraction above 0.99.
-int32 IndexFromFraction(int32 count, double fraction);

@@ -86,7 +86,7 @@ TEST(RandomNumbers, IndexFromFraction)
     const Case cases[] = {
         {5, 0.995, 4}, {5, -0.1, 0}, {5, std::nan(""), 0}, {5, 0.5, 2}, {5, 0.0, 0}, {5, 0.99, 4}, {5, 0.7999, 3},
         {5, 1.0, 4}, {5, 7.5, 4}, {1, 0.5, 0}, {0, 0.5, 0}, {0, 0.995, -1}, {0, -1.0, 0},
-        {1000000, 0.25, 250000},
+        {1000000, 0.25, 250000}, {5, 0.199, 0}, {5, 0.2, 1}, {100, 0.9899, 98}, {-3, 0.5, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IndexFromFraction(c.count, c.fraction), c.index) << c.count << " " << c.fraction;
@@ -198,32 +198,4 @@ TEST(RandomNumbers, GlobalStateCanBeSetAndRead)
     EXPECT_EQ(RandomUInt32(), 0u);
 
     SetGlobalRandomState(&saved);
-}
-
-TEST(RandomNumbers, IndexFromFractionKeepsEveryDrawInsideTheCount)
-{
-    struct Case {
-        int32 count;
-        double fraction;
-        int32 index;
-    };
-    const Case cases[] = {
-        {5, 0.995, 4},
-        {5, 0.5, 2},
-        {5, -0.25, 0},
-        {5, std::nan(""), 0},
-        {5, 0.0, 0},
-        {5, 0.99, 4},
-        {5, 0.199, 0},
-        {5, 0.2, 1},
-        {5, 1.0, 4},
-        {100, 0.9899, 98},
-        {0, 0.5, 0},
-        {0, 0.995, -1},
-        {-3, 0.5, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.count) + " " + std::to_string(c.fraction));
-        EXPECT_EQ(IndexFromFraction(c.count, c.fraction), c.index);
-    }
 }
