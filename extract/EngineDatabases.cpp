@@ -4,12 +4,15 @@
 #include <memory>
 
 #include "core/PString.h"
+#include "music/chords/ChordDB.h"
+#include "music/chords/ChordTypeRecord.h"
 #include "music/chords/ScaleDB.h"
 #include "music/instruments/InstrumentDB.h"
 #include "music/progressions/ChordSuggestions.h"
 
 namespace {
 
+std::unique_ptr<ChordDB> sChordTypes;
 std::unique_ptr<ScaleDB> sScales;
 std::unique_ptr<InstrumentDB> sInstruments;
 
@@ -24,6 +27,10 @@ void report(const EngineLoadProgress* progress, const char* text)
 void LoadEngineDatabases(const char* programFolder, const char* dataFolder,
     const EngineLoadProgress* progress)
 {
+    report(progress, "Loading chords");
+    sChordTypes = std::make_unique<ChordDB>(nullptr);
+    sChordTypes->LoadInternalFile(BuiltinChordTypesText(), nullptr, ChordDB::kLoadOptions);
+    SetChordTypeLibrary(sChordTypes.get());
     report(progress, "Loading scales");
     sScales = std::make_unique<ScaleDB>(nullptr);
     sScales->LoadInternalFile(BuiltinScalesText(), nullptr, ScaleDB::kLoadOptions);
@@ -43,4 +50,6 @@ void FreeEngineDatabases()
     SetBorrowedChordSuggestions(nullptr);
     SetScaleDB(nullptr);
     sScales.reset();
+    SetChordTypeLibrary(nullptr);
+    sChordTypes.reset();
 }

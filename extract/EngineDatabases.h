@@ -1,5 +1,5 @@
-// The engine's libraries the file manager loads at start: the built-in scales and the
-// instrument library (the program's lists in "DB/Instruments" beside the program, the
+// The engine's libraries the file manager loads at start: the built-in chord types and scales,
+// the instrument library (the program's lists in "DB/Instruments" beside the program, the
 // user's in the data folder's "DB/Instruments"). Loading installs them as the process's
 // libraries, with the borrowed-chord suggestions the scale harmony asks for; freeing takes
 // them out again and deletes them.

@@ -9,7 +9,7 @@ struct PlimoExtractorInfo;
 PlimoExtractorInfo* GetAudioExtractorInfo();
 // "Image Extractor", "Image Metadata Extractor".
 PlimoExtractorInfo* GetImageExtractorInfo();
-// Only the end record: the MIDI extractor is not built yet.
+// "MIDI Extractor", "MIDI Metadata Extractor".
 PlimoExtractorInfo* GetMIDIExtractorInfo();
 // "SVG Extractor", "SVG Metadata Extractor".
 PlimoExtractorInfo* GetSVGExtractorInfo();

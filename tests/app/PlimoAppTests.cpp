@@ -18,6 +18,9 @@
 #include "files/DisplayPreferences.h"
 #include "files/FileHeaders.h"
 #include "files/FileListDefaults.h"
+#include "music/chords/BasicChord.h"
+#include "music/chords/ChordTypeLibrary.h"
+#include "music/chords/ScaleDB.h"
 #include "tests/app/AppRuns.h"
 #include "tests/support/TempFolder.h"
 #include "ui/PApplication.h"
@@ -186,6 +189,19 @@ TEST_F(AppRuns, DefaultSoundfontIsTheFirstCandidateThatExists)
         // A chosen soundfont stays chosen: start from nothing for the next case.
         std::filesystem::remove_all(documents() + "/Plimo");
     }
+}
+
+// The harmony analysis of the MIDI columns recognises chords through the chord-type library:
+// the start-up installs it and the shut-down takes it out again.
+TEST_F(AppRuns, TheStartInstallsTheChordTypesAndTheShutDownRemovesThem)
+{
+    run([](PlimoApp&, PApplication&) {
+        ASSERT_NE(GetChordTypeLibrary(), nullptr);
+        EXPECT_EQ(BasicChord("Am7").noteCount, 4);
+        EXPECT_NE(GetScaleDB(), nullptr);
+    });
+    EXPECT_EQ(GetChordTypeLibrary(), nullptr);
+    EXPECT_EQ(GetScaleDB(), nullptr);
 }
 
 TEST_F(AppRuns, PreferencesArePublishedWhileTheApplicationExists)

@@ -11,4 +11,5 @@ public:
         LoadInternalFile(BuiltinScalesText(), nullptr, kLoadOptions);
         SetScaleDB(this);
     }
+    ~TestScales() override { SetScaleDB(nullptr); }
 };

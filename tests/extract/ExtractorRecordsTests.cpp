@@ -75,7 +75,6 @@ TEST(AudioExtractorRecords, FieldsOptionsAndEnd)
     EXPECT_EQ(points.valueType, kOptionInteger);
     EXPECT_EQ(points.value.integer, 512);
     EXPECT_EQ(records[0].options[1].descriptor, nullptr);
-    EXPECT_EQ(GetMIDIExtractorInfo()[0].name, nullptr);
 }
 
 TEST(AudioExtractorRecords, MasksPickTheFilesAndTheOptionRevisionMakesContentStale)

@@ -1,0 +1,267 @@
+// The MIDI module on files python3-mido writes in the test: the values of the file list
+// (tempo, signature, scale, tracks, format, duration, bars and beats, markers), the files it
+// refuses (SMPTE timing, empty, a WAV named .mid, cancelled), the content block and its
+// record read back, the two records, and the log lines.
+#include "extract/MIDIExtractors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/PBuffer.h"
+#include "extract/ExtractorModules.h"
+#include "files/DataRoot.h"
+#include "files/LogFile.h"
+#include "files/MetadataValue.h"
+#include "files/PlimoExtractorInfo.h"
+#include "music/song/midi/MIDIFileImport.h"
+#include "tests/chords/ChordTypeTestLibrary.h"
+#include "tests/chords/ScaleTestLibrary.h"
+#include "tests/extract/ExtractedValues.h"
+#include "tests/support/TempFolder.h"
+
+using testing_support::TempFolder;
+
+namespace {
+
+// Writes the fixtures into the folder given as its argument. song() makes a format 1 file:
+// a conductor track with the time signature, the tempo and the markers, then one track of
+// notes, by default the block chords C, F, G, C filling the length.
+const char* const kFixturesScript = R"(
+import sys, os, wave, mido
+out = sys.argv[1]
+def song(name, length, numerator=4, denominator=4, tpb=480, tempo=500000, markers=(), notes=None):
+    midi = mido.MidiFile(type=1, ticks_per_beat=tpb)
+    conductor = mido.MidiTrack()
+    conductor.append(mido.MetaMessage('time_signature', numerator=numerator, denominator=denominator))
+    conductor.append(mido.MetaMessage('set_tempo', tempo=tempo))
+    last = 0
+    for tick, text in markers:
+        conductor.append(mido.MetaMessage('marker', text=text, time=tick - last))
+        last = tick
+    midi.tracks.append(conductor)
+    if notes is None:
+        step = length // 4
+        notes = []
+        for i, shape in enumerate([(60, 64, 67), (65, 69, 72), (67, 71, 74), (60, 64, 67)]):
+            notes += [(i * step, length if i == 3 else (i + 1) * step, n) for n in shape]
+    events = []
+    for start, end, note in notes:
+        events.append((start, 1, mido.Message('note_on', note=note, velocity=90)))
+        events.append((end, 0, mido.Message('note_off', note=note)))
+    events.sort(key=lambda e: (e[0], e[1]))
+    track, now = mido.MidiTrack(), 0
+    for tick, _, message in events:
+        track.append(message.copy(time=tick - now))
+        now = tick
+    midi.tracks.append(track)
+    midi.save(os.path.join(out, name))
+song('whole_bars.mid', 15360)
+song('longer.mid', 15400)
+song('six_eight.mid', 12 * 480, numerator=6, denominator=8)
+song('markers.mid', 15360, markers=[(0, 'Intro'), (7680, 'Verse')])
+song('slow.mid', 960, tempo=1000000, numerator=3)
+song('one_tick_a_quarter.mid', 20000000, tpb=1, notes=[(0, 20000000, 60)])
+song('smpte.mid', 15360, tpb=-6360)
+open(os.path.join(out, 'empty.mid'), 'wb').close()
+with wave.open(os.path.join(out, 'x.mid'), 'wb') as w:
+    w.setnchannels(1)
+    w.setsampwidth(2)
+    w.setframerate(8000)
+    w.writeframes(bytes(1600))
+)";
+
+class MIDIExtractorFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        int status = -1;
+        testing_support::RunCommand({"/usr/bin/python3", "-c", kFixturesScript, fFolder.Path()}, &status);
+        ASSERT_EQ(status, 0) << "python3-mido is installed by scripts/install-deps";
+    }
+
+    std::string path(const char* name) const { return fFolder / name; }
+
+    TempFolder fFolder;
+    TestChordTypes fChordTypes;
+    TestScales fScales;
+};
+
+TEST_F(MIDIExtractorFiles, ValuesOfTheFileList)
+{
+    const struct {
+        const char* file;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // 32 quarters at 120 BPM: eight whole 4/4 bars, so the end falls on the first beat of
+        // the ninth.
+        {"whole_bars.mid", {"Signature = 4/4", "Tempo = 120", "Tracks = 2", "Format = 1", "Scale = C Major",
+                               "Duration = 16", "Bars.Beats = 9.1", "Bars.Beats.Ticks = 9.1.000"}},
+        // 40 ticks into the 33rd quarter: the next whole quarter is the ninth bar's second beat.
+        {"longer.mid", {"Signature = 4/4", "Tempo = 120", "Tracks = 2", "Format = 1", "Scale = C Major",
+                           "Duration = 16.5", "Bars.Beats = 9.2", "Bars.Beats.Ticks = 9.1.040"}},
+        // Beats are eighths: 24 of them fill four bars of six.
+        {"six_eight.mid", {"Signature = 6/8", "Tempo = 120", "Tracks = 2", "Format = 1", "Scale = C Major",
+                              "Duration = 6", "Bars.Beats = 5.1", "Bars.Beats.Ticks = 5.1.000"}},
+        {"markers.mid", {"Signature = 4/4", "Tempo = 120", "Tracks = 2", "Format = 1", "Scale = C Major",
+                            "Duration = 16", "Bars.Beats = 9.1", "Bars.Beats.Ticks = 9.1.000", "Markers = Intro, Verse"}},
+        {"slow.mid", {"Signature = 3/4", "Tempo = 60", "Tracks = 2", "Format = 1", "Scale = C Major", "Duration = 2",
+                         "Bars.Beats = 1.3", "Bars.Beats.Ticks = 1.3.000"}},
+        // 20 million quarters: times 256 they pass 2^32.
+        {"one_tick_a_quarter.mid", {"Signature = 4/4", "Tempo = 120", "Tracks = 2", "Format = 1", "Scale = C Major",
+                                       "Duration = 1e+07", "Bars.Beats = 5000001.1", "Bars.Beats.Ticks = 5000001.1.000"}},
+    };
+    for (const auto& c : cases) {
+        const ExtractedValues values = ExtractMetadata(path(c.file), ExtractMIDIMetadata);
+        EXPECT_EQ(values.status, 0) << c.file;
+        EXPECT_EQ(values.lines, c.lines) << c.file;
+        EXPECT_EQ(values.Type("Tempo"), kMetadataDouble) << c.file;
+        EXPECT_EQ(values.Type("Duration"), kMetadataDuration) << c.file;
+        EXPECT_EQ(values.Type("Tracks"), kMetadataInteger) << c.file;
+    }
+}
+
+TEST_F(MIDIExtractorFiles, FilesWithoutTicksPerQuarterOrNotMIDIAreRefusedByBoth)
+{
+    for (const char* file : {"smpte.mid", "empty.mid", "x.mid", "missing.mid"}) {
+        MetadataValue* values = nullptr;
+        int32 count = -1;
+        EXPECT_EQ(ExtractMIDIMetadata(path(file).c_str(), &values, &count), -1) << file;
+        EXPECT_EQ(values, nullptr) << file;
+        EXPECT_EQ(count, -1) << file;
+        void* block = nullptr;
+        uint32 size = 7;
+        EXPECT_EQ(ExtractMIDIContent(path(file).c_str(), &block, &size, nullptr), -1) << file;
+        EXPECT_EQ(block, nullptr) << file;
+        EXPECT_EQ(size, 7u) << file;
+    }
+    EXPECT_EQ(ExtractMIDIMetadata(fFolder.Path().c_str(), nullptr, nullptr), -1);
+}
+
+// Without a scale library the analysis finds no scale.
+TEST(MIDIExtractor, NoScaleFoundShowsADash)
+{
+    TempFolder folder;
+    int status = -1;
+    testing_support::RunCommand({"/usr/bin/python3", "-c", kFixturesScript, folder.Path()}, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(GetScaleDB(), nullptr);
+    const ExtractedValues values = ExtractMetadata(folder / "whole_bars.mid", ExtractMIDIMetadata);
+    EXPECT_EQ(values.Value("Scale"), "-");
+    EXPECT_EQ(values.Value("Bars.Beats"), "9.1");
+}
+
+TEST_F(MIDIExtractorFiles, TheContentBlockHoldsTheRecordOfAFreshLoad)
+{
+    for (const char* file : {"markers.mid", "one_tick_a_quarter.mid"}) {
+        SCOPED_TRACE(file);
+        void* block = nullptr;
+        uint32 size = 0;
+        ASSERT_EQ(ExtractMIDIContent(path(file).c_str(), &block, &size, nullptr), 0);
+        ASSERT_GE(size, 8u);
+        PBuffer content;
+        content.SetView(block, int32(size));
+        int32 tag = 0, length = 0;
+        content.ReadInt32(tag);
+        content.ReadInt32(length);
+        EXPECT_EQ(uint32(tag), uint32(kContentTagMIDI));
+        EXPECT_EQ(ContentBlockTag(block, size), uint32(kContentTagMIDI));
+        EXPECT_EQ(uint32(length) + 8, size);
+        EXPECT_EQ(std::memcmp(static_cast<uint8*>(block) + 8, "fDIM", 4), 0);
+
+        MIDIFileImport back;
+        ASSERT_EQ(back.ReadCache(content), P_OK);
+        EXPECT_EQ(content.Remaining(), 0);
+        MIDIFileImport fresh(path(file).c_str());
+        fresh.ClassifyTracks();
+        EXPECT_EQ(back.tempo, fresh.tempo);
+        EXPECT_EQ(back.division, fresh.division);
+        EXPECT_EQ(back.length, fresh.length);
+        EXPECT_EQ(back.trackCount, fresh.trackCount);
+        ASSERT_EQ(back.tracks.Count(), fresh.tracks.Count());
+        for (int32 t = 0; t < fresh.tracks.Count(); ++t) {
+            const MIDIImportTrack& a = *back.tracks.ItemAt(t);
+            const MIDIImportTrack& b = *fresh.tracks.ItemAt(t);
+            EXPECT_EQ(a.channel, b.channel);
+            EXPECT_EQ(a.program, b.program);
+            EXPECT_STREQ(a.name.String(), b.name.String());
+            ASSERT_EQ(a.notes.Count(), b.notes.Count());
+            EXPECT_GT(a.notes.Count(), 0);
+            for (int32 n = 0; n < a.notes.Count(); ++n) {
+                EXPECT_EQ(a.notes[n].tick, b.notes[n].tick) << n;
+                EXPECT_EQ(a.notes[n].length, b.notes[n].length) << n;
+                EXPECT_EQ(a.notes[n].note, b.notes[n].note) << n;
+                EXPECT_EQ(a.notes[n].velocity, b.notes[n].velocity) << n;
+            }
+        }
+        std::free(block);
+    }
+}
+
+TEST_F(MIDIExtractorFiles, ASetCancelByteGivesNoBlock)
+{
+    std::atomic<uint8> cancel{1};
+    void* block = nullptr;
+    uint32 size = 0;
+    EXPECT_EQ(ExtractMIDIContent(path("whole_bars.mid").c_str(), &block, &size, &cancel), -1);
+    EXPECT_EQ(block, nullptr);
+    cancel = 0;
+    ASSERT_EQ(ExtractMIDIContent(path("whole_bars.mid").c_str(), &block, &size, &cancel), 0);
+    std::free(block);
+}
+
+TEST_F(MIDIExtractorFiles, BothFunctionsWriteTheirLogLinesWhileLoggingIsOn)
+{
+    SetDataRoot(fFolder.Path().c_str());
+    const std::string file = path("whole_bars.mid");
+    void* block = nullptr;
+    uint32 size = 0;
+    SetLoggingEnabled(true);
+    ExtractMetadata(file, ExtractMIDIMetadata);
+    ExtractMIDIContent(file.c_str(), &block, &size, nullptr);
+    SetLoggingEnabled(false);
+    std::free(block);
+    ExtractMetadata(file, ExtractMIDIMetadata);
+    SetDataRoot(nullptr);
+    const std::string log = testing_support::ReadFile(fFolder / "PlimoLog.txt");
+    const size_t firstEnd = log.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos) << log;
+    EXPECT_TRUE(log.substr(0, firstEnd + 1).ends_with(": ExtractMIDIMetadata " + file + "...\n")) << log;
+    EXPECT_TRUE(log.ends_with(": ExtractMIDIContent " + file + "...\n")) << log;
+    EXPECT_EQ(log.find('\n', firstEnd + 1), log.size() - 1) << log;
+}
+
+TEST(MIDIExtractorRecords, FieldsAndTheFilesTheyApplyTo)
+{
+    PlimoExtractorInfo* records = GetMIDIExtractorInfo();
+    EXPECT_STREQ(records[0].name, "MIDI Extractor");
+    EXPECT_STREQ(records[0].description, "Parses MIDI files");
+    EXPECT_EQ(records[0].infoTemplate, nullptr);
+    EXPECT_EQ(records[0].kind, kContentExtractor);
+    EXPECT_EQ(records[0].function.content, &ExtractMIDIContent);
+    EXPECT_STREQ(records[1].name, "MIDI Metadata Extractor");
+    EXPECT_STREQ(records[1].description,
+        "Extracts {Tempo}, {Signature}, {Scale}, {Tracks}, {Format}, {Duration}, {Markers} from standard MIDI files");
+    EXPECT_STREQ(records[1].infoTemplate,
+        "Tempo: {Tempo}|Signature: {Signature}|Scale: {Scale}|Duration: {Duration}|Bars.Beats: {Bars.Beats}");
+    EXPECT_EQ(records[1].kind, kMetadataExtractor);
+    EXPECT_EQ(records[1].function.metadata, &ExtractMIDIMetadata);
+    for (int32 i = 0; i < 2; ++i) {
+        EXPECT_EQ(records[i].provider, nullptr);
+        EXPECT_STREQ(records[i].fileMasks, "*.mid;*.midi;*.smf");
+        EXPECT_EQ(records[i].options, nullptr);
+        EXPECT_EQ(ExtractorEffectiveVersion(&records[i]), 0x00010000u);
+        for (const char* name : {"Song.MID", "take.midi", "groove.SMF"})
+            EXPECT_TRUE(ExtractorAppliesTo(&records[i], name)) << name;
+        for (const char* name : {"song.mid.bak", "song.kar", "mid"})
+            EXPECT_FALSE(ExtractorAppliesTo(&records[i], name)) << name;
+    }
+    const PlimoExtractorInfo end = records[2];
+    const PlimoExtractorInfo zero = {};
+    EXPECT_EQ(std::memcmp(&end, &zero, sizeof end), 0);
+}
+
+} // namespace
