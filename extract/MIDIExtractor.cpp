@@ -19,6 +19,8 @@ namespace {
 // A division with this bit set gives frames per second and ticks per frame, not ticks per
 // quarter note.
 constexpr int32 kSMPTEDivisionBit = 0x8000;
+// General MIDI's drums: channel 10, counted from 0.
+constexpr uint8 kPercussionChannel = 9;
 
 void logCall(const char* function, const char* path)
 {
@@ -161,6 +163,12 @@ int32 ExtractMIDIMetadata(const char* path, MetadataValue** values, int32* count
     if (!LoadMIDIForExtraction(import, path))
         return -1;
     import.ClassifyTracks();
+    // The percussion channel's note numbers name drums, not pitches: they would weigh in the
+    // scale as the notes of their numbers (a bass drum as B, a snare as D).
+    for (MIDIImportTrack* track : import.tracks) {
+        if (track->channel == kPercussionChannel)
+            track->useForAnalysis = 0;
+    }
     import.AnalyseHarmony(0, true);
     MetadataValueList list;
     AddMIDIMetadataValues(import, list);

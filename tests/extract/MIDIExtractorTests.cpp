@@ -29,11 +29,12 @@ namespace {
 
 // Writes the fixtures into the folder given as its argument. song() makes a format 1 file:
 // a conductor track with the time signature, the tempo and the markers, then one track of
-// notes, by default the block chords C, F, G, C filling the length.
+// notes, by default the block chords C, F, G, C filling the length, and a track of drums
+// (channel 10) when given.
 const char* const kFixturesScript = R"(
 import sys, os, wave, mido
 out = sys.argv[1]
-def song(name, length, numerator=4, denominator=4, tpb=480, tempo=500000, markers=(), notes=None):
+def song(name, length, numerator=4, denominator=4, tpb=480, tempo=500000, markers=(), notes=None, drums=()):
     midi = mido.MidiFile(type=1, ticks_per_beat=tpb)
     conductor = mido.MidiTrack()
     conductor.append(mido.MetaMessage('time_signature', numerator=numerator, denominator=denominator))
@@ -48,16 +49,19 @@ def song(name, length, numerator=4, denominator=4, tpb=480, tempo=500000, marker
         notes = []
         for i, shape in enumerate([(60, 64, 67), (65, 69, 72), (67, 71, 74), (60, 64, 67)]):
             notes += [(i * step, length if i == 3 else (i + 1) * step, n) for n in shape]
-    events = []
-    for start, end, note in notes:
-        events.append((start, 1, mido.Message('note_on', note=note, velocity=90)))
-        events.append((end, 0, mido.Message('note_off', note=note)))
-    events.sort(key=lambda e: (e[0], e[1]))
-    track, now = mido.MidiTrack(), 0
-    for tick, _, message in events:
-        track.append(message.copy(time=tick - now))
-        now = tick
-    midi.tracks.append(track)
+    for channel, part in ((0, notes), (9, drums)):
+        if not part:
+            continue
+        events = []
+        for start, end, note in part:
+            events.append((start, 1, mido.Message('note_on', channel=channel, note=note, velocity=90)))
+            events.append((end, 0, mido.Message('note_off', channel=channel, note=note)))
+        events.sort(key=lambda e: (e[0], e[1]))
+        track, now = mido.MidiTrack(), 0
+        for tick, _, message in events:
+            track.append(message.copy(time=tick - now))
+            now = tick
+        midi.tracks.append(track)
     midi.save(os.path.join(out, name))
 song('whole_bars.mid', 15360)
 song('longer.mid', 15400)
@@ -66,6 +70,10 @@ song('markers.mid', 15360, markers=[(0, 'Intro'), (7680, 'Verse')])
 song('slow.mid', 960, tempo=1000000, numerator=3)
 song('one_tick_a_quarter.mid', 20000000, tpb=1, notes=[(0, 20000000, 60)])
 song('smpte.mid', 15360, tpb=-6360)
+# An open hi-hat (46, B-flat) and a pedal hi-hat (44, A-flat) held over the whole file.
+hi_hats = [(0, 15360, 46), (0, 15360, 44)]
+song('with_drums.mid', 15360, drums=hi_hats)
+song('drums_only.mid', 15360, notes=[], drums=hi_hats)
 open(os.path.join(out, 'empty.mid'), 'wb').close()
 with wave.open(os.path.join(out, 'x.mid'), 'wb') as w:
     w.setnchannels(1)
@@ -108,6 +116,13 @@ TEST_F(MIDIExtractorFiles, ValuesOfTheFileList)
                               "Duration = 6", "Bars.Beats = 5.1", "Bars.Beats.Ticks = 5.1.000"}},
         {"markers.mid", {"Signature = 4/4", "Tempo = 120", "Tracks = 2", "Format = 1", "Scale = C Major",
                             "Duration = 16", "Bars.Beats = 9.1", "Bars.Beats.Ticks = 9.1.000", "Markers = Intro, Verse"}},
+        // The drums' note numbers weigh nothing in the scale: as pitches they would make it
+        // E-flat major.
+        {"with_drums.mid", {"Signature = 4/4", "Tempo = 120", "Tracks = 3", "Format = 1", "Scale = C Major",
+                               "Duration = 16", "Bars.Beats = 9.1", "Bars.Beats.Ticks = 9.1.000"}},
+        // Nothing sounds that has a pitch: no scale.
+        {"drums_only.mid", {"Signature = 4/4", "Tempo = 120", "Tracks = 2", "Format = 1", "Scale = -", "Duration = 16",
+                               "Bars.Beats = 9.1", "Bars.Beats.Ticks = 9.1.000"}},
         {"slow.mid", {"Signature = 3/4", "Tempo = 60", "Tracks = 2", "Format = 1", "Scale = C Major", "Duration = 2",
                          "Bars.Beats = 1.3", "Bars.Beats.Ticks = 1.3.000"}},
         // 20 million quarters: times 256 they pass 2^32.

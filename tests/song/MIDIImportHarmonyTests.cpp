@@ -157,6 +157,33 @@ TEST(MIDIImportHarmony, TracksLeftOutOfTheAnalysisAddNoChords)
     EXPECT_EQ(import->firstQuarter, 0);
 }
 
+// With no pitch sounding every scale would fit as well as any other: none is named.
+TEST(MIDIImportHarmony, NothingSoundingNamesNoScale)
+{
+    Harmony harmony;
+    const std::string unreleased = MidiFromCsv({"0, 0, Header, 0, 1, 96", "1, 0, Start_track", "1, 0, Note_on_c, 0, 60, 90",
+        "1, 0, Note_on_c, 0, 64, 90", "1, 384, Note_on_c, 0, 67, 90", "1, 384, End_track", "0, 0, End_of_file"});
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool leftOut;
+    } cases[] = {
+        {"the only track left out of the chords", blockChords(kCFGC), true},
+        {"notes never released", unreleased, false},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<MIDIFileImport> import = ClassifiedImport(c.bytes);
+        ASSERT_FALSE(import->tracks.IsEmpty()) << c.name;
+        if (c.leftOut)
+            import->tracks.First()->useForChords = 0;
+        import->AnalyseHarmony(0, true);
+        EXPECT_TRUE(import->scales.IsEmpty()) << c.name;
+    }
+    std::unique_ptr<MIDIFileImport> sounding = ClassifiedImport(blockChords(kCFGC));
+    sounding->AnalyseHarmony(0, true);
+    EXPECT_FALSE(sounding->scales.IsEmpty());
+}
+
 TEST(MIDIImportHarmony, ADivisionOfZeroIsTakenAsNinetySix)
 {
     Harmony harmony;

@@ -1,7 +1,9 @@
 // MIDIFileImport::AnalyseHarmony: the chords of a file (from its markers, or recognised in
 // the notes of the tracks used for analysis) and the scales that fit its pitch classes,
 // the one whose tonic sounds in the first chord first.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/Saturate.h"
 #include "core/Signature.h"
@@ -91,7 +93,10 @@ void MIDIFileImport::AnalyseHarmony(int32 options, bool filter)
 
     if (stopRequested == 0) {
         scales.MakeEmpty();
-        if (const ScaleDB* library = GetScaleDB())
+        // With nothing sounding every scale would fit equally well: none is named.
+        const bool anythingSounds = std::any_of(std::begin(weights), std::end(weights), [](int64 w) { return w > 0; });
+        const ScaleDB* library = GetScaleDB();
+        if (library != nullptr && anythingSounds)
             library->CollectScalesByWeights(weights, scales, scaleFilter, rootCounts);
         if (!chords.IsEmpty()) {
             const BasicChord* firstChord = chords.First();
