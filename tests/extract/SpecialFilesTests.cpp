@@ -1,6 +1,6 @@
-// A folder of sounds, pictures and texts beside a FIFO, a socket and links to character
-// devices named like them, a sound file the test keeps writing and files whose writing
-// stopped half way with their writer still holding them: listing it, extracting
+// A folder of sounds, pictures, texts and a MIDI file beside a FIFO, a socket and links to
+// character devices named like them, a sound file the test keeps writing and files whose
+// writing stopped half way with their writer still holding them: listing it, extracting
 // every file's values and contents, and opening every preview all finish. The bound only a
 // hang would pass; the time itself is no goal.
 #include <gtest/gtest.h>
@@ -42,16 +42,16 @@ namespace {
 constexpr auto kHangBound = std::chrono::seconds(60);
 
 const char* const kRegularFiles[] = {"tone.wav", "tone.mp3", "tone.flac", "tone.ogg", "tone.aifc", "photo.jpg",
-    "drawing.svg", "notes.txt"};
+    "drawing.svg", "notes.txt", "song.mid"};
 const char* const kFifos[] = {"fifo.wav", "fifo.mp3", "fifo.flac", "fifo.ogg", "fifo.aiff", "fifo.jpg", "fifo.svg",
-    "fifo.txt", "fifo.mp4"};
+    "fifo.txt", "fifo.mp4", "fifo.mid"};
 // The first half of regular files, whose writer holds them open and writes no more: a
 // download that stalled.
 const char* const kStalledFiles[] = {"stalled.mp3", "stalled.flac", "stalled.ogg", "stalled.aifc", "stalled.jpg"};
 // Links to devices that never end (zero) or give nothing (null).
 const std::pair<const char*, const char*> kDeviceLinks[] = {
     {"zero.mp3", "/dev/zero"}, {"zero.wav", "/dev/zero"}, {"zero.jpg", "/dev/zero"}, {"zero.txt", "/dev/zero"},
-    {"null.ogg", "/dev/null"}, {"zero.mp4", "/dev/zero"}};
+    {"null.ogg", "/dev/null"}, {"zero.mp4", "/dev/zero"}, {"zero.mid", "/dev/zero"}};
 
 void makeLibrary(const std::string& folder)
 {
@@ -67,6 +67,9 @@ void makeLibrary(const std::string& folder)
     ASSERT_EQ(status, 0);
     testing_support::WriteFile(folder + "/drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" "
                                                         "height=\"10\"><rect width=\"5\" height=\"5\"/></svg>");
+    // One quarter note C at 96 ticks a quarter, in a format 0 file.
+    const char song[] = "MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x0c\0\x90\x3c\x40\x60\x80\x3c\0\0\xff\x2f\0";
+    testing_support::WriteFile(folder + "/song.mid", std::string(song, sizeof song - 1));
     testing_support::WriteFile(folder + "/notes.txt", "some notes\n");
 }
 
