@@ -90,8 +90,12 @@ PString expandPattern(const FileInfo& file, RenameNumbering& state)
             name.AppendString(dot >= 0 ? PString(fileName.String(), dot) : fileName);
             p += 6;
         } else if (startsWithKeyword(p, "{ext}")) {
-            if (dot >= 0)
-                name.Append(fileName.String() + dot + 1);
+            const char* extension = dot >= 0 ? fileName.String() + dot + 1 : "";
+            // A name without an extension (a folder, "readme") gets none: the dot written
+            // before the placeholder goes too, or "{name}.{ext}" would end the name with it.
+            if (*extension == 0 && name.EndsWith("."))
+                name.RemoveLast(1);
+            name.Append(extension);
             p += 5;
         } else if (startsWithKeyword(p, "{del")) {
             p += 4;

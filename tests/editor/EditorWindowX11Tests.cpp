@@ -220,7 +220,7 @@ TEST_F(EditorWindowOnX11, TheRowsShowTheDiskAfterEveryChangeWithoutInput)
     ASSERT_TRUE(fProgram.Key("ctrl+a"));
     ASSERT_TRUE(fProgram.Type("{001} {name}.{ext}"));
     ASSERT_TRUE(fProgram.Click(kBatchRenameButton.x, kBatchRenameButton.y));
-    waitForDisk(fMusic, {"001 Loops.", "002 bassdrum.wav", "003 hat.wav", "004 snare.wav"}, "batch rename");
+    waitForDisk(fMusic, {"001 Loops", "002 bassdrum.wav", "003 hat.wav", "004 snare.wav"}, "batch rename");
     expectPaintedAsAfresh("renamed-batch");
     ASSERT_TRUE(fProgram.Key("ctrl+z"));
     waitForDisk(fMusic, {"Loops", "bassdrum.wav", "hat.wav", "snare.wav"}, "undo of the batch rename");

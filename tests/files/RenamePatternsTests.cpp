@@ -70,6 +70,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenamePatternTest,
         RenameCase{"keywords_ignore_case", "{NAME}.{Ext} {FileName} {SIZE}", {"a.b.wav"}, {},
             {"a.b.wav a.b.wav 1536"}, ""},
         RenameCase{"no_extension", "[{name}][{ext}]", {"readme"}, {}, {"[readme][]"}, ""},
+        // A name without an extension (a folder's, mostly) keeps none: the dot before an
+        // empty "{ext}" goes with it, wherever the placeholder stands.
+        RenameCase{"no_extension_no_dot", "{001} {name}.{ext}", {"Loops", "hat.wav", "archive.tar.gz", "readme."},
+            {}, {"001 Loops", "002 hat.wav", "003 archive.tar.gz", "004 readme"}, ""},
+        RenameCase{"no_extension_text_after", "{name}.{ext}.bak", {"Loops"}, {}, {"Loops.bak"}, ""},
+        RenameCase{"no_extension_filename", "{filename}.{ext}", {"Loops", "a.wav"}, {}, {"Loops", "a.wav.wav"}, ""},
+        RenameCase{"no_extension_clash", "x.{ext}", {"Loops"}, {"x"}, {"x(1)"}, "Name clashes with other files 1 times!\n"},
         RenameCase{"del", "{name}{del 2}", {"song01.mid"}, {}, {"song"}, ""},
         RenameCase{"del_colon", "{name}{del:3}x", {"song01.mid"}, {}, {"sonx"}, ""},
         RenameCase{"del_all", "{name}{del,10}", {"song01.mid"}, {}, {""}, ""},
