@@ -131,10 +131,9 @@ status_t RunBatchRename(FileOperationsHandler& handler, const TList<PString*>& p
         *error = plan.error;
     if (planned != P_OK)
         return P_ERROR;
-    handler.AddHistoryEntry(PString::Format("Rename %d files to '%s'", int(paths.Count()), pattern.String()).String());
-    if (plan.paths.Count() == 0) {
-        handler.CloseHistoryEntry();
+    // Nothing to rename makes no entry: its undo would do nothing.
+    if (plan.paths.Count() == 0)
         return P_OK;
-    }
+    handler.AddHistoryEntry(PString::Format("Rename %d files to '%s'", int(paths.Count()), pattern.String()).String());
     return handler.RenameMultiple(plan.paths, plan.newNames);
 }

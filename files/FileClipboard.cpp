@@ -1,6 +1,8 @@
 // The handler's own file clipboard: copied or cut paths that a paste turns into one copy
 // or move with one history entry.
 #include "files/FileInfo.h"
+#include "files/FileOperationErrors.h"
+#include "files/FileOperationPrompt.h"
 #include "files/FileOperationsHandler.h"
 
 void FileOperationsHandler::setClipboard(const TList<const char*>& paths, bool cut, const char* logTitle, const TList<FilenameAndInfo*>* entries)
@@ -79,10 +81,24 @@ void FileOperationsHandler::Paste(const char* targetFolder)
             text.AppendString(PString::Format("   [%d]: %s\n", int(i), fClipboard.ItemAt(i)->String()));
         Log(text.String(), true);
     }
-    AddHistoryEntry(PString::Format("Paste %d files/folders", int(fClipboard.Count())).String());
     const bool cut = fCutMode;
-    executeRequest(cut ? MOVE_FILES : COPY_FILES, textsOf(fClipboard), targetFolder);
-    fEntryOpen = false;
+    const bool whereTheyLie = !fClipboard.IsEmpty() && fClipboard.First()->ParentPath().EqualsString(targetFolder);
+    if (fClipboard.IsEmpty() || whereTheyLie) {
+        // Nothing to copy or move makes no entry: its undo would do nothing, and opening
+        // it would drop the redo of what was undone before. Copies of files onto
+        // themselves are refused in a box; moved files already lie where they were asked to.
+        if (fLogging)
+            Log(whereTheyLie ? "Error: source is same as the target\n" : "Error: no source files!\n", true);
+        if (whereTheyLie && !cut) {
+            char unknown[64];
+            fPrompt->ShowMessage(FileOperationPrompt::kWarning, "File Operations Error",
+                FileOperationErrorText(kOpErrorSameFile, unknown, sizeof(unknown)));
+        }
+    } else {
+        AddHistoryEntry(PString::Format("Paste %d files/folders", int(fClipboard.Count())).String());
+        executeRequest(cut ? MOVE_FILES : COPY_FILES, textsOf(fClipboard), targetFolder);
+        endRequestEntry();
+    }
     if (cut) {
         fClipboard.MakeEmpty();
         fCutMode = false;

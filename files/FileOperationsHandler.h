@@ -186,6 +186,8 @@ private:
     // Runs Execute for the items of a request, repeating on Retry from the item that
     // failed and going on after it on Ignore.
     status_t executeRequest(int32 kind, const TList<const char*>& sources, const char* target);
+    // Ends the entry a request opened (or found open), dropping it when nothing was recorded.
+    void endRequestEntry();
     void setClipboard(const TList<const char*>& paths, bool cut, const char* logTitle, const TList<FilenameAndInfo*>* entries);
     status_t revertRecord(const OperationRecord& record, PString& message, const NotifyFunction& notify, int32& batchStart, const HistoryEntry& entry);
     status_t revertMoves(const HistoryEntry& entry, int32 last, PString& message, int32& batchStart);

@@ -75,6 +75,15 @@ void FileOperationsHandler::DropLastHistoryEntry()
     fHistoryIndex = fHistory.Count();
 }
 
+void FileOperationsHandler::endRequestEntry()
+{
+    // An entry whose request recorded nothing (every item refused, failed or skipped)
+    // would offer an undo that does nothing.
+    if (fEntryOpen && fHistory.Count() > 0 && fHistory.Last()->records.IsEmpty())
+        DropLastHistoryEntry();
+    fEntryOpen = false;
+}
+
 PString FileOperationsHandler::UndoText() const
 {
     const HistoryEntry* entry = fHistoryIndex > 0 ? fHistory.ItemAt(fHistoryIndex - 1) : nullptr;

@@ -39,7 +39,7 @@ status_t FileOperationsHandler::RenameMultiple(const TList<PString*>& paths, con
         one.Add(paths.ItemAt(i)->String());
         result = executeRequest(RENAME_FILES, one, name != nullptr ? name->String() : "");
     }
-    fEntryOpen = false;
+    endRequestEntry();
     return result;
 }
 
@@ -61,7 +61,7 @@ status_t FileOperationsHandler::SetFlagsMultiple(const TList<PString*>& paths, c
         one.Add(paths.ItemAt(i)->String());
         result = executeRequest(SET_FLAGS, one, flags);
     }
-    fEntryOpen = false;
+    endRequestEntry();
     return result;
 }
 
@@ -77,7 +77,7 @@ status_t FileOperationsHandler::Delete(const TList<PString*>& paths)
         Log(text.String(), true);
     AddHistoryEntry(PString::Format("Delete %d item(s)", int(paths.Count())).String());
     const status_t result = executeRequest(DELETE_FILES_MOVE_TO_TRASH, sources, "");
-    fEntryOpen = false;
+    endRequestEntry();
     return result;
 }
 
@@ -94,7 +94,7 @@ status_t FileOperationsHandler::DeleteEntries(const TList<FilenameAndInfo*>& ent
         Log(text.String(), true);
     AddHistoryEntry(PString::Format("Delete %d item(s)", int(entries.Count())).String());
     const status_t result = executeRequest(DELETE_FILES_MOVE_TO_TRASH, sources, "");
-    fEntryOpen = false;
+    endRequestEntry();
     return result;
 }
 
@@ -102,6 +102,6 @@ status_t FileOperationsHandler::DeleteStrings(const TList<const char*>& paths)
 {
     AddHistoryEntry(PString::Format("Delete %d files/folders", int(paths.Count())).String());
     const status_t result = executeRequest(DELETE_FILES_MOVE_TO_TRASH, paths, "");
-    fEntryOpen = false;
+    endRequestEntry();
     return result;
 }

@@ -157,13 +157,29 @@ TEST_F(BatchRenameTest, AFileGoneBeforeTheRenameIsPassedOverAndUndoRestoresTheRe
     EXPECT_EQ(Folder(), before);
 }
 
-TEST_F(BatchRenameTest, UnchangedNamesAndEmptySelectionsStillMakeTheirEntry)
+// A batch that renames nothing offers no undo, and leaves the redo of what was undone
+// before it.
+TEST_F(BatchRenameTest, UnchangedNamesEmptySelectionsAndVanishedFilesMakeNoEntry)
 {
-    MakeFiles({"a.txt"});
+    MakeFiles({"a.txt", "b.txt"});
+    ASSERT_EQ(Rename({"b.txt"}, {"c.txt"}), P_OK);
+    ASSERT_EQ(Undo(), P_OK);
+    const auto nothingRenamed = [&] {
+        EXPECT_EQ(std::string(fHandler->RedoText().String()), "Rename 1 files to '{name}'");
+        EXPECT_EQ(fHandler->HistoryIndex(), 0);
+        EXPECT_FALSE(fHandler->IsEntryOpen());
+    };
     EXPECT_EQ(Rename({}, {}), P_OK);
-    EXPECT_EQ(std::string(fHandler->UndoText().String()), "Rename 0 files to '{name}'");
+    nothingRenamed();
     EXPECT_EQ(Rename({"a.txt"}, {"a.txt"}), P_OK);
-    EXPECT_EQ(Folder(), (Snapshot{{"a.txt", "a.txt"}}));
+    EXPECT_EQ(Folder(), (Snapshot{{"a.txt", "a.txt"}, {"b.txt", "b.txt"}}));
+    nothingRenamed();
+
+    // Every file gone before its rename, each passed over: the entry opened goes again.
+    fPrompt.choices = {FileOperationPrompt::kIgnore, FileOperationPrompt::kIgnore};
+    EXPECT_EQ(Rename({"x.txt", "y.txt"}, {"1.txt", "2.txt"}), P_OK);
+    EXPECT_EQ(fPrompt.boxes.size(), 2u);
+    EXPECT_EQ(fHandler->HistoryCount(), 0);
     EXPECT_FALSE(fHandler->IsEntryOpen());
 }
 

@@ -1,9 +1,11 @@
 // The file keys of an editor window on real folders: Delete into the trash (trash-cli
-// lists it) and Ctrl+Z back, Ctrl+C and Ctrl+V copying, Ctrl+X marking and Ctrl+V moving,
+// lists it) and Ctrl+Z back, Ctrl+C and Ctrl+V copying (refused in a box, without an undo
+// step, into the folder the copies lie in), Ctrl+X marking and Ctrl+V moving,
 // the progress panel of a 1 GiB copy and its Cancel; and opening the selection with Enter,
 // Ctrl+Enter and Ctrl+Shift+Enter, a file by the desktop's opener.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "tests/editor/EditorKeyboardTestSupport.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/files/ScriptedPrompt.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "ui/KeyCodes.h"
@@ -145,6 +148,38 @@ TEST(EditorFileKeys, CopyPasteCopiesAndCutPasteMovesAndClearsTheMarks)
     EXPECT_FALSE(fs::exists(a + "/snare.wav"));
     EXPECT_TRUE(f.services.cutEntries.empty());
     EXPECT_TRUE(WaitUntil([&f] { return f.rowNames(f.tab(1)) == Strings({"kick.wav", "snare.wav"}); }, kWait));
+}
+
+// Ctrl+V of copies into the folder they lie in copies nothing: a box says why, and no undo
+// step is left for it, so Ctrl+Z takes back the copy made before.
+TEST(EditorFileKeys, CopiesPastedWhereTheyLieAreRefusedInABoxAndLeaveNoUndo)
+{
+    FileKeys f;
+    ScriptedPrompt prompt;
+    f.operations.SetPrompt(&prompt);
+    const std::string a = f.makeFolder("a", {"kick.wav", "snare.wav"});
+    const std::string b = f.makeFolder("b");
+    f.openOn({a, b});
+    f.select(f.tab(0), {"kick.wav"});
+    f.key('C', kCtrl);
+    f.key(kKeyTab);
+    f.key('V', kCtrl);
+    ASSERT_EQ(ReadFile(b + "/kick.wav"), "kick.wav");
+    f.key(kKeyTab, kShift);
+    f.key('V', kCtrl);
+    ASSERT_EQ(prompt.boxes.size(), 1u);
+    EXPECT_EQ(prompt.boxes[0].title, "File Operations Error");
+    EXPECT_EQ(prompt.boxes[0].text, "The source and destination files are the same file.");
+    Strings inA;
+    for (const auto& item : fs::directory_iterator(a))
+        inA.push_back(item.path().filename().string());
+    std::sort(inA.begin(), inA.end());
+    EXPECT_EQ(inA, Strings({"kick.wav", "snare.wav"}));
+    EXPECT_EQ(std::string(f.operations.UndoText().String()), "Paste 1 files/folders");
+    f.key('Z', kCtrl);
+    EXPECT_FALSE(fs::exists(b + "/kick.wav")) << "Ctrl+Z undid a paste that did nothing";
+    EXPECT_EQ(ReadFile(a + "/kick.wav"), "kick.wav");
+    f.operations.SetPrompt(nullptr);
 }
 
 TEST(EditorFileKeys, LongCopyShowsTheProgressPanelAndCancelLeavesNothingPartial)

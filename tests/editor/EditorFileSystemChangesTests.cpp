@@ -310,8 +310,8 @@ TEST(EditorFileSystemChangesTest, ChangedRowsAndHeadersArePaintedWithoutInput)
 // The window's own operations and their undo and redo leave the rows as the disk has them,
 // within the coalescing delay and without input: a trash and its undo; a rename of the file
 // brought back, its undo, redo and undo again; a batch rename of three files and its undo;
-// a paste into the folder and one into an empty sub-folder, each with its undo, after
-// which the sub-folder is measured empty again.
+// a paste refused where the file lies and an undo after it, a paste into an empty
+// sub-folder and its undo, after which the sub-folder is measured empty again.
 TEST(EditorFileSystemChangesTest, OperationsAndTheirUndoLeaveTheRowsAsTheDiskHasThem)
 {
     EditorWindowFixture f;
@@ -377,8 +377,8 @@ TEST(EditorFileSystemChangesTest, OperationsAndTheirUndoLeaveTheRowsAsTheDiskHas
         {"second undo", undo},
         {"batch rename", batchRename},
         {"undo of the batch rename", undo},
-        {"paste", [&] { paste(folder); }},
-        {"undo of the paste", undo},
+        {"paste where the file lies, refused", [&] { paste(folder); }},
+        {"undo after the refused paste, with nothing left to undo", undo},
         {"paste into the sub-folder", [&] { paste(sub); }},
         {"undo of the paste into the sub-folder", undo},
     };

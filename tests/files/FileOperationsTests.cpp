@@ -3,6 +3,7 @@
 #include "tests/files/FileOperationsFixture.h"
 
 #include <cerrno>
+#include <functional>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -356,6 +357,51 @@ TEST_F(FileOperationsTest, AbortRetryIgnoreInARequest)
     EXPECT_EQ(Run(RENAME_FILES, {"a/2"}, "2.new"), P_ERROR);
     ASSERT_EQ(fPrompt.boxes.size(), 1u);
     EXPECT_FALSE(fPrompt.boxes[0].question);
+}
+
+// A request whose every item failed or was passed over leaves no entry behind, whose undo
+// would do nothing; one that did some of its items keeps its entry.
+TEST_F(FileOperationsTest, RequestsThatChangeNothingLeaveNoEntry)
+{
+    struct Case {
+        const char* what;
+        std::function<status_t(const TList<PString*>&)> request;
+        FileOperationPrompt::Choice answer;
+    };
+    const std::vector<Case> cases = {
+        {"trash", [this](const TList<PString*>& paths) { return fHandler->Delete(paths); }, FileOperationPrompt::kIgnore},
+        {"rename", [this](const TList<PString*>& paths) {
+             TObjectList<PString*> names;
+             FillPaths(names, std::vector<std::string>(size_t(paths.Count()), "new.wav"));
+             return fHandler->RenameMultiple(paths, names);
+         }, FileOperationPrompt::kIgnore},
+        {"flags", [this](const TList<PString*>& paths) { return fHandler->SetFlagsMultiple(paths, "R+"); },
+            FileOperationPrompt::kAbort},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TObjectList<PString*> gone;
+        FillPaths(gone, {Path("a/gone.wav")});
+        fPrompt.boxes.clear();
+        fPrompt.choices = {c.answer};
+        c.request(gone);
+        EXPECT_EQ(fPrompt.boxes.size(), 1u);
+        EXPECT_EQ(fHandler->HistoryIndex(), 0);
+        EXPECT_EQ(std::string(fHandler->UndoText().String()), "");
+        EXPECT_FALSE(fHandler->IsEntryOpen());
+
+        // The same request with one file there and one gone is kept, for the one it did.
+        Make("a/here.wav", "here");
+        TObjectList<PString*> some;
+        FillPaths(some, {Path("a/gone.wav"), Path("a/here.wav")});
+        fPrompt.choices = {FileOperationPrompt::kIgnore};
+        c.request(some);
+        ASSERT_EQ(fHandler->HistoryIndex(), 1);
+        EXPECT_EQ(fHandler->HistoryEntryAt(0)->records.Count(), 1);
+        ASSERT_EQ(Undo(), P_OK) << Message();
+        EXPECT_EQ(Read("a/here.wav"), "here");
+        chmod(Path("a/here.wav").c_str(), 0644);
+    }
 }
 
 TEST_F(FileOperationsTest, CancelEndsSilentlyAndKeepsOnlyWhatWasDone)
