@@ -1,6 +1,7 @@
 // The editor window of the real program on a private Xvfb server with a window manager, as a
 // user drives it with xdotool: the file list keeps showing what is on disk after renames by
 // another program and by the window (inline and batch), a delete, a paste and each undo; a
+// copy pasted where it lies is refused in a box and leaves Ctrl+Z to the step before; a
 // column removed through its panel leaves header and rows laid out anew; twelve columns in
 // a 900-pixel window are reached by Shift and the wheel, by the sideways wheel and by the
 // horizontal scrollbar, and a column can still be added; a row's help bubble goes with the
@@ -34,6 +35,7 @@ using Names = std::set<std::string>;
 
 constexpr const char* kTitle = "Plimo v1.2.3 (x64)";
 constexpr const char* kInfoTitle = "Selection properties";
+constexpr const char* kFileErrorTitle = "File Operations Error";
 constexpr int kWidth = 900;
 constexpr int kHeight = 560;
 constexpr int kPatience = 60000;
@@ -238,6 +240,34 @@ TEST_F(EditorWindowOnX11, TheRowsShowTheDiskAfterEveryChangeWithoutInput)
     ASSERT_TRUE(fProgram.Key("ctrl+z"));
     waitForDisk(fMusic + "/Loops", {}, "undo of the paste");
     expectPaintedAsAfresh("paste-undone");
+}
+
+// Ctrl+V of a file copied in its own folder: a box says why nothing was copied, the folder
+// stays as it was, and Ctrl+Z then undoes the delete made before, not a paste that did
+// nothing.
+TEST_F(EditorWindowOnX11, CopiesPastedWhereTheyLieAreRefusedInABoxAndCtrlZUndoesTheStepBefore)
+{
+    ASSERT_TRUE(fProgram.Click(kRowX, kRowY[1]));
+    ASSERT_TRUE(fProgram.Key("Delete"));
+    waitForDisk(fMusic, {"Loops", "kick.wav", "snare.wav"}, "delete");
+    expectPaintedAsAfresh("before-refused-paste");
+
+    // The last row, snare.wav, copied and pasted where it lies.
+    ASSERT_TRUE(fProgram.Click(kRowX, kRowY[2]));
+    ASSERT_TRUE(fProgram.Key("ctrl+c"));
+    ASSERT_TRUE(fProgram.Key("ctrl+v"));
+    ASSERT_TRUE(fProgram.WaitForShown(kFileErrorTitle, 1, kPatience)) << "no box";
+    fProgram.WaitForStill(fProgram.ShownWindows(kFileErrorTitle).front());
+    fProgram.ScreenshotOfScreen("editor-paste-refused-box");
+    ASSERT_TRUE(fProgram.Key("Return"));
+    EXPECT_TRUE(WaitUntil([&] { return fProgram.ShownWindows(kFileErrorTitle).empty(); }, kPatience))
+        << "the box stayed";
+    EXPECT_EQ(onDisk(fMusic), Names({"Loops", "kick.wav", "snare.wav"}));
+    expectPaintedAsAfresh("paste-refused");
+
+    ASSERT_TRUE(fProgram.Key("ctrl+z"));
+    waitForDisk(fMusic, {"Loops", "hat.wav", "kick.wav", "snare.wav"}, "undo of the delete");
+    expectPaintedAsAfresh("paste-refused-delete-undone");
 }
 
 // The column panel's "Remove 'Type'" lays header and rows out anew at once.
