@@ -244,9 +244,7 @@ void PlimoApp::ApplyFfmpegLocation()
 void PlimoApp::setFfmpegFolderAndColumnWidths()
 {
     ApplyFfmpegLocation();
-    FontManager* fonts = FontManager::Get();
-    FileHeaders::MeasureDefaultColumnWidths(
-        [fonts](const char* text) { return fonts->TextWidth(text, nullptr, nullptr, nullptr); });
+    FileHeaders::MeasureDefaultColumnWidths(*FontManager::Get());
 }
 
 // Stored default columns replace the catalogue's of their kind; a record that cannot be

@@ -1,6 +1,8 @@
 // The attribute buttons and the changes they make through the file operations handler.
 #include "browser/UIAttributes.h"
 
+#include <cmath>
+
 #include "browser/FileListEntryPath.h"
 #include "browser/FileListRows.h"
 #include "browser/ListingRefresh.h"
@@ -73,16 +75,22 @@ void UIAttributes::SetValue(FileFlags flags)
 
 void UIAttributes::SetupAndAddButtons()
 {
-    PFont* medium = FontManager::Get()->MediumFont();
+    FontManager* fonts = FontManager::Get();
+    PFont* medium = fonts->MediumFont();
+    // A letter with a third of a line of room rather than a push button's padding of 30:
+    // the six fit the column's default width of six line heights, and at the default font
+    // size the 120 pixels earlier settings may hold for it.
+    const float padding = medium != nullptr ? std::floor(fonts->LineHeight(nullptr, medium) / 3) : 0;
     for (int32 i = 0; i < kButtonCount; i++) {
         auto* button = new UIButton(kAttributes[i].label, static_cast<const PMessage*>(nullptr));
         button->SetFlags(1);
         button->SetKind(kAttributeButtonKind);
         button->SetTextColors(kNormalText, kSelectionActive);
+        button->SetPaddings(-1, padding);
+        button->SetFonts(medium, nullptr);
         float minWidth, maxWidth, maxHeight;
         button->GetSizeLimits(&minWidth, &maxWidth, nullptr, &maxHeight, nullptr, nullptr);
         button->SetSizeLimits(minWidth, maxWidth, 0, maxHeight, button->Weight(), button->Ortho());
-        button->SetFonts(medium, nullptr);
         button->SetTag(int32(kAttributes[i].bit));
         PString help(kAttributes[i].help);
         help.Append("\n\nAlt-click to change flags for all selected items.");

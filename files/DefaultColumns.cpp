@@ -4,10 +4,13 @@
 
 #include <cstring>
 
+#include "draw/FontManager.h"
+
 int16 FileHeaders::DefaultTextWidth = 120;
 int16 FileHeaders::DefaultNumberWidth = 80;
 int16 FileHeaders::DefaultDateWidth = 120;
 int16 FileHeaders::DefaultTypeWidth = 120;
+int16 FileHeaders::DefaultElementRowWidth = 120;
 
 namespace {
 
@@ -76,11 +79,12 @@ void FileHeaders::FillDefaultColumnCatalogue()
     const int16 w2 = DefaultNumberWidth;
     const int16 w3 = DefaultDateWidth;
     const int16 w4 = DefaultTypeWidth;
+    const int16 elementRow = DefaultElementRowWidth;
 
     FileHeaders tagColumns;
     tagColumns.fHeaders.Add(new FileHeader(kCustomTag, 0, w4, "Comment", 0, 0, 0x001));
-    tagColumns.fHeaders.Add(new FileHeader(kCustomTag, 0, 80, "Rating", 0, 0, 0x322));
-    tagColumns.fHeaders.Add(new FileHeader(kCustomTag, 0, 80, "Enabled", 2, 0, 0x332));
+    tagColumns.fHeaders.Add(new FileHeader(kCustomTag, 0, elementRow, "Rating", 0, 0, 0x322));
+    tagColumns.fHeaders.Add(new FileHeader(kCustomTag, 0, elementRow, "Enabled", 2, 0, 0x332));
 
     FileHeaders& defaults = DefaultHeaders();
     if (defaults.CountHeaders() == 0) {
@@ -90,7 +94,7 @@ void FileHeaders::FillDefaultColumnCatalogue()
         defaults.appendNew(kCreated, w3, 0, 0, kFadingLabel);
         defaults.appendNew(kModified, w3, 0, 0, kFadingLabel);
         defaults.appendNew(kAccessed, w3, 0, 0, kFadingLabel);
-        defaults.appendNew(kAttributes, 120, 0, 0, 0);
+        defaults.appendNew(kAttributes, elementRow, 0, 0, 0);
         defaults.appendNew(kType, w4, 0, 0, 0);
         defaults.appendNew(kInfo, 120, 0, 0, 0);
         defaults.appendNew(kContent, 320, 0, 0, 0);
@@ -104,12 +108,27 @@ void FileHeaders::FillDefaultColumnCatalogue()
         DefaultTagHeaders().CopyFrom(tagColumns);
 }
 
-void FileHeaders::MeasureDefaultColumnWidths(const std::function<int32(const char*)>& textWidth)
+void FileHeaders::MeasureDefaultColumnWidths(const std::function<int32(const char*)>& textWidth, float lineHeight)
 {
     DefaultTextWidth = saturatedWidth(textWidth("VeryveryveryveryveryveryverylongFilename.ext") + 32);
     DefaultNumberWidth = saturatedWidth(textWidth("221024.00 MB"));
     DefaultDateWidth = saturatedWidth(textWidth("2021-02-26 10:00:000") + 16);
     DefaultTypeWidth = saturatedWidth(textWidth("Long file type document name"));
+    // Six attribute buttons of about a line's width each, or five stars of a line each.
+    if (lineHeight > 0)
+        DefaultElementRowWidth = saturatedWidth(int32(6 * lineHeight) + 16);
+}
+
+void FileHeaders::MeasureDefaultColumnWidths(FontManager& fonts)
+{
+    // The line height of the default font itself: the manager's cached one may predate
+    // the size settings.
+    PFont* font = fonts.DefaultFont();
+    const float lineHeight = font != nullptr ? fonts.LineHeight(nullptr, font) : 0;
+    if (font != nullptr)
+        font->Release();
+    MeasureDefaultColumnWidths(
+        [&fonts](const char* text) { return fonts.TextWidth(text, nullptr, nullptr, nullptr); }, lineHeight);
 }
 
 FileHeaders::FileHeader* FileHeaders::appendNew(uint8 kind, int16 width, uint8 sortOrder, uint8 justification,

@@ -11,6 +11,7 @@
 #include "core/Types.h"
 
 class FolderCache;
+class FontManager;
 class PBuffer;
 struct FileInfo;
 
@@ -177,13 +178,18 @@ public:
     void AddDefaultAllColumns();
 
     // The default widths of name, size, date and type columns (120, 80, 120, 120 until
-    // measured). Set once at start-up, before any window opens.
+    // measured), and of the columns whose cells are a row of small elements (attribute
+    // buttons, rating stars, a check box; 120 until measured). Set once at start-up,
+    // before any window opens.
     static int16 DefaultTextWidth;
     static int16 DefaultNumberWidth;
     static int16 DefaultDateWidth;
     static int16 DefaultTypeWidth;
-    // Measures the four widths with a text-width function of the default font.
-    static void MeasureDefaultColumnWidths(const std::function<int32(const char*)>& textWidth);
+    static int16 DefaultElementRowWidth;
+    // Measures the widths with a text-width function and the line height of the default font.
+    static void MeasureDefaultColumnWidths(const std::function<int32(const char*)>& textWidth, float lineHeight);
+    // The same with the default font as the font size settings have made it.
+    static void MeasureDefaultColumnWidths(FontManager& fonts);
 
 private:
     FileHeader* appendNew(uint8 kind, int16 width, uint8 sortOrder, uint8 justification, uint8 visualization);

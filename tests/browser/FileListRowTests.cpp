@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "browser/FileHelpElement.h"
+#include "browser/UIAttributes.h"
 #include "browser/UIDateCell.h"
 #include "browser/UIFileListCell.h"
 #include "browser/UISizeCell.h"
@@ -22,6 +23,8 @@
 #include "files/IconRepresentation.h"
 #include "tests/support/TempFolder.h"
 #include "tests/browser/FileListRowFixture.h"
+#include "tests/ui/WidgetTestSupport.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/window/UIWindowGuards.h"
 
@@ -77,6 +80,41 @@ TEST(FileListRowTests, ACellElementWiderThanItsColumnStaysInsideIt)
     ASSERT_GT(row->CellAt(0).element->Frame().Width(), 50) << "the buttons fit the column";
     // A file has no folder count: its cell is empty but for what strays into it.
     EXPECT_EQ(f.countInk(f.cellRect(row, 1)), 0) << "the attribute buttons reach into the next column";
+}
+
+// At the width a new Attributes column gets, measured at each font size the program starts
+// with (from a display of 1280 pixels or less to one wider than 2560), the six attribute
+// buttons lie inside the column and each shows its letter; nothing strays into the next.
+TEST(FileListRowTests, TheAttributeButtonsFitTheDefaultWidthOfTheirColumnAtEveryFontSize)
+{
+    FontManager* fonts = LoadTestFonts();
+    const int16 widths[] = {FileHeaders::DefaultTextWidth, FileHeaders::DefaultNumberWidth,
+        FileHeaders::DefaultDateWidth, FileHeaders::DefaultTypeWidth, FileHeaders::DefaultElementRowWidth};
+    for (int32 delta : {-1, 0, 2, 3, 4}) {
+        SCOPED_TRACE(delta);
+        fonts->SetFontSizeDelta(delta, 0);
+        FileHeaders::MeasureDefaultColumnWidths(*fonts);
+        FileListFixture f({{FileHeaders::kAttributes, FileHeaders::DefaultElementRowWidth}, {FileHeaders::kFolders, 200}});
+        UIFileListItem* row = f.addRow(f.addEntry("a.wav", kFileReadOnly | kFileHidden));
+        f.draw();
+        auto* attributes = dynamic_cast<UIAttributes*>(row->CellAt(0).element);
+        ASSERT_NE(attributes, nullptr);
+        const PRect column = f.cellRect(row, 0);
+        for (int32 i = 0; i < UIAttributes::kButtonCount; i++) {
+            const UIButton* button = attributes->ButtonAt(i);
+            SCOPED_TRACE(button->Label());
+            EXPECT_GE(button->Frame().left, column.left);
+            EXPECT_LE(button->Frame().right, column.right) << "the button reaches past its column";
+            EXPECT_GT(f.countInk(button->Frame().Intersection(column)), 0) << "the letter is not shown";
+        }
+        EXPECT_EQ(f.countInk(f.cellRect(row, 1)), 0);
+    }
+    fonts->SetFontSizeDelta(0, 0);
+    FileHeaders::DefaultTextWidth = widths[0];
+    FileHeaders::DefaultNumberWidth = widths[1];
+    FileHeaders::DefaultDateWidth = widths[2];
+    FileHeaders::DefaultTypeWidth = widths[3];
+    FileHeaders::DefaultElementRowWidth = widths[4];
 }
 
 TEST(FileListRowTests, EachCellElementKnowsItsPlaceInTheRow)

@@ -1,8 +1,9 @@
 // The editor window of the real program on a private Xvfb server with a window manager, as a
 // user drives it with xdotool: the file list keeps showing what is on disk after renames by
 // another program and by the window (inline and batch), a delete, a paste and each undo; a
-// copy pasted where it lies is refused in a box and leaves Ctrl+Z to the step before; a
-// column removed through its panel leaves header and rows laid out anew; twelve columns in
+// copy pasted where it lies is refused in a box and leaves Ctrl+Z to the step before; an
+// Attributes column shows its six buttons; a column removed through its panel leaves
+// header and rows laid out anew; twelve columns in
 // a 900-pixel window are reached by Shift and the wheel, by the sideways wheel and by the
 // horizontal scrollbar, and a column can still be added; a row's help bubble goes with the
 // row; Escape closes a column's panel and the information window's "Add tag" layer.
@@ -268,6 +269,50 @@ TEST_F(EditorWindowOnX11, CopiesPastedWhereTheyLieAreRefusedInABoxAndCtrlZUndoes
     ASSERT_TRUE(fProgram.Key("ctrl+z"));
     waitForDisk(fMusic, {"Loops", "hat.wav", "kick.wav", "snare.wav"}, "undo of the delete");
     expectPaintedAsAfresh("paste-refused-delete-undone");
+}
+
+// An Attributes column added through the empty header's panel gets a width in which its
+// six buttons show whole: six letters in the last cell of every row.
+TEST_F(EditorWindowOnX11, AnAttributesColumnShowsItsSixButtons)
+{
+    clickAndSettle(kEmptyHeader, 3);
+    clickAndSettle({kColumnBoxX, kAttributesBoxY});
+    ASSERT_TRUE(fProgram.Key("Escape"));
+    const WindowPicture shown = expectPaintedAsAfresh("attributes-column");
+
+    // The column's width: between the last two lines the header shows above its names.
+    const int lineY = kHeaderY - 8;
+    const uint32_t headerBackground = shown.At(kWidth - 30, lineY);
+    std::vector<int> lines;
+    for (int x = 0; x < kWidth - 30; x++) {
+        if (shown.At(x, lineY) != headerBackground)
+            lines.push_back(x);
+    }
+    ASSERT_GE(lines.size(), 2u);
+    const int width = lines.back() - lines[lines.size() - 2];
+    // The rows' cells end where the first row's tint ends (the heads begin after the
+    // header's gear button, the cells at the list's left edge).
+    const int tintY = kRowY[0] + 8;
+    const uint32_t listBackground = shown.At(kWidth - 30, tintY);
+    int cellsEnd = kWidth - 30;
+    while (cellsEnd > 0 && shown.At(cellsEnd - 1, tintY) == listBackground)
+        cellsEnd--;
+    ASSERT_GT(cellsEnd, width);
+    for (int row = 0; row < 4; row++) {
+        SCOPED_TRACE(row);
+        // Runs of pixel columns with ink across the row's height, against the row's
+        // background at the end of its last cell.
+        int letters = 0;
+        bool inLetter = false;
+        for (int x = cellsEnd - width; x < cellsEnd; x++) {
+            bool ink = false;
+            for (int y = kRowY[row] - 7; y <= kRowY[row] + 7 && !ink; y++)
+                ink = shown.At(x, y) != shown.At(cellsEnd - 1, y);
+            letters += ink && !inLetter ? 1 : 0;
+            inLetter = ink;
+        }
+        EXPECT_EQ(letters, 6) << "attribute letters in the cell from x " << cellsEnd - width << " to " << cellsEnd;
+    }
 }
 
 // The column panel's "Remove 'Type'" lays header and rows out anew at once.

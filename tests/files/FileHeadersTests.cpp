@@ -262,7 +262,7 @@ class DefaultColumnsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        FileHeaders::MeasureDefaultColumnWidths([](const char* text) { return int32(std::strlen(text)) * 7; });
+        FileHeaders::MeasureDefaultColumnWidths([](const char* text) { return int32(std::strlen(text)) * 7; }, 20);
     }
     void TearDown() override
     {
@@ -270,9 +270,10 @@ protected:
         FileHeaders::DefaultNumberWidth = 80;
         FileHeaders::DefaultDateWidth = 120;
         FileHeaders::DefaultTypeWidth = 120;
+        FileHeaders::DefaultElementRowWidth = 120;
     }
-    // The widths the measuring rule gives at 7 pixels a character.
-    static constexpr int16 w1 = 44 * 7 + 32, w2 = 12 * 7, w3 = 20 * 7 + 16, w4 = 28 * 7;
+    // The widths the measuring rule gives at 7 pixels a character and 20 a line.
+    static constexpr int16 w1 = 44 * 7 + 32, w2 = 12 * 7, w3 = 20 * 7 + 16, w4 = 28 * 7, w6 = 6 * 20 + 16;
 };
 
 TEST_F(DefaultColumnsTest, SectionSets)
@@ -329,15 +330,15 @@ TEST_F(DefaultColumnsTest, CatalogueIsFilledOnceAndFeedsNewColumns)
         {{H::kName, w1, 1, 0, 1, "", 0, kPref, kPref}, {H::kPath, w1, 0, 0, 0, "", 0, kPref, kPref},
             {H::kSize, w2, 0, 1, 2, "", 0, kPref, kPref}, {H::kCreated, w3, 0, 0, 2, "", 0, kPref, kPref},
             {H::kModified, w3, 0, 0, 2, "", 0, kPref, kPref}, {H::kAccessed, w3, 0, 0, 2, "", 0, kPref, kPref},
-            {H::kAttributes, 120, 0, 0, 0, "", 0, kPref, kPref}, {H::kType, w4, 0, 0, 0, "", 0, kPref, kPref},
+            {H::kAttributes, w6, 0, 0, 0, "", 0, kPref, kPref}, {H::kType, w4, 0, 0, 0, "", 0, kPref, kPref},
             {H::kInfo, 120, 0, 0, 0, "", 0, kPref, kPref}, {H::kContent, 320, 0, 0, 0, "", 0, kPref, kPref},
             {H::kSizeOnDisk, w2, 0, 1, 2, "", 0, kPref, kPref}, {H::kFiles, w2, 0, 1, 2, "", 0, kPref, kPref},
             {H::kFolders, w2, 0, 1, 2, "", 0, kPref, kPref}, {H::kCustomTag, w4, 0, 0, 0, "Comment", 1, kPref, kPref},
-            {H::kCustomTag, 80, 0, 0, 0, "Rating", 0x322, kPref, kPref},
-            {H::kCustomTag, 80, 0, 2, 0, "Enabled", 0x332, kPref, kPref}});
+            {H::kCustomTag, w6, 0, 0, 0, "Rating", 0x322, kPref, kPref},
+            {H::kCustomTag, w6, 0, 2, 0, "Enabled", 0x332, kPref, kPref}});
     expectColumns(FileHeaders::DefaultTagHeaders(),
-        {{H::kCustomTag, w4, 0, 0, 0, "Comment", 1, kPref, kPref}, {H::kCustomTag, 80, 0, 0, 0, "Rating", 0x322, kPref, kPref},
-            {H::kCustomTag, 80, 0, 2, 0, "Enabled", 0x332, kPref, kPref}});
+        {{H::kCustomTag, w4, 0, 0, 0, "Comment", 1, kPref, kPref}, {H::kCustomTag, w6, 0, 0, 0, "Rating", 0x322, kPref, kPref},
+            {H::kCustomTag, w6, 0, 2, 0, "Enabled", 0x332, kPref, kPref}});
 
     // A second fill leaves what the user changed.
     FileHeader changedName = *FileHeaders::FindDefaultHeader(H::kName, nullptr);
