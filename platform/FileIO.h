@@ -35,8 +35,9 @@ bool SetFilePermissions(int handle, int permissions);
 // tempPath (at least pathCapacity bytes). Its name is ".plimo-", eight hex digits of a hash
 // of the file's name, "-" and six random characters: it fits whatever the name's length.
 // The temporary is locked while its handle is open; first, the temporaries of that form
-// for the same name that no handle locks (left by a writer that was killed) are removed.
-// -1 when it cannot be made.
+// for the same name that no handle locks (left by a writer that was killed) are removed. A
+// new temporary that another writer's clearing took before it was locked is given up for
+// another name. -1 when it cannot be made.
 int CreateTempFileBeside(const char* path, char* tempPath, size_t pathCapacity);
 // Gives the new file (temp) the owner and group of the file open as original, as far as this
 // process may (a group it belongs to, any owner as root), then the original's permission

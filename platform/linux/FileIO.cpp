@@ -23,6 +23,8 @@ namespace {
 
 constexpr char kTempPrefix[] = ".plimo-";
 constexpr size_t kTempRandomLength = 6;
+// New names tried when another writer's clearing of leftovers took the one just made.
+constexpr int kTempAttempts = 16;
 
 // ".plimo-", the name's FNV-1a hash in eight hex digits, "-": the temporaries of one file.
 std::string tempStem(const char* name)
@@ -56,6 +58,19 @@ void removeStaleTemporaries(const std::string& folder, const std::string& stem)
         ::close(handle);
     }
     ::closedir(listing);
+}
+
+// Locks the new temporary. Until then it is unlocked and so looks left over to another
+// writer of the same file that is clearing leftovers at that moment: when that writer holds
+// it, or has removed it already, it is not ours to use.
+bool holdsTemporary(int handle, const char* tempPath)
+{
+    if (::flock(handle, LOCK_EX | LOCK_NB) != 0)
+        return errno != EWOULDBLOCK; // a file system without locks: its leftovers stay
+    struct stat opened;
+    struct stat named;
+    return ::fstat(handle, &opened) == 0 && ::lstat(tempPath, &named) == 0 && opened.st_dev == named.st_dev
+        && opened.st_ino == named.st_ino;
 }
 
 } // namespace
@@ -175,15 +190,18 @@ int CreateTempFileBeside(const char* path, char* tempPath, size_t pathCapacity)
     const std::string folder = slash != nullptr ? std::string(path, size_t(slash - path + 1)) : std::string();
     const std::string stem = tempStem(slash != nullptr ? slash + 1 : path);
     removeStaleTemporaries(folder, stem);
-    const int written = std::snprintf(tempPath, pathCapacity, "%s%sXXXXXX", folder.c_str(), stem.c_str());
-    if (written < 0 || size_t(written) >= pathCapacity)
-        return -1;
-    const int handle = ::mkostemp(tempPath, O_CLOEXEC);
-    if (handle < 0)
-        return -1;
-    // A file system without locks still takes the temporary; its leftovers then stay.
-    ::flock(handle, LOCK_EX | LOCK_NB);
-    return handle;
+    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+        const int written = std::snprintf(tempPath, pathCapacity, "%s%sXXXXXX", folder.c_str(), stem.c_str());
+        if (written < 0 || size_t(written) >= pathCapacity)
+            return -1;
+        const int handle = ::mkostemp(tempPath, O_CLOEXEC);
+        if (handle < 0)
+            return -1;
+        if (holdsTemporary(handle, tempPath))
+            return handle;
+        ::close(handle);
+    }
+    return -1;
 }
 
 bool CopyOwnerAndAttributes(int original, int temp)

@@ -1,6 +1,7 @@
 // Temporary files for a replace-by-rename: a name that fits beside any file, the leftovers of
-// a writer that was killed removed at the next write of the same file (and only those), and
-// the owner, group and user attributes of the file carried over to its replacement.
+// a writer that was killed removed at the next write of the same file (and only those, never
+// a temporary another writer has just made), and the owner, group and user attributes of the
+// file carried over to its replacement.
 #include "platform/FileIO.h"
 
 #include <sys/stat.h>
@@ -8,9 +9,12 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +117,43 @@ TEST(TempFile, LeftoversOfTheSameFileGoWhenItsNextWriteStarts)
     platform::CloseFile(last);
     std::filesystem::remove(temp);
     EXPECT_EQ(namesIn(folder.Path()), (std::set<std::string>{"song.mp3", "other.mp3", ".plimo-notes"}));
+}
+
+// Writers of one file at the same time (the settings saved from two threads, two programs
+// editing one file's tag) each clear the others' leftovers as they start: a temporary just
+// made, not yet locked, must not be taken for one.
+TEST(TempFile, WritersOfOneFileAtOnceKeepTheirOwnTemporaries)
+{
+    TempFolder folder;
+    const std::string path = folder / "settings";
+    WriteFile(path, "settings");
+    constexpr int kWriters = 8;
+    constexpr int kWrites = 400;
+    std::atomic<int> made{0};
+    std::atomic<int> lost{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&] {
+            for (int i = 0; i < kWrites; ++i) {
+                char temp[4096];
+                const int handle = platform::CreateTempFileBeside(path.c_str(), temp, sizeof temp);
+                if (handle < 0)
+                    continue;
+                ++made;
+                struct stat opened;
+                struct stat named;
+                if (fstat(handle, &opened) != 0 || stat(temp, &named) != 0 || opened.st_ino != named.st_ino)
+                    ++lost;
+                platform::RemoveFile(temp);
+                platform::CloseFile(handle);
+            }
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(made.load(), kWriters * kWrites);
+    EXPECT_EQ(lost.load(), 0) << "temporaries removed under their writers";
+    EXPECT_EQ(namesIn(folder.Path()), std::set<std::string>{"settings"});
 }
 
 TEST(TempFile, ReplacementKeepsOwnerGroupAndUserAttributes)
