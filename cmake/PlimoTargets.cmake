@@ -70,9 +70,10 @@ function(plimo_fuzz name)
 endfunction()
 
 # plimo_bench(name SOURCES... [DEPS libs...]): a Google Benchmark executable (built, not run by CI).
+# Like a test, it runs with a home of its own (bench/BenchHome.cpp).
 function(plimo_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(benchmark REQUIRED)
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/bench/BenchHome.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark plimo_process_home)
 endfunction()

@@ -1,0 +1,30 @@
+// A home of its own for a test or benchmark process, in a fresh temporary folder: HOME, the
+// XDG configuration, data, cache and runtime folders and, through HOME, the Documents folder
+// with the program's data folder. The process never reads or writes the user's own files,
+// parallel processes never see each other's, and the programs it starts inherit the same
+// home. The folder goes with the object.
+#pragma once
+
+#include <memory>
+
+#include <unistd.h>
+
+#include "tests/support/TempFolder.h"
+
+namespace testing_support {
+
+class ProcessHome {
+public:
+    // Makes the folders and points the environment at them; false when the temporary
+    // folder cannot be made (the process must not fall back to the real home then).
+    bool Prepare();
+    // A forked child that ends through exit() runs this too: only the process that made
+    // the folder removes it.
+    ~ProcessHome();
+
+private:
+    std::unique_ptr<TempFolder> fFolder;
+    pid_t fOwner = 0;
+};
+
+} // namespace testing_support
