@@ -57,13 +57,13 @@ int64 WriteWholeFile(const char* path, const void* buffer, int64 n)
     bool ok = permissions < 0 || platform::SetFilePermissions(handle, permissions);
     ok = ok && (n == 0 || platform::WriteFile(handle, buffer, n) == n);
     ok = ok && platform::SyncFile(handle);
-    ok = platform::CloseFile(handle) && ok;
+    // Renamed while still open: the open handle's lock keeps another writer of the file,
+    // clearing leftovers, from taking the temporary for one.
     ok = ok && platform::RenameFile(tempPath, path);
-    if (!ok) {
+    if (!ok)
         platform::RemoveFile(tempPath);
-        return -1;
-    }
-    return n;
+    ok = platform::CloseFile(handle) && ok;
+    return ok ? n : -1;
 }
 
 PString DamagedCopyPath(const char* path)

@@ -118,7 +118,8 @@ int32 AudioBufferFloat::WriteFloatWAV(const char* path) const
         return -1;
     const int permissions = platform::FilePermissions(path);
     bool ok = permissions < 0 || platform::SetFilePermissions(handle, permissions);
-    ok = platform::CloseFile(handle) && ok;
+    // The handle stays open, and so locked, until the file is in place: another writer of the
+    // file, clearing leftovers, must not take the temporary for one.
     if (ok) {
         WAVFile file(tempPath, 1);
         AudioFormat format;
@@ -134,6 +135,7 @@ int32 AudioBufferFloat::WriteFloatWAV(const char* path) const
     ok = ok && platform::RenameFile(tempPath, path);
     if (!ok)
         platform::RemoveFile(tempPath);
+    ok = platform::CloseFile(handle) && ok;
     return ok ? 0 : -1;
 }
 

@@ -192,13 +192,21 @@ int CopyFile(const char* from, const char* to, bool failIfExists)
     ::close(source);
     if (status == 0 && (::fchmod(target, info.st_mode & 07777) != 0 || ::fsync(target) != 0))
         status = -errno;
-    if (::close(target) != 0 && status == 0)
-        status = -errno;
-    const char* written = failIfExists ? to : tempPath;
-    if (status == 0 && !failIfExists && ::rename(tempPath, to) != 0)
+    if (failIfExists) {
+        if (::close(target) != 0 && status == 0)
+            status = -errno;
+        if (status != 0)
+            ::unlink(to);
+        return status;
+    }
+    // Renamed while still open: the open handle's lock keeps another writer of the file,
+    // clearing leftovers, from taking the temporary for one.
+    if (status == 0 && ::rename(tempPath, to) != 0)
         status = -errno;
     if (status != 0)
-        ::unlink(written);
+        ::unlink(tempPath);
+    if (::close(target) != 0 && status == 0)
+        status = -errno;
     return status;
 }
 

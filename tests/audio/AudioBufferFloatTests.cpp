@@ -2,6 +2,7 @@
 // operations' edge cases, the float WAV writer read back by sox, and the dump.
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "audio/files/WAVFile.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WritersAtOnce.h"
 
 namespace {
 
@@ -97,6 +99,22 @@ TEST(AudioBufferFloat, ConversionKeepsLengthAndPitch)
         ASSERT_EQ(buffer.WriteFloatWAV(written.c_str()), 0);
         EXPECT_NEAR(SoxRoughFrequency(written), 1000.0, 10.0);
     }
+}
+
+// Written from several threads at once onto one path, every file goes into place whole: a
+// writer's temporary stays locked while it is written, so that another writer clearing
+// leftovers beside the file never takes it for one.
+TEST(AudioBufferFloat, FloatWAVsWrittenAtOnceOntoOnePathAllGoIntoPlace)
+{
+    testing_support::TempFolder folder;
+    const std::string path = folder / "render.wav";
+    AudioBufferFloat buffer(256, 2, 48000);
+    for (int32 i = 0; i < 512; ++i)
+        buffer.data[i] = float(i % 64) / 64.0f;
+    EXPECT_EQ(testing_support::FailuresOfWritersAtOnce(6, 60, [&](int) { return buffer.WriteFloatWAV(path.c_str()) == 0; }),
+        0);
+    EXPECT_EQ(Soxi(path, "-s"), 256);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST(AudioBufferFloat, FloatWAVReadsBackIdentical)

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "tests/support/WritersAtOnce.h"
+
 namespace {
 
 class FileFunctionsTest : public testing::Test {
@@ -87,6 +89,26 @@ TEST_F(FileFunctionsTest, WriteWholeFileReplacesAndKeepsPermissions)
     EXPECT_EQ(WriteWholeFile(pathOf("none/x").c_str(), "x", 1), -1);
     EXPECT_EQ(WriteWholeFile(pathOf("empty").c_str(), nullptr, 0), 0);
     EXPECT_EQ(std::filesystem::file_size(pathOf("empty")), 0u);
+}
+
+// Writers of one file at the same time (the settings saved from two threads) each clear the
+// others' leftovers as they start: a temporary written and waiting for its rename must not
+// be taken for one. Every write goes through, and the file holds one writer's bytes whole.
+TEST_F(FileFunctionsTest, WritersOfOneFileAtOnceAllReplaceIt)
+{
+    const std::string path = pathOf("settings");
+    writeFile(path, "old");
+    EXPECT_EQ(testing_support::FailuresOfWritersAtOnce(8, 300,
+                  [&path](int writer) {
+                      const std::string bytes(64, char('a' + writer));
+                      return WriteWholeFile(path.c_str(), bytes.data(), int64(bytes.size())) == int64(bytes.size());
+                  }),
+        0);
+    uint8* buffer = nullptr;
+    ASSERT_EQ(ReadWholeFile(path.c_str(), &buffer), 64);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 64), std::string(64, char(buffer[0])));
+    std::free(buffer);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fFolder), {}), 1);
 }
 
 TEST_F(FileFunctionsTest, HandlesAndNumberReaders)

@@ -3,22 +3,22 @@
 // a temporary another writer has just made), and the owner, group and user attributes of the
 // file carried over to its replacement.
 #include "platform/FileIO.h"
+#include "platform/FileSystem.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/WritersAtOnce.h"
 
 namespace {
 
@@ -119,41 +119,46 @@ TEST(TempFile, LeftoversOfTheSameFileGoWhenItsNextWriteStarts)
     EXPECT_EQ(namesIn(folder.Path()), (std::set<std::string>{"song.mp3", "other.mp3", ".plimo-notes"}));
 }
 
-// Writers of one file at the same time (the settings saved from two threads, two programs
-// editing one file's tag) each clear the others' leftovers as they start: a temporary just
-// made, not yet locked, must not be taken for one.
+// Writers of one file at the same time (the settings saved from two threads, a damaged file's
+// copy kept twice at once) each clear the others' leftovers as they start: a temporary just
+// made and not yet locked, or written and waiting for its rename, must not be taken for one.
 TEST(TempFile, WritersOfOneFileAtOnceKeepTheirOwnTemporaries)
 {
-    TempFolder folder;
-    const std::string path = folder / "settings";
-    WriteFile(path, "settings");
     constexpr int kWriters = 8;
-    constexpr int kWrites = 400;
-    std::atomic<int> made{0};
-    std::atomic<int> lost{0};
-    std::vector<std::thread> writers;
-    for (int w = 0; w < kWriters; ++w) {
-        writers.emplace_back([&] {
-            for (int i = 0; i < kWrites; ++i) {
+    TempFolder folder;
+    const std::string target = folder / "settings";
+    WriteFile(target, "settings");
+    for (int w = 0; w < kWriters; ++w)
+        WriteFile(folder / ("source" + std::to_string(w)), std::string(64, char('a' + w)));
+    const struct {
+        const char* name;
+        std::function<bool(int writer)> write;
+    } writers[] = {
+        {"a temporary made beside the file stays its writer's",
+            [&](int) {
                 char temp[4096];
-                const int handle = platform::CreateTempFileBeside(path.c_str(), temp, sizeof temp);
-                if (handle < 0)
-                    continue;
-                ++made;
+                const int handle = platform::CreateTempFileBeside(target.c_str(), temp, sizeof temp);
                 struct stat opened;
                 struct stat named;
-                if (fstat(handle, &opened) != 0 || stat(temp, &named) != 0 || opened.st_ino != named.st_ino)
-                    ++lost;
+                const bool own = handle >= 0 && fstat(handle, &opened) == 0 && stat(temp, &named) == 0
+                    && opened.st_ino == named.st_ino;
                 platform::RemoveFile(temp);
                 platform::CloseFile(handle);
-            }
-        });
+                return own;
+            }},
+        {"a copy onto the file is renamed into place",
+            [&](int writer) {
+                const std::string source = folder / ("source" + std::to_string(writer));
+                return platform::CopyFile(source.c_str(), target.c_str(), false) == 0;
+            }},
+    };
+    for (const auto& [name, write] : writers) {
+        EXPECT_EQ(testing_support::FailuresOfWritersAtOnce(kWriters, 300, write), 0) << name;
+        EXPECT_EQ(namesIn(folder.Path()).size(), size_t(kWriters + 1)) << name;
     }
-    for (std::thread& writer : writers)
-        writer.join();
-    EXPECT_EQ(made.load(), kWriters * kWrites);
-    EXPECT_EQ(lost.load(), 0) << "temporaries removed under their writers";
-    EXPECT_EQ(namesIn(folder.Path()), std::set<std::string>{"settings"});
+    // The file holds one writer's bytes, whole.
+    const std::string copied = testing_support::ReadFile(target);
+    EXPECT_EQ(copied, std::string(64, copied.empty() ? '?' : copied[0]));
 }
 
 TEST(TempFile, ReplacementKeepsOwnerGroupAndUserAttributes)
@@ -164,8 +169,9 @@ TEST(TempFile, ReplacementKeepsOwnerGroupAndUserAttributes)
     chmod(path.c_str(), 0640);
     const bool attributes = setxattr(path.c_str(), "user.rating", "5", 1, 0) == 0;
     const bool root = geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    }
 
     const int original = platform::OpenFile(path.c_str(), platform::kOpenRead);
     ASSERT_GE(original, 0);
