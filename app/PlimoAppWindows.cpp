@@ -471,10 +471,7 @@ void PlimoApp::MarkCutFiles(const TList<FileInfo*>* entries)
                 TArray<FileInfo>& listing = tabs.tabs.ItemAt(t)->listing;
                 for (int32 i = 0; i < listing.Count(); ++i) {
                     FileInfo& entry = listing[i];
-                    if (cut->count(&entry) != 0)
-                        entry.flags |= kFileCut;
-                    else
-                        entry.flags &= ~uint32(kFileCut);
+                    ChangeFileFlags(entry, kFileCut, cut->count(&entry) != 0);
                 }
             }
             window->Update();

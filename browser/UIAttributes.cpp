@@ -59,16 +59,17 @@ FileFlags& UIAttributes::flagsWord()
     return fEntry != nullptr ? fEntry->flags : fOwnFlags;
 }
 
+// The entry's flags word is read by its tab's folder-size reader too: atomic accesses.
 FileFlags UIAttributes::Value() const
 {
     if (fFlags != nullptr)
-        return *fFlags;
-    return fEntry != nullptr ? fEntry->flags : fOwnFlags;
+        return LoadFlagWord(*fFlags);
+    return fEntry != nullptr ? LoadFileFlags(*fEntry) : fOwnFlags;
 }
 
 void UIAttributes::SetValue(FileFlags flags)
 {
-    flagsWord() = flags;
+    StoreFlagWord(flagsWord(), flags);
     showFlags();
     Invalidate();
 }
@@ -135,8 +136,7 @@ void UIAttributes::ChangeFlag(UIButton* button)
     const bool on = button->Value() > 0;
     const auto bit = FileFlags(button->Tag());
     FileFlags& flags = flagsWord();
-    const FileFlags before = flags;
-    flags = on ? (flags | bit) : (flags & ~bit);
+    ChangeFlagBits(flags, bit, on);
 
     PString change(button->Label());
     change.Append(on ? "+" : "-");
@@ -148,7 +148,7 @@ void UIAttributes::ChangeFlag(UIButton* button)
         paths.Add(path.String());
         if (GetFileOperationsHandler()->Execute(SET_FLAGS, paths, change.String(), FileOperationsHandler::RUN_NEW)
             != P_OK) {
-            flags = before;
+            ChangeFlagBits(flags, bit, !on);
             button->SetValue(on ? 0 : 1);
         }
     }

@@ -35,9 +35,9 @@ void FileInfo::ApplyFlagChanges(const char* text)
         const char set[3] = {code.letter, '+', 0};
         const char clear[3] = {code.letter, '-', 0};
         if (std::strstr(text, set) != nullptr)
-            flags |= code.flag;
+            ChangeFileFlags(*this, code.flag, true);
         if (std::strstr(text, clear) != nullptr)
-            flags &= ~code.flag;
+            ChangeFileFlags(*this, code.flag, false);
     }
 }
 

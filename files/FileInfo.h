@@ -74,24 +74,37 @@ struct FileInfo {
 };
 
 // A listing's folder-size reader reads an entry's flags and element while the window's
-// looper changes them (a row's selected and expanded bits, the row made for the entry):
-// both sides use these atomic accesses. Entries no other thread sees may be used plainly.
-inline FileFlags LoadFileFlags(const FileInfo& entry)
+// looper changes them (a row's selected and expanded bits, the cut mark, the attribute
+// buttons' bits, the row made for the entry): both sides use these atomic accesses. Entries
+// no other thread sees may be used plainly.
+inline FileFlags LoadFlagWord(const FileFlags& word)
 {
-    return std::atomic_ref<FileFlags>(const_cast<FileFlags&>(entry.flags)).load(std::memory_order_relaxed);
+    return std::atomic_ref<FileFlags>(const_cast<FileFlags&>(word)).load(std::memory_order_relaxed);
 }
-inline void StoreFileFlags(FileInfo& entry, FileFlags flags)
+inline void StoreFlagWord(FileFlags& word, FileFlags flags)
 {
-    std::atomic_ref<FileFlags>(entry.flags).store(flags, std::memory_order_relaxed);
+    std::atomic_ref<FileFlags>(word).store(flags, std::memory_order_relaxed);
 }
 // Sets (on) or clears the bits and keeps the others.
-inline void ChangeFileFlags(FileInfo& entry, FileFlags bits, bool on)
+inline void ChangeFlagBits(FileFlags& word, FileFlags bits, bool on)
 {
-    std::atomic_ref<FileFlags> flags(entry.flags);
+    std::atomic_ref<FileFlags> flags(word);
     if (on)
         flags.fetch_or(bits, std::memory_order_relaxed);
     else
         flags.fetch_and(~bits, std::memory_order_relaxed);
+}
+inline FileFlags LoadFileFlags(const FileInfo& entry)
+{
+    return LoadFlagWord(entry.flags);
+}
+inline void StoreFileFlags(FileInfo& entry, FileFlags flags)
+{
+    StoreFlagWord(entry.flags, flags);
+}
+inline void ChangeFileFlags(FileInfo& entry, FileFlags bits, bool on)
+{
+    ChangeFlagBits(entry.flags, bits, on);
 }
 inline void* LoadFileElement(const FileInfo& entry)
 {

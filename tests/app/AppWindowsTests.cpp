@@ -245,8 +245,9 @@ TEST_F(AppWindows, LastStateComesBackAndAnythingElseOpensTheDrives)
             EXPECT_EQ(tells(notifications(app), kept), c.damaged);
         });
         EXPECT_EQ(testing_support::PathExists(kept), c.damaged);
-        if (c.damaged)
+        if (c.damaged) {
             EXPECT_EQ(ReadFile(kept), c.bytes);
+        }
         // What quitting wrote reads back as the same windows, and is whole.
         run([&](PlimoApp& app, PApplication&) {
             EXPECT_EQ(folders(app), c.windows);
@@ -302,8 +303,9 @@ TEST_F(AppWindows, ADamagedSettingsFileIsKeptAndTold)
         run([&](PlimoApp& app, PApplication& application) {
             EXPECT_STREQ(application.DamagedSettingsCopy().String(), kept.c_str());
             EXPECT_TRUE(tells(notifications(app), "The settings could not be read whole. A copy of the file is kept as\n" + kept));
-            if (c.welcomeKept)
+            if (c.welcomeKept) {
                 EXPECT_EQ(app.Preferences().welcomeMessageDisplayed, 1);
+            }
         });
         EXPECT_EQ(ReadFile(kept), c.bytes);
         // Quitting wrote a whole file: the next start reads it and says nothing.
@@ -388,7 +390,7 @@ TEST_F(AppWindows, CutMarksAndRefreshesReachEveryWindowOnItsThread)
                 entries.push_back(&editor->tabs.tabs.ItemAt(0)->listing[i]);
         });
         ASSERT_EQ(entries.size(), 4u);
-        entries[3]->flags |= kFileCut;
+        ChangeFileFlags(*entries[3], kFileCut, true);
         TList<FileInfo*> cut;
         cut.Add(entries[0]);
         cut.Add(entries[2]);
@@ -396,7 +398,8 @@ TEST_F(AppWindows, CutMarksAndRefreshesReachEveryWindowOnItsThread)
         const auto marks = [&] {
             std::vector<bool> result;
             for (FileInfo* entry : entries)
-                result.push_back((entry->flags & kFileCut) != 0);
+                // Read while the windows write them, as a folder-size reader reads flags.
+                result.push_back((LoadFileFlags(*entry) & kFileCut) != 0);
             return result;
         };
         EXPECT_TRUE(WaitUntil([&] { return marks() == std::vector<bool>{true, false, true, false}; }));

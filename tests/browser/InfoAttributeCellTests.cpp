@@ -1,11 +1,13 @@
 // The information cell (its template, scrolling by wheel and drag, markup kept out of
 // file names) and the attribute buttons on real files: read-only set and cleared on disk
 // and undone, a change the file system refuses put back, and Alt for several files as one
-// history entry.
+// history entry while another thread reads the entries' flags, as a folder-size reader does.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "browser/UIAttributes.h"
@@ -185,7 +187,17 @@ TEST(AttributeCellTests, AltChangesTheSelectedFilesAndTheClickedOneAsOneHistoryE
             f.select({row});
         FileOperationsHandler* handler = GetFileOperationsHandler();
         const int32 history = handler->HistoryCount();
+        // The tab's folder-size reader reads the entries' flags meanwhile.
+        std::atomic<bool> clicked{false};
+        std::thread reader([&] {
+            while (!clicked.load()) {
+                for (size_t row = 0; row < 3; row++)
+                    (void)LoadFileFlags(f.entries[row]);
+            }
+        });
         clickButton(attributesOf(f, 2), 0, kAlt);
+        clicked.store(true);
+        reader.join();
         for (int32 row = 0; row < 3; row++) {
             EXPECT_EQ(modeOf(f.path(row)), c.modes[size_t(row)]) << row;
             EXPECT_EQ((f.entries[size_t(row)].flags & kFileReadOnly) != 0, c.modes[size_t(row)] == 0444) << row;
