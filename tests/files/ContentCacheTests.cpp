@@ -197,8 +197,9 @@ TEST_F(ContentCacheTest, ALostOrDamagedIndexNeverCostsAFoldersRatings)
                     cache->ReleaseFolderCache(a);
                     cache->ReleaseFolderCache(b);
                 }
-                if (bytes)
+                if (bytes) {
                     EXPECT_EQ(ReadFile(fCacheFolder + "/index.dat.damaged"), *bytes);
+                }
                 if (!footers) {
                     // Each old record is its folder's still: with the index put back, it is found.
                     for (const auto& [id, folder, record] : {std::tuple(1, "A", recordA), std::tuple(2, "B", recordB)}) {
@@ -293,8 +294,9 @@ TEST_F(ContentCacheTest, ADamagedRecordKeepsWhatReadsAndIsKeptBesideTheNextStore
         FolderCache* folder = cache->AcquireFolderCache(Path("f").c_str());
         EXPECT_EQ(folder->Id(), 1) << name;
         EXPECT_EQ(folder->CountFiles(), filesKept) << name;
-        if (filesKept > 0)
+        if (filesKept > 0) {
             EXPECT_EQ(TagText(folder, "a.wav", "Comment"), "kept") << name;
+        }
         // Nothing is written while nothing changed: the damaged file stays as it is.
         cache->ReleaseFolderCache(folder);
         EXPECT_EQ(ReadFile(RecordPath(1)), bytes) << name;

@@ -13,7 +13,16 @@
 namespace {
 
 std::mutex sWindowsMutex;
-std::vector<TestWindow*> sWindows; // not owned; guarded by sWindowsMutex
+// The windows' own threads, never joined, take them out under the lock as they end: the list
+// is let go of under it too when the process ends.
+struct WindowList : std::vector<TestWindow*> {
+    ~WindowList()
+    {
+        std::lock_guard<std::mutex> lock(sWindowsMutex);
+        std::vector<TestWindow*>().swap(*this);
+    }
+};
+WindowList sWindows; // not owned; guarded by sWindowsMutex
 
 class TestWindowDrag : public UIDragPlatform {
 public:
