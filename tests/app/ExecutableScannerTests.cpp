@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -116,22 +117,26 @@ TEST(ExecutableScannerTests, QuittingDuringAHangingWalkReturnsAndTheWalkEndsLate
     TempFolder temp;
     for (int i = 0; i < 5; i++)
         makeFile(temp / ("bin/tool" + std::to_string(i)), true);
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool entered = false;
-    bool released = false;
-    std::atomic<int> entries{0};
+    // What the walk left behind uses: it lives as long as the walk, which may outlast the test.
+    struct Walk {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        bool released = false;
+        std::atomic<int> entries{0};
+    };
+    const auto walk = std::make_shared<Walk>();
     int64 start = 0;
     {
-        ExecutableScanner scanner({PString((temp / "bin").c_str())}, [&](const char*) {
-            std::unique_lock<std::mutex> lock(mutex);
-            entered = true;
-            entries++;
-            changed.notify_all();
-            changed.wait(lock, [&] { return released; });
+        ExecutableScanner scanner({PString((temp / "bin").c_str())}, [walk](const char*) {
+            std::unique_lock<std::mutex> lock(walk->mutex);
+            walk->entered = true;
+            walk->entries++;
+            walk->changed.notify_all();
+            walk->changed.wait(lock, [&walk] { return walk->released; });
         });
-        std::unique_lock<std::mutex> lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return entered; }));
+        std::unique_lock<std::mutex> lock(walk->mutex);
+        ASSERT_TRUE(walk->changed.wait_for(lock, std::chrono::seconds(10), [&walk] { return walk->entered; }));
         lock.unlock();
         start = SystemTime();
     }
@@ -139,13 +144,13 @@ TEST(ExecutableScannerTests, QuittingDuringAHangingWalkReturnsAndTheWalkEndsLate
     EXPECT_GE(waited, 5000000);
     EXPECT_LT(waited, 9000000);
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        released = true;
-        changed.notify_all();
+        std::lock_guard<std::mutex> lock(walk->mutex);
+        walk->released = true;
+        walk->changed.notify_all();
     }
     // The stop flag ends the walk at its next entry.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(entries.load(), 1);
+    EXPECT_EQ(walk->entries.load(), 1);
 }
 
 TEST(ExecutableScannerTests, MenuGroupsConsecutivePathsByTheirVendorFolder)
