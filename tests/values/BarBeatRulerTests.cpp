@@ -323,76 +323,49 @@ TEST(BarBeatRuler, SongFormFollowsTheSignatureChange)
     EXPECT_EQ(stopped.marks.size(), 4u);
 }
 
-// Token values for one test: defined or changed, or taken out, and put back afterwards.
+// Token values for one test, put back afterwards.
 class RulerTokens {
 public:
     explicit RulerTokens(std::vector<std::pair<uint32, uint32>> values)
     {
+        UIColorManager* colors = UIColorManager::Get();
         for (const auto& [id, value] : values) {
-            save(id);
-            UIColorManager* colors = UIColorManager::Get();
-            if (fSaved.back().existed)
-                colors->SetColor(id, value);
-            else
-                colors->DefineToken(id, value, "ruler test");
+            fSaved.emplace_back(id, storedValue(id));
+            colors->SetColor(id, value);
         }
-    }
-    void remove(uint32 id)
-    {
-        save(id);
-        UIColorManager::Get()->RemoveToken(id);
     }
     ~RulerTokens()
     {
-        UIColorManager* colors = UIColorManager::Get();
-        for (auto it = fSaved.rbegin(); it != fSaved.rend(); ++it) {
-            colors->RemoveToken(it->id);
-            if (it->existed) {
-                colors->DefineToken(it->id, it->value, it->name);
-                colors->SetColor(it->id, it->value);
-            }
-        }
+        for (auto it = fSaved.rbegin(); it != fSaved.rend(); ++it)
+            UIColorManager::Get()->SetColor(it->first, it->second);
     }
     RulerTokens(const RulerTokens&) = delete;
     RulerTokens& operator=(const RulerTokens&) = delete;
 
 private:
-    struct Saved {
-        uint32 id = 0;
-        bool existed = false;
-        uint32 value = 0;
-        char name[64] = {};
-    };
-    void save(uint32 id)
+    // The value as stored, so that a link stays a link.
+    static uint32 storedValue(uint32 id)
     {
         UIColorManager* colors = UIColorManager::Get();
-        Saved saved;
-        saved.id = id;
         for (int32 i = 0; i < colors->CountTokens(); ++i) {
-            if (colors->ItemAt(i)->id != id)
-                continue;
-            saved.existed = true;
-            saved.value = colors->ItemAt(i)->value;
-            uint32 found = 0;
-            colors->GetTokenAt(i, saved.name, &found);
+            if (colors->ItemAt(i)->id == id)
+                return colors->ItemAt(i)->value;
         }
-        fSaved.push_back(saved);
+        ADD_FAILURE() << "no token " << std::hex << id;
+        return 0;
     }
 
-    std::vector<Saved> fSaved;
+    std::vector<std::pair<uint32, uint32>> fSaved;
 };
 
 TEST(BarBeatRuler, PainterDrawsBackgroundHighlightLinesAndLabels)
 {
     LoadTestFonts();
     constexpr uint32 background = 0xFF101010, range = 0xFF2040A0, rangeLabel = 0xFFFFFF00,
-                     line = 0xFF808080, rangeLine = 0xFFFF0000, normalText = 0xFFFFFFFF;
+                     line = 0xFF808080, normalText = 0xFFFFFFFF;
     static_assert(normalText != rangeLabel);
-    RulerTokens tokens({{0x020000, background}, {0x030000, range}, {0x060000, rangeLabel},
-        {0x070000, line}, {0x080000, rangeLine}, {0xF30000, normalText}});
-    // Without a label token the labels take the normal text colour.
-    tokens.remove(0x050000);
-    ASSERT_EQ(UIColorManager::Get()->GetColor(0x50000), 0x50000u);
+    RulerTokens tokens({{0xF00000, background}, {0xF70000, range}, {0xFA0000, rangeLabel},
+        {0xFF0000, line}, {0xF30000, normalText}});
 
     PBitmap bitmap(PRect(0, 0, 300, 40), 4);
     PBitmap::FillRect(bitmap, bitmap.Bounds(), 0, 0xFF00FF00);
@@ -437,26 +410,17 @@ TEST(BarBeatRuler, PainterDrawsBackgroundHighlightLinesAndLabels)
     auto channel = [](uint32 pixel, int32 shift) { return (pixel >> shift) & 0xFF; };
     auto white = [&](uint32 p) { return channel(p, 16) > 0xC0 && channel(p, 8) > 0xC0 && channel(p, 0) > 0xC0; };
     auto yellow = [&](uint32 p) { return channel(p, 16) > 0xC0 && channel(p, 8) > 0xC0 && channel(p, 0) < 0x80; };
-    auto cyan = [&](uint32 p) { return channel(p, 16) < 0x80 && channel(p, 8) > 0xC0 && channel(p, 0) > 0xC0; };
     EXPECT_GT(inkIn(13, 40, white), 0) << "label 1.1";
     EXPECT_GT(inkIn(77, 110, yellow), 0) << "label 1.2 inside the range";
     EXPECT_EQ(inkIn(77, 110, white), 0);
     EXPECT_EQ(inkIn(13, 40, yellow), 0);
-
-    // A theme that defines the label token colours the labels outside the range.
-    RulerTokens labelToken({{0x050000, 0xFF00FFFF}});
-    DrawBarBeatRuler(bitmap, rect, 0, 0, 0, 4 * 256 + 512, 64, true, 256, 768, &label, 2, 0,
-        Signature{4, 4}, 0);
-    EXPECT_GT(inkIn(13, 40, cyan), 0);
-    EXPECT_EQ(inkIn(13, 40, white), 0);
-    EXPECT_GT(inkIn(77, 110, yellow), 0);
 }
 
 TEST(BarBeatRuler, PainterSplitsBarLinesInsideTheRange)
 {
     constexpr uint32 background = 0xFF101010, line = 0xFF808080, rangeLine = 0xFFFF0000;
-    RulerTokens tokens({{0x020000, background}, {0x030000, 0xFF000080}, {0x070000, line},
-        {0x080000, rangeLine}});
+    RulerTokens tokens({{0xF00000, background}, {0xF70000, 0xFF000080}, {0xFF0000, line},
+        {0xFA0000, rangeLine}});
     PBitmap bitmap(PRect(0, 0, 200, 24), 4);
     DrawBarBeatRuler(bitmap, PRect(0, 0, 200, 24), 0, 0, 0, 2048, 16, true, 0, 2048, nullptr, 2,
         0, Signature{4, 4}, 0);

@@ -8,7 +8,6 @@
 #include "draw/FontManager.h"
 #include "draw/PBitmap.h"
 #include "draw/RichText.h"
-#include "draw/UIColorManager.h"
 #include "tests/support/BitmapPNG.h"
 #include "tests/values/FakeSong.h"
 #include "ui/values/BarBeatRuler.h"
@@ -110,16 +109,6 @@ int main(int argc, char** argv)
 {
     const char* path = argc > 1 ? argv[1] : "values-card.png";
     FontManager::Get()->LoadBuiltinFont();
-    // Ruler colours of their own, so the card shows each part.
-    UIColorManager* colors = UIColorManager::Get();
-    const std::pair<uint32, uint32> rulerColors[] = {{0x020000, 0xFF2B2B33}, {0x030000, 0xFF2F6FB0},
-        {0x060000, 0xFFFFE070}, {0x070000, 0xFF9090A0}, {0x080000, 0xFFFF7050}};
-    for (const auto& [id, value] : rulerColors)
-        colors->DefineToken(id, value, "card");
-    for (const auto& [id, value] : rulerColors)
-        colors->SetColor(id, value);
-    colors->RemoveToken(0x050000);
-
     PBitmap card(PRect(0, 0, kCardWidth, 640), 4);
     PBitmap::FillRect(card, card.Bounds(), 0, kPaper);
     RichText text("", nullptr, kInk);

@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr uint32 kBackgroundToken = 0x20000;
-constexpr uint32 kRangeToken = 0x30000;
-constexpr uint32 kLabelToken = 0x50000;
-constexpr uint32 kRangeLabelToken = 0x60000;
-constexpr uint32 kLineToken = 0x70000;
-constexpr uint32 kRangeLineToken = 0x80000;
-// Where the theme defines no label token, the labels take the normal text colour (the bare
-// token value would be transparent).
-constexpr uint32 kNormalTextToken = 0xF30000;
+// The ruler reads as part of the window: its background and text, bar lines in the label
+// colour, and the selected range drawn like a list's active selection with its text colour
+// on top (labels and the upper part of bar lines).
+constexpr uint32 kBackgroundToken = 0xF00000; // "Window background"
+constexpr uint32 kRangeToken = 0xF70000; // "List selection active"
+constexpr uint32 kLabelToken = 0xF30000; // "Normal text"
+constexpr uint32 kRangeLabelToken = 0xFA0000; // "List text on active selection"
+constexpr uint32 kLineToken = 0xFF0000; // "Label color"
+constexpr uint32 kRangeLineToken = 0xFA0000; // "List text on active selection"
 // The highlight's top is the range colour lightened by 67/256 towards white.
 constexpr uint32 kHighlightLightening = 0x43FFFFFF;
 constexpr int32 kCopyMode = 0;
@@ -35,12 +35,9 @@ struct RulerColors {
 RulerColors rulerColors()
 {
     UIColorManager* colors = UIColorManager::Get();
-    RulerColors resolved{colors->GetColor(kBackgroundToken), colors->GetColor(kRangeToken),
+    return RulerColors{colors->GetColor(kBackgroundToken), colors->GetColor(kRangeToken),
         colors->GetColor(kLabelToken), colors->GetColor(kRangeLabelToken),
         colors->GetColor(kLineToken), colors->GetColor(kRangeLineToken)};
-    if (resolved.label == kLabelToken)
-        resolved.label = colors->GetColor(kNormalTextToken);
-    return resolved;
 }
 
 void paintBackground(PBitmap& bitmap, const BarBeatRulerView& view, bool songForm,
