@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kHelpText =
     "Ctrl-drag or click-and-hold: Zoom Timeline\nAlt-drag: Move Timeline Horizontally";
-constexpr uint32 kMarkerFillToken = 0x90000;
+constexpr uint32 kMarkerFillToken = 0xF10000; // "Global selection active"
 constexpr uint32 kMarkerOutline = 0xFF000000;
 constexpr int32 kBlendMode = 1;
 constexpr int32 kBarAndBeatLabels = 2;
