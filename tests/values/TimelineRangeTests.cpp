@@ -140,17 +140,8 @@ TEST(TimelineMarker, IsAPentagonAboveTheBottomEdge)
 {
     LoadTestFonts();
     const PRect frame(0, 0, 200, 24);
-    auto rulerPixels = [&](int32 options) {
-        RecordingEditor editor(0, 8192, 64);
-        UITimeline ruler(options, 200);
-        ruler.SetFrame(frame);
-        ruler.SetEditor(&editor);
-        PBitmap bitmap(frame, 4);
-        ruler.Draw(bitmap, frame);
-        return bitmap;
-    };
-    const PBitmap with = rulerPixels(TIMELINE_SHOW_MARKER);
-    const PBitmap without = rulerPixels(0);
+    const PBitmap with = DrawnRuler(frame, TIMELINE_SHOW_MARKER, 200);
+    const PBitmap without = DrawnRuler(frame, 0, 200);
     // Tick 200 at zoom 64 lies at x 50.
     const int32 x = 50;
     ASSERT_EQ(UIScale(0.5f), 6);

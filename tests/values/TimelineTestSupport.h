@@ -154,6 +154,21 @@ struct BoundRange {
     void bindTo(UITimeline* ruler) { ruler->SetRangeValues(&active, &start, &end, &grid); }
 };
 
+// A ruler over a recording editor of ticks 0 to 8192 at zoom 64, outside any window, drawn
+// once into a bitmap of its frame; range, when given, is bound to it.
+inline PBitmap DrawnRuler(PRect frame, int32 options, int32 position, BoundRange* range = nullptr)
+{
+    RecordingEditor editor(0, 8192, 64);
+    UITimeline ruler(options, position);
+    if (range != nullptr)
+        range->bindTo(&ruler);
+    ruler.SetFrame(frame);
+    ruler.SetEditor(&editor);
+    PBitmap bitmap(frame, 4);
+    ruler.Draw(bitmap, frame);
+    return bitmap;
+}
+
 class TimelineRoot : public UIElement {
 public:
     TimelineRoot()

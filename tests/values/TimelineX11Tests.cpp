@@ -1,8 +1,8 @@
 // A timeline view over the test editor in a real SDL window on a private Xvfb server,
 // driven by xdotool as a hand does: dragged down to zoom in, wheeled, clicked to move the
-// position, scrubbed, and a range selected with Ctrl held. The screenshot (timeline.png
-// beside the test program) shows the bar and beat labels, the marker and the range for a
-// person to look at.
+// position, scrubbed, and a range selected with Ctrl held. The screenshots (timeline.png in
+// the application's colours and timeline_dark.png in the dark preset, beside the test
+// program) show the bar and beat labels, the marker and the range for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "core/SystemTime.h"
 #include "core/TickGrid.h"
 #include "draw/FontManager.h"
+#include "draw/UIColorManager.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/ui/support/X11Application.h"
 #include "tests/values/TimelineTestSupport.h"
@@ -50,6 +51,8 @@ UIElement* buildPage(Page& page)
 void useTimeline(X11Application& app)
 {
     FontManager::Get()->LoadBuiltinFont();
+    // The look the application starts with.
+    UIColorManager::Get()->ApplyPreset("Plimo.Default", false);
     auto* window = new UIWindowSDL(PRect(20, 20, 640, 200), "timeline", "Timeline", 0, 0,
         nullptr, PApplication::Current());
     Page page;
@@ -109,6 +112,15 @@ void useTimeline(X11Application& app)
     EXPECT_EQ(app.Command({"xdotool", "mousemove", ScreenNumber(away.x), ScreenNumber(away.y)}), 0);
     Snooze(300000);
     EXPECT_TRUE(app.Screenshot("Timeline", "timeline"));
+
+    // The same in the colour manager's own dark look.
+    {
+        UIWindowLocker locker(window, false);
+        UIColorManager::Get()->ApplyPreset("Dark", false);
+        root->Invalidate();
+    }
+    Snooze(300000);
+    EXPECT_TRUE(app.Screenshot("Timeline", "timeline_dark"));
     EXPECT_TRUE(CloseProgramWindow(window));
 }
 
