@@ -157,6 +157,17 @@ public:
             count += predicate(fromSlot(fItems[i])) ? 1 : 0;
         return count;
     }
+    // A new list of the items for which the predicate is true, in list order.
+    template <typename Predicate>
+    TList Filter(Predicate predicate) const
+    {
+        TList filtered;
+        for (int32 i = 0; i < fCount; ++i) {
+            if (predicate(fromSlot(fItems[i])))
+                filtered.Add(fromSlot(fItems[i]));
+        }
+        return filtered;
+    }
     // Removes through the virtual RemoveItemAt, so an owning list deletes what it removes.
     template <typename Predicate>
     void RemoveIf(Predicate predicate)

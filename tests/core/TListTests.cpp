@@ -249,6 +249,10 @@ TEST(TList, PredicatesAndSearches)
     EXPECT_EQ(list.FindFrom(isEven, 1), 2);
     EXPECT_EQ(list.FindFrom(isEven, 5), -1);
     EXPECT_EQ(list.CountIf(isEven), 3);
+    // Filter copies the matching items in order and leaves the list as it is.
+    EXPECT_EQ(itemsOf(list.Filter(isEven)), (std::vector<int*>{item(0), item(2), item(4)}));
+    EXPECT_TRUE(list.Filter([](int*) { return false; }).IsEmpty());
+    EXPECT_EQ(list.Count(), 6);
     list.RemoveIf(isEven);
     EXPECT_EQ(itemsOf(list), (std::vector<int*>{item(1), item(3), item(5)}));
 
