@@ -5,6 +5,7 @@
 
 #include "draw/ColorBlend.h"
 #include "draw/ColorOKLab.h"
+#include "music/song/Song.h"
 
 namespace {
 
@@ -12,14 +13,6 @@ constexpr float kPartChroma = 0.22f;
 constexpr float kPartLightness = 0.65f;
 // Lines and chords at odd indexes are blended this far towards white.
 constexpr uint32 kOddChildTint = 0x50FFFFFF;
-
-// "A".."Z" for 0..25, then "A1", "A2", ...
-PString chordLetterName(int32 index)
-{
-    if (index < 26)
-        return PString::Format("%c", 'A' + index);
-    return PString::Format("A%d", index - 25);
-}
 
 } // namespace
 
@@ -80,6 +73,11 @@ void SongFragment::RemoveChild(SongFragment* child)
     delete child;
 }
 
+SongFragment* SongFragment::TakeChildAt(int32 index)
+{
+    return children ? children->RemoveItemAt(index) : nullptr;
+}
+
 int32 SongFragment::IndexOfChild(const SongFragment* child) const
 {
     return children ? children->IndexOf(const_cast<SongFragment*>(child)) : -1;
@@ -119,10 +117,17 @@ void SongFragment::InsertChildAfter(SongFragment* child, SongFragment* after)
 
 void SongFragment::AttachToSong(Song* owner, int32 nodeDepth)
 {
+    attachSubtree(owner, nodeDepth);
+    if (owner != nullptr)
+        owner->ComputeChangeMarkers();
+}
+
+void SongFragment::attachSubtree(Song* owner, int32 nodeDepth)
+{
     song = owner;
     depth = nodeDepth;
     for (int32 i = 0; i < CountChildren(); ++i)
-        ChildAt(i)->AttachToSong(owner, nodeDepth + 1);
+        ChildAt(i)->attachSubtree(owner, nodeDepth + 1);
     if (!chord.name.IsEmpty())
         chord.UpdateAbsoluteNotes(GetScale());
 }
@@ -150,7 +155,7 @@ PString SongFragment::NextChildName() const
         else if (depth == kPartDepth)
             candidate = PString::Format("Line %d", number);
         else
-            candidate = chordLetterName(number - 1);
+            candidate = ChordLetterName(number - 1);
         if (!HasChildNamed(candidate.String()))
             return candidate;
     }
@@ -165,8 +170,15 @@ void SongFragment::RenumberChildren()
         else if (depth == kPartDepth)
             child->name = PString::Format("Line %d", i + 1);
         else if (depth == kLineDepth)
-            child->name = chordLetterName(i);
+            child->name = ChordLetterName(i);
     }
+}
+
+PString SongFragment::ChordLetterName(int32 index)
+{
+    if (index < 26)
+        return PString::Format("%c", 'A' + index);
+    return PString::Format("A%d", index - 25);
 }
 
 void SongFragment::AssignColours(SongFragment* start, bool force)

@@ -54,6 +54,9 @@ public:
     // Ownership. Both delete what they remove; DeleteChildren keeps the (empty) list.
     void DeleteChildren();
     void RemoveChild(SongFragment* child);
+    // Takes the child out of the list without deleting it: the caller owns it now. Null for
+    // an index outside the list.
+    SongFragment* TakeChildAt(int32 index);
 
     // Tree building: each takes ownership of the child, gives it this node as parent, the next
     // depth and this node's song, then colours it (AssignColours without force).
@@ -63,7 +66,7 @@ public:
     // Right after `after`; at the front when it is not a child.
     void InsertChildAfter(SongFragment* child, SongFragment* after);
     // Sets song and depth through the subtree and refreshes each named chord's absolute notes
-    // with the scale in force.
+    // with the scale in force; then the song marks where scale, tempo and signature change.
     void AttachToSong(Song* song, int32 depth);
 
     int32 CountChildren() const { return children ? children->Count() : 0; }
@@ -105,6 +108,8 @@ public:
         for (int32 i = 0; i < CountChildren(); ++i)
             ChildAt(i)->ForEach(function);
     }
+    // Same depth, tempo, time signature, chord and scale: two neighbours that may merge.
+    bool Equals(SongFragment* other);
     // Any node of the subtree has a valid time signature.
     bool HasTimeSignature() const;
     bool HasChildNamed(const char* childName) const;
@@ -117,6 +122,8 @@ public:
     PString NextChildName() const;
     // The children renamed by their order ("Part n", "Line n", or A..Z then A1, A2, ...).
     void RenumberChildren();
+    // "A".."Z" for 0..25, then "A1", "A2", ...
+    static PString ChordLetterName(int32 index);
 
     // Inherited properties. Each walks up from this node; the source, when asked for, receives
     // the node the value came from and stays untouched when the default applies.
@@ -133,6 +140,21 @@ public:
     int32 GetChordDegreeMode() const;
     // The first non-empty text; "" when none, with the root of the chain as source.
     void GetText(PString& out, SongFragment** source = nullptr);
+
+    // Harmony over the subtree (SongFragmentHarmony.cpp), on every node with a chord name.
+    // Scale-degree chords become absolute through the scale in force. Returns 0.
+    int32 ResolveChordDegrees();
+    // Chords become scale degrees of the scale in force; one that does not fit the scale is
+    // marked so and counted. -1 when a counter is given and holds 1 or more, else 0.
+    int32 ConvertChordsToDegrees(bool octaveOption, int32* counter);
+    // Chords whose scale in force is this very object take the chord type of their intervals
+    // moved into the scale; root and bass stay.
+    void SnapChordsToScale(const Scale* scaleToFit);
+    // Roots and basses move by the semitones; with the scales, every set scale's root too.
+    void Transpose(int32 semitones, bool withScales);
+    // On the root: voices each chord against the one before (mode 1), restarting at every
+    // part (2) or line (3); mode 0 gives the chords their own voicings back.
+    void ApplyVoiceLeading(int32 mode);
 
     // Part colours from OKLCH hues handed out by the root; lines and chords take their parent's,
     // lightened at odd indexes. Without force only nodes still at 0 are coloured.
@@ -197,6 +219,7 @@ public:
 
 private:
     void adopt(SongFragment* child, int32 index);
+    void attachSubtree(Song* owner, int32 nodeDepth);
     status_t readRecord(PBuffer& buffer, int32 nesting);
 };
 

@@ -148,6 +148,13 @@ void SongFragment::CollectByDepth(TList<SongFragment*>& list, int32 lowest, int3
         ChildAt(i)->CollectByDepth(list, lowest, highest);
 }
 
+bool SongFragment::Equals(SongFragment* other)
+{
+    return other != nullptr && depth == other->depth && tempo == other->tempo
+        && timeSignature == other->timeSignature && chord.IsSame(&other->chord)
+        && scale.Equals(&other->scale);
+}
+
 bool SongFragment::HasTimeSignature() const
 {
     if (timeSignature.IsValid())

@@ -12,6 +12,7 @@
 
 #include "draw/ColorBlend.h"
 #include "draw/ColorOKLab.h"
+#include "music/song/Song.h"
 #include "tests/chords/ScaleTestLibrary.h"
 #include "tests/song/FragmentTrees.h"
 
@@ -132,7 +133,8 @@ TEST(SongFragment, AttachToSongSetsSongAndDepthAndRendersChords)
     line->AddChild(chord);
     chord->chord = triad(2, false);
     part->scale.SetMajorOrMinor(2, false);
-    auto* song = reinterpret_cast<Song*>(part.get()); // only compared, never used
+    Song owner;
+    Song* song = &owner;
     part->AttachToSong(song, 1);
     EXPECT_EQ(part->depth, 1);
     EXPECT_EQ(line->depth, 2);

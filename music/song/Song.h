@@ -1,0 +1,302 @@
+// Song: the composition document. Its part/line tree of SongFragments carries chords, scales,
+// tempo and time signature over time; its tracks hold the phrases; its tempo map turns ticks
+// into samples and back. The song owns all three, and a block of settings composition files
+// carry. Created with new by whoever builds a song, deleted by whoever holds it last.
+#pragma once
+
+#include "core/PBuffer.h"
+#include "core/PMutex.h"
+#include "core/PString.h"
+#include "core/Signature.h"
+#include "core/TList.h"
+#include "core/TObjectList.h"
+#include "core/Types.h"
+#include "music/chords/BasicChord.h"
+#include "music/song/SongSettings.h"
+#include "music/song/TempoSegment.h"
+
+class ChordProgression;
+class Instrument;
+class Scale;
+class SongFragment;
+class Track;
+
+// Threads: the window's thread edits, the audio thread renders, extractors import. `lock`
+// serialises them: it guards the tree (every node under rootFragment, currentFragment, the
+// request flags, the chord and scale lists, retiredFragments), the track list and the tempo
+// map. Edits take it and do nothing when it is refused; the lookups through the song hold it
+// while they read. The tempo-map conversions take no lock: a caller that converts while
+// another thread may edit holds the lock around its conversions. Fragments and chords handed
+// out by lookups stay allocated until the song is deleted (see retiredFragments); their
+// contents change under the lock.
+class Song {
+public:
+    // The end of the range that invalidates a whole song.
+    static constexpr int32 kWholeSong = 0x7FFFFF;
+    // Instrument kinds of the temporary instruments of audio and rhythm tracks.
+    static constexpr int32 kAudioInstrumentKind = 3;
+    static constexpr int32 kRhythmInstrumentKind = -2;
+
+    Song();
+    // Waits for a holder of the lock on another thread, refuses every later lock attempt
+    // from other threads, then frees the tree, the tracks and the rest.
+    ~Song();
+    Song(const Song&) = delete;
+    Song& operator=(const Song&) = delete;
+
+    // Identity and names.
+    const char* GetName() const { return name.String(); }
+    // Renames the root fragment too.
+    void SetName(const char* text);
+    const char* GetComposer() const { return composer.String(); }
+    void SetComposer(const char* text);
+    SongFragment* GetRootFragment() const { return rootFragment; }
+
+    // The lock. Lock is false at once when the lock is bound to another thread (only the
+    // destructor binds it), otherwise it waits. TryLock never waits: false while another
+    // thread holds the lock, for the render thread, which then skips its block. Each
+    // success is paired with one Unlock.
+    bool Lock();
+    bool TryLock();
+    void Unlock();
+
+    // Track list (SongTracks.cpp). Unless noted they take the lock and return null or
+    // nothing when it is refused.
+    // No lock: from the thread that edits the song.
+    int32 CountTracks() const { return tracks.Count(); }
+    Track* GetTrack(int32 index) const;
+    // The first track with the id; no lock.
+    Track* FindTrackById(int32 id) const;
+    // A track of kind 0 with the next id. Without an instrument: the library's default
+    // instrument, named "{preset}".
+    Track* AddTrack(const Instrument* instrument, bool sharedInstrument);
+    // Directly after `after`; at the front when it is not in the list, appended when null.
+    Track* InsertTrackAfter(const Instrument* instrument, bool sharedInstrument, Track* after);
+    Track* AddAudioTrack();
+    Track* AddRhythmTrack();
+    // "Folder 1" while no folder track shows that name, else "Folder n" with the smallest
+    // free n from 2.
+    Track* AddFolderTrack();
+    // A track whose id is 0 gets the next id; its song becomes this song.
+    void AppendTrack(Track* track);
+    void InsertTrack(Track* track, Track* after);
+    // The replacement takes the old track's place (appended when the old one is not in the
+    // list); the old track goes back to the caller, unchanged.
+    void ReplaceTrack(Track* old, Track* replacement);
+    // Removes the first track with the id and hands it to the caller; null when none.
+    Track* DetachTrack(int32 id);
+    void DeleteTrack(int32 id);
+    // No lock: for the destructor and the body reader.
+    void DeleteAllTracks();
+    // A track whose id repeats an earlier track's gets the next id. No lock.
+    void RenumberDuplicateTrackIds();
+    // The first other rhythm track, else the first other track that is neither audio nor
+    // folder; null when none. No lock.
+    Track* FindReferenceTrack(const Track* except) const;
+    int32 CountTracksWithoutMetronome() const;
+
+    // Folder tracks (SongFolders.cpp); no lock unless noted.
+    int32 CountFolderTracks() const;
+    TList<Track*> FolderTracks() const;
+    int32 CountTracksInFolder(int32 folderId) const;
+    // Empty for a track that is not a folder.
+    TList<Track*> GetTracksInFolder(const Track* folder) const;
+    // Re-inserts the track after the folder's members. Nothing when the folder is not in the
+    // list or is the track itself.
+    void MoveTrackIntoFolder(Track* track, Track* folder);
+    // Under the lock; nothing for a track outside any folder.
+    void MoveTrackOutOfFolder(Track* track);
+    // "<title> (<n> items):" and one line per track; a null title reads "TList".
+    PString DumpTracks(const char* title) const;
+
+    // Tree upkeep (SongTree.cpp). Edits only request work; UpdateTree does it, under the
+    // lock, and leaves it pending when the lock is refused.
+    void UpdateTree();
+    void MarkTreeChanged();
+    void MarkLayoutChanged(bool updateNow);
+    void MarkTempoMapChanged();
+    // A positive factor divides the sample rate of the tempo map, zero or a negative one
+    // multiplies it by its negation.
+    void SetRateFactor(int32 factor);
+    int32 GetRateFactor() const { return rateFactor; }
+    // Invalidates the range on every track, forgets the cached render ranges and applies the
+    // root's voice-leading mode again.
+    void InvalidateTracks(int32 fromTick, int32 toTick, bool fullRebuild);
+    // Merges every mergeable node with its next sibling when the two are equal.
+    void MergeEqualNeighbours(SongFragment* node);
+    // The node's total length; children totalling 0 leave the tree.
+    int32 PruneEmpty(SongFragment* node);
+    // Names, positions, depths and lengths from the node down (the root when null).
+    void UpdateLayout(SongFragment* node);
+    // The layout without colours and chord timing, each part and line extended to whole
+    // quarter notes through its last child.
+    void UpdateLayoutRounded(SongFragment* node);
+    // Keeps a node that left the tree allocated until the song is deleted: change markers,
+    // placed phrases and lookups of other threads may still name it.
+    void RetireFragment(SongFragment* fragment);
+
+    // Lookup (SongLookup.cpp). Depth -1 asks for the deepest fragment.
+    // No update, no lock, no side effect.
+    static SongFragment* FindFragmentAt(int32 tick, SongFragment* node, int32 depth);
+    // Updates first; the result becomes currentFragment. Null outside the song.
+    SongFragment* FragmentAt(int32 tick, int32 depth);
+    // The tick clamped into the song first.
+    SongFragment* FragmentAtClamped(int32 tick, int32 depth);
+    SongFragment* FragmentAtNoUpdate(int32 tick, int32 depth);
+    // Appends every node below start (the root when null) without a child list, in order.
+    void CollectLeaves(TList<SongFragment*>& list, SongFragment* start);
+    SongFragment* FindFragmentByName(const char* fragmentName);
+    void CollectIfInTree(SongFragment* fragment, TList<SongFragment*>& list);
+    // The n-th deepest fragment after (before) the fragment; the fragment for n <= 0.
+    SongFragment* NextFragment(SongFragment* fragment, int32 n);
+    SongFragment* PreviousFragment(SongFragment* fragment, int32 n);
+
+    // Default structures (SongDefaultStructures.cpp).
+    // A new part of one line of one major-triad chord of the length; the root gets 120 BPM,
+    // 4/4, the scale (C major when null) and its tonic chord. Returns the line.
+    SongFragment* AppendPart(int32 length, const Scale* scale);
+    // Only for a line: its chords give way to one major triad of the length.
+    void ResetLine(SongFragment* line, int32 length);
+
+    // Chords and scales over time (SongChordLists.cpp, SongHarmonyNeighbours.cpp).
+    void RebuildChordList();
+    void RebuildScaleList();
+    // Appends one scale per run of leaves with the same scale in force.
+    void CollectScales(TObjectList<Scale*>& list);
+    // The chords overlapping [from, to) clipped to it; with relative the first starts at 0.
+    void GetChordsInRange(int32 fromTick, int32 toTick, ChordProgression* progression, bool relative);
+    PString DumpChordsAndScales();
+    // New chords (the caller owns them): the chord in force at each leaf with its timing.
+    void CollectLeafChords(TList<BasicChord*>& list);
+    void CollectChordsIntoProgression(ChordProgression* progression);
+    // The marked leaves only; with packed they follow each other from 0.
+    void CollectMarkedChordsIntoProgression(ChordProgression* progression, bool packed);
+    // The chords in force themselves (not owned), their timing set to each leaf's: leaves that
+    // share a chord share one entry's timing, the last leaf's.
+    void CollectChordsInForce(TList<BasicChord*>& list);
+    void RefreshChordNotes();
+    // At a tick clamped into the song; the fragment found becomes currentFragment. An "Auto"
+    // scale comes back in the calling thread's scratch scale. Null when the song has no
+    // fragment there.
+    const Scale* GetScaleAt(int32 tick);
+    const BasicChord* GetChordAt(int32 tick);
+    // The scale in force after (before) the fragment that comes from another fragment; an
+    // empty name when there is none.
+    void GetNextScale(SongFragment* fragment, Scale& out);
+    void GetPreviousScale(SongFragment* fragment, Scale& out);
+    // The chords in force at the three leaves before the fragment, nearest in `first`; names
+    // left empty where none is found. third and second may be null.
+    void GetPreviousChords(SongFragment* fragment, BasicChord* third, BasicChord* second, BasicChord* first);
+
+    // Change markers and conversions on a subtree, the root when null (SongChangeMarkers.cpp,
+    // SongChordConversions.cpp).
+    void ComputeChangeMarkers();
+    int32 ResolveChordDegrees(SongFragment* fragment);
+    // 0 and an empty message when every chord fits the scale in force; -1 and
+    // "<n> chord(s) did not fit the scale." otherwise.
+    int32 FitChordsToScale(SongFragment* fragment, PString& message, bool octaveOption);
+    void SnapChordsToScale(SongFragment* fragment, const Scale* scale);
+    void Transpose(SongFragment* fragment, int32 semitones, bool withScales);
+
+    // Tempo map (SongTempoMap.cpp, SongBarBeat.cpp, SongTempoMapRebuild.cpp). No lock.
+    // Fills rate and sample fields for the rate (adjusted by rateFactor); null: tempoMap.
+    void ComputeTempoMapSamples(TList<TempoSegment*>* segments, int32 rate);
+    int64 TickToSample(int32 tick) const;
+    // Remembers the segment it found for the next call.
+    int32 SampleToTick(int64 sample);
+    bool SampleInTickRange(int64 sample, int32 fromTick, int32 toTick) const;
+    float GetTempoAt(int32 tick) const;
+    Signature GetSignatureAt(int32 tick) const;
+    // Bars and beats from 0; a partial bar before a signature change counts as a whole bar.
+    void TickToBarBeat(int32 tick, int32* bar, int32* beat, Signature* signature, int32* signatureStart) const;
+    int32 GetSignatureStart(int32 tick) const;
+    // The first segment's rate, else the renderer's sample rate.
+    int32 GetTempoMapSampleRate() const;
+    int64 BeatsToSample(double beats) const;
+    // Under the lock: one segment wherever the tempo or signature in force changes, counted
+    // in samples when a track needs audio, else in microseconds.
+    void RebuildTempoMap();
+
+    // Members, in the order composition files and the rest of the engine know them.
+
+    // Copies of chord fragments for pasting; owned.
+    TObjectList<SongFragment*> fragmentClipboard;
+    int32 fragmentClipboardLength = 0;
+    // One chord per leaf; owned.
+    TObjectList<BasicChord*> chordList;
+    bool chordListDirty = true;
+    // One scale per run; owned.
+    TObjectList<Scale*> scaleList;
+    bool scaleListDirty = true;
+    // Display order; the song deletes them.
+    TList<Track*> tracks;
+    PMutex lock;
+    int32 nextPhraseId = 1;
+    // Working values of the MIDI export.
+    int32 exportTrackId = 0;
+    int32 exportFrom = 0;
+    int32 exportTo = 0;
+    PString exportTrackName;
+    bool exportSelectedOnly = false;
+    bool exportProgramChanges = false;
+    // Owned; named "Composition".
+    SongFragment* rootFragment = nullptr;
+    // The last lookup's result; not owned.
+    SongFragment* currentFragment = nullptr;
+    PString name;
+    PString composer;
+    PString filePath;
+    uint64 songId = 0;
+    int32 nextTrackId = 1;
+    uint32 optionBit6 = 0;
+    int32 envelopeMode = 0;
+    // The "Global Phrase Envelope" controller takes its place here with the phrase classes.
+    // Pending work of UpdateTree.
+    bool treeChanged = true;
+    bool layoutChanged = true;
+    bool tempoMapChanged = true;
+    // The render range cache: two entries and the one in use.
+    int32 renderSlot = 0;
+    int32 renderStart[2] = {};
+    int32 renderEnd[2] = {};
+    int32 rateFactor = 1;
+    // Owned.
+    TObjectList<TempoSegment*> tempoMap;
+    // SampleToTick's segment of the last call; -1 for none.
+    int32 lastSegment = -1;
+    SongStoredSettings stored;
+    // Bits 4 and 5 of the file's option word.
+    bool alternateView = false;
+    bool alternateHeights = false;
+    SongSlot slots[8];
+    bool skipLegacyPluginLists = false;
+    // The record of the track last cut or copied.
+    PBuffer trackClipboard;
+    int32 countInLength = 0;
+    SongGenerationSettings generation;
+    // Nodes that left the tree (merged, pruned, replaced), owned until the song goes.
+    TObjectList<SongFragment*> retiredFragments;
+    // Stands in for the engine's shared default chord where the chord in force is handed out
+    // for writing (CollectChordsInForce): the shared one is constant and read by every song.
+    BasicChord defaultChord;
+
+private:
+    // A track without an id gets the next one; its song becomes this song.
+    void adoptTrack(Track* track);
+    // The leaves the chord and scale operations walk: the root's parts' leaves, or the root
+    // when it has no parts. The tree is up to date and the lock held.
+    void collectSongLeaves(TList<SongFragment*>& leaves);
+    // Hands those leaves to use under the lock, the tree brought up to date first; nothing
+    // when the lock is refused.
+    template <typename Use>
+    void withSongLeaves(Use use);
+    BasicChord* writableChordInForce(SongFragment* leaf);
+    void layoutNode(SongFragment* node, bool rounded);
+    // The scale in force next to the fragment that comes from another scale object.
+    void neighbourScale(SongFragment* fragment, Scale& out, bool forwards);
+};
+
+// 64 bits from the clock: calendar seconds since 1970 above, the low 32 bits of SystemTime
+// below. Never the same value twice in one process: a reading not above the value handed out
+// last (the same microsecond, a clock set back) answers that value plus one.
+uint64 MakeTimeBasedId();
