@@ -122,9 +122,11 @@ public:
     // Invalidates the range on every track, forgets the cached render ranges and applies the
     // root's voice-leading mode again.
     void InvalidateTracks(int32 fromTick, int32 toTick, bool fullRebuild);
-    // Merges every mergeable node with its next sibling when the two are equal.
+    // Under the lock, as the three below: merges every mergeable node with its next sibling
+    // when the two are equal.
     void MergeEqualNeighbours(SongFragment* node);
-    // The node's total length; children totalling 0 leave the tree.
+    // The node's total length; children totalling 0 leave the tree. The node's own length
+    // when the lock is refused.
     int32 PruneEmpty(SongFragment* node);
     // Names, positions, depths and lengths from the node down (the root when null).
     void UpdateLayout(SongFragment* node);

@@ -101,6 +101,9 @@ void Song::InvalidateTracks(int32 fromTick, int32 toTick, bool fullRebuild)
 
 void Song::MergeEqualNeighbours(SongFragment* node)
 {
+    PMutexLocker locker(lock);
+    if (!locker.IsLocked())
+        return;
     for (int32 i = 0; i < node->CountChildren(); ++i) {
         SongFragment* child = node->ChildAt(i);
         SongFragment* next = node->ChildAt(i + 1);
@@ -119,7 +122,8 @@ void Song::MergeEqualNeighbours(SongFragment* node)
 
 int32 Song::PruneEmpty(SongFragment* node)
 {
-    if (!node->children)
+    PMutexLocker locker(lock);
+    if (!locker.IsLocked() || !node->children)
         return node->length;
     int64 total = 0;
     for (int32 i = 0; i < node->CountChildren(); ++i) {
@@ -133,12 +137,16 @@ int32 Song::PruneEmpty(SongFragment* node)
 
 void Song::UpdateLayout(SongFragment* node)
 {
-    layoutNode(node != nullptr ? node : rootFragment, false);
+    PMutexLocker locker(lock);
+    if (locker.IsLocked())
+        layoutNode(node != nullptr ? node : rootFragment, false);
 }
 
 void Song::UpdateLayoutRounded(SongFragment* node)
 {
-    layoutNode(node != nullptr ? node : rootFragment, true);
+    PMutexLocker locker(lock);
+    if (locker.IsLocked())
+        layoutNode(node != nullptr ? node : rootFragment, true);
 }
 
 void Song::layoutNode(SongFragment* node, bool rounded)
