@@ -1,4 +1,4 @@
-// Track: construction, the song's lock, names and the instrument assignment.
+// Track: construction, names and the instrument assignment, and the dirty range.
 #include "music/song/track/Track.h"
 
 #include "music/notes/TextVariables.h"

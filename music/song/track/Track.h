@@ -10,7 +10,7 @@
 
 class Song;
 
-// No lock of its own: the song's lock (LockSong) guards the track's state, and the thread
+// No lock of its own: the song's lock guards the track's state, and the thread
 // that edits the song owns it otherwise.
 class Track {
 public:
