@@ -90,13 +90,13 @@ public:
         return fItems[index < 0 ? 0 : index];
     }
 
-    // A block of exactly n items unless the capacity already suffices (or when forced).
+    // A block of exactly n items unless the capacity already suffices (or when forced); never
+    // less than the items held, which all stay.
     void Reserve(int32 count, bool force = false)
     {
         if (!force && fCapacity >= count)
             return;
-        const int32 kept = fCount < count ? fCount : count;
-        replaceStorage(count, kept, kept);
+        replaceStorage(count > fCount ? count : fCount, fCount, fCount);
     }
 
     // Fresh storage of n empty items; the old contents are dropped. Small arrays never

@@ -138,6 +138,23 @@ TEST(TArray, ReserveMovesConstructedItems)
     EXPECT_EQ(names.Capacity(), 0);
 }
 
+// A forced Reserve below the count keeps every item: the capacity never falls under the count.
+TEST(TArray, ForcedReserveBelowTheCountKeepsEveryItem)
+{
+    TArray<PString> names;
+    const char* texts[] = {"one", "two", "a third name long enough for the heap", "four", "five"};
+    for (const char* text : texts)
+        names.Add(PString(text));
+    names.Reserve(2, true);
+    EXPECT_EQ(names.Count(), 5);
+    EXPECT_EQ(names.Capacity(), 5);
+    for (int32 i = 0; i < 5; ++i)
+        EXPECT_STREQ(names[i].String(), texts[i]) << i;
+    names.Add(PString("six"));
+    EXPECT_STREQ(names[5].String(), "six");
+    EXPECT_STREQ(names[0].String(), "one");
+}
+
 // Counts the values alive and the empty ones made, so that slots the array never used can be
 // told from slots that hold a value.
 struct Counted {
