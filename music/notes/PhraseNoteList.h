@@ -281,6 +281,58 @@ public:
     // The same over every event, sparing events whose nominal start is one of the positions.
     int32 MergeRepeatedNotesExcept(const TArray<int32>& positions, int32 tolerance);
 
+    // Fitting the events to a length. None of these changes len unless it says so; removals
+    // keep the order of the events left. Cutting and clearing (PhraseNoteListCutting.cpp):
+    void RemoveEventsAt(int32 position);
+    // Every event starting at or after the position.
+    void RemoveFrom(int32 position);
+    // Events sounding past the position end there, those starting at or after it go, and so
+    // does every event without a valid note.
+    void TruncateAt(int32 position);
+    // Events ending at or before 0 go; those sounding across 0 begin there.
+    void ClipBeforeZero();
+    // Silences [from, from + span): notes inside go, notes sounding into it end at from, and
+    // with keepTails their parts after it stay (a note across the whole span is split in two);
+    // with dropPartial every note touching the span goes.
+    void ClearSpan(int32 from, int32 span, bool keepTails, bool dropPartial);
+    void RemoveNegativeLengths();
+    // Keeps every event within [0, length) (len for 0 or less) by grid position and end: an
+    // event before 0 goes with dropLeading, else begins at grid position 0. Whether any event
+    // was changed or removed.
+    bool ClipToLength(int32 length, bool dropLeading);
+    // ClipToLength, every event from the length on removed, then RepeatOrCut up to len.
+    void CutToLength(int32 length);
+    // Inserting, removing and shifting time (PhraseNoteListTimeSpans.cpp).
+    // Opens a gap of the amount at the position (an event starting there moves with
+    // includePosition); notes sounding across it grow unless keepLengths. Then nothing starts
+    // at or after len and nothing sounds past it.
+    void InsertTime(int32 position, int32 amount, bool includePosition, bool keepLengths);
+    // Closes [from, from + amount): later events move back, notes across it shrink, notes ending
+    // inside end at from; a note starting inside goes, or keeps its part after the span (moved
+    // to from) with keepTails or without dropInside.
+    void RemoveTime(int32 from, int32 amount, bool keepTails, bool dropInside);
+    // Every event from the index (0 for a negative one) on starts amount later.
+    void ShiftFrom(int32 index, int32 amount);
+    // Scaling, rotating and span fitting (PhraseNoteListScaling.cpp).
+    // Every start and length times newLength / oldLength in single precision, truncated;
+    // nothing for an old length of 0.
+    void ScaleTimes(int32 oldLength, int32 newLength);
+    void Stretch(int32 oldLength, int32 newLength);
+    void ScaleTimesTo(int32 oldLength);
+    // Moves every start by the amount rounded to the grid and wraps it into [0, length) (a
+    // start below -8 x length stays negative), then sorts. False, with nothing changed, when
+    // the amount rounds to 0 or the length is not positive; else whether it sorted.
+    bool RotateStarts(int32 amount, int32 length, int32 grid);
+    // Moves a start-ordered list back so that its first event starts in the first quarter and
+    // sets len to the notes' end in whole quarters; the ticks moved (0 without events).
+    int32 FitSpanToQuarters();
+    // The same without rounding to quarters.
+    int32 FitSpanToNotes();
+    // Repeating (PhraseNoteListRepeat.cpp). A period of 0 or less does nothing.
+    // Appends copies every period until end (the last cut at end), or cuts at end when it comes
+    // before the period.
+    void RepeatOrCut(int32 period, int32 end);
+
     // Tag, 8-bit version, length, count, the events' 'PhNo' blocks, a 16-bit end mark.
     status_t Write(PBuffer& buffer) const;
     // -1, with the list unchanged, at the end of the buffer, for another tag or version.
