@@ -332,6 +332,18 @@ public:
     // Appends copies every period until end (the last cut at end), or cuts at end when it comes
     // before the period.
     void RepeatOrCut(int32 period, int32 end);
+    // Repeats every period until end, each section one of five variants: the events, two
+    // rhythm variations of them by the low code bytes, and a further variation of each by the
+    // high bytes, chosen by the pattern's nibbles (see the .cpp). Draws from a copy of the
+    // state, which is seeded first when both its words are 0.
+    void RepeatWithVariations(int32 period, int32 end, int32 codes, int32 pattern, rnd_context* random);
+    // Cuts to the old length, then repeats up to the new one (with variations when both the
+    // codes and the pattern are set and the list grows); nothing for an old length of 0 or less.
+    void Fit(int32 oldLength, int32 newLength, int32 codes, int32 pattern, rnd_context* random);
+    // Adds one note in a largest gap between onsets, at random on a grid suited to the gap: a
+    // copy of the note before the gap, or note 60 lasting to the gap's end in an empty list.
+    // Nothing when the place falls at or after len (a gap shorter than its grid).
+    void FillLargestGap(rnd_context* random);
 
     // Tag, 8-bit version, length, count, the events' 'PhNo' blocks, a 16-bit end mark.
     status_t Write(PBuffer& buffer) const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PhraseNoteListTestHelpers.h"
+#include "core/RandomNumbers.h"
 
 namespace {
 
@@ -257,8 +258,9 @@ TEST(PhraseNoteListFit, SpanFitting)
     }
 }
 
-TEST(PhraseNoteListFit, RepeatOrCut)
+TEST(PhraseNoteListFit, RepeatOrCutAndFit)
 {
+    rnd_context state{0x1234, 0x5678};
     runFitCases({
         {"repeats every period, the last copy cut at the end", 2000, {{0, 200}, {480, 200}},
             [](PhraseNoteList& l) { l.RepeatOrCut(960, 2000); },
@@ -276,7 +278,20 @@ TEST(PhraseNoteListFit, RepeatOrCut)
         {"copies near the 32-bit end", 2000, {{0, 10}},
             [](PhraseNoteList& l) { l.RepeatOrCut(INT32_MAX / 2 + 1, INT32_MAX); },
             {{0, 10, 60}, {INT32_MAX / 2 + 1, 10, 60}}},
+        {"Fit(960, 1920) cuts to 960, then repeats", 1920, {{0, 100}, {900, 120}, {1000, 10}},
+            [&](PhraseNoteList& l) { l.Fit(960, 1920, 0, 0, &state); },
+            {{0, 100, 60}, {900, 60, 60}, {960, 100, 60}, {1860, 60, 60}}},
+        {"Fit(1920, 960) cuts and removes", 960, {{0, 100}, {900, 120}, {960, 10}, {1500, 600}},
+            [&](PhraseNoteList& l) { l.Fit(1920, 960, 0x01010101, 0x21, &state); }, {{0, 100, 60}, {900, 60, 60}}},
+        {"Fit with a pattern but no codes repeats plainly", 1920, {{0, 300}},
+            [&](PhraseNoteList& l) { l.Fit(960, 1920, 0, 0x21, &state); }, {{0, 300, 60}, {960, 300, 60}}},
+        {"Fit from 0 does nothing", 1920, {{0, 3000}}, [&](PhraseNoteList& l) { l.Fit(0, 1920, 0, 0, &state); },
+            {{0, 3000, 60}}},
+        {"Fit from a negative length does nothing", 1920, {{0, 3000}},
+            [&](PhraseNoteList& l) { l.Fit(-960, 1920, 0, 0, &state); }, {{0, 3000, 60}}},
     });
+    EXPECT_EQ(state.s0, 0x1234u) << "Fit draws from a copy of the state";
+    EXPECT_EQ(state.s1, 0x5678u);
 }
 
 } // namespace
