@@ -340,6 +340,16 @@ public:
     // Cuts to the old length, then repeats up to the new one (with variations when both the
     // codes and the pattern are set and the list grows); nothing for an old length of 0 or less.
     void Fit(int32 oldLength, int32 newLength, int32 codes, int32 pattern, rnd_context* random);
+    // Copying another list to a new length (PhraseNoteListAssign.cpp). Equal lengths copy
+    // the source; otherwise the events are replaced and len becomes the length unless it is
+    // negative. The source is expected in start order: copying stops at the first event past
+    // the length.
+    // Starts and lengths scaled by length / the source's len (1 when that is not above 0),
+    // each cut at the length.
+    void AssignStretched(int32 length, const PhraseNoteList& source);
+    // The source's events cut at a shorter length, or repeated every source length up to a
+    // longer one (the first pass uncut, the later ones cut at the length).
+    void AssignLooped(int32 length, const PhraseNoteList& source);
     // Adds one note in a largest gap between onsets, at random on a grid suited to the gap: a
     // copy of the note before the gap, or note 60 lasting to the gap's end in an empty list.
     // Nothing when the place falls at or after len (a gap shorter than its grid).
