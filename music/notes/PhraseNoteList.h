@@ -355,6 +355,20 @@ public:
     // Nothing when the place falls at or after len (a gap shorter than its grid).
     void FillLargestGap(rnd_context* random);
 
+    // Rhythm sections (PhraseNoteListRhythmSections.cpp; the record is in
+    // PhraseNoteListSections.h).
+    struct note_start;
+    // Emptied first: one section per onset (events within the tolerance of a section's start
+    // join it; with snap the start moves to a quarter, eighth or sixteenth line nearer than the
+    // tolerance), in start order, each lasting to the next (the last to len).
+    void GetRhythmSections(TArray<note_start>& sections, int32 tolerance, bool snap) const;
+    // Moves section boundaries onto grid lines inside the longest sections, steps times at
+    // random, then draws the notes into the destination with each section's notes scaled into
+    // its new span. The destination stays untouched when some step finds no section to split.
+    void DisplaceRhythmSections(PhraseNoteList& destination, int32 steps, rnd_context* random) const;
+    // The gap after the n-th onset (see FindOnsetGroup above), 0 when there is none.
+    int32 FindOnsetGroup(int32 n, int32 minimumGap);
+
     // Tag, 8-bit version, length, count, the events' 'PhNo' blocks, a 16-bit end mark.
     status_t Write(PBuffer& buffer) const;
     // -1, with the list unchanged, at the end of the buffer, for another tag or version.
