@@ -369,6 +369,23 @@ public:
     // The gap after the n-th onset (see FindOnsetGroup above), 0 when there is none.
     int32 FindOnsetGroup(int32 n, int32 minimumGap);
 
+    // Segments (PhraseNoteListSegments.cpp; NoteSegment.h).
+    // The event with the smallest start at or after the tick (the first of equal ones); -1
+    // when none.
+    int32 FindFirstStartAtOrAfter(int32 tick) const;
+    // Cuts the list into segments (at phrase ends for selector 0, else by the selector's step),
+    // merges them down to the maximum, then draws them into the destination moved, repeated
+    // and muted at random, or in the order handed in (order mode 1) or merged with it (other
+    // modes; see the .cpp). The number of segments before merging.
+    int32 RearrangeSegments(int32 maximum, int32 selector, int32 moves, int32 cutMode, int32 length,
+        rnd_context* random, PhraseNoteList& destination, int32 orderMode, TArray<int32>& order,
+        float repeatFraction, float muteFraction) const;
+    // Cuts into segments (at phrase ends for a step of 0 or less), merges them down to the
+    // maximum and swaps unlocked segments at random into the destination. The number of
+    // segments before merging, or 0 when it copied the source for want of two unlocked ones.
+    int32 SwapSegments(int32 maximum, int32 step, int32 swaps, int32 cutMode, int32 length, rnd_context* random,
+        PhraseNoteList& destination) const;
+
     // Tag, 8-bit version, length, count, the events' 'PhNo' blocks, a 16-bit end mark.
     status_t Write(PBuffer& buffer) const;
     // -1, with the list unchanged, at the end of the buffer, for another tag or version.
