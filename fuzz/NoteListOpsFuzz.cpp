@@ -1,7 +1,14 @@
-// Fuzzes the phrase note list's passes, queries and selection operations: a list decoded from
-// the input (starts, lengths, notes, flags, deletion marks), then operations with arguments
-// from the input. After SortEvents starts never decrease, after PurgeDeleted no mark is left,
-// after RemoveNonNotes every note is valid, and the note groups cover every event once.
+// Fuzzes the phrase note list's passes, queries and selection operations, its fitting to
+// lengths, rhythm sections and segments: a list decoded from the input (starts, lengths, notes,
+// flags, deletion marks), then operations with arguments from the input, zero and negative
+// periods, lengths, steps and counts included. After SortEvents starts never decrease, after
+// PurgeDeleted no mark is left, after RemoveNonNotes every note is valid, the note groups and
+// the rhythm sections cover every event once, and the cutting operations leave nothing past
+// their limits. Repetitions take their periods from the input but raised so that the list
+// stays small, as the quadratic passes need.
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "FuzzCheck.h"
@@ -10,6 +17,8 @@
 #include "core/TList.h"
 #include "music/notes/NoteGroup.h"
 #include "music/notes/PhraseNoteList.h"
+#include "music/notes/PhraseNoteListSections.h"
+#include "music/notes/RhythmVariation.h"
 
 namespace {
 
@@ -74,6 +83,233 @@ void checkGroups(PhraseNoteList& list, bool legato, int32 tolerance)
         FuzzCheck(times == 1);
 }
 
+// Every event ends by the next start (the last by the length), as CutAtNextStart leaves them,
+// unless the cut is further back than a length can reach.
+void checkCutAtNextStart(const PhraseNoteList& list)
+{
+    for (int32 i = 0; i < list.CountEvents(); ++i) {
+        const int64 limit = i + 1 < list.CountEvents() ? list.events[i + 1].start : list.len;
+        FuzzCheck(int64(list.events[i].start) + list.events[i].length <= limit || list.events[i].length == INT32_MIN);
+    }
+}
+
+// The plain note list's rhythm tools, which the rhythm variation step runs for code bits 0, 1
+// and 6, add ticks in 32 bits: they are handed lists within 2^24 ticks of 0 (65,536 quarter
+// notes), and lists that saturating edits have pushed further get the other bits only.
+constexpr int32 kRhythmToolRange = 1 << 24;
+constexpr uint32 kRhythmToolBits = 0x43434343;
+
+bool withinRhythmToolRange(const PhraseNoteList& list)
+{
+    const auto inRange = [](int64 tick) { return tick > -kRhythmToolRange && tick < kRhythmToolRange; };
+    if (!inRange(list.len))
+        return false;
+    for (const PhraseNoteEvent& event : list.events) {
+        if (!inRange(event.start) || !inRange(event.length))
+            return false;
+    }
+    return true;
+}
+
+uint32 rhythmCodesFor(const PhraseNoteList& list, uint32 codes)
+{
+    return withinRhythmToolRange(list) ? codes : codes & ~kRhythmToolBits;
+}
+
+void checkSections(const PhraseNoteList& list, const TArray<PhraseNoteList::note_start>& sections)
+{
+    std::vector<int32> covered(size_t(list.CountEvents()), 0);
+    for (int32 i = 0; i < sections.Count(); ++i) {
+        FuzzCheck(i == 0 || sections[i - 1].start <= sections[i].start);
+        FuzzCheck(sections[i].eventIndices.Count() > 0);
+        for (int32 index : sections[i].eventIndices) {
+            FuzzCheck(index >= 0 && index < list.CountEvents());
+            ++covered[size_t(index)];
+        }
+    }
+    for (int32 times : covered)
+        FuzzCheck(times == 1);
+}
+
+// The period raised, when it is positive, so that the passes of each copies over [0, end) add
+// no more than the list may hold.
+int32 boundedPeriod(int32 period, int32 end, int32 each)
+{
+    if (period <= 0 || end <= 0 || each <= 0)
+        return period;
+    const int64 passes = std::max<int64>(1, kMostEvents / each);
+    return int32(std::max<int64>(period, (int64(end) + passes - 1) / passes));
+}
+
+// A float from a byte: mostly in [-0.5, 3.5), and not a number for 255.
+float fractionFrom(uint8 byte)
+{
+    return byte == 255 ? std::numeric_limits<float>::quiet_NaN() : (float(byte) - 32.0f) / 64.0f;
+}
+
+// The operations of fitting to lengths, the rhythm variation step, rhythm sections and
+// segments.
+void runFittingOperation(PhraseNoteList& list, ByteReader& in, rnd_context& random, uint8 operation, int32 a,
+    int32 b, int32 small)
+{
+    const bool flagA = (operation & 0x40) != 0;
+    const bool flagB = (operation & 0x80) != 0;
+    const int32 count = list.CountEvents();
+    PhraseNoteList other;
+    switch (operation % 64) {
+    case 38: list.RemoveEventsAt(a); break;
+    case 39:
+        list.RemoveFrom(a);
+        for (const PhraseNoteEvent& event : list.events)
+            FuzzCheck(event.start < a);
+        break;
+    case 40:
+        list.TruncateAt(a);
+        for (const PhraseNoteEvent& event : list.events)
+            FuzzCheck(event.start < a && int64(event.start) + event.length <= a && event.note_rendered >= 0
+                && event.note_rendered <= 127);
+        break;
+    case 41:
+        list.ClipBeforeZero();
+        for (const PhraseNoteEvent& event : list.events)
+            FuzzCheck(event.start >= 0 && int64(event.start) + event.length > 0);
+        break;
+    case 42:
+        list.ClearSpan(a, b, flagA, flagB);
+        FuzzCheck(list.CountEvents() <= 2 * count);
+        break;
+    case 43: {
+        const int32 limit = a <= 0 ? list.len : a;
+        list.ClipToLength(a, flagA);
+        for (const PhraseNoteEvent& event : list.events) {
+            if (flagA)
+                FuzzCheck(int64(event.start) - event.offset >= 0 && int64(event.start) + event.length <= limit);
+            else
+                FuzzCheck(event.length >= 1 || int64(event.start) + event.length <= limit);
+        }
+        break;
+    }
+    case 44:
+        list.InsertTime(a, b, flagA, flagB);
+        for (const PhraseNoteEvent& event : list.events)
+            FuzzCheck(event.start < list.len && event.length >= 0 && int64(event.start) + event.length <= list.len);
+        break;
+    case 45:
+        list.RemoveTime(a, b, flagA, flagB);
+        for (const PhraseNoteEvent& event : list.events)
+            FuzzCheck(event.length >= 0);
+        break;
+    case 46: list.RemoveNegativeLengths(); list.ShiftFrom(small, a); break;
+    case 47:
+        list.ScaleTimes(small, a);
+        list.Stretch(b, small);
+        list.ScaleTimesTo(small);
+        break;
+    case 48:
+        if (list.RotateStarts(a, b, small * 16))
+            checkSorted(list);
+        break;
+    case 49: {
+        list.SortEvents();
+        const int32 moved = flagA ? list.FitSpanToQuarters() : list.FitSpanToNotes();
+        FuzzCheck(count > 0 || moved == 0);
+        for (const PhraseNoteEvent& event : list.events)
+            FuzzCheck(event.start >= 0);
+        break;
+    }
+    case 50: list.RepeatOrCut(boundedPeriod(a, b, count), b); break;
+    case 51: list.CutToLength(boundedPeriod(a, list.len, count)); break;
+    case 52: {
+        const uint32 bytes
+            = uint32(in.Byte()) | uint32(in.Byte()) << 8 | uint32(in.Byte()) << 16 | uint32(in.Byte()) << 24;
+        const int32 codes = int32(rhythmCodesFor(list, bytes));
+        const int32 pattern = int32(uint32(in.Byte()) | uint32(in.Byte()) << 8 | uint32(in.Byte()) << 24);
+        const rnd_context before = random;
+        if (flagA)
+            list.Fit(boundedPeriod(a, b, count + 2), b, codes, pattern, &random);
+        else
+            list.RepeatWithVariations(boundedPeriod(a, b, count + 2), b, codes, pattern, &random);
+        FuzzCheck(random.s0 == before.s0 && random.s1 == before.s1);
+        break;
+    }
+    case 53: {
+        other = list;
+        const int32 longest = std::max<int32>(1, kMostEvents / std::max<int32>(1, count));
+        const int32 length = other.len > 0 ? int32(std::min<int64>(a, int64(other.len) * longest)) : a;
+        if (flagA)
+            list.AssignLooped(length, other);
+        else
+            list.AssignStretched(length, other);
+        FuzzCheck(list.CountEvents() <= kMostEvents + count);
+        break;
+    }
+    case 54:
+        list.FillLargestGap(&random);
+        FuzzCheck(list.CountEvents() == count || list.CountEvents() == count + 1);
+        break;
+    case 55:
+        ApplyRhythmVariation(&random, list, uint8(rhythmCodesFor(list, in.Byte())));
+        checkCutAtNextStart(list);
+        break;
+    case 56: {
+        TArray<PhraseNoteList::note_start> sections;
+        list.GetRhythmSections(sections, small, flagA);
+        checkSections(list, sections);
+        list.FindOnsetGroup(small, b);
+        break;
+    }
+    case 57: {
+        list.DisplaceRhythmSections(other, small % 20 - 4, &random);
+        FuzzCheck(other.CountEvents() == 0 || other.CountEvents() == count);
+        if (count > 0 && other.CountEvents() == count)
+            list = other;
+        break;
+    }
+    case 58: {
+        const int32 index = list.FindFirstStartAtOrAfter(a);
+        FuzzCheck(index >= -1 && index < count);
+        for (int32 i = 0; i < count; ++i) {
+            if (index < 0)
+                FuzzCheck(list.events[i].start < a);
+            else if (list.events[i].start >= a)
+                FuzzCheck(list.events[index].start < list.events[i].start
+                    || (list.events[index].start == list.events[i].start && index <= i));
+        }
+        break;
+    }
+    case 59: {
+        TArray<int32> order;
+        const int32 handed = in.Byte() % 8;
+        for (int32 i = 0; i < handed; ++i)
+            order.Add(int32(uint32(in.Byte() % 12) | uint32(in.Byte() & 0xC0) << 24));
+        const int32 maximum = int32(in.Byte() % 12) - 2;
+        const int32 orderMode = int32(in.Byte() % 4) - 1;
+        const int32 found = list.RearrangeSegments(maximum, small % 12 - 1, small, int32(in.Byte() % 4) - 1, b / 16,
+            &random, other, orderMode, order, fractionFrom(in.Byte()), fractionFrom(in.Byte()));
+        FuzzCheck(found >= 0 && other.len == list.len);
+        FuzzCheck(order.Count() <= std::max(handed, std::max(1, maximum)));
+        if (other.CountEvents() <= kMostEvents)
+            list = other;
+        break;
+    }
+    case 60: {
+        const int32 length = b / 16;
+        int32 step = a / 16;
+        if (step > 0 && length / step > 512)
+            step = length / 512 + 1;
+        const int32 found = list.SwapSegments(int32(in.Byte() % 12) - 2, step, small, int32(in.Byte() % 4) - 1, length,
+            &random, other);
+        FuzzCheck(found >= 0 && other.len == list.len);
+        FuzzCheck(found != 0 || other.CountEvents() == count);
+        if (other.CountEvents() <= kMostEvents)
+            list = other;
+        break;
+    }
+    case 61: list.RemoveSameNoteOverlaps(); list.RemoveDuplicates(); break;
+    default: list.CutAtNextStart(); checkCutAtNextStart(list); break;
+    }
+}
+
 void runOperation(PhraseNoteList& list, ByteReader& in, rnd_context& random)
 {
     const uint8 operation = in.Byte();
@@ -85,7 +321,11 @@ void runOperation(PhraseNoteList& list, ByteReader& in, rnd_context& random)
     TList<PhraseNoteEvent*> pointerList;
     int32 first = 0;
     int32 last = 0;
-    switch (operation % 40) {
+    if (operation % 64 >= 38) {
+        runFittingOperation(list, in, random, operation, a, b, small);
+        return;
+    }
+    switch (operation % 64) {
     case 0: list.SortEvents(); checkSorted(list); break;
     case 1: list.MarkDeleted(small); break;
     case 2: list.MarkDeletedInRange(a, b); break;
@@ -234,7 +474,6 @@ void runOperation(PhraseNoteList& list, ByteReader& in, rnd_context& random)
             delete groups.ItemAt(i);
         break;
     }
-    default: list.RemoveSameNoteOverlaps(); list.RemoveDuplicates(); break;
     }
 }
 
