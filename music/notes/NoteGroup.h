@@ -9,6 +9,8 @@
 #include "core/Types.h"
 #include "music/notes/PhraseNoteEvent.h"
 
+class PhraseNoteList;
+
 struct NoteGroup {
     NoteGroup()
     {
@@ -17,6 +19,10 @@ struct NoteGroup {
     }
 
     static constexpr int32 kGrowthStep = 128;
+
+    // Fills the target's notes with copies of this group's own notes, or, when it has none, of
+    // the list events it indexes, in order (NoteGroupArray.cpp).
+    void CollectNotes(const PhraseNoteList& list, NoteGroup& target) const;
 
     // The rhythm-modifier passes leave a skipped group alone.
     uint8 skip = 0;

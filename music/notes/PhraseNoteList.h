@@ -386,6 +386,104 @@ public:
     int32 SwapSegments(int32 maximum, int32 step, int32 swaps, int32 cutMode, int32 length, rnd_context* random,
         PhraseNoteList& destination) const;
 
+    // Lengths (PhraseNoteListLengths.cpp). "Next event" is the next in list order; the last
+    // event's next onset is the list's length. The unlocked forms pass over NOTE_LOCKED events.
+    // Each event lasts to the next start (events sharing a start get 0).
+    void LegatoToNext();
+    // Every length set; with noOverlap no event reaches past the next start; then cut at len.
+    void SetLengths(int32 length, bool noOverlap);
+    // Events at least the minimum long last to len; then cut at len.
+    void ExtendLongNotesToEnd(int32 minimum);
+    // Unlocked (selected) events; then RemoveSameNoteOverlaps.
+    void SetEventLengths(int32 length, bool selectedOnly);
+    // Unlocked (selected) events grow by the amount, at least to the minimum.
+    void AddToLengths(int32 amount, bool tidy, int32 minimum, bool selectedOnly);
+    // Each length a random whole number of units that fits the gap to the next start (null:
+    // the process-wide generator); nothing for a unit of 0 or less.
+    void RandomizeLengthsInUnits(int32 unit, rnd_context* random);
+    // Below 0 towards 64 ticks (-100: 64), up to 100 towards the next later onset (100: legato),
+    // above 100 longer by 6.4 ticks a percent.
+    void AdjustLengths(float percentage, bool selectedOnly);
+
+    // Velocities (PhraseNoteListVelocities.cpp). Accent codes are read as their velocities.
+    // Truncated and kept in 0..127; expr stays.
+    void ScaleVelocities(float factor);
+    // Unlocked (selected) events; a limit below 127 is a floor, from 127 on a ceiling above
+    // which values 128..limit are kept (and then read as accent codes). Never below 0. expr
+    // becomes the velocity as a fraction of 127.
+    void AddToVelocities(int16 amount, int16 limit, bool selectedOnly);
+    // Unlocked (selected) events get the velocity kept in 0..127, expr its fraction of 127.
+    void SetVelocities(int16 velocity, bool selectedOnly);
+
+    // Humanising and respacing (PhraseNoteListHumanize.cpp). Without a state each of the three
+    // passes starts from its own fixed state, so the result repeats on every call; with one all
+    // three draw from it in turn. Timing moves start and offset together (the grid position
+    // stays), smoothing each shift with the draw before it.
+    void Humanize(float timing, float length, float velocity, rnd_context* random);
+    // A copy whose note groups follow each other with the rests of the rhythm between them,
+    // shuffled with a copy of the state when one is given; the copy unchanged for a rhythm of
+    // fewer than two events.
+    PhraseNoteList RespaceGroups(const PhraseNoteList& rhythm, const rnd_context* random) const;
+
+    // Per-event fields (PhraseNoteListEventFields.cpp). A deleted event keeps its flag word.
+    void ResetExpression();
+    void SetExpression(float value);
+    void ClearSemitones();
+    // Clears NOTE_HAS_SOURCE.
+    void ClearFlagBit15();
+    void LockEvents(bool selectedOnly);
+    void UnlockEvents(bool selectedOnly);
+    void ClearArticulations();
+    // Clears one of the editor's two lane bytes (0 or 1; any other does nothing) and the
+    // overlap group.
+    void ClearEventMark(int32 lane);
+    // Each owner pointer set to the event itself, valid until the array next moves.
+    void SetSelfLinks();
+    // Each interval_degree byte set to the event's index (low 8 bits).
+    void NumberEvents();
+    void SetClassIndexes(uint8 value);
+
+    // Snapping and quantising (PhraseNoteListQuantize.cpp).
+    // Grid positions just ahead of a quarter note move up to it; starts stay.
+    void SnapStartsUpToQuarters(int32 tolerance);
+    // Offsets that put the grid position on the nearer line (the lower on a tie) within the
+    // tolerance, else 0. Grid 0 or less: 256; tolerance below 0: 24.
+    void SetOffsetsToGrid(int32 grid, int32 tolerance);
+    // Grid index 0..13 (256, 128, 64, 32, 16, then triplet and odd grids laid from blocks of
+    // whole beats counted from start + position); starts move by strength of the way there.
+    void Quantize(int32 gridIndex, float strength, int32 position, bool selectedOnly);
+    // Modes 2, 3 (times), -2, -3 (divided) for starts around the first selected start (or 0)
+    // and for lengths; lengths under 16 become 16; then sorted.
+    void ScaleTiming(int32 startMode, int32 lengthMode, bool selectedOnly);
+
+    // Groove and swing (PhraseNoteListSwing.cpp).
+    // Bends grid positions within each cycle of two periods: shapes in (0, 1) pull towards the
+    // cycle's start, (1, 2) push towards its end; others do nothing. Then RemoveDuplicates.
+    void ApplyGrooveCurve(int32 position, float shape, int32 period);
+    // Kinds 1..8 delay the second of two straight notes on the swing unit.
+    void SwingPairs(int32 kind);
+
+    // Beat alignment (PhraseNoteListBeatAlignment.cpp).
+    // Scales the timing so that the most common distance between onsets becomes one beat.
+    void NormalizeBeatSpacing(bool selectedOnly);
+    // The mean penalty of the starts moved by the offset against the beat grid (squared
+    // distance to the beat, or 3/4 of it to the half beat plus 1,024); kNoSmallest for none.
+    float GridMisalignment(int32 offset, bool selectedOnly) const;
+    // Shifts by the offset in -127..128 with the least misalignment; ShiftStarts' correction.
+    int32 AlignStartsToBeats(bool selectedOnly);
+    // Adds the amount to the starts; when the earliest leaves 0..255 every start moves a beat
+    // back into it and the correction (-256 or 256) is returned. 0 with selectedOnly.
+    int32 ShiftStarts(int32 amount, bool selectedOnly);
+
+    // Reversal (PhraseNoteListReversal.cpp); each ends sorted.
+    // The events in reverse order; keepRhythm keeps each position's start, else each starts
+    // at len - its end. Around the selection every event is mirrored within the selected span.
+    void Reverse(bool keepRhythm, bool aroundSelection);
+    void MirrorAroundSelection();
+    // Unlocked events start at len - their end (selectedOnly: mirrored within the span of the
+    // selected unlocked ones).
+    void Mirror(bool selectedOnly);
+
     // Tag, 8-bit version, length, count, the events' 'PhNo' blocks, a 16-bit end mark.
     status_t Write(PBuffer& buffer) const;
     // -1, with the list unchanged, at the end of the buffer, for another tag or version.
