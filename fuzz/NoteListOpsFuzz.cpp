@@ -1,17 +1,20 @@
 // Fuzzes the phrase note list's passes, queries and selection operations, its fitting to
-// lengths, rhythm sections and segments: a list decoded from the input (starts, lengths, notes,
-// flags, deletion marks), then operations with arguments from the input, zero and negative
-// periods, lengths, steps and counts included. After SortEvents starts never decrease, after
-// PurgeDeleted no mark is left, after RemoveNonNotes every note is valid, the note groups and
-// the rhythm sections cover every event once, and the cutting operations leave nothing past
-// their limits. Repetitions take their periods from the input but raised so that the list
-// stays small, as the quadratic passes need.
+// lengths, rhythm sections and segments, and its length, velocity and timing operations: a
+// list decoded from the input (starts, lengths, notes, flags, deletion marks), then operations
+// with arguments from the input, zero and negative periods, lengths, steps and counts
+// included. After SortEvents starts never decrease, after PurgeDeleted no mark is left, after
+// RemoveNonNotes every note is valid, the note groups and the rhythm sections cover every
+// event once, the cutting operations leave nothing past their limits, and the length,
+// velocity and timing operations keep the promises of NoteListTimingOps.h. Repetitions take
+// their periods from the input but raised so that the list stays small, as the quadratic
+// passes need.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "NoteListTimingOps.h"
 #include "core/RandomNumbers.h"
 #include "core/Signature.h"
 #include "core/TList.h"
@@ -26,6 +29,9 @@ namespace {
 // input fast.
 constexpr int32 kMostEvents = 160;
 constexpr int32 kMostOperations = 48;
+// The code of the length, velocity and timing operations (NoteListTimingOps.h), whose own
+// byte picks one of them.
+constexpr int32 kTimingOperation = 62;
 
 class ByteReader {
 public:
@@ -321,6 +327,10 @@ void runOperation(PhraseNoteList& list, ByteReader& in, rnd_context& random)
     TList<PhraseNoteEvent*> pointerList;
     int32 first = 0;
     int32 last = 0;
+    if (operation % 64 == kTimingOperation) {
+        RunTimingOperation(list, in.Byte(), a, b, small, random);
+        return;
+    }
     if (operation % 64 >= 38) {
         runFittingOperation(list, in, random, operation, a, b, small);
         return;
