@@ -1,6 +1,4 @@
 // RhythmModifierSettings: breaking groups into shorter ones at the lines of a grid.
-#include <vector>
-
 #include "core/Saturate.h"
 #include "core/TickGrid.h"
 #include "music/notes/PhraseNoteList.h"
@@ -127,11 +125,11 @@ void RhythmModifierSettings::ApplyBreakNotes(PhraseNoteList& list) const
         return IsFreeGroup(group) ? lines.Count(group.start, int64(group.start) + SoundingLength(group)) : 0;
     };
     // Lines per group, kept beside the groups as they split.
-    std::vector<int64> lineCounts;
+    TArray<int64> lineCounts;
     int64 totalLines = 0;
     for (const NoteGroup& group : groups) {
-        lineCounts.push_back(linesOf(group));
-        totalLines += lineCounts.back();
+        lineCounts.Add(linesOf(group));
+        totalLines += lineCounts[lineCounts.Count() - 1];
     }
     const int64 splits = CountFromAmount(totalLines, breakAmount);
     for (int64 split = 0; split < splits; ++split) {
@@ -144,13 +142,13 @@ void RhythmModifierSettings::ApplyBreakNotes(PhraseNoteList& list) const
         auto isCandidate = [&](int32 i) { return IsFreeGroup(groups[i]) && SoundingLength(groups[i]) >= least; };
         int64 candidates = 0;
         for (int32 i = 0; i < groups.Count(); ++i)
-            candidates += isCandidate(i) ? lineCounts[size_t(i)] : 0;
+            candidates += isCandidate(i) ? lineCounts[i] : 0;
         if (candidates == 0)
             break;
         int64 pick = PickFromFraction(candidates, RandomDouble(&state));
         int32 index = 0;
         for (; index < groups.Count(); ++index) {
-            const int64 count = isCandidate(index) ? lineCounts[size_t(index)] : 0;
+            const int64 count = isCandidate(index) ? lineCounts[index] : 0;
             if (pick < count)
                 break;
             pick -= count;
@@ -158,8 +156,8 @@ void RhythmModifierSettings::ApplyBreakNotes(PhraseNoteList& list) const
         const NoteGroup& group = groups[index];
         const int64 line = lines.LineAt(group.start, int64(group.start) + SoundingLength(group), pick);
         splitGroup(groups, index, line, list);
-        lineCounts[size_t(index)] = linesOf(groups[index]);
-        lineCounts.insert(lineCounts.begin() + index + 1, linesOf(groups[index + 1]));
+        lineCounts[index] = linesOf(groups[index]);
+        lineCounts.Insert(linesOf(groups[index + 1]), index + 1);
     }
     groups.Rebuild(list);
 }

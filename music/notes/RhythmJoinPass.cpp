@@ -1,6 +1,4 @@
 // RhythmModifierSettings: joining neighbouring groups into one onset.
-#include <vector>
-
 #include "core/Saturate.h"
 #include "music/notes/PhraseNoteList.h"
 #include "music/notes/RhythmModifierFrame.h"
@@ -33,7 +31,7 @@ void RhythmModifierSettings::ApplyJoinNotes(PhraseNoteList& list) const
     for (int32 i = 1; i < groups.Count(); ++i)
         pairs += isCountedPair(groups, i) ? 1 : 0;
     const int64 joins = CountFromAmount(pairs, joinAmount);
-    std::vector<int32> candidates;
+    TArray<int32> candidates;
     for (int64 join = 0; join < joins && groups.Count() >= 2; ++join) {
         // Order 0 joins only the shortest pairs; 0 stands for any pair.
         int64 most = 0;
@@ -49,14 +47,14 @@ void RhythmModifierSettings::ApplyJoinNotes(PhraseNoteList& list) const
                 break;
         }
         // Both groups free: a locked group is neither lengthened nor joined away.
-        candidates.clear();
+        candidates.SetCount(0);
         for (int32 i = 1; i < groups.Count(); ++i) {
             if ((most == 0 || combinedLength(groups, i) <= most) && IsFreeGroup(groups[i]) && IsFreeGroup(groups[i - 1]))
-                candidates.push_back(i);
+                candidates.Add(i);
         }
-        if (candidates.empty())
+        if (candidates.IsEmpty())
             break;
-        const int32 later = candidates[size_t(PickFromFraction(int64(candidates.size()), RandomDouble(&state)))];
+        const int32 later = candidates[int32(PickFromFraction(candidates.Count(), RandomDouble(&state)))];
         NoteGroup& second = groups[later];
         NoteGroup& first = groups[later - 1];
         if (RandomUnitFloat(&state) > 0.5f) {

@@ -105,15 +105,15 @@ void RhythmModifierSettings::ApplySetRests(PhraseNoteList& list) const
     NoteGroupArray groups;
     CollectPassGroups(list, groups);
     rnd_context state = setRestRandom;
-    std::vector<int64> rests;
+    TArray<int64> rests;
     for (int32 n = 1; n <= 32; ++n) {
         if (OffersDuration(restChoices, n))
-            rests.push_back(kDurationStep * n);
+            rests.Add(kDurationStep * n);
     }
-    if (rests.empty())
-        rests.push_back(kDefaultRest);
+    if (rests.IsEmpty())
+        rests.Add(kDefaultRest);
     for (int32 i : PickGroupsToChange(groups, true, setRestAmount, state)) {
-        const int64 newRest = rests[size_t(PickFromFraction(int64(rests.size()), RandomDouble(&state)))];
+        const int64 newRest = rests[int32(PickFromFraction(rests.Count(), RandomDouble(&state)))];
         setRest(groups, i, restOf(groups[i]), newRest, restAdjustFollowing != 0);
     }
     groups.Rebuild(list);

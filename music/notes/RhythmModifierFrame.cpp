@@ -32,24 +32,23 @@ void CollectPassGroups(PhraseNoteList& list, NoteGroupArray& groups)
     list.GetNoteGroups(groups, unusedRests, 1, kPassTolerance);
 }
 
-std::vector<int32> PickGroupsToChange(const NoteGroupArray& groups, bool firstEligible, float amount, rnd_context& state)
+TArray<int32> PickGroupsToChange(const NoteGroupArray& groups, bool firstEligible, float amount, rnd_context& state)
 {
-    std::vector<int32> eligible;
+    TArray<int32> eligible;
     for (int32 i = firstEligible ? 0 : 1; i < groups.Count(); ++i) {
         if (IsFreeGroup(groups[i]))
-            eligible.push_back(i);
+            eligible.Add(i);
     }
-    const int64 count = CountFromAmount(int64(eligible.size()), amount);
+    const int64 count = CountFromAmount(eligible.Count(), amount);
     if (count <= 0)
         return {};
-    if (count >= int64(eligible.size()))
+    if (count >= eligible.Count())
         return eligible;
-    std::vector<int32> picked;
-    picked.reserve(size_t(count));
+    TArray<int32> picked;
     for (int64 n = 0; n < count; ++n) {
-        const int64 index = PickFromFraction(int64(eligible.size()), RandomDouble(&state));
-        picked.push_back(eligible[size_t(index)]);
-        eligible.erase(eligible.begin() + index);
+        const int32 index = int32(PickFromFraction(eligible.Count(), RandomDouble(&state)));
+        picked.Add(eligible[index]);
+        eligible.RemoveAt(index);
     }
     return picked;
 }

@@ -2,9 +2,8 @@
 // a pass, picking the groups to change, and moving an onset and the groups after it.
 #pragma once
 
-#include <vector>
-
 #include "core/RandomNumbers.h"
+#include "core/TArray.h"
 #include "music/notes/NoteGroupArray.h"
 
 class PhraseNoteList;
@@ -32,7 +31,7 @@ void CollectPassGroups(PhraseNoteList& list, NoteGroupArray& groups);
 // The indices of the groups to change, in the order to change them: the free groups (the
 // first group only with firstEligible) times the amount; all of them in order when that
 // reaches their count, else as many picked one by one from those left.
-std::vector<int32> PickGroupsToChange(const NoteGroupArray& groups, bool firstEligible, float amount, rnd_context& state);
+TArray<int32> PickGroupsToChange(const NoteGroupArray& groups, bool firstEligible, float amount, rnd_context& state);
 // Adds the shift to the start of every group after the index.
 void MoveFollowingGroups(NoteGroupArray& groups, int32 index, int64 shift);
 // Moves the group's onset to the new start; the group before it either keeps its rest (its

@@ -10,17 +10,17 @@ namespace {
 constexpr int64 kDefaultDurationOffset = 64;
 
 // -32 × n for each bit of the left set, then +32 × n for the same bit of the right set.
-std::vector<int64> offeredOffsets(uint32 left, uint32 right)
+TArray<int64> offeredOffsets(uint32 left, uint32 right)
 {
-    std::vector<int64> offsets;
+    TArray<int64> offsets;
     for (int32 n = 1; n <= 32; ++n) {
         if (OffersDuration(left, n))
-            offsets.push_back(-kDurationStep * n);
+            offsets.Add(-kDurationStep * n);
         if (OffersDuration(right, n))
-            offsets.push_back(kDurationStep * n);
+            offsets.Add(kDurationStep * n);
     }
-    if (offsets.empty())
-        offsets.push_back(kDefaultDurationOffset);
+    if (offsets.IsEmpty())
+        offsets.Add(kDefaultDurationOffset);
     return offsets;
 }
 
@@ -80,13 +80,13 @@ void RhythmModifierSettings::ApplyDurationOffsets(PhraseNoteList& list) const
     NoteGroupArray groups;
     CollectPassGroups(list, groups);
     rnd_context state = durationOffsetRandom;
-    const std::vector<int64> offsets = offeredOffsets(leftOffsets, rightOffsets);
+    const TArray<int64> offsets = offeredOffsets(leftOffsets, rightOffsets);
     for (int32 i : PickGroupsToChange(groups, applyToFirstNote != 0, durationOffsetAmount, state)) {
         NoteGroup& group = groups[i];
         const int64 sounding = SoundingLength(group);
         if (sounding == 0)
             continue;
-        const int64 offset = offsets[size_t(PickFromFraction(int64(offsets.size()), RandomDouble(&state)))];
+        const int64 offset = offsets[int32(PickFromFraction(offsets.Count(), RandomDouble(&state)))];
         const int64 from = group.start;
         const int64 to = from + offset < 0 ? 0 : from + offset;
         MoveOnset(groups, i, to, keepPreNoteRest != 0);
