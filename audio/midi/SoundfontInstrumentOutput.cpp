@@ -52,6 +52,32 @@ void SoundfontInstrumentOutput::SendProgramChange(int8, int8, int8, int8, int32)
     // No MIDI output ports yet: the change is dropped.
 }
 
+void SoundfontInstrumentOutput::SetChannelParam(int32 channel, float volume)
+{
+    synth()->SetChannelParam(channel, volume);
+}
+
+void SoundfontInstrumentOutput::SetSynthPitchBendRange(int32 channel, int32 semitones)
+{
+    synth()->SetPitchBendRange(channel, semitones);
+}
+
+void SoundfontInstrumentOutput::SetPortPitchBendRange(int32, int32, int32)
+{
+    // No MIDI output ports yet: nothing is sent.
+}
+
+int32 SoundfontInstrumentOutput::OpenOutputByName(const char*)
+{
+    return -1;
+}
+
+void SoundfontInstrumentOutput::GetChannelLevels(int32 channel, float* left, float* right)
+{
+    *left = synth()->ChannelPeakLeft(channel);
+    *right = synth()->ChannelPeakRight(channel);
+}
+
 void SoundfontInstrumentOutput::InstallForProcess()
 {
     static SoundfontInstrumentOutput output;

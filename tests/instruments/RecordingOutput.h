@@ -1,11 +1,13 @@
-// A stand-in for the synthesiser and MIDI ports that records what instruments ask of it:
-// soundfont references per file, preset selections and program changes. Installed for the
-// scope of a test.
+// A stand-in for the synthesiser and MIDI ports that records what instruments and tracks ask
+// of it: soundfont references per file, preset selections, program changes, channel volumes,
+// pitch-bend ranges for the synthesiser and for ports, and the ports opened by name; it answers
+// the channel levels a test gives it. Installed for the scope of a test.
 #pragma once
 
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "music/instruments/InstrumentOutput.h"
@@ -20,6 +22,17 @@ public:
         int32 channel, program, bankMSB, bankLSB, port;
         bool operator==(const ProgramChange&) const = default;
     };
+    struct ChannelVolume {
+        int32 channel;
+        float volume;
+        bool operator==(const ChannelVolume&) const = default;
+    };
+    // A port of -2 stands for the synthesiser.
+    struct PitchBendRange {
+        int32 channel, semitones, port;
+        bool operator==(const PitchBendRange&) const = default;
+    };
+    static constexpr int32 kSynthesiser = -2;
 
     RecordingOutput() { Install(this); }
     ~RecordingOutput() override { Install(nullptr); }
@@ -54,6 +67,38 @@ public:
         programChanges.push_back({channel, program, bankMSB, bankLSB, port});
     }
 
+    void SetChannelParam(int32 channel, float volume) override { volumes.push_back({channel, volume}); }
+    void SetSynthPitchBendRange(int32 channel, int32 semitones) override
+    {
+        pitchBendRanges.push_back({channel, semitones, kSynthesiser});
+    }
+    void SetPortPitchBendRange(int32 channel, int32 semitones, int32 port) override
+    {
+        pitchBendRanges.push_back({channel, semitones, port});
+    }
+    int32 OpenOutputByName(const char* name) override
+    {
+        openedPorts.push_back(name != nullptr ? name : "");
+        auto found = ports.find(openedPorts.back());
+        return found != ports.end() ? found->second : -1;
+    }
+    void GetChannelLevels(int32 channel, float* left, float* right) override
+    {
+        auto found = levels.find(channel);
+        *left = found != levels.end() ? found->second.first : 0.0f;
+        *right = found != levels.end() ? found->second.second : 0.0f;
+    }
+
+    // Forgets what was sent.
+    void ClearSent()
+    {
+        selections.clear();
+        programChanges.clear();
+        volumes.clear();
+        pitchBendRanges.clear();
+        openedPorts.clear();
+    }
+
     int32 ReferencesOf(const std::string& path) const
     {
         auto id = ids.find(path);
@@ -77,6 +122,12 @@ public:
     std::set<std::string> unloadable;
     std::vector<Selection> selections;
     std::vector<ProgramChange> programChanges;
+    std::vector<ChannelVolume> volumes;
+    std::vector<PitchBendRange> pitchBendRanges;
+    std::vector<std::string> openedPorts;
+    // Answers of OpenOutputByName and GetChannelLevels.
+    std::map<std::string, int32> ports;
+    std::map<int32, std::pair<float, float>> levels;
     int32 nextId = 1;
     int32 loads = 0;
     int32 unloadsToZero = 0;
