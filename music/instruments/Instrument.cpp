@@ -7,11 +7,11 @@
 namespace {
 
 // The owners' fields an instrument refers to until its owner points it at its own.
-int32 sDefaultChannel = 0;
+std::atomic<int32> sDefaultChannel{0};
 int32 sDefaultPort = -1;
 
 // The fixed channels of the preview tracks -1 to -6.
-int32 sPreviewChannels[6] = {63, 62, 61, 60, 59, 58};
+std::atomic<int32> sPreviewChannels[6] = {63, 62, 61, 60, 59, 58};
 
 bool isPlugin(int32 kind)
 {
@@ -79,7 +79,7 @@ void Instrument::UnloadSoundfont()
     soundfontId = -1;
 }
 
-void Instrument::SetChannelReference(int32* field)
+void Instrument::SetChannelReference(std::atomic<int32>* field)
 {
     channel = field != nullptr ? field : &sDefaultChannel;
 }
@@ -110,7 +110,7 @@ void Instrument::CopyFrom(const Instrument* other, Song*, int32)
     InstrumentOutput* output = InstrumentOutput::Current();
     soundfontId = output->LoadSoundfontFromFolder(soundfontFolder, file.String());
     if (soundfontId >= 0)
-        output->ProgramSelect(soundfontId, program, bank, *channel);
+        output->ProgramSelect(soundfontId, program, bank, Channel());
 }
 
 void Instrument::AssignKeepingSoundfont(const Instrument* other, Song* song, int32 trackId)
@@ -135,10 +135,10 @@ void Instrument::AssignKeepingSoundfont(const Instrument* other, Song* song, int
         if (song == nullptr && trackId >= -6 && trackId <= -1)
             channel = &sPreviewChannels[-1 - trackId];
         soundfontId = keptId >= 0 ? keptId : output->LoadSoundfontFromFolder(soundfontFolder, file.String());
-        if (soundfontId >= 0 && *channel < 255)
-            output->ProgramSelect(soundfontId, program, bank, *channel);
+        if (soundfontId >= 0 && Channel() < 255)
+            output->ProgramSelect(soundfontId, program, bank, Channel());
     } else if (kind == kKindMIDI && previewTrack) {
-        output->SendProgramChange(int8(*channel), int8(program), int8(bank), int8(bankLSB), *port);
+        output->SendProgramChange(int8(Channel()), int8(program), int8(bank), int8(bankLSB), *port);
     }
 }
 

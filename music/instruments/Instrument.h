@@ -10,6 +10,8 @@
 // Threads: an instrument takes no lock; it is used by one thread at a time.
 #pragma once
 
+#include <atomic>
+
 #include "core/PString.h"
 #include "core/Types.h"
 
@@ -53,10 +55,11 @@ public:
     int32 GuessGeneralMIDIProgram(const char* extra) const;
 
     // The owner's channel and port fields (null goes back to the shared defaults, 0 and
-    // -1). The owner sets them before it assigns a preset and outlives their use.
-    void SetChannelReference(int32* field);
+    // -1). The owner sets them before it assigns a preset and outlives their use. The channel
+    // is an atomic: a track's player reads it while the track's thread changes it.
+    void SetChannelReference(std::atomic<int32>* field);
     void SetPortReference(int32* field);
-    int32 Channel() const { return *channel; }
+    int32 Channel() const { return channel->load(std::memory_order_relaxed); }
     int32 Port() const { return *port; }
 
     PString name;
@@ -93,7 +96,7 @@ private:
     // soundfont id -1. The caller has released the soundfont.
     void copyPreset(const Instrument& other);
 
-    int32* channel; // not owned
+    std::atomic<int32>* channel; // not owned
     int32* port;    // not owned
 };
 

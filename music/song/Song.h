@@ -4,6 +4,8 @@
 // carry. Created with new by whoever builds a song, deleted by whoever holds it last.
 #pragma once
 
+#include <atomic>
+
 #include "core/PBuffer.h"
 #include "core/PMutex.h"
 #include "core/PString.h"
@@ -94,6 +96,10 @@ public:
     // folder; null when none. No lock.
     Track* FindReferenceTrack(const Track* except) const;
     int32 CountTracksWithoutMetronome() const;
+    // The lowest channel 0..15 that no other track of the same output kind plays on:
+    // instrument kind 0 (MIDI) or 2 (soundfont); the asking track does not count. 15 when all
+    // sixteen are taken and for any other kind. No lock.
+    int32 FindFreeChannel(int32 instrumentKind, const Track* asking) const;
 
     // Folder tracks (SongFolders.cpp); no lock unless noted.
     int32 CountFolderTracks() const;
@@ -257,8 +263,9 @@ public:
     bool treeChanged = true;
     bool layoutChanged = true;
     bool tempoMapChanged = true;
-    // The render range cache: two entries and the one in use.
-    int32 renderSlot = 0;
+    // The render range cache: two entries and the one in use. The slot also picks the event
+    // list of every track that the player reads, on its own thread.
+    std::atomic<int32> renderSlot{0};
     int32 renderStart[2] = {};
     int32 renderEnd[2] = {};
     int32 rateFactor = 1;

@@ -200,3 +200,21 @@ int32 Song::CountTracksWithoutMetronome() const
 {
     return tracks.CountIf([](Track* track) { return !track->IsMetronome(); });
 }
+
+int32 Song::FindFreeChannel(int32 instrumentKind, const Track* asking) const
+{
+    constexpr int32 kLastChannel = 15;
+    if (instrumentKind != Instrument::kKindMIDI && instrumentKind != Instrument::kKindSoundfont)
+        return kLastChannel;
+    bool taken[kLastChannel + 1] = {};
+    for (Track* track : tracks) {
+        const int32 used = track->GetChannel();
+        if (track != asking && track->GetInstrument()->kind == instrumentKind && used >= 0 && used <= kLastChannel)
+            taken[used] = true;
+    }
+    for (int32 candidate = 0; candidate < kLastChannel; ++candidate) {
+        if (!taken[candidate])
+            return candidate;
+    }
+    return kLastChannel;
+}

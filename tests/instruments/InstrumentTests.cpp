@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 #include "audio/midi/SoundfontInstrumentOutput.h"
@@ -40,7 +41,7 @@ TEST(Instrument, SameSoundfontAssignedAgainStaysLoaded)
     const Instrument first = soundfontPreset(output, "A.sf2", 5, 0);
     const Instrument second = soundfontPreset(output, "A.sf2", 7, 1);
     const Instrument other = soundfontPreset(output, "B.sf2", 0, 0);
-    int32 channel = 3;
+    std::atomic<int32> channel{3};
     Instrument track;
     track.SetChannelReference(&channel);
 
@@ -67,7 +68,7 @@ TEST(Instrument, PreviewTracksPlayOnTheirOwnChannelAndSendMIDIProgramsAtOnce)
 {
     RecordingOutput output;
     const Instrument preset = soundfontPreset(output, "A.sf2", 12, 0);
-    int32 channel = 4;
+    std::atomic<int32> channel{4};
     int32 port = 2;
     Instrument preview;
     preview.SetChannelReference(&channel);
@@ -76,7 +77,7 @@ TEST(Instrument, PreviewTracksPlayOnTheirOwnChannelAndSendMIDIProgramsAtOnce)
     ASSERT_EQ(output.selections.size(), 1u);
     EXPECT_EQ(output.selections[0].channel, 62);
     EXPECT_EQ(preview.Channel(), 62);
-    EXPECT_EQ(channel, 4) << "the owner's field stays";
+    EXPECT_EQ(channel.load(), 4) << "the owner's field stays";
 
     Instrument midi;
     midi.name.SetTo("Violin");
@@ -158,7 +159,7 @@ TEST(Instrument, FailedLoadsPluginsAndLibraryAssignmentsLoadNothing)
     EXPECT_EQ(track.soundfontId, -1);
     EXPECT_TRUE(output.AllReleased());
 
-    int32 channel = 7;
+    std::atomic<int32> channel{7};
     Instrument fromLibrary;
     fromLibrary.SetChannelReference(&channel);
     fromLibrary.CopyFrom(&loadedPreset, nullptr, 0);
@@ -208,7 +209,7 @@ TEST(Instrument, GuessesGeneralMIDIPrograms)
     };
     for (const auto& c : cases) {
         Instrument preset;
-        int32 channel = c.channel;
+        std::atomic<int32> channel{c.channel};
         preset.SetChannelReference(&channel);
         preset.name.SetTo(c.name);
         preset.kind = c.kind;
@@ -258,8 +259,8 @@ TEST(Instrument, SharesTimGM6mbOnTheSynthesiserAndUnloadsItWhenGone)
     preset.bank = 0;
     int32 id = -1;
     {
-        int32 channelA = 0;
-        int32 channelB = 70;
+        std::atomic<int32> channelA{0};
+        std::atomic<int32> channelB{70};
         Instrument first;
         first.SetChannelReference(&channelA);
         Instrument second;

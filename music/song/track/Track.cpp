@@ -1,7 +1,13 @@
-// Track: construction, names and the instrument assignment, and the dirty range.
+// Track: construction and destruction, the song's lock and the debug dump.
 #include "music/song/track/Track.h"
 
-#include "music/notes/TextVariables.h"
+#include <cmath>
+
+#include "draw/FontManager.h"
+#include "music/notes/MIDICCCurve.h"
+#include "music/notes/MIDICCCurveSet.h"
+#include "music/song/Song.h"
+#include "ui/UIElement.h"
 
 namespace {
 
@@ -20,13 +26,6 @@ bool soundSourceLoaded(const Instrument& preset)
     }
 }
 
-PString presetText(int32 channel)
-{
-    if (channel <= 15)
-        return PString::Format("Channel %d", channel + 1);
-    return PString::Format("Ch %d (Bus %d Ch %d)", channel + 1, channel / 16 + 1, channel % 16 + 1);
-}
-
 } // namespace
 
 Track::Track(int32 trackKind, int32 trackId, const Instrument* preset, Song* owner, bool shared)
@@ -34,76 +33,50 @@ Track::Track(int32 trackKind, int32 trackId, const Instrument* preset, Song* own
 {
     if (shared && preset != nullptr && soundSourceLoaded(*preset)) {
         instrument = *preset;
-        channel = preset->Channel();
+        channel.store(preset->Channel());
         midiPort = preset->Port();
-        return;
+    } else {
+        sharedInstrument = false;
+        needsChannel = true;
+        SetInstrument(preset, -1);
     }
-    sharedInstrument = false;
-    needsChannel = true;
-    SetInstrument(preset, -1);
+    if (kind == kKindFolder)
+        height = int32(2.0f * FontManager::Get()->TextHeight(nullptr));
+    else
+        height = int32(UIElement::Scaled(10.0f));
+    // fmod keeps the sign: the metronome's hue is -140.
+    color[0] = float(std::fmod(double(id - 1) * 50.0 + 230.0, 360.0));
+    // The default controller named by DefaultControllerName and the envelope's parameter
+    // slot are made here with the phrase controllers.
+    envelopeEnabled = false;
+    std::lock_guard<std::mutex> locker(noteLock);
+    for (int8& sounding : soundingNotes)
+        sounding = 0;
 }
 
-void Track::SetName(const char* text)
+Track::~Track()
 {
-    name.SetTo(text);
-    displayName = "";
+    if (curve != nullptr)
+        curve->Release();
+    delete curves;
 }
 
-PString32* Track::GetChannelName()
+bool Track::LockSong()
 {
-    if (name.HasChar('{')) {
-        // Each thread expands with its own table: the preview and the player name tracks at
-        // once.
-        TextVariables& variables = GlobalTextVariables();
-        variables.Set("ch", PString::Format("%d", channel + 1).String());
-        variables.Set("preset", presetText(channel).String());
-        PString expanded;
-        variables.Expand(name.String(), expanded);
-        displayName = expanded;
-        if (ghostOf != nullptr)
-            displayName = PString::Format("['ghst'] %s", expanded.String());
-        return &displayName;
-    }
-    if (ghostOf != nullptr) {
-        displayName = PString::Format("['ghst'] %s", name.String());
-        return &displayName;
-    }
-    return &name;
+    return song == nullptr || song->Lock();
 }
 
-void Track::SetInstrument(const Instrument* preset, int32 channelToUse)
+void Track::UnlockSong()
 {
-    displayName = "";
-    if (channelToUse >= 0) {
-        channel = channelToUse;
-    } else if (needsChannel && preset != nullptr) {
-        needsChannel = false;
-        const bool percussionPreset = preset->kind == Instrument::kKindMIDI && preset->file.IsEmpty()
-            && (preset->function & kPercussionFunction) != 0;
-        if (percussionPreset)
-            channel = kPercussionChannel;
-    }
-    instrument.SetChannelReference(&channel);
-    instrument.SetPortReference(&midiPort);
-    instrument.AssignKeepingSoundfont(preset, song, id);
-    if (name.IsEmpty())
-        name = instrument.name;
+    if (song != nullptr)
+        song->Unlock();
 }
 
-void Track::InvalidateRange(int32 fromTick, int32 toTick, bool fullRebuildWanted)
+PString& Track::Dump(PString& out)
 {
-    if (!dirty) {
-        dirty = true;
-        fullRebuild = fullRebuildWanted;
-        dirtyFrom = fromTick;
-        dirtyTo = toTick;
-        return;
-    }
-    if (fromTick >= dirtyFrom && toTick <= dirtyTo)
-        return;
-    if (fromTick < dirtyFrom)
-        dirtyFrom = fromTick;
-    if (toTick > dirtyTo)
-        dirtyTo = toTick;
-    fullRebuild = fullRebuild || fullRebuildWanted;
+    // The phrases' own dumps follow the line once tracks hold phrases.
+    const int32 phraseCount = 0;
+    out = PString::Format("Track[%p]  ID=%d  FolderID=%d  name=%s  %d phrases:\n", static_cast<void*>(this), id,
+        folderId, GetChannelName()->String(), phraseCount);
+    return out;
 }

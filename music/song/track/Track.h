@@ -1,17 +1,38 @@
 // Track: one lane of a Song: its instrument and output channel, its name (a template such as
 // "{preset}" that shows the channel), its kind (instrument, percussion, audio, folder,
-// rhythm ...), the folder it sits in, the track it mirrors, and the tick range it must render
-// again. Created with new and deleted by its song.
+// rhythm ...), mute and solo with their effect through folders, volume, pitch-bend range and
+// the MIDI-thru target, its display state, the two event lists the player plays, and the tick
+// range it must render again. Created with new and deleted by its song.
 #pragma once
 
-#include "core/PString.h"
-#include "core/Types.h"
-#include "music/instruments/Instrument.h"
+#include <atomic>
+#include <mutex>
+#include <optional>
 
+#include "core/PString.h"
+#include "core/TArray.h"
+#include "core/TList.h"
+#include "core/Types.h"
+#include "music/guitar/GuitarTuning.h"
+#include "music/instruments/DrumMap.h"
+#include "music/instruments/Instrument.h"
+#include "music/notes/PhraseNoteList.h"
+#include "music/notes/TFMIDIEventList.h"
+#include "music/song/track/RoutingRule.h"
+
+class MIDICCCurve;
+class MIDICCCurveSet;
+class PhraseController;
+class PhraseDef;
+class PhraseInstance;
 class Song;
 
-// No lock of its own: the song's lock guards the track's state, and the thread
-// that edits the song owns it otherwise.
+// Threads: the thread that edits the song (the window's) owns the track; the song's lock
+// guards what rendering shares with it (phrases, controllers, the dirty range). The player
+// reads mute, solo, muteState, channel, volume and levels while the window changes them: those
+// are atomics. The event lists carry their own locks; noteLock guards soundingNotes. A track's
+// name cache (displayName) is written by whoever names the track, so one track is named by one
+// thread at a time; each thread expands names with its own text variables.
 class Track {
 public:
     enum : int32 {
@@ -29,14 +50,30 @@ public:
     // The instrument function bit of percussion presets.
     static constexpr int32 kPercussionFunction = 0x8;
     static constexpr int32 kWholeSongEnd = 0x7FFFFF;
+    // Instrument kinds a track's default controller and output depend on.
+    static constexpr int32 kAudioInstrumentKind = 3;
+    // The soundfont synthesiser's channels; a track's channel may lie beyond them.
+    static constexpr int32 kSynthesiserChannels = 64;
+    // The curve flag the track sets on curves whose automation is marked for recording.
+    static constexpr uint8 kCurveAutomationMarked = 0x02;
+
+    // Told the tick range of a full rebuild of the track by the render pass.
+    using RebuildFunction = void (*)(int32 fromTick, int32 toTick, Track* track, void* userData);
+    struct RebuildCallback {
+        RebuildFunction function = nullptr;
+        void* userData = nullptr;
+    };
 
     // With shared set, an instrument whose sound source is already loaded is taken over as
     // it is (channel and port included); otherwise the track assigns it (SetInstrument).
     Track(int32 kind, int32 id, const Instrument* instrument, Song* song, bool shared);
-    ~Track() = default;
+    // Deletes the curves; the instrument releases its own soundfont reference, so a
+    // soundfont another holder shares stays loaded for it.
+    ~Track();
     Track(const Track&) = delete;
     Track& operator=(const Track&) = delete;
 
+    // Identity and the song.
     int32 GetId() const { return id; }
     void SetId(int32 value) { id = value; }
     bool IsMetronome() const { return id == kMetronomeId; }
@@ -44,33 +81,163 @@ public:
     void SetKind(int32 value) { kind = value; }
     Song* GetSong() const { return song; }
     void SetSong(Song* owner) { song = owner; }
+    // The song's lock; true without locking for a track without a song, false when the lock
+    // is bound to another thread. Each success is paired with one UnlockSong.
+    bool LockSong();
+    void UnlockSong();
 
-    // The raw name, possibly a template.
+    // Names (TrackNames.cpp). The raw name, possibly a template.
     PString32* GetName() { return &name; }
     void SetName(const char* text);
+    void ClearDisplayName() { displayName = ""; }
     // The name as shown: a template expanded with "ch" and "preset" of the channel through
     // the calling thread's text variables; a ghost's inside "['ghst'] ".
     PString32* GetChannelName();
+    PString* GetAuxText() { return &auxText; }
+    void ClearAuxText() { auxText = ""; }
+    // "Track[<address>]  ID=..  FolderID=..  name=..  <n> phrases:" and a line.
+    PString& Dump(PString& out);
 
+    // The instrument (TrackInstrument.cpp).
     Instrument* GetInstrument() { return &instrument; }
     // A channel of 0 or more is taken; otherwise a track waiting for a channel takes the
-    // General MIDI percussion channel for a percussion preset without a file. The track's
-    // name becomes the instrument's when it has none.
+    // General MIDI percussion channel for a MIDI percussion preset without a file, and asks
+    // the song for a free one for any other preset. The track's name becomes the
+    // instrument's when it has none; a soundfont preset gets the track's volume.
     void SetInstrument(const Instrument* preset, int32 channelToUse);
+    // Takes the preset over as it is, its loaded sound source shared, and its channel.
+    void ShareInstrument(const Instrument* preset);
+    // As SetInstrument on the track's channel, loading the preset afresh, and sends the
+    // pitch-bend range.
+    void AssignInstrument(const Instrument* preset);
+    // The name of the controller a new track starts with: "Audio Gain" for an audio track or
+    // an audio instrument, none (null) for a rhythm track, else "Expression".
+    const char* DefaultControllerName() const;
 
-    // The dirty range: a clean track takes the range as it is, a dirty one widens its range to
-    // take it in (and a full rebuild asked for stays asked for); a range inside it changes
-    // nothing.
+    // The dirty range (TrackDirtyRange.cpp): a clean track takes the range as it is, a dirty
+    // one widens its range to take it in (and a full rebuild asked for stays asked for); a
+    // range inside it changes nothing. WidenDirtyRange leaves the full-rebuild flag alone.
     void InvalidateRange(int32 fromTick, int32 toTick, bool fullRebuildWanted);
+    void WidenDirtyRange(int32 fromTick, int32 toTick);
+    void InvalidateAll(bool fullRebuildWanted) { InvalidateRange(0, kWholeSongEnd, fullRebuildWanted); }
 
-    // 0-based; above 15 further buses of 16 channels.
-    int32 channel = 0;
+    // Mute, solo and folders (TrackMuteSolo.cpp). Setting either carries the change up
+    // through the folders holding the track.
+    void SetMute(bool on);
+    bool GetMute() const { return mute.load(); }
+    bool GetSolo() const { return solo.load(); }
+    // silenced, when given, receives the tracks the change leaves silent (not the metronome,
+    // folders or soloed tracks).
+    void SetSolo(bool on, TList<Track*>* silenced);
+    // Silent, solo taken into account: a soloed track never is; a folder and the metronome
+    // follow their own mute; any other track is silent while another one is soloed.
+    bool IsEffectivelyMuted() const;
+    bool IsSilencedBySolo() const;
+    // 0 audible, 2 silenced; the phrase editor also tells 1 apart.
+    void SetMuteState(int32 state) { muteState.store(state); }
+    int32 GetMuteState() const { return muteState.load(); }
+    // Keeps mute, solo and the effective mute, then mutes; answers the effective mute kept.
+    bool SaveAndMute();
+    void RestoreMuteAndSolo();
+
+    // Output (TrackOutput.cpp).
+    int32 GetChannel() const { return channel.load(); }
+    // A negative channel counts as 0. A soundfont track (not a folder) gives the new
+    // channel its volume on the synthesiser; the shown name is computed anew.
+    void SetChannel(int32 value);
+    float GetVolume() const { return volume.load(); }
+    void SetVolume(float value);
+    int32 GetPitchBendRange() const { return pitchBendRange; }
+    // Not for audio and folder tracks (nothing is stored); sent to the synthesiser for a
+    // soundfont instrument, to the track's MIDI port for a MIDI instrument.
+    void SetPitchBendRange(int32 semitones);
+    // The synthesiser's levels of the channel for instrument, percussion and guitar tracks
+    // on a soundfont channel below 64, the track's own for an audio track, else 0 and 0.
+    void GetLevels(float* left, float* right) const;
+    // The list of the song's current render buffer (the first without a song).
+    TFMIDIEventList* GetEventList();
+    // On: the track with its instrument becomes the MIDI-thru target; off: no track is.
+    void SetMidiThru(bool on);
+    bool IsSelected() const { return midiThru; }
+    const char* GetMidiPortName() const { return midiPortName.String(); }
+    void SetMidiPortName(const char* text) { midiPortName.SetTo(text); }
+
+    // Display.
+    void GetColor(float out[4]) const;
+    void SetColor(const float values[4]);
+    void SetColor(float hue, float chroma, float lightness, float alpha);
+    int32 GetHeight() const { return height; }
+    void SetHeight(int32 value) { height = value; }
+    int32 GetRenderMark() const { return renderMark; }
+    void SetRenderMark(int32 value) { renderMark = value; }
+    // Never on a percussion track.
+    bool IsMarked() const { return kind != kKindPercussion && marked; }
+    void SetMarked(bool on) { marked = on; }
+    int16 GetLowestNote() const { return lowestNote; }
+    int16 GetHighestNote() const { return highestNote; }
+
+    // Articulation: choosing a set starts its first group, choosing a group its first
+    // articulation; either forgets the articulation's event.
+    int32 GetControllerSet() const { return controllerSet; }
+    int32 GetArticulationGroup() const { return articulationGroup; }
+    int32 GetArticulation() const { return articulation; }
+    int32 SetControllerSet(int32 set);
+    void SetArticulationGroup(int32 group);
+    void SetArticulation(int32 articulationId, int32 packedEvent);
+
+    void SetEnvelopeEnabled(bool on) { envelopeEnabled = on; }
+
+    // Automation marks for recording (TrackAutomation.cpp), on the track's curves.
+    void SetAutomationMarked(bool on);
+    bool UpdateAutomationMarked();
+    bool HasAutomation() const;
+
+    // The semitones of a transposition controller's "Transpose" and "Octave Transpose" values
+    // (each absent when the controller has no such parameter): the floor of the first plus 12
+    // times the floor of the second. A value that is not finite counts as 0; the result
+    // saturates into 32 bits.
+    static int32 ControllerTransposeSemitones(std::optional<float> semitones, std::optional<float> octaves);
+
+    // One process-wide callback for full rebuilds (TrackRebuildCallback.cpp); read by the render
+    // thread without a lock.
+    static void SetRebuildCallback(RebuildFunction function, void* userData);
+    static RebuildCallback GetRebuildCallback();
+
+    // Members, in the order the rest of the engine knows them.
+
+    // Highest left and right output levels of an audio track, max-held by its rendering.
+    std::atomic<float> levels[2] = {0.0f, 0.0f};
+    // Guards soundingNotes.
+    std::mutex noteLock;
+    // Per MIDI note, how many note-ons sound.
+    int8 soundingNotes[128] = {};
+    // The owning phrase clipboard (a TObjectList of PhraseInstance) takes its place here with
+    // the phrase classes.
+    int32 clipboardLength = 0;
+    // The harmony context handed to generators and variations takes its place here with the
+    // phrase classes.
+    // One per render buffer of the song.
+    TFMIDIEventList eventLists[2];
+    // A gain factor.
+    std::atomic<float> volume{1.0f};
+    // 0-based; above 15 further buses of 16 channels. Never negative.
+    std::atomic<int32> channel{0};
     // The next instrument assignment picks the channel.
     bool needsChannel = false;
+    bool savedMute = false;
+    bool savedSolo = false;
+    bool savedEffectiveMute = false;
+    guitar_tuning tuning;
+    uint8 tuningFlag = 0;
+    // Guitar conversion after rendering (guitar tracks).
+    bool guitarRendering = false;
     int32 id = 0;
+    // A mark for callers that touch each track once.
+    int32 renderMark = 0;
     // Not owned; may be null.
     Song* song = nullptr;
-    // Its channel and port references point at `channel` and `midiPort` once assigned.
+    // Its channel and port references point at `channel` and `midiPort` once assigned (a
+    // shared instrument keeps those of the instrument it came from).
     Instrument instrument;
     int32 kind = kKindInstrument;
     // The instrument's loaded sound source belongs to another holder too.
@@ -80,16 +247,137 @@ public:
     PString32 displayName;
     // Row height in the editor.
     int32 height = 0;
+    // Hue in degrees, saturation (chroma), value (lightness), alpha.
+    float color[4] = {0.0f, 0.2f, 0.8f, 1.0f};
+    std::atomic<bool> mute{false};
+    std::atomic<bool> solo{false};
+    std::atomic<int32> muteState{0};
+    bool automationMarked = false;
+    bool midiThru = false;
+    // Stored and read back only, as the view options below.
+    bool showFlag = true;
     // The id of the folder track holding this track; -1 for none.
     int32 folderId = -1;
+    // Swapped by the song's alternate track view.
+    int32 viewValue = 139;
+    int32 viewMode1 = 1;
+    bool viewFlag1 = false;
+    bool viewFlag2 = true;
+    bool viewFlag3 = false;
+    int32 viewMode2 = 2;
+    int32 viewMode3 = 2;
+    // Bits 0 and 1.
+    uint8 viewBits = 0;
+    bool viewFlag4 = false;
+    bool viewFlag5 = true;
+    bool viewFlag6 = false;
+    // The phrases must be sorted before the next render.
+    bool needsSort = false;
     bool dirty = false;
     bool fullRebuild = false;
     int32 dirtyFrom = 0;
     int32 dirtyTo = kWholeSongEnd;
+    bool marked = false;
+    // The note range of the rendered notes.
+    int16 lowestNote = 64;
+    int16 highestNote = 64;
+    int16 pitchBendRange = 2;
+    // The owned variation controllers (a TObjectList of PhraseController, one default
+    // controller from construction, see DefaultControllerName) and the owning phrase list (a
+    // TObjectList of PhraseInstance, in start order) take their places here with the phrase
+    // classes.
+    // Render scratch: phrases rendered in a second pass; not owned.
+    TList<PhraseInstance*> deferredPhrases;
+    // Controller number (bits 0-7), value (8-15, -1 none), key-switch note (16-23) and
+    // velocity (24-31); -1 for none.
+    int32 articulationEvent = -1;
+    int32 controllerSet = 0;
+    int32 articulationGroup = 0;
+    int32 articulation = 0;
     // MIDI output device id; -1 for the default.
     int32 midiPort = -1;
+    PString midiPortName;
+    // Neither filled nor stored by the track.
+    PString auxText;
+    // Render scratch.
+    PhraseNoteList scratchNotes;
+    // The phrase envelope ("Track Phrase Envelope", one parameter "Envelope Segments") and its
+    // backup take their places here with the phrase controllers.
+    // The envelope is in use; else the song's applies.
+    bool envelopeEnabled = false;
+    // The song's render pass: rendered in this pass, ghosts waiting for a source track not
+    // rendered yet, tracks that refer to this one. Not owned.
+    bool renderedInPass = false;
+    TList<PhraseInstance*> pendingPhrases;
+    TList<Track*> dependentTracks;
+    // The rhythm of the whole song (rhythm tracks) takes its place here with the phrase classes.
+    // A MIDI program + 1; 0 for none.
+    int32 program = 0;
+    // Generation and harmonisation settings.
+    int32 generationMode = 1;
+    // Swapped with height and viewValue by the song's alternate track view.
+    int32 savedHeight = 160;
+    int32 altHeight = 0;
+    int32 savedViewOption = 11;
+    // The generation pools; not owned.
+    TList<PhraseInstance*> generationPhrases;
+    TList<PhraseDef*> generationDefs;
+    TList<PhraseController*> generationControllers;
+    int32 phraseCount = 2;
+    int32 formIndex = 0;
+    int32 rhythmCount = 1;
+    int32 variationCount = 1;
+    float variationDensity = 0.5f;
+    int32 autoTransposeMode = 0;
+    int32 instanceMode = 0;
+    PString formText;
+    int32 distributeVariations = 1;
+    int32 rhythmMappingMode = 0;
+    int32 keepVariationOrder = 1;
+    int32 keepDrawOrder = 0;
+    int32 randomPhraseChoice = 1;
+    int32 consumePhrases = 0;
+    int32 harmonizeMode = 0;
+    PString harmonizeRule;
+    int32 harmonizeSectioning = 0;
+    int32 harmonizeVariation = 3;
+    int32 harmonizeSevenths = 0;
+    int32 harmonizeSeventhsAlt = 3;
+    int32 harmonizeSpare = 0;
+    int32 harmonizeOptions = 1;
+    int32 harmonizeOptionsExtra = 128;
+    // Not stored.
+    int32 harmonizeSeventhsOther = 1;
+    // Of a percussion track.
+    drummap drumMap;
+    // 0 chords without voicing, 1 roots made absolute, 2 and above `voicing` applies.
+    int32 voicingMode = 0;
+    // 1 a chord keeps its own voicing, 0 voicingMode applies, else chords stay as they are.
+    int32 voicingSource = 1;
+    PString voicing;
+    // Taken over by the phrase editor from the first track it shows.
+    float editorViewZoom = -1.0f;
+    int32 editorViewSetting1 = -1;
+    int32 editorViewSetting2 = 0;
+    // Owned; null for none.
+    MIDICCCurveSet* curves = nullptr;
+    // Owned (one reference); null for none.
+    MIDICCCurve* curve = nullptr;
     // The id of the mirrored track as read; -1 for none.
     int32 ghostOfId = -1;
     // The track this one mirrors; not owned.
     Track* ghostOf = nullptr;
+    bool ghostFlag = false;
+    // Note-forwarding rules.
+    TArray<RoutingRule> routing;
+    bool controllersChanged = false;
+    // The level in the render order of the song's current pass.
+    float renderOrder = 0.0f;
+
+private:
+    // The track's volume to its channel on the synthesiser: soundfont instruments, not on
+    // folders.
+    void sendVolume();
+    // The pitch-bend range to the synthesiser (soundfont) or the track's port (MIDI).
+    void sendPitchBendRange();
 };
