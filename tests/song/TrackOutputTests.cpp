@@ -10,11 +10,14 @@
 #include <memory>
 #include <vector>
 
+#include "audio/files/AudioBufferFloat.h"
 #include "audio/midi/SoundfontInstrumentOutput.h"
 #include "audio/midi/SoundfontSynth.h"
 #include "music/song/Song.h"
 #include "music/song/track/MIDIThru.h"
+#include "tests/audio/AudioFixtures.h"
 #include "tests/instruments/RecordingOutput.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -161,12 +164,8 @@ float loudest(const std::vector<float>& mix)
     return peak;
 }
 
-TEST(TrackOutput, TracksOnTheSynthesiserWithTimGM6mb)
+Instrument timGM6mbFlute(SoundfontInstrumentOutput& output)
 {
-    SoundfontSynth synth(1.0f, false, false, nullptr, 48000);
-    ASSERT_TRUE(synth.IsUsable());
-    SoundfontInstrumentOutput output(&synth);
-    InstrumentOutput::Install(&output);
     Instrument preset;
     preset.name = "Flute";
     preset.kind = Instrument::kKindSoundfont;
@@ -174,6 +173,16 @@ TEST(TrackOutput, TracksOnTheSynthesiserWithTimGM6mb)
     preset.file = "TimGM6mb.sf2";
     preset.program = 73;
     preset.bank = 0;
+    return preset;
+}
+
+TEST(TrackOutput, TracksOnTheSynthesiserWithTimGM6mb)
+{
+    SoundfontSynth synth(1.0f, false, false, nullptr, 48000);
+    ASSERT_TRUE(synth.IsUsable());
+    SoundfontInstrumentOutput output(&synth);
+    InstrumentOutput::Install(&output);
+    const Instrument preset = timGM6mbFlute(output);
     int32 id = -1;
     {
         Song song;
@@ -207,6 +216,39 @@ TEST(TrackOutput, TracksOnTheSynthesiserWithTimGM6mb)
         EXPECT_EQ(right, 0.0f);
     }
     EXPECT_EQ(synth.FindLoaded(id), nullptr) << "unloaded with the last holder";
+    InstrumentOutput::Install(nullptr);
+}
+
+TEST(TrackOutput, PitchBendRangeReachesTheSynthesiser)
+{
+    SoundfontSynth synth(1.0f, false, false, nullptr, 48000);
+    ASSERT_TRUE(synth.IsUsable());
+    SoundfontInstrumentOutput output(&synth);
+    InstrumentOutput::Install(&output);
+    const Instrument flute = timGM6mbFlute(output);
+    testing_support::TempFolder folder;
+    struct Case {
+        int32 semitones;
+        double frequency;
+    };
+    // An A4 bent fully up: 8191/8192 of the range above 440 Hz.
+    const Case cases[] = {{2, 493.86}, {12, 879.9}};
+    for (const Case& c : cases) {
+        Track track(Track::kKindInstrument, 1, &flute, nullptr, false);
+        const int32 channel = track.GetChannel();
+        track.SetPitchBendRange(c.semitones);
+        synth.PitchBend(channel, 16383);
+        synth.NoteOn(channel, 69, 100);
+        AudioBufferFloat rendered(48000, 2, 48000);
+        synth.Render(rendered.data, 48000);
+        synth.ResetChannel(channel);
+        const std::string path = folder / ("bend" + std::to_string(c.semitones) + ".wav");
+        ASSERT_EQ(rendered.WriteFloatWAV(path.c_str()), 0);
+        // Low-passed below the second harmonic, which would count as crossings.
+        const std::string lowPass = "-" + std::to_string(int(c.frequency * 1.4));
+        EXPECT_NEAR(audio_fixtures::SoxRoughFrequency(path, {"sinc", lowPass}), c.frequency, c.frequency * 0.01)
+            << c.semitones << " semitones";
+    }
     InstrumentOutput::Install(nullptr);
 }
 
