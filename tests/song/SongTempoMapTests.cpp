@@ -351,8 +351,9 @@ TEST(SongTempoMap, RebuildCountsInSamplesOnlyForTracksThatNeedThem)
         song.RebuildTempoMap();
         ASSERT_EQ(song.tempoMap.Count(), 1) << c.what;
         EXPECT_EQ(song.tempoMap.First()->rate, c.rate) << c.what;
-        if (c.rate == 48000)
+        if (c.rate == 48000) {
             EXPECT_EQ(song.tempoMap.First()->sampleLength, 96000) << c.what << ": a 4/4 bar at 120 BPM";
+        }
     }
     // A song whose lock is bound to another thread keeps its map.
     Song song;

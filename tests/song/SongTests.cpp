@@ -92,8 +92,9 @@ TEST(Song, IdsComeFromTheClockAndNeverRepeat)
         const uint64 seconds = ids[i] >> 32;
         EXPECT_GE(seconds + 1, before);
         EXPECT_LE(seconds, after + 1);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(ids[i], ids[i - 1]) << "id " << i << " repeats or goes back";
+        }
     }
     Song first;
     Song second;
