@@ -10,14 +10,6 @@ namespace {
 constexpr int32 kStepNote = 60;
 constexpr int32 kStepVelocity = 255;
 
-// A copy of the event moved by shift ticks.
-PhraseNoteEvent shifted(const PhraseNoteEvent& event, int32 shift)
-{
-    PhraseNoteEvent copy(event);
-    copy.start = SaturateToInt32(int64(event.start) + shift);
-    return copy;
-}
-
 } // namespace
 
 PhraseNoteList::PhraseNoteList()
@@ -168,7 +160,7 @@ void PhraseNoteList::PasteEvents(const PhraseNoteList& other, int32 shift)
     }
     clearFlagsOfLiveEvents(NOTE_SELECTED);
     for (const PhraseNoteEvent& event : other.events) {
-        PhraseNoteEvent copy = shifted(event, shift);
+        PhraseNoteEvent copy = ShiftedCopy(event, shift);
         if (copy.start >= len)
             break;
         copy.flags |= NOTE_SELECTED;
@@ -178,13 +170,18 @@ void PhraseNoteList::PasteEvents(const PhraseNoteList& other, int32 shift)
 
 void PhraseNoteList::InsertShiftedEvents(const TArray<PhraseNoteEvent>& source, int32 shift, int32 end)
 {
+    insertShiftedUntil(source, shift, end);
+}
+
+void PhraseNoteList::insertShiftedUntil(const TArray<PhraseNoteEvent>& source, int32 shift, int64 end)
+{
     if (&source == &events) {
         const TArray<PhraseNoteEvent> copy(source);
-        InsertShiftedEvents(copy, shift, end);
+        insertShiftedUntil(copy, shift, end);
         return;
     }
     for (const PhraseNoteEvent& event : source) {
-        const PhraseNoteEvent copy = shifted(event, shift);
+        const PhraseNoteEvent copy = ShiftedCopy(event, shift);
         if (copy.start >= end)
             break;
         InsertSorted(copy, false);

@@ -14,6 +14,7 @@
 class BeatTimingMap;
 class NoteList;
 class PBuffer;
+class Scale;
 struct NoteGroup;
 struct Signature;
 struct rnd_context;
@@ -484,6 +485,87 @@ public:
     // selected unlocked ones).
     void Mirror(bool selectedOnly);
 
+    // Building one list from another. Copies are the events' copy constructor (the curve set
+    // duplicated, the expression curve left out); insert is InsertSorted without replacing,
+    // append adds at the end in no order. A source that lies in this list is copied first.
+    // Rhythm extraction (PhraseNoteListRhythmExtraction.cpp): the destination gets this list's
+    // len and one rhythm event per group opened by an event of the filtered note (all notes
+    // for a negative filter) and holding the events after it within the tolerance of its
+    // start: note 60, the longest length and the loudest plain velocity of the group, locked
+    // when the opening event is. Each ends by the next one's start (16 ticks after it with
+    // allowOverlap).
+    void ExtractRhythm(PhraseNoteList& destination, int32 tolerance, bool allowOverlap, int16 noteFilter) const;
+    // Tiling against a pattern that repeats every its len (PhraseNoteListTiling.cpp); nothing
+    // for a pattern len of 0 or less. Appends new events, which the caller owns, cut from the
+    // event where the pattern's events sound; with noCarryOver a pattern event already
+    // sounding at the event's start gives nothing; each piece takes the pattern event's level
+    // unless keepVelocity.
+    static void TileAgainstPattern(const PhraseNoteEvent& event, const PhraseNoteList& pattern,
+        TList<PhraseNoteEvent*>& out, bool noCarryOver, bool keepVelocity);
+    // With join, repeated notes within 32 ticks of an end join into one first; then every
+    // event is tiled against the pattern and the list rebuilt from the pieces, duplicates
+    // removed.
+    void JoinAndTransform(const PhraseNoteList& pattern, bool join, bool noCarryOver, bool keepVelocity);
+    // Following a rhythm and a melody (PhraseNoteListFollowing.cpp).
+    // For each rhythm event, the events overlapping it are fitted onto it (the steps of
+    // NoteGroupSteps.h, the nearest pitch first): replaceOthers fits the rest too, takeLevel
+    // gives them its level, dropHigher drops the notes above it. Ends purged and sorted.
+    void FollowTrackRhythm(const PhraseNoteList& rhythm, bool replaceOthers, bool takeLevel, bool dropHigher);
+    // The source's events laid onto the melody's onsets (NoteList::FitNotesToRhythm): this
+    // list becomes one copy of a source event per mapped note. Either may be this list.
+    void ApplyMelody(const PhraseNoteList& source, const PhraseNoteList& melody);
+    // Approach notes (PhraseNoteListApproaches.cpp). Modes 0..3 add one note a unit before a
+    // picked onset that a gap of unit + 64 precedes, modes 4..7 two notes (a gap of twice the
+    // unit + 64): 0 and 4 step towards the note before, 1 and 5 away from it, 2 and 6 from
+    // above, 3 and 7 from below. The notes before are shortened to make room. Nothing for a
+    // unit below 1.
+    void AddApproachNotes(int32 repetitions, int32 mode, int32 unit, rnd_context* random);
+    // Kind 1 one, kind 2 two scale notes ending the list at len that approach the target
+    // pitch's degree in the scale (mode 0 from the side of the last note, 1 from the other
+    // side, others at random; modes 0 and 1 add nothing when the target is the last note);
+    // the notes from there are cut first. SortEvents' result.
+    bool AddEndingApproach(int32 kind, int32 mode, int32 unit, rnd_context* random, int32 target, const Scale& scale);
+    // Shifted copies and moving events (PhraseNoteListShiftedCopies.cpp,
+    // PhraseNoteListMovingEvents.cpp).
+    // Inserts copies moved by amount, in order, until one starts at or after end (a negative
+    // end: none stops).
+    void InsertShiftedCopies(const TArray<PhraseNoteEvent>& source, int32 amount, int32 end);
+    void InsertShifted(const TArray<PhraseNoteEvent>& source, int32 amount);
+    // A copy of the source event at each index (clamped into the source) moved by amount;
+    // then the indices are emptied. An empty source inserts nothing.
+    void InsertIndexedShifted(TArray<int32>& indices, const TArray<PhraseNoteEvent>& source, int32 amount);
+    void AppendShifted(const TArray<PhraseNoteEvent>& source, int32 amount);
+    // As InsertIndexedShifted, appended, each copy's note index and rendered note set to note.
+    void AppendIndexedWithNote(TArray<int32>& indices, const TArray<PhraseNoteEvent>& source, int32 amount,
+        int16 note);
+    // Copies of the selected events (deleted ones are no notes) appended to the destination.
+    void AppendSelectedTo(PhraseNoteList& destination) const;
+    // The unselected events leave this list, in order; out receives a new copy of each, which
+    // its caller then owns.
+    void MoveUnselectedTo(TList<PhraseNoteEvent*>& out);
+    // Inserts a copy of each pointed-to event, then empties the list with its MakeEmpty (which
+    // deletes the events only when the list owns them).
+    void InsertEvents(TList<PhraseNoteEvent*>& pointers);
+    // Inserts a copy of each pointed-to event and deletes the event; the list is left empty.
+    void TakeEvents(TList<PhraseNoteEvent*>& pointers);
+
+    // Note-description transforms (PhraseNoteListDescriptions.cpp); descriptions are 8-bit and
+    // wrap. Absolute notes (but fixed-pitch ones) move their note, the others their semitone
+    // offset, or their octave for whole octaves.
+    void AddSemitones(int32 amount);
+    void AddScaleSteps(int32 amount);
+    void SubtractNoteDetails(int32 octaves, int32 steps, int32 semitones);
+    void SetAbsoluteValues(int8 value);
+    // Turns the unlocked (selected) descriptions upside down within the ranges they use;
+    // nothing with selectedOnly and fewer than two selected.
+    void InvertPitches(bool selectedOnly);
+    // Closes the gaps in the note indices used, from the first event's index outwards, one
+    // free index per gap each time.
+    void CompactChordIndices();
+    // Every event becomes the plain rhythm note (absolute 60); an event starting with the one
+    // before it goes.
+    void ConvertToRhythm();
+
     // Tag, 8-bit version, length, count, the events' 'PhNo' blocks, a 16-bit end mark.
     status_t Write(PBuffer& buffer) const;
     // -1, with the list unchanged, at the end of the buffer, for another tag or version.
@@ -511,6 +593,8 @@ private:
     int32 mergeRepeats(bool selectedOnly, Merges merges);
     template <typename TickMap>
     void mapEventTimes(TickMap map);
+    // Copies moved by shift, in order, until one starts at or after end.
+    void insertShiftedUntil(const TArray<PhraseNoteEvent>& source, int32 shift, int64 end);
 };
 
 // The split loop of SplitAtPositions and of the group-wise steps: for each position in order,

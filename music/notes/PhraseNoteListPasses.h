@@ -46,6 +46,14 @@ inline bool EventOverlaps(const PhraseNoteEvent& a, const PhraseNoteEvent& b)
     return (aStart <= bStart && bStart < aEnd) || (aStart < bEnd && (bEnd <= aEnd || bStart < aEnd));
 }
 
+// A copy of the event moved by shift ticks (saturating).
+inline PhraseNoteEvent ShiftedCopy(const PhraseNoteEvent& event, int32 shift)
+{
+    PhraseNoteEvent copy(event);
+    copy.start = SaturateToInt32(int64(event.start) + shift);
+    return copy;
+}
+
 // Removes every event for which picks(event, index) is true; index is the event's place
 // before the sweep. The freed slots at the end are left at their defaults.
 template <typename Predicate>

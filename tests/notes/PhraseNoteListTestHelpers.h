@@ -1,6 +1,7 @@
 // Building and reading small phrase note lists in the note-list tests.
 #pragma once
 
+#include <initializer_list>
 #include <tuple>
 #include <vector>
 
@@ -34,6 +35,14 @@ inline EventTimes TimesOf(const PhraseNoteList& list)
     EventTimes out;
     for (const PhraseNoteEvent& event : list.events)
         out.emplace_back(event.start, event.length, event.note_rendered);
+    return out;
+}
+
+inline TArray<int32> IndexArray(std::initializer_list<int32> values)
+{
+    TArray<int32> out;
+    for (int32 value : values)
+        out.Add(value);
     return out;
 }
 
