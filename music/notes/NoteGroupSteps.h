@@ -3,9 +3,8 @@
 // whose members are the event indices of a list in start order) and hand each step the
 // group's indices; following a rhythm fits the events under each rhythm event. Each step edits
 // the list in place and leaves sorting and purging to its caller. With selectedOnly a step
-// passes over the unselected events; indices outside the list and deleted events are passed
-// over by every step. The split loop of the commands is SplitEventsAtPositions
-// (PhraseNoteList.h).
+// passes over the unselected events; no step edits a deleted event or reads an index outside
+// the list. The split loop of the commands is SplitEventsAtPositions (PhraseNoteList.h).
 #pragma once
 
 #include "core/TArray.h"

@@ -546,7 +546,8 @@ public:
     // Inserts a copy of each pointed-to event, then empties the list with its MakeEmpty (which
     // deletes the events only when the list owns them).
     void InsertEvents(TList<PhraseNoteEvent*>& pointers);
-    // Inserts a copy of each pointed-to event and deletes the event; the list is left empty.
+    // Inserts a copy of each pointed-to event and deletes the event (the caller hands over
+    // events it allocated); the list is left empty, and one that owns its items deletes none.
     void TakeEvents(TList<PhraseNoteEvent*>& pointers);
 
     // Note-description transforms (PhraseNoteListDescriptions.cpp); descriptions are 8-bit and
