@@ -1,19 +1,21 @@
 // Fuzzes the phrase note list's passes, queries and selection operations, its fitting to
-// lengths, rhythm sections and segments, and its length, velocity and timing operations: a
+// lengths, rhythm sections and segments, its length, velocity and timing operations, and the
+// operations that combine lists, transform note descriptions and step through note groups: a
 // list decoded from the input (starts, lengths, notes, flags, deletion marks), then operations
 // with arguments from the input, zero and negative periods, lengths, steps and counts
 // included. After SortEvents starts never decrease, after PurgeDeleted no mark is left, after
 // RemoveNonNotes every note is valid, the note groups and the rhythm sections cover every
 // event once, the cutting operations leave nothing past their limits, and the length,
-// velocity and timing operations keep the promises of NoteListTimingOps.h. Repetitions take
-// their periods from the input but raised so that the list stays small, as the quadratic
-// passes need.
+// velocity and timing operations and the combining ones keep the promises of
+// NoteListTimingOps.h and NoteListCombiningOps.h. Repetitions take their periods from the
+// input but raised so that the list stays small, as the quadratic passes need.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "NoteListCombiningOps.h"
 #include "NoteListTimingOps.h"
 #include "core/RandomNumbers.h"
 #include "core/Signature.h"
@@ -32,6 +34,12 @@ constexpr int32 kMostOperations = 48;
 // The code of the length, velocity and timing operations (NoteListTimingOps.h), whose own
 // byte picks one of them.
 constexpr int32 kTimingOperation = 62;
+// The operation byte of the combining, description and group operations
+// (NoteListCombiningOps.h), whose own byte picks one of them. Every code was taken: this is
+// PurgeDeleted's code with a flag bit that it does not read, a byte that no seed held at an
+// operation, so that every seed keeps its meaning (PurgeDeleted stays at 0x04, 0x44 and 0xC4).
+constexpr uint8 kCombiningOperation = 0x84;
+static_assert(kMostEvents == kCombiningMostEvents, "the combining operations keep the list as small");
 
 class ByteReader {
 public:
@@ -329,6 +337,10 @@ void runOperation(PhraseNoteList& list, ByteReader& in, rnd_context& random)
     int32 last = 0;
     if (operation % 64 == kTimingOperation) {
         RunTimingOperation(list, in.Byte(), a, b, small, random);
+        return;
+    }
+    if (operation == kCombiningOperation) {
+        RunCombiningOperation(list, in.Byte(), a, b, small, random, withinRhythmToolRange(list));
         return;
     }
     if (operation % 64 >= 38) {
