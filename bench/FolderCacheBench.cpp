@@ -1,10 +1,9 @@
 // Storing and loading the 'FOLD' record of a folder of 10,000 files with five tags each
 // and finding every file's cache, beside sqlite3 reading the same 50,000 rows from an
-// indexed table. Both fixtures are made and synced before timing; each repetition times
-// both, and the median of the per-repetition ratios is printed.
+// indexed table. Both fixtures are made and synced before timing; the sides alternate after
+// one untimed round of each, and the median of the rounds' ratios is printed.
 // Run: build/release/bench/folder_cache_bench [repetitions] (sqlite3 from scripts/install-deps).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "core/PBuffer.h"
 #include "files/FolderCache.h"
 #include "tests/support/TempFolder.h"
@@ -55,18 +55,6 @@ std::string tableScript()
     }
     sql += "CREATE INDEX tags_by_file ON tags(file);\nCOMMIT;\n";
     return sql;
-}
-
-double seconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double>(duration).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Stores the folder's record, loads it into a new folder cache and finds every file.
@@ -116,24 +104,23 @@ int main(int argc, char** argv)
     sync();
 
     const std::string query = "SELECT file, name, type, value FROM tags INDEXED BY tags_by_file ORDER BY file;";
-    std::vector<double> plimo, sqlite, ratios;
-    for (int r = 0; r < repetitions; ++r) {
-        auto start = std::chrono::steady_clock::now();
-        if (!storeLoadAndFind(folder, record))
-            return 1;
-        plimo.push_back(seconds(std::chrono::steady_clock::now() - start));
-
-        start = std::chrono::steady_clock::now();
-        const std::string rows = testing_support::RunCommand({"sqlite3", database, query}, &status);
-        sqlite.push_back(seconds(std::chrono::steady_clock::now() - start));
-        if (status != 0 || std::count(rows.begin(), rows.end(), '\n') != kFiles * kTagsPerFile)
-            return 1;
-        ratios.push_back(plimo.back() / sqlite.back());
+    bool failed = false;
+    const std::vector<std::vector<double>> seconds = AlternatingRounds(repetitions, {
+        [&] { failed = !storeLoadAndFind(folder, record) || failed; },
+        [&] {
+            const std::string rows = testing_support::RunCommand({"sqlite3", database, query}, &status);
+            failed = status != 0 || std::count(rows.begin(), rows.end(), '\n') != kFiles * kTagsPerFile || failed;
+        },
+    });
+    if (failed) {
+        std::fprintf(stderr, "a round failed\n");
+        return 1;
     }
     std::printf("FOLD record (%d bytes): store, load and find %d files: median %.2f ms\n",
-        folder.FlattenedSize(), kFiles, median(plimo) * 1000);
+        folder.FlattenedSize(), kFiles, Median(seconds[0]) * 1000);
     std::printf("sqlite3: %d rows from an indexed table: median %.2f ms\n", kFiles * kTagsPerFile,
-        median(sqlite) * 1000);
-    std::printf("median ratio over %d repetitions (Plimo / sqlite3): %.3f\n", repetitions, median(ratios));
+        Median(seconds[1]) * 1000);
+    std::printf("median ratio over %d rounds (Plimo / sqlite3): %.3f\n", repetitions,
+        MedianRatio(seconds[0], seconds[1]));
     return 0;
 }

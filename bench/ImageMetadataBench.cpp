@@ -1,7 +1,7 @@
 // The image metadata (size, format and EXIF values) of a folder of 1,000 EXIF JPEGs, beside
 // one `exiftool -n -s` run over the same folder. The JPEGs are made and synced before timing;
-// each repetition times ours and exiftool's back to back, and the figure is the median of
-// the ratios.
+// the sides alternate after one untimed round of each, and the figure is the median of the
+// rounds' ratios (Plimo's time / exiftool's).
 // Run: build/release/bench/image_metadata_bench [repetitions]
 // (imagemagick and libimage-exiftool-perl from scripts/install-deps).
 #include <algorithm>
@@ -62,16 +62,15 @@ int main(int argc, char** argv)
     const std::string folder = scratch / "photos";
     const std::vector<std::string> files = makeFolder(scratch, folder);
 
-    std::vector<double> ours, exiftool, ratios;
-    extractAll(files); // untimed: the first round reads the files into the page cache
-    for (int i = 0; i < repetitions; ++i) {
-        ours.push_back(SecondsOf([&] { extractAll(files); }));
-        exiftool.push_back(SecondsOf([&] { RunOrExit({"exiftool", "-n", "-s", "-q", folder}); }));
-        ratios.push_back(exiftool.back() / ours.back());
-    }
-    std::printf("%-28s %12s\n", "metadata of 1,000 JPEGs", "files/s");
-    std::printf("%-28s %12.0f\n", "plimo", kFiles / Median(ours));
-    std::printf("%-28s %12.0f\n", "exiftool -n -s (one run)", kFiles / Median(exiftool));
-    std::printf("plimo is %.2f times as fast as exiftool (median of %d; goal at least 1)\n", Median(ratios), repetitions);
+    const std::vector<std::vector<double>> seconds = AlternatingRounds(repetitions, {
+        [&] { extractAll(files); },
+        [&] { RunOrExit({"exiftool", "-n", "-s", "-q", folder}); },
+    });
+    std::printf("%-28s %12s %12s\n", "metadata of 1,000 JPEGs", "median ms", "files/s");
+    std::printf("%-28s %12.1f %12.0f\n", "plimo", 1000 * Median(seconds[0]), kFiles / Median(seconds[0]));
+    std::printf("%-28s %12.1f %12.0f\n", "exiftool -n -s (one run)", 1000 * Median(seconds[1]),
+        kFiles / Median(seconds[1]));
+    std::printf("median ratio %.3f (plimo / exiftool, %d rounds; goal at most 1)\n",
+        MedianRatio(seconds[0], seconds[1]), repetitions);
     return 0;
 }

@@ -1,6 +1,6 @@
 // The lines and words of a 100 MB text beside `wc -l -w` (LC_ALL=C) on the same file. The
-// text is written and synced before timing; each repetition times ours and wc's back to back,
-// and the figure is the median of the ratios.
+// text is written and synced before timing; the sides alternate after one untimed round of
+// each, and the figure is the median of the rounds' ratios (Plimo's time / wc's).
 // Run: build/release/bench/text_metadata_bench [repetitions]
 #include <algorithm>
 #include <cstdio>
@@ -65,16 +65,14 @@ int main(int argc, char** argv)
     writeText(path);
     sync();
 
-    std::vector<double> ours, wc, ratios;
-    linesOf(path); // untimed: reads the file into the page cache
-    for (int i = 0; i < repetitions; ++i) {
-        ours.push_back(SecondsOf([&] { linesOf(path); }));
-        wc.push_back(SecondsOf([&] { RunOrExit({"env", "LC_ALL=C", "wc", "-l", "-w", path}); }));
-        ratios.push_back(wc.back() / ours.back());
-    }
-    std::printf("%-28s %12s\n", "lines and words of 100 MB", "MB/s");
-    std::printf("%-28s %12.0f\n", "plimo", 100 / Median(ours));
-    std::printf("%-28s %12.0f\n", "wc -l -w", 100 / Median(wc));
-    std::printf("plimo is %.2f times as fast as wc (median of %d; goal at least 1)\n", Median(ratios), repetitions);
+    const std::vector<std::vector<double>> seconds = AlternatingRounds(repetitions, {
+        [&] { linesOf(path); },
+        [&] { RunOrExit({"env", "LC_ALL=C", "wc", "-l", "-w", path}); },
+    });
+    std::printf("%-28s %12s %12s\n", "lines and words of 100 MB", "median ms", "MB/s");
+    std::printf("%-28s %12.1f %12.0f\n", "plimo", 1000 * Median(seconds[0]), 100 / Median(seconds[0]));
+    std::printf("%-28s %12.1f %12.0f\n", "wc -l -w", 1000 * Median(seconds[1]), 100 / Median(seconds[1]));
+    std::printf("median ratio %.3f (plimo / wc, %d rounds; goal at most 1)\n", MedianRatio(seconds[0], seconds[1]),
+        repetitions);
     return 0;
 }
