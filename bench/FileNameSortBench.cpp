@@ -1,5 +1,6 @@
-// Sorting 100,000 file names with StrCaseCmp and with the accent-folding comparison, beside
-// `sort -f` (C locale) on the same names. `--write-names=FILE` writes the names and exits, to
+// Sorting 100,000 file names with StrCaseCmp and with the accent-folding comparison, the
+// latter beside `sort -f` (C locale) on the same names (RunBeside alternates the sides and
+// gives the median ratio). `--write-names=FILE` writes the names and exits, to
 // time other tools by hand.
 #include <benchmark/benchmark.h>
 
@@ -7,13 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BesideTool.h"
 #include "bench/SampleFileNames.h"
 #include "core/AccentFolding.h"
 #include "core/PString.h"
@@ -62,13 +61,9 @@ void BM_SortStrCaseCmp(benchmark::State& state)
     sortNames(state, StrCaseCmp);
 }
 
-void BM_SortIgnoringCaseAndAccents(benchmark::State& state)
-{
-    sortNames(state, CompareIgnoreCaseAndAccents);
-}
-
-// The peer: `sort -f` over the same names, started with an argument vector, output discarded.
-void BM_SortFoldCaseTool(benchmark::State& state)
+// The accent-folding sort beside `sort -f` (C locale) over the same names, written to a
+// file and synced before timing, output discarded.
+void BM_SortIgnoringCaseAndAccentsBesideSortF(benchmark::State& state)
 {
     char path[] = "/tmp/plimo-names-XXXXXX";
     const int descriptor = mkstemp(path);
@@ -76,22 +71,16 @@ void BM_SortFoldCaseTool(benchmark::State& state)
         state.SkipWithError("cannot write the names file");
         return;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> environment{"LC_ALL=C"};
-    std::vector<char*> envp{environment[0].data(), nullptr};
-    char* argv[] = {const_cast<char*>("sort"), const_cast<char*>("-f"), path, nullptr};
-    for (auto _ : state) {
-        pid_t child = 0;
-        int status = 0;
-        if (posix_spawnp(&child, "sort", &actions, nullptr, argv, envp.data()) != 0 ||
-            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("sort -f failed");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    sync();
+    const std::vector<const char*> names = namePointers();
+    auto ours = [&names] {
+        std::vector<const char*> sorted = names;
+        std::sort(sorted.begin(), sorted.end(),
+            [](const char* a, const char* b) { return CompareIgnoreCaseAndAccents(a, b) < 0; });
+        benchmark::DoNotOptimize(sorted.data());
+        return true;
+    };
+    RunBeside(state, ours, [&path] { return RunBesideTool({"sort", "-f", path}); });
     unlink(path);
     state.SetItemsProcessed(int64_t(state.iterations()) * kNameCount);
 }
@@ -99,8 +88,7 @@ void BM_SortFoldCaseTool(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SortStrCaseCmp)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortIgnoringCaseAndAccents)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortFoldCaseTool)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SortIgnoringCaseAndAccentsBesideSortF)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -3,7 +3,8 @@
 // Run: build/release/bench/image_resize_bench
 // convert's time includes starting and reading and writing the PPM files (about 36 MB in;
 // BM_ConvertSampleOnly measures that floor); it runs with its own threads and once limited
-// to one, as the resampler runs on one thread.
+// to one, as the resampler runs on one thread. RunBeside alternates the sides after one
+// untimed round of each and gives the median ratio.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,8 +12,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "bench/BesideTool.h"
 #include "draw/ImageResizer.h"
 #include "tests/support/TempFolder.h"
 
@@ -52,6 +55,7 @@ struct Fixture
                         + std::to_string(kSourceHeight) + "\n255\n";
         ppm.append(reinterpret_cast<const char*>(image.data()), image.size());
         testing_support::WriteFile(input(), ppm);
+        sync();
     }
     std::string input() const { return folder / "in.ppm"; }
     std::string output() const { return folder / "out.ppm"; }
@@ -66,23 +70,8 @@ Fixture& fixture()
     return instance;
 }
 
-void BM_ImageResizer(benchmark::State& state)
+std::vector<std::string> convertArguments(bool oneThread, bool sampleOnly)
 {
-    const ImageResizer resizer;
-    const std::vector<uint8>& image = fixture().image;   // made before the clock runs
-    std::vector<uint8> result(size_t(kWidth) * kHeight * 3);
-    for (auto _ : state)
-    {
-        resizer.ResizeImage(image.data(), kSourceWidth, kSourceHeight, 0,
-                            result.data(), kWidth, kHeight, 3, 0.0);
-        benchmark::DoNotOptimize(result.data());
-    }
-}
-BENCHMARK(BM_ImageResizer)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void runConvert(benchmark::State& state, bool oneThread, bool sampleOnly = false)
-{
-    fixture();
     std::vector<std::string> arguments = {kConvert};
     if (oneThread)
         arguments.insert(arguments.end(), {"-limit", "thread", "1"});
@@ -92,41 +81,57 @@ void runConvert(benchmark::State& state, bool oneThread, bool sampleOnly = false
     else
         arguments.insert(arguments.end(), {"-filter", "Lanczos", "-resize", "256x192!"});
     arguments.push_back(fixture().output());
-    for (auto _ : state)
-    {
-        int status = 0;
-        testing_support::RunCommand(arguments, &status);
-        if (status != 0)
-        {
-            state.SkipWithError("convert failed (is imagemagick installed?)");
-            return;
-        }
-    }
+    return arguments;
+}
 
-    if (sampleOnly)
-        return;
-    // How far apart the two results are, in 8-bit steps per element.
+// How far apart our result and convert's last output are, in 8-bit steps per element.
+double meanDifferenceFromConvert(const std::vector<uint8>& ours)
+{
     std::ifstream file(fixture().output(), std::ios::binary);
     std::vector<char> ppm((std::istreambuf_iterator<char>(file)), {});
     const size_t size = size_t(kWidth) * kHeight * 3;
-    if (ppm.size() < size)
-        return;
-    std::vector<uint8> ours(size);
-    ImageResizer().ResizeImage(fixture().image.data(), kSourceWidth, kSourceHeight, 0,
-                               ours.data(), kWidth, kHeight, 3, 0.0);
+    if (ppm.size() < size || ours.size() != size)
+        return -1;
     const uint8* theirs = reinterpret_cast<const uint8*>(ppm.data() + ppm.size() - size);
     double difference = 0.0;
     for (size_t i = 0; i < size; i++)
         difference += std::abs(int(ours[i]) - int(theirs[i]));
-    state.counters["mean_abs_diff"] = difference / double(size);
+    return difference / double(size);
 }
 
+// Ours on the image in memory (made before the clock runs) beside convert's Lanczos resize,
+// with its own threads or limited to one, as the resampler runs on one thread.
+void resizeBesideConvert(benchmark::State& state, bool oneThread)
+{
+    const ImageResizer resizer;
+    const std::vector<uint8>& image = fixture().image;
+    std::vector<uint8> result(size_t(kWidth) * kHeight * 3);
+    auto ours = [&] {
+        resizer.ResizeImage(image.data(), kSourceWidth, kSourceHeight, 0, result.data(), kWidth, kHeight, 3, 0.0);
+        benchmark::DoNotOptimize(result.data());
+        return true;
+    };
+    const std::vector<std::string> arguments = convertArguments(oneThread, false);
+    RunBeside(state, ours, [&arguments] { return RunBesideTool(arguments); });
+    state.counters["mean_abs_diff"] = meanDifferenceFromConvert(result);
+}
+
+void BM_ResizeBesideConvertLanczos(benchmark::State& state) { resizeBesideConvert(state, false); }
+void BM_ResizeBesideConvertLanczosOneThread(benchmark::State& state) { resizeBesideConvert(state, true); }
+BENCHMARK(BM_ResizeBesideConvertLanczos)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResizeBesideConvertLanczosOneThread)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // convert's floor: start, read, pick every n-th pixel, write.
-void BM_ConvertSampleOnly(benchmark::State& state) { runConvert(state, true, true); }
-void BM_ConvertLanczos(benchmark::State& state) { runConvert(state, false); }
-void BM_ConvertLanczosOneThread(benchmark::State& state) { runConvert(state, true); }
-BENCHMARK(BM_ConvertLanczos)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ConvertLanczosOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ConvertSampleOnly(benchmark::State& state)
+{
+    const std::vector<std::string> arguments = convertArguments(true, true);
+    for (auto _ : state) {
+        if (RunBesideTool(arguments).wall < 0) {
+            state.SkipWithError("convert failed (is imagemagick installed?)");
+            return;
+        }
+    }
+}
 BENCHMARK(BM_ConvertSampleOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

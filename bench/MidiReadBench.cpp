@@ -4,6 +4,7 @@
 // Run: build/release/bench/midi_read_bench (midicsv from scripts/install-deps).
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -66,40 +67,33 @@ MidiFixture& fixture()
     return instance;
 }
 
-// Reads the file from disk and parses it, as the importer does.
-void BM_MidiReadAllEvents(benchmark::State& state)
+// Reads the file from disk and parses it, as the importer does; the count of events it met.
+int64_t readAllEvents(const std::string& path)
 {
-    const std::string& path = fixture().path;
-    for (auto _ : state) {
-        const std::string bytes = testing_support::ReadFile(path);
-        Source source{&bytes, 0, 0};
-        MfReader reader;
-        reader.Mf_user = &source;
-        reader.Mf_getc = [](MfReader* r) {
-            Source* s = sourceOf(r);
-            return s->position < s->bytes->size() ? int(uint8_t((*s->bytes)[s->position++])) : -1;
-        };
-        reader.Mf_inputsize = [](MfReader* r) { return int64(sourceOf(r)->bytes->size()); };
-        reader.Mf_onnoteon = [](MfReader* r, int, int, int) { return int(++sourceOf(r)->events); };
-        reader.Mf_oncontroller = [](MfReader* r, int, int, int) { return int(++sourceOf(r)->events); };
-        reader.Mf_ontext = [](MfReader* r, int, int, const uint8*) { return int(++sourceOf(r)->events); };
-        mfread(&reader);
-        benchmark::DoNotOptimize(source.events);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture().bytes.size()));
+    const std::string bytes = testing_support::ReadFile(path);
+    Source source{&bytes, 0, 0};
+    MfReader reader;
+    reader.Mf_user = &source;
+    reader.Mf_getc = [](MfReader* r) {
+        Source* s = sourceOf(r);
+        return s->position < s->bytes->size() ? int(uint8_t((*s->bytes)[s->position++])) : -1;
+    };
+    reader.Mf_inputsize = [](MfReader* r) { return int64(sourceOf(r)->bytes->size()); };
+    reader.Mf_onnoteon = [](MfReader* r, int, int, int) { return int(++sourceOf(r)->events); };
+    reader.Mf_oncontroller = [](MfReader* r, int, int, int) { return int(++sourceOf(r)->events); };
+    reader.Mf_ontext = [](MfReader* r, int, int, const uint8*) { return int(++sourceOf(r)->events); };
+    mfread(&reader);
+    return source.events;
 }
-BENCHMARK(BM_MidiReadAllEvents)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Midicsv(benchmark::State& state)
+void BM_ReadAllEventsBesideMidicsv(benchmark::State& state)
 {
     const std::string& path = fixture().path;
-    for (auto _ : state) {
-        const std::string csv = testing_support::RunCommand({"midicsv", path});
-        benchmark::DoNotOptimize(csv.size());
-    }
+    RunBeside(state, [&path] { return readAllEvents(path) > 0; },
+        [&path] { return RunBesideTool({"midicsv", path}); });
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture().bytes.size()));
 }
-BENCHMARK(BM_Midicsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadAllEventsBesideMidicsv)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The import of the file from disk (reading, parsing, pairing notes, classifying its tracks)
 // beside midicsv converting it to text.

@@ -1,7 +1,6 @@
 // Flattening and reading a 1,000-field message, and compressing a 10 MB block beside
-// `gzip -6` on the same bytes (run as a child process on a temporary file).
-#include <fcntl.h>
-#include <sys/wait.h>
+// `gzip -6` on the same bytes (run as a child process on a temporary file; RunBeside
+// alternates the sides after one untimed round of each and gives the median ratio).
 #include <unistd.h>
 
 #include <cmath>
@@ -12,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BesideTool.h"
 #include "core/PBuffer.h"
 #include "core/PMessage.h"
 #include "core/PString.h"
@@ -91,17 +91,32 @@ void UnflattenMessage(benchmark::State& state)
 }
 BENCHMARK(UnflattenMessage)->Arg(1000);
 
-void CompressBlock(benchmark::State& state)
+// Compressing the block beside `gzip -6 -c` reading the same bytes from a file (written and
+// synced before timing), output discarded.
+void CompressBlockBesideGzip(benchmark::State& state)
 {
+    char path[] = "/tmp/plimo-bench-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0 || blockContent().WriteToFile(path) != P_OK) {
+        state.SkipWithError("cannot write the sample file");
+        return;
+    }
+    close(fd);
+    sync();
     const PBuffer& content = blockContent();
-    for (auto _ : state) {
+    double compressedRatio = 0;
+    auto ours = [&] {
         PBuffer block;
         content.Compress(block, 'Sett');
-        state.counters["ratio"] = double(block.Position()) / double(content.Position());
-    }
+        compressedRatio = double(block.Position()) / double(content.Position());
+        return block.Position() > 0;
+    };
+    RunBeside(state, ours, [&path] { return RunBesideTool({"gzip", "-6", "-c", path}); });
+    unlink(path);
+    state.counters["compressed_ratio"] = compressedRatio;
     state.SetBytesProcessed(int64_t(state.iterations()) * content.Position());
 }
-BENCHMARK(CompressBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CompressBlockBesideGzip)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void UncompressBlock(benchmark::State& state)
 {
@@ -115,43 +130,6 @@ void UncompressBlock(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * blockContent().Position());
 }
 BENCHMARK(UncompressBlock)->Unit(benchmark::kMillisecond);
-
-// The peer: `gzip -6 -c` reading the same bytes from a file, output discarded.
-void GzipSameBytes(benchmark::State& state)
-{
-    char path[] = "/tmp/plimo-bench-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0 || blockContent().WriteToFile(path) != P_OK) {
-        state.SkipWithError("cannot write the sample file");
-        return;
-    }
-    close(fd);
-    for (auto _ : state) {
-        const pid_t child = fork();
-        if (child == 0) {
-            const int in = open(path, O_RDONLY);
-            const int out = open("/dev/null", O_WRONLY);
-            if (in < 0 || out < 0)
-                _exit(127);
-            dup2(in, 0);
-            dup2(out, 1);
-            char* const arguments[] = {const_cast<char*>("gzip"), const_cast<char*>("-6"), const_cast<char*>("-c"),
-                                       nullptr};
-            execvp("gzip", arguments);
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("gzip failed");
-            break;
-        }
-    }
-    unlink(path);
-    state.SetBytesProcessed(int64_t(state.iterations()) * blockContent().Position());
-}
-// Wall time: the work happens in the child process.
-BENCHMARK(GzipSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

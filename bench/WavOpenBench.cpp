@@ -1,9 +1,13 @@
-// Opening 10,000 WAV files and reading their format and length, beside soxi on the same files.
+// Opening 10,000 WAV files and reading their format and length, beside soxi on the same files
+// (made before timing; RunBeside alternates the sides and gives the median ratio).
 // Run: build/release/bench/wav_open_bench (soxi comes with sox from scripts/install-deps).
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "bench/BesideTool.h"
 #include "tests/support/TempFolder.h"
 #include "audio/files/WAVFile.h"
 
@@ -39,6 +43,7 @@ struct WavFixture {
             const std::vector<uint8_t> bytes = makeWavFile(i);
             testing_support::WriteFile(paths.back(), std::string(bytes.begin(), bytes.end()));
         }
+        sync();
     }
     testing_support::TempFolder folder;
     std::vector<std::string> paths;
@@ -50,33 +55,25 @@ WavFixture& fixture()
     return instance;
 }
 
-void BM_OpenWavHeaders(benchmark::State& state)
+// Our side: each file opened and its format and length read. soxi's: one run over all files
+// (soxi -s prints each file's length in frames).
+void BM_OpenWavHeadersBesideSoxi(benchmark::State& state)
 {
-    for (auto _ : state) {
+    auto ours = [] {
         int64_t frames = 0;
         for (const std::string& path : fixture().paths) {
             WAVFile file(path.c_str(), 0);
             if (file.Status() == 0 && file.GetFormat() != nullptr)
                 frames += file.FrameCount();
         }
-        benchmark::DoNotOptimize(frames);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kFileCount);
-}
-BENCHMARK(BM_OpenWavHeaders)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// One soxi run over all files (soxi -s prints each file's length in frames).
-void BM_Soxi(benchmark::State& state)
-{
+        return frames == int64_t(kFileCount) * 64;
+    };
     std::vector<std::string> arguments = {"soxi", "-s"};
     arguments.insert(arguments.end(), fixture().paths.begin(), fixture().paths.end());
-    for (auto _ : state) {
-        const std::string lengths = testing_support::RunCommand(arguments);
-        benchmark::DoNotOptimize(lengths.size());
-    }
+    RunBeside(state, ours, [&arguments] { return RunBesideTool(arguments); });
     state.SetItemsProcessed(int64_t(state.iterations()) * kFileCount);
 }
-BENCHMARK(BM_Soxi)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenWavHeadersBesideSoxi)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
