@@ -1,12 +1,12 @@
 // AudioMixer::Render of 480-frame blocks at 48 kHz with TimGM6mb sounding 64 notes and two
 // previews (one resampled from 44.1 kHz), beside `fluidsynth -F` rendering the same notes
-// from a MIDI file made with csvmidi. Both sides run in one process, alternately, on fixtures
-// made and synced before timing; each repetition renders 10,000 blocks (100 s of sound). The
-// figures: our p99 block time against the 10 ms a block lasts (goal: under a quarter), and
-// the median ratio of our mean block time to fluidsynth's time per 480 frames (goal: 1 or
-// less). Reverb and chorus are off on both sides. Beside it, the same ratio of processor
-// times (the rendering thread's, the fluidsynth process's), which the other programs of a
-// busy machine disturb less.
+// from a MIDI file made with csvmidi. Both sides run in one process, alternately after one
+// untimed round of each, on fixtures made and synced before timing; each repetition renders
+// 10,000 blocks (100 s of sound). The figures: our p99 block time against the 10 ms a block
+// lasts (goal: under a quarter), and the median ratio of our mean block time to fluidsynth's
+// time per 480 frames (goal: 1 or less). Reverb and chorus are off on both sides. Beside it,
+// the same ratio of processor times (the rendering thread's, the fluidsynth process's),
+// which the other programs of a busy machine disturb less.
 // Run: build/release/bench/audio_mixer_bench [repetitions] (fluidsynth, csvmidi, sox and
 // timgm6mb-soundfont from scripts/install-deps).
 #include <algorithm>
@@ -186,7 +186,8 @@ int main(int argc, char** argv)
     std::printf("%4s %10s %10s %10s %12s %8s %10s %12s %8s\n", "rep", "mean (ms)", "p99 (ms)", "max (ms)",
         "fluidsynth", "ratio", "cpu (ms)", "fluid cpu", "ratio");
     std::vector<double> ratios, processorRatios, p99s;
-    for (int rep = 0; rep < repetitions; ++rep) {
+    // Round -1 is untimed: both sides warm their caches and show that they work.
+    for (int rep = -1; rep < repetitions; ++rep) {
         for (int32 i = 0; i < kChannelCount; ++i)
             synth->ProgramSelect(soundfont, kPrograms[i], 0, kChannels[i]);
         for (int32 note = 0; note < kNotes; ++note)
@@ -208,6 +209,8 @@ int main(int argc, char** argv)
         preview.player.StopAll();
         for (int32 i = 0; i < kChannelCount; ++i)
             synth->ResetChannel(kChannels[i]);
+        if (rep < 0)
+            continue;
         ratios.push_back(ours.mean / tool.wall);
         processorRatios.push_back(ours.processor / tool.processor);
         p99s.push_back(ours.p99);
