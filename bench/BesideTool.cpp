@@ -17,11 +17,11 @@ double secondsOf(const struct timeval& time)
     return double(time.tv_sec) + double(time.tv_usec) / 1e6;
 }
 
-// Processor time (user and system) of the calling thread so far.
-double threadProcessorSeconds()
+// Processor time (user and system) of the calling thread or of the whole process so far.
+double processorSeconds(OursProcessor processor)
 {
     struct rusage usage;
-    getrusage(RUSAGE_THREAD, &usage);
+    getrusage(processor == OursProcessor::WholeProcess ? RUSAGE_SELF : RUSAGE_THREAD, &usage);
     return secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
 }
 
@@ -60,16 +60,16 @@ BesideCost RunBesideTool(std::vector<std::string> arguments)
     return cost;
 }
 
-BesideCost RunBesideOurs(const std::function<bool()>& work)
+BesideCost RunBesideOurs(const std::function<bool()>& work, OursProcessor processor)
 {
-    const double processorBefore = threadProcessorSeconds();
+    const double processorBefore = processorSeconds(processor);
     const auto start = std::chrono::steady_clock::now();
     const bool ok = work();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     BesideCost cost;
     if (ok) {
         cost.wall = took.count();
-        cost.processor = threadProcessorSeconds() - processorBefore;
+        cost.processor = processorSeconds(processor) - processorBefore;
     }
     return cost;
 }
@@ -78,11 +78,11 @@ BesideCost RunBesideOurs(const std::function<bool()>& work)
 // benchmark's own time is ours. Wall time is what the user waits for; processor time is
 // the work done, steadier on a busy machine.
 void RunBeside(benchmark::State& state, const std::function<bool()>& ours, const std::function<BesideCost()>& tool,
-    const std::function<void()>& prepare)
+    const std::function<void()>& prepare, OursProcessor processor)
 {
     const auto runOurs = [&] {
         prepare();
-        return RunBesideOurs(ours);
+        return RunBesideOurs(ours, processor);
     };
     if (runOurs().wall < 0 || tool().wall < 0) {
         state.SkipWithError("the untimed first round failed");

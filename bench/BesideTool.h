@@ -15,13 +15,17 @@ struct BesideCost {
     double processor = -1;
 };
 
+// Whose processor time counts as ours: the calling thread's, or the whole process's where
+// our work runs on threads of its own (the calling thread only waits for it).
+enum class OursProcessor { CallingThread, WholeProcess };
+
 // Runs a tool with an argument vector (no shell), its output discarded, in the C locale.
 BesideCost RunBesideTool(std::vector<std::string> arguments);
-// Our side of a round, measured the same way on the calling thread.
-BesideCost RunBesideOurs(const std::function<bool()>& work);
+// Our side of a round, measured the same way.
+BesideCost RunBesideOurs(const std::function<bool()>& work, OursProcessor processor = OursProcessor::CallingThread);
 // Counters: "ours_ms" and "tool_ms" (median wall times), "ratio" (median of ours / the
 // tool's wall time) and "cpu_ratio" (the same of processor times). prepare runs untimed
 // before every run of ours (also the untimed first one): what ours needs made or cleared
 // goes there, never into either side's timing.
 void RunBeside(benchmark::State& state, const std::function<bool()>& ours, const std::function<BesideCost()>& tool,
-    const std::function<void()>& prepare = [] {});
+    const std::function<void()>& prepare = [] {}, OursProcessor processor = OursProcessor::CallingThread);

@@ -3,8 +3,8 @@
 // process start included) with a database updatedb.plocate made of the same tree. The tree
 // is made and synced before any timing; RunBeside gives the rounds and the counters. The
 // build benchmark also reports the index's resident memory per 100,000 entries.
-// The build runs on the server's own thread, so its cpu_ratio counts only the waiting: read
-// its ratio (wall time).
+// The build runs on the server's own thread: its cpu_ratio counts the whole process's
+// processor time.
 // Run: build/release/bench/file_search_bench
 #include <benchmark/benchmark.h>
 
@@ -95,7 +95,7 @@ void BM_BuildBesideFind(benchmark::State& state)
         return server.LastFileCount() == kEntries;
     };
     auto find = [] { return RunBesideTool({"find", fixture().tree, "-printf", "%s %T@\n"}); };
-    RunBeside(state, build, find);
+    RunBeside(state, build, find, [] {}, OursProcessor::WholeProcess);
     state.counters["rss_mb_per_100k"] = perHundredThousand / (1024.0 * 1024.0);
     state.SetItemsProcessed(int64_t(state.iterations()) * kEntries);
 }

@@ -169,7 +169,9 @@ void BM_BackgroundWorkBesideDu(benchmark::State& state)
         return true;
     };
     auto du = [&] { return RunBesideTool({"du", "-sb", path}); };
-    RunBeside(state, ours, du, prepare);
+    // The work runs on the reader's threads: their processor time counts (and the waiting
+    // thread's, which sleeps).
+    RunBeside(state, ours, du, prepare, OursProcessor::WholeProcess);
     // The last round's window stays open: its reader waits for work without using the processor.
     const double before = processorSeconds();
     sleep(1);
