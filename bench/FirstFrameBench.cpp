@@ -3,8 +3,11 @@
 // windows restored from "last_state"), beside doublecmd (package doublecmd-gtk) timed to
 // its first mapped window. The root window is painted white first: a new window without a
 // background of its own shows it until the program presents its first frame, so the first
-// pixel in the middle of the window that is not white is the first frame. Each repetition
-// times plimo's later start and doublecmd back to back; the median ratio is the figure.
+// pixel in the middle of the window that is not white is the first frame. And the start of
+// plimo on a restored window whose tab shows a folder of 100,000 files (made and synced
+// before timing) to the first row of its list, beside `ls -l FOLDER | head -1` to the line
+// head prints. The sides alternate after one untimed round of each; the median ratio of the
+// rounds is the figure.
 #include <benchmark/benchmark.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,11 +17,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/BenchFolders.h"
+#include "bench/PeerCompare.h"
+#include "tests/editor/LastStateFiles.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/X11Windows.h"
@@ -88,8 +96,10 @@ struct Session {
     }
 
     // Seconds from the start until the program shows what it waits for, or a negative value
-    // after 20 s; the program is closed (or ended) afterwards.
-    double time(const std::vector<std::string>& argv, const TempFolder& home, bool plimo)
+    // after 20 s; the program is closed (or ended) afterwards. plimo's window counts as shown
+    // once shown() says so of it; another program's at its first mapped window.
+    double time(const std::vector<std::string>& argv, const TempFolder& home, bool plimo,
+        const std::function<bool(Display*, Window, const XWindowAttributes&)>& shown = centrePainted)
     {
         const Clock::time_point start = Clock::now();
         ChildProcess program(argv, environment(home));
@@ -100,7 +110,7 @@ struct Session {
             if (plimo) {
                 if (window == 0)
                     window = FindShownWindow(display, kTitle, &attributes);
-                if (window != 0 && centrePainted(display, window, attributes))
+                if (window != 0 && shown(display, window, attributes))
                     seconds = std::chrono::duration<double>(Clock::now() - start).count();
             } else if ((window = anyShownWindow(display)) != 0) {
                 seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -111,7 +121,7 @@ struct Session {
         }
         if (plimo && window != 0) {
             AskToClose(display, window);
-            program.Wait(10000);
+            program.Wait(20000);
         } else {
             kill(program.Pid(), SIGTERM);
             program.Wait(5000);
@@ -156,6 +166,49 @@ BENCHMARK(BM_FirstStartToFirstFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// Rounds of our side and a peer's, each timing itself (seconds, negative when it failed),
+// after one untimed round of both; the side that goes first changes every round. Without a
+// peer only ours runs. The counters: both sides' medians (the peer's under its name) and the
+// median ratio of the rounds.
+void alternateSides(benchmark::State& state, const std::function<double()>& ours, const std::function<double()>& peer,
+    const std::string& peerName)
+{
+    if (ours() < 0 || (peer && peer() < 0)) {
+        state.SkipWithError("the untimed first round failed (nothing shown within 20 seconds)");
+        return;
+    }
+    std::vector<double> oursTimes, peerTimes, ratios;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        double plimo = 0, other = 1;
+        if (oursFirst || !peer) {
+            plimo = ours();
+            other = peer ? peer() : 1;
+        } else {
+            other = peer();
+            plimo = ours();
+        }
+        oursFirst = !oursFirst;
+        if (plimo < 0 || other < 0) {
+            state.SkipWithError("a round failed (nothing shown within 20 seconds)");
+            return;
+        }
+        state.SetIterationTime(plimo);
+        oursTimes.push_back(plimo);
+        peerTimes.push_back(other);
+        ratios.push_back(plimo / other);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["ours_ms"] = 1000 * median(oursTimes);
+    if (peer) {
+        state.counters[peerName + "_ms"] = 1000 * median(peerTimes);
+        state.counters["ratio"] = median(ratios);
+    }
+}
+
 // A later start restores the window the first one left; doublecmd runs once untimed too,
 // so both find their settings made.
 void BM_LaterStartBesideDoubleCommander(benchmark::State& state)
@@ -165,44 +218,74 @@ void BM_LaterStartBesideDoubleCommander(benchmark::State& state)
         state.SkipWithError("Xvfb could not be started");
         return;
     }
-    const bool peer = access(kDoubleCommander, X_OK) == 0;
     std::unique_ptr<TempFolder> home = newHome();
     std::unique_ptr<TempFolder> peerHome = newHome();
-    session.time({PLIMO_PROGRAM}, *home, true);
-    if (peer)
-        session.time({kDoubleCommander}, *peerHome, false);
-    std::vector<double> ours, theirs, ratios;
-    for (auto _ : state) {
-        const double plimo = session.time({PLIMO_PROGRAM}, *home, true);
-        const double doublecmd = peer ? session.time({kDoubleCommander}, *peerHome, false) : 0;
-        if (plimo < 0 || doublecmd < 0) {
-            state.SkipWithError("no window within 20 seconds");
-            return;
-        }
-        state.SetIterationTime(plimo);
-        ours.push_back(plimo);
-        if (peer) {
-            theirs.push_back(doublecmd);
-            ratios.push_back(plimo / doublecmd);
-        }
-    }
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? 0.0 : values[values.size() / 2];
-    };
-    state.counters["ours_ms"] = 1000 * median(ours);
-    if (!peer) {
+    std::function<double()> doublecmd;
+    if (access(kDoubleCommander, X_OK) == 0)
+        doublecmd = [&] { return session.time({kDoubleCommander}, *peerHome, false); };
+    else
         state.SetLabel("doublecmd skipped: /usr/bin/doublecmd absent (package doublecmd-gtk)");
-        return;
-    }
-    state.counters["doublecmd_ms"] = 1000 * median(theirs);
-    state.counters["ratio"] = median(ratios);
+    alternateSides(state, [&] { return session.time({PLIMO_PROGRAM}, *home, true); }, doublecmd, "doublecmd");
 }
 BENCHMARK(BM_LaterStartBesideDoubleCommander)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9)
     ->ReportAggregatesOnly(false);
+
+constexpr int32 kFolderEntries = 100000;
+
+// Where the restored window (800 x 500, folder tree closed) draws the name of its list's
+// first row: below the tab bar, the path bar and the column header.
+constexpr int kFirstNameLeft = 40;
+constexpr int kFirstNameTop = 78;
+constexpr int kFirstNameWidth = 160;
+constexpr int kFirstNameHeight = 20;
+
+// The first row's name is drawn: light text over the list's dark row. Before the first
+// frame the window shows the root's white, which has no dark pixels.
+bool firstRowShown(Display* display, Window window, const XWindowAttributes&)
+{
+    const WindowPicture name = GrabArea(display, window, kFirstNameLeft, kFirstNameTop, kFirstNameWidth,
+        kFirstNameHeight);
+    int light = 0, dark = 0;
+    for (uint32_t pixel : name.pixels) {
+        const uint32_t red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+        light += std::min({red, green, blue}) >= 0xB0;
+        dark += std::max({red, green, blue}) < 0x60;
+    }
+    return !name.pixels.empty() && light >= 40 && dark * 2 >= int(name.pixels.size());
+}
+
+// plimo restores one window whose tab shows the folder, each round from the home the
+// previous round left (a later start, as every start of a user's but the first), beside
+// `ls -l FOLDER | head -1` to the end of head.
+void BM_FirstRowOfAHundredThousandFilesBesideLsHead(benchmark::State& state)
+{
+    Session session;
+    if (session.display == nullptr) {
+        state.SkipWithError("Xvfb could not be started");
+        return;
+    }
+    const SampleFolder folder(kFolderEntries);
+    std::unique_ptr<TempFolder> home = newHome();
+    editor_tests::SavedWindow window;
+    window.treeOpen = false;
+    window.tabs = {folder.path};
+    std::filesystem::create_directories(*home / "Documents/Plimo/Settings");
+    WriteFile(*home / "Documents/Plimo/Settings/last_state",
+        editor_tests::LastStateFile({editor_tests::StateRecord(window)}));
+    // ls sorts the names as bytes, as in the C locale; head ends after the first line (ls has
+    // read, measured and sorted the whole folder by then, and ends at its next write).
+    setenv("LC_ALL", "C", 1);
+    alternateSides(state, [&] { return session.time({PLIMO_PROGRAM}, *home, true, firstRowShown); },
+        [&] { return SecondsOfPipe({"ls", "-l", folder.path}, {"head", "-1"}, "/dev/null", "/dev/null"); },
+        "ls_head");
+}
+BENCHMARK(BM_FirstRowOfAHundredThousandFilesBesideLsHead)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
 
 } // namespace
 

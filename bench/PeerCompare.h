@@ -36,6 +36,49 @@ inline bool RunPeerTool(std::vector<std::string> arguments, const std::string& i
     return ok;
 }
 
+// Runs `first | second` from argument vectors, first reading input and second writing
+// output, in this process's environment. The seconds from the start until second ended;
+// negative when either could not start or second failed. first is waited for afterwards
+// (it may end only at its next write into the pipe second closed).
+inline double SecondsOfPipe(std::vector<std::string> first, std::vector<std::string> second, const std::string& input,
+    const std::string& output)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    posix_spawn_file_actions_t firstActions, secondActions;
+    posix_spawn_file_actions_init(&firstActions);
+    posix_spawn_file_actions_addopen(&firstActions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&firstActions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&firstActions, pipeEnds[0]);
+    posix_spawn_file_actions_init(&secondActions);
+    posix_spawn_file_actions_adddup2(&secondActions, pipeEnds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&secondActions, pipeEnds[1]);
+    posix_spawn_file_actions_addopen(&secondActions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto argvOf = [](std::vector<std::string>& arguments) {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        return argv;
+    };
+    std::vector<char*> firstArgv = argvOf(first), secondArgv = argvOf(second);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t firstChild = 0, secondChild = 0;
+    const bool started = posix_spawnp(&firstChild, firstArgv[0], &firstActions, nullptr, firstArgv.data(), environ) == 0
+        && posix_spawnp(&secondChild, secondArgv[0], &secondActions, nullptr, secondArgv.data(), environ) == 0;
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    posix_spawn_file_actions_destroy(&firstActions);
+    posix_spawn_file_actions_destroy(&secondActions);
+    int firstStatus = 0, secondStatus = 0;
+    const bool secondEnded = secondChild > 0 && waitpid(secondChild, &secondStatus, 0) == secondChild;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (firstChild > 0)
+        waitpid(firstChild, &firstStatus, 0);
+    return started && secondEnded && WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0 ? seconds : -1;
+}
+
 inline double SecondsOf(const std::function<bool()>& work)
 {
     const auto start = std::chrono::steady_clock::now();

@@ -5,10 +5,7 @@
 // `grep -i kick | sort -f`. Prints the median ratio (ours / the tool's) of each.
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,36 +26,6 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         std::fprintf(file, "%s\n", line.c_str());
     return std::fclose(file) == 0;
-}
-
-// grep's output piped into sort, both from argument vectors.
-bool runGrepIntoSort(const std::string& input)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return false;
-    posix_spawn_file_actions_t grepActions, sortActions;
-    posix_spawn_file_actions_init(&grepActions);
-    posix_spawn_file_actions_addopen(&grepActions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&grepActions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&grepActions, pipeEnds[0]);
-    posix_spawn_file_actions_init(&sortActions);
-    posix_spawn_file_actions_adddup2(&sortActions, pipeEnds[0], STDIN_FILENO);
-    posix_spawn_file_actions_addclose(&sortActions, pipeEnds[1]);
-    posix_spawn_file_actions_addopen(&sortActions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    char* grepArguments[] = {const_cast<char*>("grep"), const_cast<char*>("-i"), const_cast<char*>("kick"), nullptr};
-    char* sortArguments[] = {const_cast<char*>("sort"), const_cast<char*>("-f"), nullptr};
-    pid_t grepChild = 0, sortChild = 0;
-    const bool started = posix_spawnp(&grepChild, "grep", &grepActions, nullptr, grepArguments, environ) == 0
-        && posix_spawnp(&sortChild, "sort", &sortActions, nullptr, sortArguments, environ) == 0;
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    posix_spawn_file_actions_destroy(&grepActions);
-    posix_spawn_file_actions_destroy(&sortActions);
-    int grepStatus = 0, sortStatus = 0;
-    const bool grepDone = grepChild > 0 && waitpid(grepChild, &grepStatus, 0) == grepChild;
-    const bool sortDone = sortChild > 0 && waitpid(sortChild, &sortStatus, 0) == sortChild;
-    return started && grepDone && sortDone && WIFEXITED(sortStatus) && WEXITSTATUS(sortStatus) == 0;
 }
 
 } // namespace
@@ -118,7 +85,7 @@ int main()
     name->filterFlags = FileHeaders::kFilterOn | FileHeaders::kFilterBetween;
     name->filterText = "*kick*";
     ComparePeer("filter *kick* and sort / grep -i kick | sort -f", kRepetitions, ours,
-        [&] { return runGrepIntoSort(namesPath); });
+        [&] { return SecondsOfPipe({"grep", "-i", "kick"}, {"sort", "-f"}, namesPath, "/dev/null") >= 0; });
 
     unlink(namesPath.c_str());
     unlink(sizesPath.c_str());
