@@ -5,8 +5,9 @@
 // tab adds, and one scroll step of the tab's list at 100 and at 100,000 rows (it should cost
 // about the same). And the background work of an opened tab (folder sizes, the extractors on
 // every file) on a folder of 100,000 entries, half of them named .wav but no audio, from the
-// opening to the reader's empty queue, beside `du -sb` on the same folder; then the
-// processor time the process spends in the second after it (it should be idle).
+// opening to the reader's empty queue (also split into the opening and the rest), beside
+// `du -sb` on the same folder; then the processor time the process spends in the second
+// after it (it should be idle).
 // Run: build/release/bench/folder_open_bench
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -159,13 +162,20 @@ void BM_BackgroundWorkBesideDu(benchmark::State& state)
         window.reset();
         window = windowWithExtractors();
     };
+    // How much of ours the opening itself took (the listing and its rows, while the reader
+    // already works), and the rest until the reader's queue is empty.
+    std::vector<double> openingSeconds, afterOpeningSeconds;
     auto ours = [&] {
+        const auto start = std::chrono::steady_clock::now();
         window->editor->OpenNewTab(path.c_str(), true);
+        const auto opened = std::chrono::steady_clock::now();
         TabSet::TabInfo* tab = window->tab(0);
         if (tab == nullptr || tab->folderSizeReader == nullptr)
             return false;
         while (!tab->folderSizeReader->IsIdle())
             usleep(1000);
+        openingSeconds.push_back(std::chrono::duration<double>(opened - start).count());
+        afterOpeningSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count());
         return true;
     };
     auto du = [&] { return RunBesideTool({"du", "-sb", path}); };
@@ -176,6 +186,15 @@ void BM_BackgroundWorkBesideDu(benchmark::State& state)
     const double before = processorSeconds();
     sleep(1);
     state.counters["idle_cpu_ms"] = (processorSeconds() - before) * 1000.0;
+    // The medians of the timed rounds (the first run of ours was the untimed one).
+    const auto median = [](std::vector<double> values) {
+        if (!values.empty())
+            values.erase(values.begin());
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["opening_ms"] = median(openingSeconds) * 1000.0;
+    state.counters["after_opening_ms"] = median(afterOpeningSeconds) * 1000.0;
     window.reset();
     state.SetItemsProcessed(int64_t(state.iterations()) * kEntryCount);
 }
