@@ -170,7 +170,11 @@ void ContentCache::ExtractTags(FileCache* file, const char* fullPath, bool metad
     if (file == nullptr)
         return;
     file->MarkExtractedTagsStale(metadata, content);
-    if (namesNoRegularFile(fullPath))
+    // Most files of a folder may be of no extractor's kinds: they need not be looked at.
+    const char* name = file->Name().String();
+    const bool wanted = (metadata && firstOfKind(fExtractors, kMetadataExtractor, name) != nullptr)
+        || (content && firstOfKind(fExtractors, kContentExtractor, name) != nullptr);
+    if (!wanted || namesNoRegularFile(fullPath))
         return;
     if (metadata) {
         for (const PlimoExtractorInfo* extractor : fExtractors) {

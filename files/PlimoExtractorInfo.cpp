@@ -1,8 +1,10 @@
 // Option values and revisions, effective versions, masks and content-block headers.
 #include "files/PlimoExtractorInfo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/ByteOrder.h"
 #include "core/PFile.h"
@@ -27,6 +29,28 @@ bool change(ExtractorOption& option, T& field, T newValue, bool counted)
     std::atomic_ref<int32> revision(option.revision);
     int32 current = revision.load(std::memory_order_relaxed);
     while (current > 0 && !revision.compare_exchange_weak(current, current + 1, std::memory_order_relaxed)) {
+    }
+    return true;
+}
+
+// A star followed by characters that are no wildcards ("*.wav").
+bool isStarAndEnding(std::string_view mask)
+{
+    return mask.size() > 1 && mask[0] == '*'
+        && std::none_of(mask.begin() + 1, mask.end(), [](char c) { return c == '*' || c == '?'; });
+}
+
+// Whether the name ends with the ending, ASCII letters in either case (as MatchWildcard
+// compares them).
+bool endsWithIgnoringCase(std::string_view name, std::string_view ending)
+{
+    if (name.size() < ending.size())
+        return false;
+    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    const std::string_view last = name.substr(name.size() - ending.size());
+    for (size_t i = 0; i < ending.size(); ++i) {
+        if (fold(last[i]) != fold(ending[i]))
+            return false;
     }
     return true;
 }
@@ -79,13 +103,20 @@ bool ExtractorAppliesTo(const PlimoExtractorInfo* info, const char* fileName)
                             .load(std::memory_order_acquire);
     if (masks == nullptr)
         return false;
+    const std::string_view name(fileName);
     std::string mask;
     while (*masks != 0) {
         const char* end = std::strchr(masks, ';');
         const size_t length = end != nullptr ? size_t(end - masks) : std::strlen(masks);
-        mask.assign(masks, length);
-        if (!mask.empty() && MatchWildcard(mask.c_str(), fileName))
+        const std::string_view written(masks, length);
+        // Most masks are a star and an ending ("*.wav"): a folder's every file is tried
+        // against every extractor's masks, so those compare in place.
+        if (isStarAndEnding(written)) {
+            if (endsWithIgnoringCase(name, written.substr(1)))
+                return true;
+        } else if (!written.empty() && MatchWildcard(mask.assign(written).c_str(), fileName)) {
             return true;
+        }
         masks += length;
         if (*masks == ';')
             ++masks;

@@ -123,6 +123,19 @@ TEST(PlimoExtractorInfo, AppliesWhenOneOfTheMasksMatchesTheName)
         {";;*.ogg;", "a.ogg", true},
         {"", "a.ogg", false},
         {";", "a.ogg", false},
+        // A star and an ending: the star may take nothing, or dots.
+        {"*.wav", ".wav", true},
+        {"*.wav", "wav", false},
+        {"*.wav", "a.wav.wav", true},
+        {"*.wav", "A.WaV", true},
+        {"*.wav", "take.wave", false},
+        {"*.wav", "take.wav ", false},
+        {"*.cmd.bak", "cmd.bak", false},
+        {"*", "anything", true},
+        {"*.*", "no dot", true},
+        {"**.wav", "a.wav", true},
+        {"*a?.wav", "take1.wav", false},
+        {"*e?.wav", "take1.wav", true},
     };
     for (const auto& c : cases) {
         const PlimoExtractorInfo info = record(nullptr, 0x00010000, c.masks);
