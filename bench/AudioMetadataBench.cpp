@@ -1,10 +1,10 @@
 // The metadata of audio files beside `soxi` and `mediainfo`: one 10-minute MP3 (constant bit
 // rate with an Info frame, and variable with a Xing frame) beside soxi and mediainfo on that
 // file, and a folder of 2,000 files (WAV, FLAC, tagged MP3 and Ogg Vorbis, 500 of each)
-// beside one soxi run and one mediainfo run over all of them. The sides alternate in one
-// process on files made and synced before timing (one untimed round of each first); the
-// figures are medians of the rounds and the median ratio (Plimo's time / the peer's, below
-// 1 is faster).
+// beside one soxi run and one mediainfo run over all of them (and each format's 500 beside
+// one soxi run over them). The sides alternate in one process on files made and synced
+// before timing (one untimed round of each first); the figures are medians of the rounds
+// and the median ratio (Plimo's time / the peer's, below 1 is faster).
 // Run: build/release/bench/audio_metadata_bench [rounds]
 // (sox, ffmpeg, lame and mediainfo from scripts/install-deps).
 #include <algorithm>
@@ -121,5 +121,16 @@ int main(int argc, char** argv)
     });
     report("2,000 files (500 each of WAV, FLAC, tagged MP3, Ogg Vorbis), one run of each tool", seconds,
         {"soxi", "mediainfo"});
+    // Each format's 500 files beside one soxi run over them, to tell where the time goes.
+    const char* const formats[] = {"WAV", "FLAC", "tagged MP3", "Ogg Vorbis"};
+    for (size_t format = 0; format < 4; ++format) {
+        const std::vector<std::string> some(files.begin() + std::ptrdiff_t(format * kFilesPerFormat),
+            files.begin() + std::ptrdiff_t((format + 1) * kFilesPerFormat));
+        const std::vector<std::vector<double>> formatSeconds = AlternatingRounds(rounds, {
+            [&] { extractAll(some); },
+            [&] { RunOrExit(plus({"soxi"}, some)); },
+        });
+        report((std::string("500 ") + formats[format] + " files, one soxi run").c_str(), formatSeconds, {"soxi"});
+    }
     return 0;
 }
