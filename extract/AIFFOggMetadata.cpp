@@ -1,11 +1,10 @@
 // AIFF and Ogg Vorbis files' values: their stream values, then the AIFF text chunks or the
 // Vorbis comments.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vector>
 
 #include "audio/files/AIFFFile.h"
 #include "audio/files/AudioDecoder.h"
-#include "audio/files/VorbisFileHandle.h"
+#include "audio/files/OggVorbisInfo.h"
 #include "core/ByteOrder.h"
 #include "extract/AudioMetadata.h"
 #include "extract/MetadataValueList.h"
@@ -85,19 +84,18 @@ bool AddAIFFMetadata(const char* path, MetadataValueList& values)
 
 bool AddOggMetadata(const char* path, MetadataValueList& values)
 {
-    const std::unique_ptr<VorbisFileHandle> file = VorbisFileHandle::Open(path);
-    if (file == nullptr)
+    OggVorbisInfo info;
+    if (!ReadOggVorbisInfo(path, info))
         return false;
-    stb_vorbis* vorbis = file->Get();
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    const int64 frames = stb_vorbis_stream_length_in_samples(vorbis);
-    addStreamValues(frames, info.sample_rate, info.channels, values);
-    if (frames > 0 && info.sample_rate > 0)
-        values.AddDouble("Duration", double(frames) / double(info.sample_rate), kMetadataDuration);
+    addStreamValues(info.frames, info.sampleRate, info.channels, values);
+    if (info.frames > 0)
+        values.AddDouble("Duration", double(info.frames) / double(info.sampleRate), kMetadataDuration);
     values.AddText("Format", "OGG");
-    const stb_vorbis_comment comments = stb_vorbis_get_comment(vorbis);
-    if (comments.vendor != nullptr)
-        values.AddText("Vendor", comments.vendor);
-    AddOggCommentValues(comments.comment_list, comments.comment_list_length, values);
+    // As C texts, as the decoder hands them out: a text ends at its first zero byte.
+    values.AddText("Vendor", info.vendor.c_str());
+    std::vector<char*> comments;
+    for (std::string& comment : info.comments)
+        comments.push_back(comment.data());
+    AddOggCommentValues(comments.data(), int32(comments.size()), values);
     return true;
 }
