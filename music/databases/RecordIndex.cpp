@@ -2,6 +2,7 @@
 #include "music/databases/RecordIndex.h"
 
 #include <functional>
+#include <type_traits>
 
 #include "music/databases/Record2.h"
 
@@ -16,11 +17,12 @@ std::string_view nameOf(const Record2* record)
 template <typename Map, typename Key>
 void append(Map& map, const Key& key, Record2* record, Record2* Record2::*next)
 {
-    auto [entry, added] = map.try_emplace(key, typename Map::mapped_type{record, record});
+    using Chain = std::remove_reference_t<decltype(*map.find(key))>;
+    const auto [chain, added] = map.try_emplace(key, Chain{record, record});
     if (added)
         return;
-    entry->second.tail->*next = record;
-    entry->second.tail = record;
+    chain->tail->*next = record;
+    chain->tail = record;
 }
 
 // Takes the record out of its chain; a chain that loses its head is keyed anew by the
@@ -28,10 +30,11 @@ void append(Map& map, const Key& key, Record2* record, Record2* Record2::*next)
 template <typename Map, typename Key, typename MakeKey>
 void unlink(Map& map, const Key& key, Record2* record, Record2* Record2::*next, MakeKey makeKey)
 {
-    auto entry = map.find(key);
-    if (entry == map.end())
+    using Chain = std::remove_reference_t<decltype(*map.find(key))>;
+    Chain* entry = map.find(key);
+    if (entry == nullptr)
         return;
-    auto chain = entry->second;
+    const auto chain = *entry;
     Record2* previous = nullptr;
     Record2* current = chain.head;
     while (current != nullptr && current != record) {
@@ -45,25 +48,32 @@ void unlink(Map& map, const Key& key, Record2* record, Record2* Record2::*next, 
     if (previous != nullptr) {
         previous->*next = following;
         if (chain.tail == record)
-            entry->second.tail = previous;
+            entry->tail = previous;
         return;
     }
-    map.erase(entry);
+    map.erase(key);
     if (following != nullptr)
-        map.emplace(makeKey(following), typename Map::mapped_type{following, chain.tail});
+        map.try_emplace(makeKey(following), Chain{following, chain.tail});
+}
+
+// The finaliser of MurmurHash3: the table takes the low bits as they are.
+size_t mixed(size_t hash)
+{
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    return hash ^ (hash >> 33);
 }
 
 } // namespace
 
-size_t RecordIndex::GroupKeyHash::operator()(const GroupKey& key) const
+size_t RecordIndex::NameHash::operator()(std::string_view name) const
 {
-    return std::hash<std::string_view>()(key.name) ^ (size_t(uint32(key.group)) * 0x9E3779B97F4A7C15ull);
+    return mixed(CaseInsensitiveHash()(name));
 }
 
-RecordIndex::RecordIndex()
+size_t RecordIndex::GroupKeyHash::operator()(const GroupKey& key) const
 {
-    fByName.reserve(4096);
-    fByGroup.reserve(4096);
+    return mixed(std::hash<std::string_view>()(key.name) ^ (size_t(uint32(key.group)) * 0x9E3779B97F4A7C15ull));
 }
 
 void RecordIndex::Add(Record2* record)
@@ -89,8 +99,8 @@ void RecordIndex::Clear()
 
 Record2* RecordIndex::FirstNamed(const char* name) const
 {
-    auto found = fByName.find(std::string_view(name != nullptr ? name : ""));
-    return found != fByName.end() ? found->second.head : nullptr;
+    const Chain* found = fByName.find(std::string_view(name != nullptr ? name : ""));
+    return found != nullptr ? found->head : nullptr;
 }
 
 Record2* RecordIndex::NextNamed(const Record2* record)
@@ -100,8 +110,8 @@ Record2* RecordIndex::NextNamed(const Record2* record)
 
 Record2* RecordIndex::FirstInGroup(int32 group, const char* name) const
 {
-    auto found = fByGroup.find(GroupKey{group, std::string_view(name != nullptr ? name : "")});
-    return found != fByGroup.end() ? found->second.head : nullptr;
+    const Chain* found = fByGroup.find(GroupKey{group, std::string_view(name != nullptr ? name : "")});
+    return found != nullptr ? found->head : nullptr;
 }
 
 Record2* RecordIndex::NextInGroup(const Record2* record)

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <string_view>
-#include <unordered_map>
 
+#include "core/FlatHashMap.h"
 #include "core/Types.h"
 #include "music/databases/CaseKey.h"
 
@@ -15,8 +15,6 @@ class Record2;
 // Belongs to its database and follows its rules (Database2.h).
 class RecordIndex {
 public:
-    RecordIndex();
-
     // Appends the record to its chains (the record comes last in list order).
     void Add(Record2* record);
     void Remove(Record2* record);
@@ -42,7 +40,10 @@ private:
     struct GroupKeyHash {
         size_t operator()(const GroupKey& key) const;
     };
+    struct NameHash {
+        size_t operator()(std::string_view name) const;
+    };
 
-    std::unordered_map<std::string_view, Chain, CaseInsensitiveHash, CaseInsensitiveEqual> fByName;
-    std::unordered_map<GroupKey, Chain, GroupKeyHash> fByGroup;
+    FlatHashMap<std::string_view, Chain, NameHash, CaseInsensitiveEqual> fByName;
+    FlatHashMap<GroupKey, Chain, GroupKeyHash> fByGroup;
 };
