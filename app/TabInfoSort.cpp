@@ -79,20 +79,6 @@ GroupedLess<KeyCompare> groupedLess(SortOptions options, KeyCompare compareKeys)
     return GroupedLess<KeyCompare>{options, compareKeys};
 }
 
-template <typename Field>
-auto sizeKeys(Field field)
-{
-    return [field](const FileInfo* a, const FileInfo* b) {
-        return compareValues(sizeKey(a->*field), sizeKey(b->*field));
-    };
-}
-
-template <typename Field>
-auto timeKeys(Field field)
-{
-    return [field](const FileInfo* a, const FileInfo* b) { return compareValues(uint32(a->*field), uint32(b->*field)); };
-}
-
 // A tag's value as the tag comparator sees it. An entry without the tag, compared among
 // tagged ones, takes the other value's type with a zero value.
 struct TagValue {
@@ -263,6 +249,51 @@ void sortByName(TList<FileInfo*>& entries, SortOptions options)
         *sorted++ = item.entry;
 }
 
+// One entry of a sort by a number: its folder group, the number turned so that ascending
+// numbers give the column's direction, and its place in the listing (equal numbers keep the
+// listing's order in either direction, as a stable sort keeps them).
+struct NumberSortItem {
+    uint64 key;
+    uint32 group;
+    uint32 position;
+    FileInfo* entry;
+};
+
+// The numbers are read once into an array that the sort walks, instead of from the entries
+// in every comparison.
+template <typename KeyOf>
+void sortByNumber(TList<FileInfo*>& entries, SortOptions options, KeyOf keyOf)
+{
+    std::vector<NumberSortItem> items(size_t(entries.Count()));
+    for (int32 i = 0; i < entries.Count(); ++i) {
+        FileInfo* entry = entries.ItemAt(i);
+        const bool folder = (entry->flags & kFileFolder) != 0;
+        const uint32 group = options.grouping == 2 || folder == (options.grouping == 0) ? 0 : 1;
+        const uint64 key = keyOf(*entry);
+        items[size_t(i)] = NumberSortItem{options.ascending ? key : ~key, group, uint32(i), entry};
+    }
+    std::sort(items.begin(), items.end(), [](const NumberSortItem& a, const NumberSortItem& b) {
+        if (a.group != b.group)
+            return a.group < b.group;
+        return a.key != b.key ? a.key < b.key : a.position < b.position;
+    });
+    auto sorted = entries.begin();
+    for (const NumberSortItem& item : items)
+        *sorted++ = item.entry;
+}
+
+template <typename Field>
+void sortBySize(TList<FileInfo*>& entries, SortOptions options, Field field)
+{
+    sortByNumber(entries, options, [field](const FileInfo& entry) { return sizeKey(entry.*field); });
+}
+
+template <typename Field>
+void sortByTime(TList<FileInfo*>& entries, SortOptions options, Field field)
+{
+    sortByNumber(entries, options, [field](const FileInfo& entry) { return uint64(uint32(entry.*field)); });
+}
+
 void sortEntries(TList<FileInfo*>& entries, const Header& sortColumn, SortOptions options)
 {
     const bool caseSensitive = options.caseSensitive;
@@ -282,25 +313,25 @@ void sortEntries(TList<FileInfo*>& entries, const Header& sortColumn, SortOption
             }));
         break;
     case FileHeaders::kSize:
-        entries.Sort(groupedLess(options, sizeKeys(&FileInfo::size)));
+        sortBySize(entries, options, &FileInfo::size);
         break;
     case FileHeaders::kSizeOnDisk:
-        entries.Sort(groupedLess(options, sizeKeys(&FileInfo::size_on_disk)));
+        sortBySize(entries, options, &FileInfo::size_on_disk);
         break;
     case FileHeaders::kFiles:
-        entries.Sort(groupedLess(options, sizeKeys(&FileInfo::file_count)));
+        sortBySize(entries, options, &FileInfo::file_count);
         break;
     case FileHeaders::kFolders:
-        entries.Sort(groupedLess(options, sizeKeys(&FileInfo::folder_count)));
+        sortBySize(entries, options, &FileInfo::folder_count);
         break;
     case FileHeaders::kCreated:
-        entries.Sort(groupedLess(options, timeKeys(&FileInfo::created_date)));
+        sortByTime(entries, options, &FileInfo::created_date);
         break;
     case FileHeaders::kModified:
-        entries.Sort(groupedLess(options, timeKeys(&FileInfo::last_modified_date)));
+        sortByTime(entries, options, &FileInfo::last_modified_date);
         break;
     case FileHeaders::kAccessed:
-        entries.Sort(groupedLess(options, timeKeys(&FileInfo::last_accessed_date)));
+        sortByTime(entries, options, &FileInfo::last_accessed_date);
         break;
     case FileHeaders::kCustomTag: {
         // The tags are read under their mutex for the whole sort.

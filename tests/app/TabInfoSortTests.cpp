@@ -159,6 +159,54 @@ TEST_F(SortedListTest, EveryKindInBothDirectionsAndGroupings)
     }
 }
 
+// Equal sizes and times keep the listing's order in both directions, an unknown size and
+// one not shown count as 0 beside a real 0, and the cached mark does not count.
+TEST(SortedList, EqualNumbersKeepTheListingsOrderInBothDirections)
+{
+    struct Entry {
+        const char* name;
+        uint64 size;
+        PackedTime modified;
+        bool folder;
+    };
+    const Entry entries[] = {
+        {"c", 20, 7, false}, {"a", kSizeUnknown, 3, false}, {"e", 20 | kSizeCachedBit, 7, true},
+        {"b", 0, 3, false}, {"f", 20, 9, false}, {"d", kSizeNotShown, 3, true},
+    };
+    FolderCache cache("/ties", nullptr);
+    TabSet::TabInfo tab;
+    for (const Entry& e : entries) {
+        FileInfo entry{};
+        entry.name.Set(e.name);
+        entry.size = e.size;
+        entry.last_modified_date = e.modified;
+        entry.flags = e.folder ? kFileFolder : 0;
+        tab.listing.Add(entry);
+    }
+    const struct {
+        uint8 kind;
+        uint8 sortOrder;
+        int8 grouping;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {FileHeaders::kSize, 1, 2, {"a", "b", "d", "c", "e", "f"}},
+        {FileHeaders::kSize, 2, 2, {"c", "e", "f", "a", "b", "d"}},
+        {FileHeaders::kSize, 1, 0, {"d", "e", "a", "b", "c", "f"}},
+        {FileHeaders::kSize, 2, 1, {"c", "f", "a", "b", "e", "d"}},
+        {FileHeaders::kModified, 1, 2, {"a", "b", "d", "c", "e", "f"}},
+        {FileHeaders::kModified, 2, 2, {"f", "c", "e", "a", "b", "d"}},
+    };
+    for (const auto& c : cases) {
+        tab.folderSettings.headers.CopyFrom(FileHeaders());
+        Header* column = tab.folderSettings.headers.AddHeader(c.kind, nullptr, 0, false);
+        *column = Header(c.kind, c.sortOrder, 120);
+        column->insertFolders = uint8(c.grouping);
+        tab.UpdateSortedFileInfos(&cache);
+        EXPECT_EQ(shownNames(tab), c.expected)
+            << "kind " << int(c.kind) << " order " << int(c.sortOrder) << " grouping " << int(c.grouping);
+    }
+}
+
 TEST_F(SortedListTest, CaseOptionAndTheNameColumnsOptionsForContent)
 {
     struct Case {
