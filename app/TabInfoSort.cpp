@@ -368,13 +368,18 @@ void TabSet::TabInfo::UpdateSortedFileInfos(FolderCache* cache)
 
     sortedList.ClearAndReserve(listing.Count());
     sortedList.SetGrowthStep(kSortedListGrowthStep);
+    // Only the columns whose filter is on are asked about every entry.
+    std::vector<const Header*> filtering;
+    for (const Header* header : headers) {
+        if ((header->filterFlags & FileHeaders::kFilterOn) != 0)
+            filtering.push_back(header);
+    }
     for (FileInfo& entry : listing) {
         if ((entry.flags & kFileVanished) != 0 || (hideHidden && (entry.flags & kFileHidden) != 0)
             || (hideSystem && (entry.flags & kFileSystem) != 0))
             continue;
-        bool rejected = false;
-        for (const Header* header : headers)
-            rejected = rejected || header->FiltersOut(entry);
+        const bool rejected = std::any_of(
+            filtering.begin(), filtering.end(), [&entry](const Header* header) { return header->FiltersOut(entry); });
         if (!rejected)
             sortedList.Add(&entry);
     }

@@ -118,6 +118,32 @@ status_t CreateDirectoryPath(const char* path)
     return P_OK;
 }
 
+namespace {
+
+// For a pattern of plain characters between two stars ("*kick*", what a name filter mostly
+// is): whether the name holds them anywhere, compared as MatchWildcard compares them. False
+// (and nothing answered) for any other pattern.
+bool matchStarPartStar(const char* pattern, const char* name, bool* matches)
+{
+    if (pattern[0] != '*')
+        return false;
+    const char* part = pattern + 1;
+    const size_t length = std::strcspn(part, "*?");
+    if (length == 0 || part[length] != '*' || part[length + 1] != 0)
+        return false;
+    const size_t nameLength = std::strlen(name);
+    *matches = false;
+    for (size_t at = 0; at + length <= nameLength && !*matches; ++at) {
+        size_t i = 0;
+        while (i < length && foldAscii(name[at + i]) == foldAscii(part[i]))
+            ++i;
+        *matches = i == length;
+    }
+    return true;
+}
+
+} // namespace
+
 bool MatchWildcard(const char* pattern, const char* name)
 {
     if (pattern == nullptr || name == nullptr)
@@ -125,6 +151,8 @@ bool MatchWildcard(const char* pattern, const char* name)
     // As a listing mask "*.*" means every name, also one without a dot.
     if (std::strcmp(pattern, "*.*") == 0)
         return true;
+    if (bool matches = false; matchStarPartStar(pattern, name, &matches))
+        return matches;
     const char* restartPattern = nullptr;
     const char* restartName = nullptr;
     while (*name != 0) {

@@ -31,16 +31,31 @@ bool hidesNumber(T v, T first, T second, uint8 mode)
     }
 }
 
-bool alternativeMatches(const PString& alternative, const PString& text, uint8 mode)
+// The text holds the part, compared ignoring case as PString::ContainsString does.
+bool containsIgnoringCase(const char* text, const PString& part)
 {
-    if (alternative.HasChar('*') || alternative.HasChar('?'))
-        return MatchWildcard(alternative.String(), text.String());
-    if (mode == FileHeaders::kFilterAtLeast)
-        return text.EqualsIgnoreCase(alternative);
-    return text.ContainsString(alternative, false);
+    const int32 length = part.Length();
+    if (length == 0)
+        return true;
+    for (const char* p = text; *p != 0; ++p) {
+        if (StrNCaseCmp(p, part.String(), length) == 0)
+            return true;
+    }
+    return false;
 }
 
-bool hidesText(const PString& text, const PString& filter, uint8 mode)
+bool alternativeMatches(const PString& alternative, const char* text, uint8 mode)
+{
+    if (alternative.HasChar('*') || alternative.HasChar('?'))
+        return MatchWildcard(alternative.String(), text);
+    if (mode == FileHeaders::kFilterAtLeast)
+        return StrCaseCmp(text, alternative.String()) == 0;
+    return containsIgnoringCase(text, alternative);
+}
+
+// The entries' own texts are looked at where they are: a filter over a large folder made
+// and freed a copy of every name.
+bool hidesText(const char* text, const PString& filter, uint8 mode)
 {
     bool matches = false;
     if (filter.HasChar(';')) {
@@ -74,7 +89,8 @@ bool hidesByTag(const FileHeader& header, const FileInfo& entry, uint8 mode)
     const uint16 tagValueType = tag != nullptr ? tag->ValueType() : uint16(kTagNone);
     switch (header.TagValueType()) {
     case kTagText:
-        return hidesText(PString(tagValueType == kTagText ? tag->value.text : ""), header.filterText, mode);
+        return hidesText(tagValueType == kTagText && tag->value.text != nullptr ? tag->value.text : "", header.filterText,
+            mode);
     case kTagDouble: {
         const double d = tagValueType == kTagDouble ? tag->value.real
             : tagValueType == kTagInteger           ? double(tag->value.integer)
@@ -121,13 +137,13 @@ bool FileHeaders::FileHeader::FiltersOut(const FileInfo& entry) const
     case kAttributes:
         return (entry.flags & intValue1) != intValue2;
     case kName:
-        return hidesText(PString(entry.name), filterText, mode);
+        return hidesText(entry.name, filterText, mode);
     case kType:
-        return hidesText(PString(entry.type), filterText, mode);
+        return hidesText(entry.type != nullptr ? entry.type : "", filterText, mode);
     case kPath:
-        return entry.target != nullptr && hidesText(PString(entry.target), filterText, mode);
+        return entry.target != nullptr && hidesText(entry.target, filterText, mode);
     case kInfo:
-        return hidesText(RenderFormatString(infoTemplate.String(), entry, this, false), filterText, mode);
+        return hidesText(RenderFormatString(infoTemplate.String(), entry, this, false).String(), filterText, mode);
     case kCustomTag:
         return hidesByTag(*this, entry, mode);
     default:

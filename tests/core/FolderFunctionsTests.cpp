@@ -42,6 +42,16 @@ TEST(MatchWildcard, Cases)
         {"*x", "abxcx", true},
         // Only ASCII letters fold.
         {"\xc3\xa4*", "\xc3\x84.wav", false},
+        // A part between two stars, anywhere in the name.
+        {"*kick*", "Big KICK 01.wav", true},
+        {"*kick*", "kick", true},
+        {"*kick*", "kic", false},
+        {"*kick*", "", false},
+        {"*kick*", "kikick", true},
+        {"*k.w*", "kick.wav", true},
+        {"*\xc3\xa4*", "B\xc3\x84r", false},
+        {"*ki?k*", "a kick", true},
+        {"**", "a", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
