@@ -3,9 +3,10 @@
 // behind it back), for tables that take and give up many entries in turn or are looked up
 // far more often than changed: a lookup reads one or two cache lines, compares keys only
 // where the stored hashes agree, and no entry is allocated on its own. The storage goes when
-// the last entry does. The hash's low bits choose the place as they are: they must differ
-// between keys (consecutive numbers do well, and keep keys used in order side by side).
-// Pointers to values stay valid only until the next insert or erase.
+// the last entry does. The hash's low bits choose the place as they are: give it a hash
+// whose low bits are spread (mixed); runs of neighbouring hashes make long runs of taken
+// places, which lookups and erases walk. Pointers to values stay valid only until the next
+// insert or erase.
 #pragma once
 
 #include <cstddef>

@@ -95,12 +95,10 @@ FolderSizeReader::FolderSizeReader(int64 period, bool startWithFirstJob)
 {
 }
 
-// The entries of a listing lie side by side: the jobs of consecutive entries get consecutive
-// places in the set (a few for the kinds of each entry), so that the worker, taking jobs in
-// listing order, reads the set's places in order instead of all over a large table.
 size_t FolderSizeReader::WorkKeyHash::operator()(const WorkKey& key) const
 {
-    return reinterpret_cast<uintptr_t>(key.entry) / sizeof(FileInfo) * 4 + key.kinds % 4;
+    const size_t pointers = std::hash<const void*>()(key.entry) * 31 + std::hash<const void*>()(key.folderCache);
+    return (pointers * 31 + std::hash<const void*>()(key.contentCache)) * 8 + key.kinds;
 }
 
 FolderSizeReader::WorkKey FolderSizeReader::keyOf(const FolderSizeJob& job)
@@ -234,7 +232,7 @@ bool FolderSizeReader::queueNew(const FolderSizeJob& job)
     const WorkKey key = keyOf(job);
     {
         std::lock_guard<std::mutex> locker(fGuard->queuedLock);
-        if (!fGuard->queued.insert(key))
+        if (!fGuard->queued.insert(key).second)
             return false;
     }
     if (fThread->AddJob(job))

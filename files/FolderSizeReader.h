@@ -15,8 +15,8 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 
-#include "core/FlatHashSet.h"
 #include "core/Types.h"
 #include "files/FileInfo.h"
 
@@ -90,7 +90,7 @@ private:
         // walk over the queue (a large folder queues two jobs per file). A job's key goes
         // as the worker starts it.
         std::mutex queuedLock;
-        FlatHashSet<WorkKey, WorkKeyHash> queued;
+        std::unordered_set<WorkKey, WorkKeyHash> queued;
     };
 
     void createReader();
