@@ -88,9 +88,10 @@ bool hidesByTag(const FileHeader& header, const FileInfo& entry, uint8 mode)
         tag = entry.file_cache->FindTag(header.tagName);
     const uint16 tagValueType = tag != nullptr ? tag->ValueType() : uint16(kTagNone);
     switch (header.TagValueType()) {
-    case kTagText:
-        return hidesText(tagValueType == kTagText && tag->value.text != nullptr ? tag->value.text : "", header.filterText,
-            mode);
+    case kTagText: {
+        const char* text = tagValueType == kTagText && tag->value.text != nullptr ? tag->value.text : "";
+        return hidesText(text, header.filterText, mode);
+    }
     case kTagDouble: {
         const double d = tagValueType == kTagDouble ? tag->value.real
             : tagValueType == kTagInteger           ? double(tag->value.integer)
