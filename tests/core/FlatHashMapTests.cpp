@@ -39,8 +39,9 @@ void matchesTheStandardMap(uint32 keyRange, int steps, uint32 seed, bool reserve
             const auto found = model.find(key);
             const uint64* ours = map.find(key);
             ASSERT_EQ(ours != nullptr, found != model.end()) << "step " << step;
-            if (ours != nullptr)
+            if (ours != nullptr) {
                 ASSERT_EQ(*ours, found->second) << "step " << step;
+            }
         } else if (adding == (action != 1)) {
             const auto [found, added] = model.try_emplace(key, value);
             const auto [place, inserted] = map.try_emplace(key, value);
@@ -58,8 +59,9 @@ void matchesTheStandardMap(uint32 keyRange, int steps, uint32 seed, bool reserve
         const auto found = model.find(key);
         const uint64* ours = map.find(key);
         ASSERT_EQ(ours != nullptr, found != model.end()) << key;
-        if (ours != nullptr)
+        if (ours != nullptr) {
             EXPECT_EQ(*ours, found->second) << key;
+        }
     }
 }
 
