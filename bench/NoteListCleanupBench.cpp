@@ -20,7 +20,7 @@
 #include "bench/BesideTool.h"
 #include "music/notes/NoteGroup.h"
 #include "music/notes/PhraseNoteList.h"
-#include "music/song/MidiFileRead.h"
+#include "music/song/midi/MidiFileRead.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
