@@ -1,8 +1,9 @@
-// Signature: stored form, texts, denominator codes and the tick measures.
+// Signature: stored form, texts, denominator codes, the tick measures and bar lines.
 #include "core/Signature.h"
 
 #include "core/PBuffer.h"
 #include "core/PString.h"
+#include "core/Saturate.h"
 
 bool Signature::IsValid() const
 {
@@ -69,6 +70,15 @@ int32 Signature::GetDenominatorTicks() const
 int32 Signature::GetTicksPerBar() const
 {
     return IsValid() ? numerator * GetDenominatorTicks() : 256;
+}
+
+int32 Signature::RoundToBar(Signature signature, int32 position, int32 origin)
+{
+    if (!signature.IsValid())
+        return origin;
+    const int64 bar = signature.GetTicksPerBar();
+    const int64 bars = (int64(position) - origin) / bar;
+    return SaturateToInt32(origin + bars * bar);
 }
 
 int32 LowestFlagIndex(uint32 flags)

@@ -37,6 +37,10 @@ struct Signature {
     // Ticks of one bar: numerator times the beat unit; 256 (one quarter note, not a 4/4 bar)
     // for an invalid signature.
     int32 GetTicksPerBar() const;
+    // The bar line at or before the position, counting whole bars from the origin (toward the
+    // origin for a position before it); the origin itself for an invalid signature. Saturates
+    // into 32 bits.
+    static int32 RoundToBar(Signature signature, int32 position, int32 origin);
 };
 
 // The index (0..3) of the lowest set bit among bits 0 to 3 of a flag word; -1 when none of

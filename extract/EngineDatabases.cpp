@@ -7,6 +7,7 @@
 #include "music/chords/ChordDB.h"
 #include "music/chords/ChordTypeRecord.h"
 #include "music/chords/ScaleDB.h"
+#include "music/generators/bodies/GeneratorTemplates.h"
 #include "music/instruments/InstrumentDB.h"
 #include "music/progressions/ChordSuggestions.h"
 
@@ -41,10 +42,12 @@ void LoadEngineDatabases(const char* programFolder, const char* dataFolder,
     PString userLists = PString::Format("%s/DB/Instruments", dataFolder);
     sInstruments = std::make_unique<InstrumentDB>(programLists.String(), userLists.String());
     InstrumentDB::SetEngine(sInstruments.get());
+    BuildGeneratorTemplates();
 }
 
 void FreeEngineDatabases()
 {
+    FreeGeneratorTemplates();
     InstrumentDB::SetEngine(nullptr);
     sInstruments.reset();
     SetBorrowedChordSuggestions(nullptr);

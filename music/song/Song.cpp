@@ -20,6 +20,11 @@ Song::Song() : name("Composition"), composer("Composer Name"), songId(MakeTimeBa
     rootFragment->song = this;
     rootFragment->colour = 0;
     defaultChord = DefaultSongChord();
+    envelope.name = "Global Phrase Envelope";
+    PhraseController::Param* segments = envelope.AddParam(-1);
+    segments->label = "Envelope Segments";
+    envelope.RemoveParamAutomation(0);
+    envelope.SetParamCurveValue(0, 0, 72.0f);
 }
 
 Song::~Song()

@@ -14,6 +14,7 @@
 #include "core/TObjectList.h"
 #include "core/Types.h"
 #include "music/chords/BasicChord.h"
+#include "music/phrases/PhraseController.h"
 #include "music/song/SongSettings.h"
 #include "music/song/TempoSegment.h"
 
@@ -176,6 +177,8 @@ public:
     PString DumpChordsAndScales();
     // New chords (the caller owns them): the chord in force at each leaf with its timing.
     void CollectLeafChords(TList<BasicChord*>& list);
+    // The same for each part (a child of the root), with the part's timing.
+    void CollectTopLevelChords(TList<BasicChord*>& list);
     void CollectChordsIntoProgression(ChordProgression* progression);
     // The marked leaves only; with packed they follow each other from 0.
     void CollectMarkedChordsIntoProgression(ChordProgression* progression, bool packed);
@@ -258,7 +261,9 @@ public:
     int32 nextTrackId = 1;
     uint32 optionBit6 = 0;
     int32 envelopeMode = 0;
-    // The "Global Phrase Envelope" controller takes its place here with the phrase classes.
+    // The "Global Phrase Envelope": one automated slot, "Envelope Segments", from 72 at tick 0.
+    // Tracks whose own envelope is not in use follow it.
+    PhraseController envelope;
     // Pending work of UpdateTree.
     bool treeChanged = true;
     bool layoutChanged = true;

@@ -170,6 +170,16 @@ void Song::CollectLeafChords(TList<BasicChord*>& list)
     });
 }
 
+void Song::CollectTopLevelChords(TList<BasicChord*>& list)
+{
+    PMutexLocker locker(lock);
+    if (!locker.IsLocked())
+        return;
+    UpdateTree();
+    for (int32 i = 0; i < rootFragment->CountChildren(); ++i)
+        list.Add(newLeafChord(rootFragment->ChildAt(i)));
+}
+
 void Song::CollectChordsIntoProgression(ChordProgression* progression)
 {
     if (progression == nullptr)

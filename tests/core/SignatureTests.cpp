@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "core/PBuffer.h"
@@ -139,6 +140,36 @@ TEST(Signature, TickMeasures)
             << int(c.signature.numerator) << "/" << int(c.signature.denominator);
         EXPECT_EQ(c.signature.GetTicksPerBar(), c.bar)
             << int(c.signature.numerator) << "/" << int(c.signature.denominator);
+    }
+}
+
+TEST(Signature, RoundToBar)
+{
+    struct Case {
+        Signature signature;
+        int32 position;
+        int32 origin;
+        int32 expected;
+    };
+    const std::vector<Case> cases = {
+        {{3, 4}, 1000, 0, 768},
+        {{3, 4}, 768, 0, 768},
+        {{3, 4}, 767, 0, 0},
+        // Before the origin the division truncates toward zero: the boundary nearer the origin.
+        {{4, 4}, 1000, 2048, 1024},
+        {{4, 4}, -1, 0, 0},
+        {{4, 4}, -1025, 0, -1024},
+        {{6, 8}, 1600, 100, 868},
+        {{7, 5}, 1000, 300, 300},
+        {{0, 4}, 1000, 17, 17},
+        // The whole range stays defined: no overflow at the ends.
+        {{1, 16}, INT32_MAX, INT32_MIN, 2147483584},
+        {{4, 4}, INT32_MIN, INT32_MAX, -2147482625},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Signature::RoundToBar(c.signature, c.position, c.origin), c.expected)
+            << int(c.signature.numerator) << "/" << int(c.signature.denominator) << " at " << c.position
+            << " from " << c.origin;
     }
 }
 

@@ -46,8 +46,13 @@ Track::Track(int32 trackKind, int32 trackId, const Instrument* preset, Song* own
         height = int32(UIElement::Scaled(10.0f));
     // fmod keeps the sign: the metronome's hue is -140.
     color[0] = float(std::fmod(double(id - 1) * 50.0 + 230.0, 360.0));
-    // The default controller named by DefaultControllerName and the envelope's parameter
-    // slot are made here with the phrase controllers.
+    // The default controller DefaultControllerName names is appended here once the variation
+    // definitions exist.
+    if (kind != kKindAudio && kind != kKindFolder) {
+        envelope.name = "Track Phrase Envelope";
+        envelope.AddParam(-1)->key = "Envelope Segments";
+    }
+    envelope.RemoveParamAutomation(0);
     envelopeEnabled = false;
     std::lock_guard<std::mutex> locker(noteLock);
     for (int8& sounding : soundingNotes)
@@ -56,6 +61,7 @@ Track::Track(int32 trackKind, int32 trackId, const Instrument* preset, Song* own
 
 Track::~Track()
 {
+    controllers.MakeEmpty();
     if (curve != nullptr)
         curve->Release();
     delete curves;
@@ -74,9 +80,10 @@ void Track::UnlockSong()
 
 PString& Track::Dump(PString& out)
 {
-    // The phrases' own dumps follow the line once tracks hold phrases.
-    const int32 phraseCount = 0;
     out = PString::Format("Track[%p]  ID=%d  FolderID=%d  name=%s  %d phrases:\n", static_cast<void*>(this), id,
-        folderId, GetChannelName()->String(), phraseCount);
+        folderId, GetChannelName()->String(), phrases.Count());
+    PString phraseLines;
+    for (PhraseInstance* phrase : phrases)
+        out.AppendString(phrase->Dump(phraseLines));
     return out;
 }

@@ -18,13 +18,13 @@
 #include "music/instruments/Instrument.h"
 #include "music/notes/PhraseNoteList.h"
 #include "music/notes/TFMIDIEventList.h"
+#include "music/phrases/HarmonyContext.h"
+#include "music/phrases/PhraseController.h"
+#include "music/phrases/PhraseInstance.h"
 #include "music/song/track/RoutingRule.h"
 
 class MIDICCCurve;
 class MIDICCCurveSet;
-class PhraseController;
-class PhraseDef;
-class PhraseInstance;
 class Song;
 
 // Threads: the thread that edits the song (the window's) owns the track; the song's lock
@@ -67,8 +67,8 @@ public:
     // With shared set, an instrument whose sound source is already loaded is taken over as
     // it is (channel and port included); otherwise the track assigns it (SetInstrument).
     Track(int32 kind, int32 id, const Instrument* instrument, Song* song, bool shared);
-    // Deletes the curves; the instrument releases its own soundfont reference, so a
-    // soundfont another holder shares stays loaded for it.
+    // Deletes the controllers first, then the curves; the instrument releases its own
+    // soundfont reference, so a soundfont another holder shares stays loaded for it.
     ~Track();
     Track(const Track&) = delete;
     Track& operator=(const Track&) = delete;
@@ -95,8 +95,19 @@ public:
     PString32* GetChannelName();
     PString* GetAuxText() { return &auxText; }
     void ClearAuxText() { auxText = ""; }
-    // "Track[<address>]  ID=..  FolderID=..  name=..  <n> phrases:" and a line.
+    // "Track[<address>]  ID=..  FolderID=..  name=..  <n> phrases:" and a line, then each
+    // phrase's own lines.
     PString& Dump(PString& out);
+
+    // Phrases (TrackPhrases.cpp), in start order.
+    int32 CountPhrases() const { return phrases.Count(); }
+    // Null outside the list.
+    PhraseInstance* GetPhrase(int32 index) const;
+    // The phrases whose selected byte is set, in list order.
+    TList<PhraseInstance*> ListOfSelectedPhrases() const;
+    void GetListOfSelectedPhrases(TList<PhraseInstance*>& out) const;
+    // Every phrase loses its articulation and its rendered notes.
+    void ResetPhraseArticulations();
 
     // The instrument (TrackInstrument.cpp).
     Instrument* GetInstrument() { return &instrument; }
@@ -185,9 +196,21 @@ public:
     void SetArticulationGroup(int32 group);
     void SetArticulation(int32 articulationId, int32 packedEvent);
 
+    // The envelope (TrackEnvelope.cpp).
     void SetEnvelopeEnabled(bool on) { envelopeEnabled = on; }
+    // The envelope becomes a copy of the song's.
+    void CopySongController();
+    // The envelope's automation is emptied and it is no longer in use.
+    void ClearEnvelope();
+    // While the envelope is in use: keeps a copy of it, or takes the copy back.
+    void BackupEnvelope();
+    void RestoreEnvelope();
+    // The semitones of the first "Transpose" controller that is not bypassed: the floor of its
+    // "Transpose" value plus 12 times the floor of its "Octave Transpose" value, at tick 0.
+    int32 GetControllerTranspose() const;
 
-    // Automation marks for recording (TrackAutomation.cpp), on the track's curves.
+    // Automation marks for recording (TrackAutomation.cpp), on the track's curves and on the
+    // automated slots of its controllers.
     void SetAutomationMarked(bool on);
     bool UpdateAutomationMarked();
     bool HasAutomation() const;
@@ -211,11 +234,11 @@ public:
     std::mutex noteLock;
     // Per MIDI note, how many note-ons sound.
     int8 soundingNotes[128] = {};
-    // The owning phrase clipboard (a TObjectList of PhraseInstance) takes its place here with
-    // the phrase classes.
+    // The phrase clipboard; owned.
+    TObjectList<PhraseInstance*> clipboard;
     int32 clipboardLength = 0;
-    // The harmony context handed to generators and variations takes its place here with the
-    // phrase classes.
+    // Handed to generators and variations; refilled for each phrase.
+    HarmonyContext harmony;
     // One per render buffer of the song.
     TFMIDIEventList eventLists[2];
     // A gain factor.
@@ -282,10 +305,10 @@ public:
     int16 lowestNote = 64;
     int16 highestNote = 64;
     int16 pitchBendRange = 2;
-    // The owned variation controllers (a TObjectList of PhraseController, one default
-    // controller from construction, see DefaultControllerName) and the owning phrase list (a
-    // TObjectList of PhraseInstance, in start order) take their places here with the phrase
-    // classes.
+    // The variation controllers applied to every phrase after rendering; owned.
+    TObjectList<PhraseController*> controllers;
+    // In start order; owned.
+    TObjectList<PhraseInstance*> phrases;
     // Render scratch: phrases rendered in a second pass; not owned.
     TList<PhraseInstance*> deferredPhrases;
     // Controller number (bits 0-7), value (8-15, -1 none), key-switch note (16-23) and
@@ -301,8 +324,9 @@ public:
     PString auxText;
     // Render scratch.
     PhraseNoteList scratchNotes;
-    // The phrase envelope ("Track Phrase Envelope", one parameter "Envelope Segments") and its
-    // backup take their places here with the phrase controllers.
+    // "Track Phrase Envelope", one slot "Envelope Segments" (not on audio and folder tracks).
+    PhraseController envelope;
+    PhraseController envelopeBackup;
     // The envelope is in use; else the song's applies.
     bool envelopeEnabled = false;
     // The song's render pass: rendered in this pass, ghosts waiting for a source track not
@@ -310,7 +334,8 @@ public:
     bool renderedInPass = false;
     TList<PhraseInstance*> pendingPhrases;
     TList<Track*> dependentTracks;
-    // The rhythm of the whole song (rhythm tracks) takes its place here with the phrase classes.
+    // Of a rhythm track: the rhythm of the whole song.
+    PhraseInstance rhythmPhrase{nullptr};
     // A MIDI program + 1; 0 for none.
     int32 program = 0;
     // Generation and harmonisation settings.

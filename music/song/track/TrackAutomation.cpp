@@ -1,9 +1,12 @@
-// Track: marking the automation of the track's curves for recording.
+// Track: marking the automation of the track's curves and of its controllers' automated slots
+// for recording.
 #include "music/song/track/Track.h"
 
 #include "music/notes/MIDICCCurveSet.h"
 
 namespace {
+
+using Param = PhraseController::Param;
 
 bool isAutomated(const MIDICCCurve& curve)
 {
@@ -24,10 +27,20 @@ bool anyCurve(const MIDICCCurveSet* curves, Use use)
     return false;
 }
 
+template <typename Use>
+bool anySlot(const TObjectList<PhraseController*>& controllers, Use use)
+{
+    for (const PhraseController* controller : controllers) {
+        for (const Param& slot : controller->params) {
+            if (use(slot))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-// The automated parameter slots of the track's controllers are marked beside the curves once
-// tracks hold controllers.
 void Track::SetAutomationMarked(bool on)
 {
     if (on == automationMarked)
@@ -41,17 +54,31 @@ void Track::SetAutomationMarked(bool on)
                 curve->flags |= kCurveAutomationMarked;
         }
     }
+    for (PhraseController* controller : controllers) {
+        for (Param& slot : controller->params) {
+            if (slot.IsFixed())
+                continue;
+            if (!on)
+                slot.flags &= ~Param::kAutomationMark;
+            else if ((slot.displayFlags & Param::kDisplayAutomationLane) != 0)
+                slot.flags |= Param::kAutomationMark;
+        }
+    }
     automationMarked = on;
 }
 
 bool Track::UpdateAutomationMarked()
 {
     automationMarked
-        = anyCurve(curves, [](const MIDICCCurve& curve) { return (curve.flags & kCurveAutomationMarked) != 0; });
+        = anyCurve(curves, [](const MIDICCCurve& curve) { return (curve.flags & kCurveAutomationMarked) != 0; })
+        || anySlot(controllers,
+            [](const Param& slot) { return !slot.IsFixed() && (slot.flags & Param::kAutomationMark) != 0; });
     return automationMarked;
 }
 
 bool Track::HasAutomation() const
 {
-    return anyCurve(curves, isAutomated);
+    return anyCurve(curves, isAutomated) || anySlot(controllers, [](const Param& slot) {
+        return (slot.flags & (Param::kFixed | Param::kNotAutomation)) == 0;
+    });
 }

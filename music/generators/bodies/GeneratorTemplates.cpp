@@ -1,0 +1,70 @@
+// The list of generator templates and its table of definition functions.
+#include "music/generators/bodies/GeneratorTemplates.h"
+
+#include <array>
+#include <memory>
+
+#include "core/TObjectList.h"
+#include "music/phrases/PhraseDef.h"
+
+namespace {
+
+// The definition functions of the generators the engine knows, in the order menus show them;
+// each generator adds its own.
+constexpr std::array<GeneratorDefinition, 0> kGeneratorDefinitions{};
+
+std::unique_ptr<TObjectList<PhraseDef*>> sTemplates;
+
+const TList<PhraseDef*>& emptyList()
+{
+    static const TList<PhraseDef*> empty;
+    return empty;
+}
+
+} // namespace
+
+void BuildGeneratorTemplates()
+{
+    BuildGeneratorTemplates(kGeneratorDefinitions);
+}
+
+void BuildGeneratorTemplates(std::span<const GeneratorDefinition> definitions)
+{
+    auto templates = std::make_unique<TObjectList<PhraseDef*>>();
+    for (GeneratorDefinition define : definitions) {
+        auto* definition = new PhraseDef;
+        definition->generator = std::make_unique<PhraseController>();
+        define(definition);
+        definition->name = definition->generator->name;
+        definition->group = PhraseDef::kGeneratorGroup;
+        definition->flags |= PhraseDefFlags::Generator;
+        templates->Add(definition);
+    }
+    sTemplates = std::move(templates);
+}
+
+void FreeGeneratorTemplates()
+{
+    sTemplates.reset();
+}
+
+const TList<PhraseDef*>& GeneratorTemplateList()
+{
+    return sTemplates != nullptr ? *sTemplates : emptyList();
+}
+
+PhraseDef* FindFactoryPhrase(const char* name)
+{
+    const PString wanted(name);
+    for (PhraseDef* definition : GeneratorTemplateList()) {
+        if (definition->name.EqualsIgnoreCase(wanted))
+            return definition;
+    }
+    return nullptr;
+}
+
+PhraseController* FindGeneratorController(const char* name)
+{
+    PhraseDef* definition = FindFactoryPhrase(name);
+    return definition != nullptr ? definition->generator.get() : nullptr;
+}

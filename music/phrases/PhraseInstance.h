@@ -1,0 +1,216 @@
+// PhraseInstance: a phrase placed on a track. It embeds its own copy of a definition and adds
+// what depends on the place: position and length as placed, transposition, the variations
+// applied to it, its own chord and scale, voicing, articulation, muting and selection, the note
+// lists rendering fills, the instance it repeats when it is a ghost, the past states of its
+// definition, and the settings of automatic regeneration and transposition. Its track owns it.
+// Stored as the 'phrs' chunk (bytes "srhp") with the 'hist' block ("tsih").
+// Threads: historyLock (recursive) guards history; everything else belongs to whoever holds
+// the track's song lock.
+#pragma once
+
+#include <mutex>
+
+#include "core/PString.h"
+#include "core/TObjectList.h"
+#include "core/Types.h"
+#include "music/chords/BasicChord.h"
+#include "music/chords/Scale.h"
+#include "music/notes/PhraseNoteList.h"
+#include "music/phrases/PhraseController.h"
+#include "music/phrases/PhraseDef.h"
+
+class PBuffer;
+class TextVariables;
+class Track;
+
+class PhraseInstance {
+public:
+    static constexpr uint32 kChunkTag = 'phrs';
+    static constexpr uint8 kChunkVersion = 1;
+    static constexpr uint32 kHistoryTag = 'hist';
+    static constexpr uint8 kHistoryVersion = 1;
+    // The length of an instance made without a definition.
+    static constexpr int32 kDefaultLength = 1024;
+    // The id a track discards on reading.
+    static constexpr int32 kDiscardedId = -1000;
+    // Past the last tick a track renders.
+    static constexpr int32 kWholeTrackEnd = 0x7FFFFF;
+
+    // Bits of autoRegeneration.
+    struct AutoRegeneration {
+        // Set: at STOP; clear: at the end of each loop pass.
+        static constexpr uint32 AtStop = 0x1;
+        static constexpr uint32 KeepRhythm = 0x2;
+        static constexpr uint32 KeepShape = 0x4;
+        static constexpr uint32 Enabled = 0x80;
+    };
+
+    // The highest and lowest rendered note of a list; empty while highest is below lowest.
+    struct NoteRange {
+        int16 highest = 0;
+        int16 lowest = 256;
+    };
+
+    // With a definition, a copy of it with its controllers, placed at its length.
+    explicit PhraseInstance(const PhraseDef* definition);
+    // Everything but the id, the snapshots, the drum names, the drawing and copy state and the
+    // forwarding ids; the past states only with withHistory. A variation that refers to a
+    // track takes the id of the reference track of this instance's song.
+    PhraseInstance(const PhraseInstance& other, bool withHistory);
+    // As the copy, but the working notes only (not the base notes), and always the history.
+    PhraseInstance& operator=(const PhraseInstance& other);
+    ~PhraseInstance();
+
+    // The 'phrs' chunk (PhraseInstanceChunk.cpp). Read fills a freshly made instance: -1 for
+    // another tag or version, a definition or variation chunk that fails, a variation the
+    // library lacks, a missing 'hist' block, nesting past PhraseChunkNesting's limit or a count
+    // larger than the bytes left can hold. A history entry that fails is dropped.
+    status_t Write(PBuffer& buffer) const;
+    status_t Read(PBuffer& buffer);
+    // The 'hist' block: the count and the entries for a generated phrase, 0 otherwise.
+    void WriteDefinitionHistory(PBuffer& buffer) const;
+    status_t ReadDefinitionHistory(PBuffer& buffer);
+
+    PhraseDef* GetPhraseDef() { return &def; }
+    const PhraseDef* GetPhraseDef() const { return &def; }
+    int32 GetId() const { return id; }
+    Track* GetTrack() const { return track; }
+
+    // Placement and lengths (PhraseInstancePlacement.cpp).
+    int32 GetPosition() const { return position; }
+    // A move marks generators that follow a reference track for a new rhythm.
+    void SetPosition(int32 newPosition);
+    // The root of the ghost chain's resizedLength, or its definition's length (then stored).
+    int32 GetLength();
+    void SetLength(int32 newLength);
+    // extent, computed when not positive: the root's length for a ghost, else the length.
+    int32 GetCachedLength();
+    // extent and earliestStart from workingNotes: the end of the notes, at least the length.
+    void UpdateNoteExtent();
+    // earliestStart when negative, else 0.
+    int32 GetEarliestStart() const { return earliestStart < 0 ? earliestStart : 0; }
+    // Mode 2 loops, another non-zero mode stretches; a generated phrase with mode 0 only asks
+    // for regeneration. fromBase takes the notes from baseNotes.
+    void Resize(int32 newLength, uint8 mode, bool fromBase);
+    // A copy of the definition with its controllers; the length follows where it was unset.
+    void SetDefinition(const PhraseDef* definition);
+    // The rhythm generator runs again next time; the track renders everything again.
+    void InvalidateSecondController();
+    // For a selected instance on a track, every selected instance of the track.
+    void SetMuted(bool on);
+    void SetOutOfScaleMode(uint8 mode);
+    // The ghost chain's root (this one when it is none); a chain that closes on itself ends
+    // where it closes.
+    PhraseInstance* GetGhostRoot();
+
+    // "name", "length" (in quarters), and with a song "line", "part", "chords", "chordsr" and
+    // "chordst" (PhraseInstanceText.cpp).
+    void FillTextVariables(TextVariables& variables);
+    PString& Dump(PString& out);
+
+    // Articulation.
+    int32 GetControllerSet() const { return controllerSet; }
+    void SetControllerSet(int32 set) { controllerSet = set; }
+    int32 GetArticulationGroup() const { return articulationGroup; }
+    void SetArticulationGroup(int32 group) { articulationGroup = group; }
+    int32 GetArticulationId() const { return articulationId; }
+    uint32 GetArticulationBytes() const { return articulation; }
+    void SetArticulation(int32 articulation_id, uint32 packedBytes)
+    {
+        articulationId = articulation_id;
+        articulation = packedBytes;
+    }
+    // Empties workingNotes; its length stays.
+    void ClearRenderedNotes();
+
+    // Members, in the order the rest of the engine knows them.
+    uint32 autoRegeneration = 0;
+    // The description kind notes are converted to.
+    int32 noteKind = 3;
+    // Notes outside the scale: 0 as they are, 1 nearest scale note, 2 up, 3 down.
+    int32 outOfScaleMode = 0;
+    PhraseDef def;
+    // What the instance renders and plays: the definition's notes after generation and
+    // variations.
+    PhraseNoteList workingNotes;
+    // A copy of the definition's notes, the source of resizing.
+    PhraseNoteList baseNotes;
+    // Copies of workingNotes the track makes while it renders.
+    PhraseNoteList snapshotNotesA;
+    PhraseNoteList snapshotNotesB;
+    // The master of a ghost; not owned.
+    PhraseInstance* ghostOf = nullptr;
+    // A ghost copies the master's definition notes (non-zero) or its working notes.
+    int32 ghostFollowsSource = 0;
+    // In the song; 0 until numbered.
+    int32 id = 0;
+    // The master's id as read; the track resolves it after loading.
+    int32 ghostOfId = 0;
+    int32 position = 0;
+    // As placed; 0 means the definition's length.
+    int32 resizedLength = kDefaultLength;
+    // With the notes that hang over the end; 0 or less: to be computed.
+    int32 extent = 0;
+    // Negative when notes start before the phrase.
+    int32 earliestStart = 0;
+    int32 transposeAmount = 0;
+    int32 transposeMode = 2;
+    int32 noteDetailOffsets[3] = {0, 0, 0};
+    // Owned, applied in order.
+    TObjectList<PhraseController*> variations;
+    uint8 selected = 0;
+    // Stacking level among overlapping phrases when drawn.
+    int32 overlapLevel = 0;
+    // Not owned.
+    Track* track = nullptr;
+    // The instance this one was copied from with others; not owned.
+    PhraseInstance* copySource = nullptr;
+    int32 copyPosition = 0;
+    // Of baseNotes (0) and workingNotes (1).
+    NoteRange noteRanges[2];
+    // Controller value, controller number, key-switch velocity, key-switch note (lowest byte
+    // first); 0xFFFFFFFF for none.
+    uint32 articulation = 0xFFFFFFFF;
+    int32 controllerSet = 0;
+    int32 articulationGroup = 0;
+    int32 articulationId = 0;
+    int32 autoTransposeMode = 0;
+    // The transposition before automatic transposition was switched on.
+    int32 baseTranspose = 0;
+    // Past states of the definition; owned, under historyLock.
+    TObjectList<PhraseDef*> history;
+    mutable std::recursive_mutex historyLock;
+    int32 historyIndex = 0;
+    float historyLabelOffset = 0.0f;
+    PString drumNames;
+    // 0 none, 1 the chord made absolute, else voicingText.
+    int32 voicingKind = 0;
+    // 0 the instance's own voicing, 2 the track's.
+    int32 voicingSource = 2;
+    PString voicingText;
+    // Non-zero: voicingText is a voicing; zero: an inversion.
+    int32 voicingTextIsVoicing = 0;
+    int32 muted = 0;
+    int32 useOwnChord = 0;
+    int32 useOwnScale = 0;
+    BasicChord chord;
+    Scale scale;
+    // The notes a "Rhythm Mapper" maps; stored when not empty.
+    PhraseNoteList mapperNotes;
+    // Of a forwarded phrase: the track and the instance (0: the whole track) it receives from.
+    int32 forwardTrackId = 0;
+    int32 forwardPhraseId = 0;
+
+private:
+    // Copies of the other's variations, a track-referencing one pointed at the reference
+    // track of this instance's song.
+    void copyVariationsFrom(const PhraseInstance& other);
+    void copyHistoryFrom(const PhraseInstance& other);
+    void copyPlacementFrom(const PhraseInstance& other);
+    void copyVoicingFrom(const PhraseInstance& other);
+    void clearHistory();
+    // Stores the switch on the selection (or this instance) and marks the track; an unselected
+    // instance whose switch is unchanged does nothing.
+    template <typename Field>
+    void setOnSelection(Field field, int32 value, bool unchanged);
+};
