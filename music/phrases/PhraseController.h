@@ -173,6 +173,13 @@ public:
     // note description 0, each level kept; the length patternLengthOverride, else a positive
     // patternLength, else the latest end in whole quarters. Empty without pattern notes.
     void GetPatternRhythm(PhraseNoteList& out) const;
+    // The pattern becomes the rhythm of the notes (a list of no length counts as 64 ticks long):
+    // one absolute note 60 per start, with the start's length and level; at least one note, and
+    // lasting at least 64 ticks. With a length of 0 patternLength becomes the rhythm's length;
+    // with one, the rhythm is repeated up to it and patternLength becomes it. The filtered form
+    // takes the rhythm of one note only.
+    void SetPatternNotes(const PhraseNoteList& notes, int32 length);
+    void SetPatternNotesFiltered(const PhraseNoteList& notes, int32 length, int16 noteFilter);
     // New random states for every slot; the container's phrases and the percussion tracks'
     // generators (the unlocked ones) are reseeded, the melody settings get new seeds.
     void Reseed();

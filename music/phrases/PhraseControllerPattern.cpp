@@ -11,6 +11,16 @@
 namespace {
 
 constexpr uint64 kSeedMask = 0xFFFFFFFFFFFFULL;
+// The shortest pattern, and the tolerance within which starts make one rhythm event.
+constexpr int32 kShortestPattern = 64;
+constexpr int32 kRhythmTolerance = 16;
+constexpr int16 kEveryNote = -1;
+constexpr int32 kPatternNote = 60;
+
+int64 endOf(const PhraseNoteEvent& event)
+{
+    return int64(event.start) + event.length;
+}
 
 int32 ceilToQuarter(int32 ticks)
 {
@@ -54,6 +64,60 @@ void PhraseController::GetPatternRhythm(PhraseNoteList& out) const
     }
     if (out.len == 0)
         out.len = ceilToQuarter(latestEnd);
+}
+
+void PhraseController::SetPatternNotes(const PhraseNoteList& notes, int32 length)
+{
+    SetPatternNotesFiltered(notes, length, kEveryNote);
+}
+
+void PhraseController::SetPatternNotesFiltered(const PhraseNoteList& notes, int32 length, int16 noteFilter)
+{
+    PhraseNoteList source(notes);
+    if (source.len == 0)
+        source.len = kShortestPattern;
+    patternNotes = std::make_unique<PhraseNoteList>(source.len);
+    PhraseNoteList rhythm;
+    source.ExtractRhythm(rhythm, kRhythmTolerance, false, noteFilter);
+    if (rhythm.len < kShortestPattern)
+        rhythm.len = kShortestPattern;
+    if (rhythm.IsEmpty()) {
+        PhraseNoteEvent event;
+        event.InitEmpty(0, kShortestPattern);
+        event.flags = NOTE_SCALE;
+        event.level = 255;
+        rhythm.AppendEvent(event);
+    }
+    PhraseNoteEvent* latest = &rhythm.events[0];
+    for (PhraseNoteEvent& event : rhythm.events) {
+        if (endOf(event) > endOf(*latest))
+            latest = &event;
+    }
+    if (endOf(*latest) < kShortestPattern) {
+        latest->start = 0;
+        latest->length = kShortestPattern;
+    }
+    // Each start once, as the rhythm has it (events of the previous start are passed over).
+    TArray<const PhraseNoteEvent*> starts;
+    for (const PhraseNoteEvent& event : rhythm.events) {
+        if (starts.IsEmpty() || event.start != starts[starts.Count() - 1]->start)
+            starts.Add(&event);
+    }
+    if (length == 0) {
+        patternLength = rhythm.len;
+        for (const PhraseNoteEvent* event : starts)
+            patternNotes->AppendEvent(PhraseNoteEvent(event->start, event->length, kPatternNote, event->level));
+        return;
+    }
+    patternLength = length;
+    for (int64 offset = 0; offset < length; offset += rhythm.len) {
+        for (const PhraseNoteEvent* event : starts) {
+            const int64 start = offset + event->start;
+            if (start < length)
+                patternNotes->AppendEvent(PhraseNoteEvent(int32(start), event->length, kPatternNote, event->level));
+        }
+    }
+    patternNotes->SortEvents();
 }
 
 void PhraseController::Reseed()

@@ -426,3 +426,54 @@ TEST(PhraseController, ReseedReachesWhatTheControllerOwns)
         EXPECT_EQ(controller.params[1].random.s1 >> 48, 0u);
     }
 }
+
+TEST(PhraseController, PatternNotesFromARhythm)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32, int32>> notes;
+        int32 listLength;
+        int32 length;
+        int16 filter;
+        int32 patternLength;
+        std::vector<std::pair<int32, int32>> pattern;
+    };
+    const std::vector<Case> cases = {
+        {"an empty list", {}, 0, 0, -1, 64, {{0, 64}}},
+        {"notes of one start become one", {{0, 100}, {8, 40}, {256, 128}}, 512, 0, -1, 512, {{0, 100}, {256, 128}}},
+        {"a lone short event lasts 64 ticks", {{16, 10}}, 0, 0, -1, 64, {{0, 64}}},
+        // The latest event moves to 0, where a start already is: it is passed over.
+        {"a rhythm shorter than 64 ticks", {{0, 10}, {20, 10}}, 0, 0, -1, 64, {{0, 10}}},
+        {"tiled up to the length", {{0, 64}, {128, 64}}, 256, 1000, -1, 1000,
+            {{0, 64}, {128, 64}, {256, 64}, {384, 64}, {512, 64}, {640, 64}, {768, 64}, {896, 64}}},
+        {"tiled up to a length inside the rhythm", {{0, 64}, {128, 64}}, 256, 100, -1, 100, {{0, 64}}},
+    };
+    for (const Case& c : cases) {
+        PhraseNoteList notes(c.listLength);
+        for (const auto& [start, length] : c.notes)
+            notes.AppendEvent(PhraseNoteEvent(start, length, 64, 90));
+        PhraseController controller;
+        controller.SetPatternNotesFiltered(notes, c.length, c.filter);
+        EXPECT_EQ(controller.patternLength, c.patternLength) << c.what;
+        ASSERT_NE(controller.patternNotes, nullptr) << c.what;
+        std::vector<std::pair<int32, int32>> pattern;
+        for (const PhraseNoteEvent& event : controller.patternNotes->events) {
+            pattern.emplace_back(event.start, event.length);
+            EXPECT_EQ(event.note_index, 60) << c.what;
+            EXPECT_NE(event.flags & NOTE_ABSOLUTE, 0u) << c.what;
+        }
+        EXPECT_EQ(pattern, c.pattern) << c.what;
+    }
+    // Only the rhythm of the filtered note.
+    PhraseNoteList notes(512);
+    notes.AppendEvent(PhraseNoteEvent(0, 64, 36, 100));
+    notes.AppendEvent(PhraseNoteEvent(128, 64, 38, 100));
+    notes.AppendEvent(PhraseNoteEvent(256, 64, 36, 100));
+    PhraseController drum;
+    drum.SetPatternNotesFiltered(notes, 0, 38);
+    ASSERT_EQ(drum.patternNotes->CountEvents(), 1);
+    EXPECT_EQ(drum.patternNotes->events[0].start, 128);
+    PhraseController all;
+    all.SetPatternNotes(notes, 0);
+    EXPECT_EQ(all.patternNotes->CountEvents(), 3);
+}
