@@ -31,6 +31,8 @@ template <typename Use>
 bool anySlot(const TObjectList<PhraseController*>& controllers, Use use)
 {
     for (const PhraseController* controller : controllers) {
+        if (controller == nullptr)
+            continue;
         for (const Param& slot : controller->params) {
             if (use(slot))
                 return true;
@@ -55,6 +57,8 @@ void Track::SetAutomationMarked(bool on)
         }
     }
     for (PhraseController* controller : controllers) {
+        if (controller == nullptr)
+            continue;
         for (Param& slot : controller->params) {
             if (slot.IsFixed())
                 continue;
