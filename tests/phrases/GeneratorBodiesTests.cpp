@@ -10,6 +10,7 @@
 #include "music/generators/bodies/ManualEditing.h"
 #include "music/phrases/HarmonyContext.h"
 #include "music/phrases/PhraseInstance.h"
+#include "music/phrases/SectionMapping.h"
 
 TEST(GeneratorBodies, GenerationLength)
 {
@@ -182,4 +183,52 @@ TEST(GeneratorBodies, GeneratorTemplates)
     EXPECT_EQ(FindFactoryPhrase("Simple Divisions"), nullptr);
     FreeGeneratorTemplates();
     EXPECT_EQ(GeneratorTemplateList().Count(), 0);
+}
+
+TEST(GeneratorBodies, ASectionsEventsMapOntoANewSpan)
+{
+    PhraseInstance source(nullptr);
+    source.workingNotes = PhraseNoteList(1024);
+    for (const auto& [start, length] : std::vector<std::pair<int32, int32>>{{0, 200}, {256, 256}, {500, 100}})
+        source.workingNotes.AppendEvent(PhraseNoteEvent(start, length, 60, 100));
+    TArray<PhraseNoteList::note_start> sections;
+    PhraseNoteList::note_start whole;
+    whole.start = 0;
+    whole.length = 512;
+    sections.Add(whole);
+    PhraseNoteList::note_start empty;
+    empty.start = 600;
+    sections.Add(empty);
+
+    struct Case {
+        const char* what;
+        int32 section;
+        uint8 option;
+        TArray<int32> indices;
+        std::vector<std::pair<int32, int32>> mapped;
+    };
+    const std::vector<Case> cases = {
+        {"cut at the span's end", 0, 0, {0, 1, 2, 9, -3}, {{1024, 200}, {1280, 256}, {1524, 12}, {1524, 12}, {1024, 200}}},
+        {"the template's length", 0, 1, {1, 2}, {{1280, 48}, {1524, 48}}},
+        // A section of no length maps onto the span's start.
+        {"a section of no length", 1, 0, {2}, {{1024, 100}}},
+        {"a section that is not there", 2, 0, {0}, {}},
+    };
+    for (const Case& c : cases) {
+        PhraseNoteList target(4096);
+        SectionMapping mapping;
+        mapping.target = &target;
+        mapping.source = &source;
+        mapping.sections = &sections;
+        mapping.section = c.section;
+        mapping.templateEvent.length = 48;
+        mapping.targetStart = 1024;
+        mapping.targetEnd = 1536;
+        mapping.option = c.option;
+        MapSectionEvents(c.indices, mapping);
+        std::vector<std::pair<int32, int32>> mapped;
+        for (const PhraseNoteEvent& event : target.events)
+            mapped.emplace_back(event.start, event.length);
+        EXPECT_EQ(mapped, c.mapped) << c.what;
+    }
 }
