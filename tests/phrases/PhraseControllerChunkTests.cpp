@@ -377,6 +377,11 @@ TEST(ControllerChunk, DamagedChunksAreRefused)
     manyPercussionTracks.U8(0).U8(0).I32(0).U8(0).U8(1).Tag("PrcG").I32(1).I32(0x7FFFFFFF);
     ChunkBytes manyContainerPhrases = ControllerHeadBytes(ControllerHead());
     manyContainerPhrases.U8(0).U8(0).I32(0).U8(1).U64(1).U64(2).I32(0).I32(0).I32(0).I32(0).I32(0).I32(1 << 28);
+    // One stored phrase, then a cache that claims 2^28 of them.
+    ChunkBytes manyCachedPhrases = ControllerHeadBytes(ControllerHead());
+    manyCachedPhrases.U8(0).U8(0).I32(0).U8(1).U64(1).U64(2).I32(0).I32(0).I32(0).I32(0).I32(0).I32(1);
+    manyCachedPhrases.Tag("PDef").U8(2).Str("midi").Str("").I32(0).U32(0).Written(PhraseNoteList(0)).I16(1).Str("");
+    manyCachedPhrases.I32(1 << 28);
 
     struct Case {
         const char* what;
@@ -387,6 +392,7 @@ TEST(ControllerChunk, DamagedChunksAreRefused)
         {"version 0", ControllerHeadBytes(ControllerHead(), "ctrl", 0)},
         {"version 4", ControllerHeadBytes(ControllerHead(), "ctrl", 4)},
         {"2^31 - 1 slots", withSlotCount(0x7FFFFFFF)},
+        {"2^31 slots (negative as a count)", withSlotCount(INT32_MIN)},
         {"a negative slot count", withSlotCount(-1)},
         {"a slot of another tag", slotOfAnotherTag},
         {"a slot of version 4", slotOfVersion4},
@@ -394,6 +400,7 @@ TEST(ControllerChunk, DamagedChunksAreRefused)
         {"percussion tracks of version 2", percussionVersion2},
         {"2^31 - 1 percussion tracks", manyPercussionTracks},
         {"2^28 container phrases", manyContainerPhrases},
+        {"2^28 cached phrases", manyCachedPhrases},
         {"nothing", ChunkBytes()},
     };
     for (const Case& c : cases) {
@@ -433,4 +440,35 @@ TEST(ControllerChunk, PercussionChainsDeeperThanSixteenChunksAreRefused)
     // The count is back at the top: a shallow chunk reads again.
     PhraseController again;
     EXPECT_EQ(readChunk(again, chain(2)), P_OK);
+}
+
+TEST(ControllerChunk, SourceDefinitionChainsDeeperThanSixteenChunksAreRefused)
+{
+    // Each level is a "Dummy" 'ctrl' chunk whose source definition is a generated 'PDef' with
+    // the next level as its generator: two levels of nesting each.
+    auto chain = [](int32 levels) {
+        ControllerHead head;
+        head.name = "Dummy";
+        ChunkBytes opening = ControllerHeadBytes(head);
+        opening.U8(0).U8(0).I32(0).U8(0).U8(0);
+        ChunkBytes chunk;
+        for (int32 level = 1; level < levels; ++level) {
+            chunk.Append(opening).U8(1);
+            chunk.Tag("PDef").U8(2).Str("Dummy").Str("").I32(1024).U32(PhraseDefFlags::Generator);
+        }
+        chunk.Append(opening).U8(0).U8(0).I16(0);
+        for (int32 level = 1; level < levels; ++level)
+            chunk.I16(0).I16(1).Str("").U8(0).I16(0);
+        return chunk;
+    };
+    PhraseController deepest;
+    int32 position = 0;
+    ASSERT_EQ(readChunk(deepest, chain(8), &position), P_OK);
+    EXPECT_EQ(position, chain(8).Size());
+    ASSERT_NE(deepest.sourceDef, nullptr);
+    EXPECT_EQ(deepest.sourceDef->generator->name, PString("Dummy"));
+    PhraseController tooDeep;
+    EXPECT_EQ(readChunk(tooDeep, chain(9)), P_ERROR);
+    PhraseController farTooDeep;
+    EXPECT_EQ(readChunk(farTooDeep, chain(10000)), P_ERROR);
 }
