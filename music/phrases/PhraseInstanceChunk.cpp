@@ -113,7 +113,11 @@ status_t PhraseInstance::Read(PBuffer& buffer)
     if ((trailer & kTrailerName) != 0) {
         PString storedName;
         buffer.ReadString(storedName);
-        def.name = storedName;
+        // The name is a ghost's, which stores no definition. A phrase that stored its own keeps
+        // the definition's name: an empty name or "Dummy" on a generated definition would make
+        // the next reading replace its generator with the Dummy.
+        if (hasDefinition == 0)
+            def.name = storedName;
     }
     if ((trailer & kTrailerForwarding) != 0)
         buffer.ReadInt32(forwardTrackId).ReadInt32(forwardPhraseId);

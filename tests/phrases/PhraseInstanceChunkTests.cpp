@@ -189,6 +189,8 @@ TEST(InstanceChunk, Reading)
     trailerWithoutName.Tag("hist").U8(1).I32(0).I16(4).I32(21).I32(22);
     ChunkBytes trailerNameOnly = firstBytes(whole, history);
     trailerNameOnly.Tag("hist").U8(1).I32(0).I16(2).Str("Renamed");
+    ChunkBytes trailerNamedDummy = firstBytes(whole, history);
+    trailerNamedDummy.Tag("hist").U8(1).I32(0).I16(2).Str("Dummy");
 
     // A plain phrase's chunk up to its variation count.
     PhraseInstance plain(nullptr);
@@ -243,11 +245,16 @@ TEST(InstanceChunk, Reading)
                 EXPECT_EQ(p.forwardPhraseId, 22);
                 EXPECT_EQ(p.def.name, PString("Chords"));
             }},
+        // The trailer's name is a ghost's: a phrase with its own definition keeps its name.
         {"a trailer with a name only", trailerNameOnly, P_OK,
             [](const PhraseInstance& p) {
-                EXPECT_EQ(p.def.name, PString("Renamed"));
+                EXPECT_EQ(p.def.name, PString("Chords"));
+                ASSERT_NE(p.def.generator, nullptr);
+                EXPECT_EQ(p.def.generator->name, PString("Chords"));
                 EXPECT_EQ(p.forwardTrackId, 0);
             }},
+        {"a trailer naming a generated phrase \"Dummy\"", trailerNamedDummy, P_OK,
+            [](const PhraseInstance& p) { EXPECT_EQ(p.def.name, PString("Chords")); }},
         {"an unknown variation", unknownVariation, P_ERROR, none},
         {"a variation chunk that fails", failingVariation, P_ERROR, none},
         {"2^31 - 1 variations", manyVariations, P_ERROR, none},
