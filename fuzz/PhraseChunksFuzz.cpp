@@ -2,7 +2,8 @@
 // first byte picks 'ctrl' (into an empty controller or one a definition set up), 'PDef' or
 // 'phrs'; the rest is the chunk. Libraries that know a few variations, one generator and a few
 // rhythm generators stand in for the engine's. Whatever a reader accepts is written, read into
-// a fresh object and written again to the same bytes; a controller never gains slots by
+// a fresh object and written again to the same bytes (a ghost's once they have settled: a read
+// ghost no longer writes its definition's history); a controller never gains slots by
 // reading, a generated definition always has its generator, and copies of what was read are
 // made and dropped.
 #include <array>
@@ -108,11 +109,26 @@ std::vector<uint8> bytesOf(const PBuffer& buffer)
     return std::vector<uint8>(buffer.Data(), buffer.Data() + buffer.Position());
 }
 
+// Reads the bytes, which must read whole, into an object made by make and writes it again.
+template <typename Object>
+std::vector<uint8> rewritten(const std::vector<uint8>& bytes, const std::function<std::unique_ptr<Object>()>& make)
+{
+    std::unique_ptr<Object> object = make();
+    PBuffer view;
+    view.SetView(bytes.data(), int32(bytes.size()));
+    FuzzCheck(object->Read(view) == P_OK);
+    FuzzCheck(view.Position() == int32(bytes.size()));
+    PBuffer written;
+    object->Write(written);
+    return bytesOf(written);
+}
+
 // Reads an object made by make from the bytes; an accepted one is written, read back whole
-// into a fresh one and written again to the same bytes, then handed to check.
+// into a fresh one and written again to the same bytes, then handed to check. Where
+// settlesLater says so, the bytes may change once and must then stay.
 template <typename Object>
 void checkRoundTrip(const uint8_t* data, size_t size, const std::function<std::unique_ptr<Object>()>& make,
-    const std::function<void(Object&)>& check)
+    const std::function<void(Object&)>& check, const std::function<bool(const Object&)>& settlesLater = nullptr)
 {
     std::unique_ptr<Object> read = make();
     PBuffer buffer;
@@ -122,14 +138,11 @@ void checkRoundTrip(const uint8_t* data, size_t size, const std::function<std::u
     PBuffer written;
     read->Write(written);
     const std::vector<uint8> first = bytesOf(written);
-    std::unique_ptr<Object> again = make();
-    PBuffer view;
-    view.SetView(first.data(), int32(first.size()));
-    FuzzCheck(again->Read(view) == P_OK);
-    FuzzCheck(view.Position() == int32(first.size()));
-    PBuffer rewritten;
-    again->Write(rewritten);
-    FuzzCheck(bytesOf(rewritten) == first);
+    const std::vector<uint8> second = rewritten(first, make);
+    if (settlesLater && settlesLater(*read))
+        FuzzCheck(rewritten(second, make) == second);
+    else
+        FuzzCheck(second == first);
     check(*read);
 }
 
@@ -189,7 +202,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 instance.GetCachedLength();
                 PString line;
                 instance.Dump(line);
-            });
+            },
+            // A ghost writes the history of its own generated definition, but one read back has
+            // an empty definition (a ghost stores none) and so writes no history.
+            [](const PhraseInstance& instance) { return instance.ghostOf != nullptr || instance.ghostOfId != 0; });
         break;
     }
     return 0;
