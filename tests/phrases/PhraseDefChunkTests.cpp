@@ -338,8 +338,9 @@ TEST(DefinitionChunk, Reading)
         PhraseDef read;
         int32 position = 0;
         ASSERT_EQ(readDefinition(read, c.chunk, &position), c.status) << c.what;
-        if (c.status == P_OK)
+        if (c.status == P_OK) {
             EXPECT_EQ(position, c.chunk.Size()) << c.what;
+        }
         c.check(read);
     }
 }

@@ -267,8 +267,9 @@ TEST(InstanceChunk, Reading)
         PhraseInstance read(nullptr);
         int32 position = 0;
         ASSERT_EQ(readInstance(read, c.chunk, &position), c.status) << c.what;
-        if (c.status == P_OK)
+        if (c.status == P_OK) {
             EXPECT_EQ(position, c.chunk.Size()) << c.what;
+        }
         c.check(read);
     }
 }

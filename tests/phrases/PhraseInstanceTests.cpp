@@ -252,8 +252,9 @@ TEST(PhraseInstance, WhatCopiesAndAssignmentCarryOver)
     EXPECT_EQ(differing(withHistory, source), expected);
     for (const std::string& name : notCopied) {
         for (const Field& field : instanceFields()) {
-            if (name == field.name)
+            if (name == field.name) {
                 EXPECT_EQ(field.value(withHistory), field.value(fresh)) << name;
+            }
         }
     }
     EXPECT_NE(withHistory.variations.First(), source.variations.First());

@@ -334,8 +334,9 @@ TEST(TimelineRuler, ViewDragsMoveAndZoom)
             f.ruler->TrackWidthZoomDrag(startX);
         else
             f.ruler->TrackMoveDrag(startX);
-        if (c.scroll >= 0)
+        if (c.scroll >= 0) {
             EXPECT_EQ(f.scrollX(), c.scroll) << c.offset;
+        }
         EXPECT_EQ(f.editor->Zoom(), c.zoom) << c.offset;
         EXPECT_EQ(f.window->TrackingDepth(), 0);
     }
