@@ -14,6 +14,7 @@
 #include "editor/EditorFolderMeasure.h"
 #include "files/ContentCache.h"
 #include "files/FolderReader.h"
+#include "files/FolderSizeReader.h"
 #include "tests/editor/EditorFileInfoFixture.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "ui/ProcessorThread.h"
@@ -174,11 +175,20 @@ TEST(FolderMeasureTest, KnownSizesStayUntilTheMeasurementEnds)
     const std::string music = p.f.makeFolder("music");
     p.f.makeFolder("music/drums", {"kick.wav"});
     p.openTab(music, 1);
+    // The listing measures the sub-folder on its own thread: its result (one file) is in
+    // before the test gives the entry other known sizes, which it would overwrite.
+    ASSERT_TRUE(WaitUntil([&p] {
+        bool measured = false;
+        p.f.onLooper([&p, &measured] {
+            const FileInfo* drums = p.tab->FindFileInfo("drums");
+            measured = drums != nullptr && LoadEntrySizes(*drums).fileCount == 1
+                && (p.tab->folderSizeReader == nullptr || p.tab->folderSizeReader->IsIdle());
+        });
+        return measured;
+    }, 20000)) << "the listing did not measure the sub-folder";
     p.f.onLooper([&p] {
         FileInfo* drums = p.tab->FindFileInfo("drums");
-        drums->size = drums->size_on_disk = 5000;
-        drums->file_count = 9;
-        drums->folder_count = 1;
+        StoreEntrySizes(*drums, {5000, 5000, 9, 1});
     });
     p.select({"drums"});
     ASSERT_NE(p.showPanel(), nullptr);
