@@ -155,6 +155,10 @@ void PlimoEditor::applyChange(
         if (FileInfo* entry = entryOfPath(tab, path))
             updateWrittenEntry(tab, entry, path, patchAttributes);
     }
+    // A file written below a sub-folder may have grown after its creation was measured:
+    // the sub-folder is measured again, its sizes shown as they are until then.
+    if ((event & FS_UPDATEITEM) != 0 && place == 2)
+        measureSubFolderAgain(tab, relative.BeforeChar('/').String(), false);
     if (!patchAttributes)
         return;
     if ((event & (FS_RENAMEITEM | FS_RENAMEFOLDER)) != 0)
@@ -244,21 +248,29 @@ void PlimoEditor::UpdateEntryAttributes(TabSet::TabInfo* tab, const char* path)
 // A change below a sub-folder: its sizes are stale until the reader measured it again.
 void PlimoEditor::MarkFolderSizeStale(TabSet::TabInfo* tab, const char* name)
 {
+    measureSubFolderAgain(tab, name, true);
+}
+
+void PlimoEditor::measureSubFolderAgain(TabSet::TabInfo* tab, const char* name, bool markStale)
+{
     for (FileInfo& entry : tab->listing) {
         if ((entry.flags & kFileVanished) != 0 || strcmp(entry.name, name) != 0)
             continue;
-        EntrySizes sizes = LoadEntrySizes(entry);
-        sizes.size |= kStaleBit;
-        sizes.sizeOnDisk |= kStaleBit;
-        sizes.fileCount |= kStaleBit;
-        sizes.folderCount |= kStaleBit;
-        StoreEntrySizes(entry, sizes);
+        if (markStale) {
+            EntrySizes sizes = LoadEntrySizes(entry);
+            sizes.size |= kStaleBit;
+            sizes.sizeOnDisk |= kStaleBit;
+            sizes.fileCount |= kStaleBit;
+            sizes.folderCount |= kStaleBit;
+            StoreEntrySizes(entry, sizes);
+        }
         if (entry.element != nullptr) {
             if (!tab->folderSizeReader)
                 tab->folderSizeReader = std::make_unique<FolderSizeReader>();
             AddFolderSizeReaderTask(*tab->folderSizeReader, entry, true);
             StartFolderSizeReader(*tab->folderSizeReader);
-            redrawRow(&entry);
+            if (markStale)
+                redrawRow(&entry);
         }
         return;
     }

@@ -594,6 +594,9 @@ private:
     void applyRename(TabSet::TabInfo* tab, const PString& path, const PString& path2, int32 place,
         const PString& relative);
     void updateWrittenEntry(TabSet::TabInfo* tab, FileInfo* entry, const PString& path, bool patchAttributes);
+    // Queues the measuring of a sub-folder of the tab's folder; with markStale its sizes
+    // show as out of date until the result is in.
+    void measureSubFolderAgain(TabSet::TabInfo* tab, const char* name, bool markStale);
     void applyDriveChange(FSChangeEvent event, const PString& mountPoint);
     Relisting* findRelisting(const TabSet::TabInfo* tab); // under fRelistLock
     void runRelisting(TabSet::TabInfo* tab);

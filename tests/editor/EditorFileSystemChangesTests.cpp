@@ -98,7 +98,8 @@ TEST(EditorFileSystemChangesTest, AFileMadeOutsideListsOnceAndARenameRenamesInPl
 }
 
 // A file made two levels down leaves the tab's listing alone: the sub-folder that holds it
-// is measured again.
+// is measured again, and again once the file has been written (the bytes of a file another
+// program writes arrive after the file itself).
 TEST(EditorFileSystemChangesTest, AFileDeepDownRemeasuresItsSubFolder)
 {
     EditorWindowFixture f;
@@ -107,9 +108,16 @@ TEST(EditorFileSystemChangesTest, AFileDeepDownRemeasuresItsSubFolder)
     TabSet::TabInfo* tab = openWatchedTab(f, folder);
     EXPECT_TRUE(WaitUntil([&] { return entryState(f, tab, "sub").sizes.fileCount == 1; }));
 
-    std::ofstream(folder + "/sub/inner/second.txt") << "0123456789";
-    EXPECT_TRUE(WaitUntil([&] { return entryState(f, tab, "sub").sizes.fileCount == 2; }));
-    EXPECT_EQ(entryState(f, tab, "sub").sizes.size, 7u + 10u);
+    const std::string second = folder + "/sub/inner/second.txt";
+    std::ofstream{second};
+    EXPECT_TRUE(WaitUntil([&] {
+        const EntrySizes sizes = entryState(f, tab, "sub").sizes;
+        return sizes.fileCount == 2 && sizes.size == 7u;
+    })) << "the new file was not counted";
+    std::ofstream(second, std::ios::app) << "0123456789";
+    EXPECT_TRUE(WaitUntil([&] { return entryState(f, tab, "sub").sizes.size == 7u + 10u; }))
+        << "the sub-folder kept the size it had before the file was written: "
+        << entryState(f, tab, "sub").sizes.size;
     Snooze(500000);
     EXPECT_EQ(f.editor->CountRelistings(tab), 0);
 }
