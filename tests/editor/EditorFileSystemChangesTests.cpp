@@ -390,12 +390,21 @@ TEST(EditorFileSystemChangesTest, OperationsAndTheirUndoLeaveTheRowsAsTheDiskHas
         {"paste into the sub-folder", [&] { paste(sub); }},
         {"undo of the paste into the sub-folder", undo},
     };
+    // The reader stores a measurement in the row's entry first and then posts the row's
+    // refresh to the window: the painting is compared once its last job has ended and what
+    // it posted has run.
+    auto readerIdle = [&] {
+        bool idle = false;
+        f.onLooper([&] { idle = tab->folderSizeReader == nullptr || tab->folderSizeReader->IsIdle(); });
+        return idle;
+    };
     for (const auto& [what, step] : steps) {
         step();
         EXPECT_TRUE(WaitUntil([&] { return shown() == onDisk(); })) << what;
-        EXPECT_TRUE(WaitUntil([&] { return subShown() == subOnDisk(); }))
+        EXPECT_TRUE(WaitUntil([&] { return subShown() == subOnDisk() && readerIdle(); }))
             << what << ": the sub-folder's row holds " << subShown().first << " files of " << subShown().second
             << " bytes";
+        f.onLooper([] {});
         EXPECT_TRUE(paintedAsAFreshWindow(f)) << what;
     }
     EXPECT_EQ(onDisk(), (Strings{"New Folder", "hat.wav", "kick.wav", "snare.wav"}));
