@@ -3,6 +3,7 @@
 // (measured by sox) and on a scripted device; the General MIDI soundfont.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -175,9 +176,17 @@ TEST_F(AppRuns, EngineStartsFromThePreferencesOnTheDiskDriver)
 
         const std::string tone = fTemp / "tone.wav";
         audio_fixtures::Sox({"-t", "raw", "-r", "48000", "-e", "signed", "-b", "16", "-c", "2", raw, tone});
-        // Half a second well inside the tone: no silence before the first block or after
-        // the stop counts.
-        EXPECT_NEAR(audio_fixtures::SoxRoughFrequency(tone, {"trim", "0.25", "0.5"}), 440.0, 5.0);
+        // The pitch of tenths of a second well inside the tone (no silence before the first
+        // block or after the stop counts), their median: a machine too busy to render a
+        // block in time splices in a silent block or drops one, and the edge raises the
+        // estimate of the tenth it falls in.
+        std::vector<double> pitches;
+        for (int tenth = 2; tenth < 9; ++tenth)
+            pitches.push_back(audio_fixtures::SoxRoughFrequency(tone, {"trim", std::to_string(tenth / 10.0), "0.1"}));
+        std::sort(pitches.begin(), pitches.end());
+        EXPECT_NEAR(pitches[pitches.size() / 2], 440.0, 5.0)
+            << "from " << pitches.front() << " to " << pitches.back() << " Hz, " << renderer->Underruns()
+            << " under-runs";
         EXPECT_NEAR(audio_fixtures::SoxStat(tone, "Maximum amplitude"), 0.25, 0.002);
 
         // Quitting while a preview plays and the peak thread runs (the sanitiser builds
