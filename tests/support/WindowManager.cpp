@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -27,6 +28,31 @@ bool managed(Display* display)
     if (data != nullptr)
         XFree(data);
     return found;
+}
+
+// openbox announces itself before it handles the first requests to map a window, and a
+// request made in between is lost: that window is never mapped (and SDL waits for it to be,
+// for ever). A window of the test's own, asked again until the manager has mapped it, shows
+// that the manager has come that far.
+bool mapsWindows(Display* display, int patienceMilliseconds)
+{
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+    XSelectInput(display, probe, StructureNotifyMask);
+    XEvent event;
+    auto asked = std::chrono::steady_clock::time_point();
+    const bool mapped = WaitUntil([&] {
+        if (XCheckTypedWindowEvent(display, probe, MapNotify, &event))
+            return true;
+        if (std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(200)) {
+            XMapWindow(display, probe);
+            XFlush(display);
+            asked = std::chrono::steady_clock::now();
+        }
+        return false;
+    }, patienceMilliseconds);
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return mapped;
 }
 
 std::vector<long> longProperty(Display* display, Window window, const char* name, Atom kind)
@@ -76,7 +102,8 @@ WindowManager::WindowManager(const std::string& display, const std::string& home
     Display* connection = XOpenDisplay(display.c_str());
     if (connection == nullptr)
         return;
-    fRunning = WaitUntil([&] { return managed(connection) || fProcess->Wait(0) != -1; }, 30000) && managed(connection);
+    fRunning = WaitUntil([&] { return managed(connection) || fProcess->Wait(0) != -1; }, 30000) && managed(connection)
+        && mapsWindows(connection, 30000);
     XCloseDisplay(connection);
 }
 
