@@ -139,6 +139,10 @@ void PlimoEditor::buildLowerGroup()
         treeState.Size() > 0 ? &treeState : nullptr);
     treeElement = folderTree->RootElement();
     treeElement->SetLayoutRule(UI_SET_PREFW | UI_SET_MINW | UI_SET_MAXW, treeWidth);
+    // A hidden tree takes no room: the tab contents reach the window's left edge. (Held at
+    // no width instead, the tree's box keeps its least width of one pixel, a column nobody
+    // draws, which shows whatever the window's surface held there before.)
+    treeElement->SetFlags(treeElement->Flags() | UI_EXCLUDE_FROM_LAYOUT_WHEN_HIDDEN);
     treeSplitter = new ResizeBar(kSplitterOptions);
     treeSplitter->onPreviousResized = [this](float width) { treeWidth = width; };
     lower->AddChild(treeElement);
@@ -179,7 +183,6 @@ void PlimoEditor::ShowFolderTree(bool show, bool setButton)
                 treeWidth = std::max(treeElement->Frame().Width(), kMinimumTreeWidth);
             treeSplitter->Hide();
             treeElement->Hide();
-            fixTreeWidth(0);
         } else if (treeOpen == 0 && show) {
             showTree();
         }

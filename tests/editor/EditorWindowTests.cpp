@@ -27,6 +27,26 @@ float treeFrameWidth(EditorWindowFixture& f)
     return f.editor->treeElement->Frame().Width();
 }
 
+// How many pixels of the window's left column keep what its surface held before the
+// window was drawn whole: nothing drew them.
+int undrawnLeftEdgePixels(EditorWindowFixture& f)
+{
+    constexpr uint32 kLeftOver = 0xFF12FE34;
+    {
+        UIWindowLocker locker(f.window, false);
+        PBitmap& surface = *f.window->Surface();
+        PBitmap::FillRect(surface, surface.Bounds(), 0, kLeftOver);
+    }
+    f.window->Update();
+    f.window->DrawPass();
+    UIWindowLocker locker(f.window, false);
+    const PBitmap& surface = *f.window->Surface();
+    int undrawn = 0;
+    for (int32 y = 0; y < int32(surface.Bounds().Height()); y++)
+        undrawn += surface.GetPixel(0, y) == kLeftOver ? 1 : 0;
+    return undrawn;
+}
+
 TEST(EditorWindowTest, RestoredTabsLeaveOutFoldersGoneAndNamesNotShown)
 {
     EditorWindowFixture f;
@@ -93,7 +113,8 @@ TEST(EditorWindowTest, ANewWindowOpensTheDefaultFolderOnARightClickOfNewTab)
 }
 
 // "browser_open_state" decides whether a restored window shows its tree; the record gives
-// the width (at least 16), and a width dragged with the splitter survives hiding.
+// the width (at least 16), and a width dragged with the splitter survives hiding; hidden,
+// it leaves no column of the window undrawn.
 TEST(EditorWindowTest, TreeFollowsThePreferenceAndKeepsItsWidth)
 {
     EditorWindowFixture f;
@@ -105,6 +126,8 @@ TEST(EditorWindowTest, TreeFollowsThePreferenceAndKeepsItsWidth)
     EXPECT_TRUE(f.editor->treeElement->IsHidden());
     EXPECT_TRUE(f.editor->treeSplitter->IsHidden());
     EXPECT_EQ(f.editor->treeButton->Value(), 0);
+    // The hidden tree takes no room: the tab contents begin at the window's left edge.
+    EXPECT_EQ(undrawnLeftEdgePixels(f), 0);
 
     f.editor->ToggleFolderTree();
     EXPECT_EQ(f.editor->treeOpen, 1);
@@ -125,6 +148,7 @@ TEST(EditorWindowTest, TreeFollowsThePreferenceAndKeepsItsWidth)
     EXPECT_TRUE(f.editor->treeElement->IsHidden());
     EXPECT_EQ(f.services.preferences.browserOpenState, 0);
     EXPECT_EQ(f.services.preferences.browserOpenWidth, 350);
+    EXPECT_EQ(undrawnLeftEdgePixels(f), 0);
     f.editor->ShowFolderTree(true, true);
     EXPECT_EQ(treeFrameWidth(f), 350);
     // Showing sets only the tree's maximum height: it keeps the weight it was built with.
