@@ -51,6 +51,9 @@ constexpr Point kTab{139, 11};
 constexpr int kHeaderY = 54;
 constexpr int kRowX = 69;
 constexpr int kRowY[] = {78, 100, 122, 144};
+// The rows in the Type column: a click there selects a row without arming the rename that a
+// click on a selected row's name starts a quarter of a second later.
+constexpr int kTypeColumnX = 539;
 // A row's context menu opens at the press; its entries lie this far from it.
 constexpr Point kRenameEntry{52, 14};
 constexpr Point kRenameMultipleEntry{80, 49};
@@ -156,14 +159,17 @@ protected:
             && fProgram.WaitForPicture(fProgram.ProgramWindow(),
                 [width](const WindowPicture& picture) { return picture.width == width; }, kPatience);
     }
-    // Chooses an entry of a row's context menu, the entry given by its place from the press.
+    // Chooses an entry of a row's context menu, the entry given by its place from the press,
+    // and waits until the window shows what the entry opened (the menu is a layer of the
+    // window: it and the choice show in the window's picture).
     void chooseFromRowMenu(int row, Point entry)
     {
-        ASSERT_TRUE(fProgram.Click(kRowX, kRowY[row], 3));
-        fProgram.WaitForChange(fProgram.Grab(), 10000);
-        ASSERT_TRUE(fProgram.Click(kRowX + entry.x, kRowY[row] + entry.y));
+        clickAndSettle({kRowX, kRowY[row]}, 3);
+        clickAndSettle({kRowX + entry.x, kRowY[row] + entry.y});
     }
-    // Clicks a point and waits until the window's picture has changed and holds still.
+    // Clicks a point and waits until the window's picture has changed and holds still. The
+    // picture compared with is the one before the click: the program often draws the effect
+    // before xdotool has returned.
     void clickAndSettle(Point at, int button = 1)
     {
         const WindowPicture before = fProgram.Grab();
@@ -185,11 +191,11 @@ protected:
 
 TEST_F(EditorWindowOnX11, TheRowsShowTheDiskAfterEveryChangeWithoutInput)
 {
-    expectPaintedAsAfresh("start");
+    const WindowPicture start = expectPaintedAsAfresh("start");
 
     // Another program renames a file.
     std::filesystem::rename(fMusic + "/kick.wav", fMusic + "/bassdrum.wav");
-    fProgram.WaitForChange(fProgram.Grab());
+    fProgram.WaitForChange(start);
     expectPaintedAsAfresh("renamed-outside");
 
     // The window deletes a file to the trash (the row after the folder's), and undoes it.
@@ -206,7 +212,6 @@ TEST_F(EditorWindowOnX11, TheRowsShowTheDiskAfterEveryChangeWithoutInput)
 
     // The last row renamed in place through its menu's "Rename", and the rename undone.
     chooseFromRowMenu(3, kRenameEntry);
-    fProgram.WaitForChange(fProgram.Grab(), 10000);
     ASSERT_TRUE(fProgram.Type("clap.wav"));
     ASSERT_TRUE(fProgram.Key("Return"));
     waitForDisk(fMusic, {"Loops", "bassdrum.wav", "hat.wav", "clap.wav"}, "inline rename");
@@ -218,7 +223,6 @@ TEST_F(EditorWindowOnX11, TheRowsShowTheDiskAfterEveryChangeWithoutInput)
     // Every row renamed at once through "Rename multiple...", and the batch undone.
     ASSERT_TRUE(fProgram.Key("ctrl+a"));
     chooseFromRowMenu(3, kRenameMultipleEntry);
-    fProgram.WaitForChange(fProgram.Grab(), 10000);
     ASSERT_TRUE(fProgram.Click(kBatchPatternField.x, kBatchPatternField.y));
     ASSERT_TRUE(fProgram.Key("ctrl+a"));
     ASSERT_TRUE(fProgram.Type("{001} {name}.{ext}"));
@@ -230,11 +234,12 @@ TEST_F(EditorWindowOnX11, TheRowsShowTheDiskAfterEveryChangeWithoutInput)
     expectPaintedAsAfresh("batch-rename-undone");
 
     // A file copied, pasted into the folder opened from its row, and the paste undone.
-    ASSERT_TRUE(fProgram.Click(kRowX, kRowY[3]));
+    ASSERT_TRUE(fProgram.Click(kTypeColumnX, kRowY[3]));
     ASSERT_TRUE(fProgram.Key("ctrl+c"));
-    ASSERT_TRUE(fProgram.Click(kRowX, kRowY[0], 1));
+    ASSERT_TRUE(fProgram.Click(kTypeColumnX, kRowY[0]));
+    const WindowPicture inMusic = fProgram.WaitForStill(fProgram.ProgramWindow());
     ASSERT_TRUE(fProgram.Key("Return"));
-    fProgram.WaitForChange(fProgram.Grab(), 10000);
+    fProgram.WaitForChange(inMusic, 10000);
     ASSERT_TRUE(fProgram.Key("ctrl+v"));
     waitForDisk(fMusic + "/Loops", {"snare.wav"}, "paste");
     expectPaintedAsAfresh("pasted");
