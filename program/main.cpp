@@ -11,6 +11,7 @@
 #include "core/PMessage.h"
 #include "files/FolderMerge.h"
 #include "platform/StandardFolders.h"
+#include "platform/X11Window.h"
 #include "ui/CommandLine.h"
 #include "ui/PApplication.h"
 #include "ui/platform/MessageBox.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEO_X11_WMCLASS", kProgramWindowClass, 1);
     if (InitWidgetGlobals() != 0)
         return 1;
+    platform::EndProcessOnLostDisplay();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         PString text = PString::Format("SDL Initialization error: %s", SDL_GetError());
         ShowMessageBox(MessageBoxIcon::Error, MessageBoxButtons::Ok, "SDL Initialization error",

@@ -2,8 +2,21 @@
 #include "platform/X11Window.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+int endOnLostDisplay(Display*)
+{
+    static const char kMessage[] = "The connection to the X server was lost.\n";
+    ssize_t written = write(STDERR_FILENO, kMessage, sizeof(kMessage) - 1);
+    (void)written;
+    _exit(1);
+}
+
+} // namespace
 
 void SetX11WindowClass(void* display, unsigned long window, const char* name)
 {
@@ -24,6 +37,11 @@ bool X11ViewableOrigin(void* display, unsigned long window, int& x, int& y)
         return false;
     Window child = 0;
     return XTranslateCoordinates(connection, window, attributes.root, 0, 0, &x, &y, &child) != 0;
+}
+
+void EndProcessOnLostDisplay()
+{
+    XSetIOErrorHandler(endOnLostDisplay);
 }
 
 } // namespace platform
