@@ -159,6 +159,17 @@ protected:
             && fProgram.WaitForPicture(fProgram.ProgramWindow(),
                 [width](const WindowPicture& picture) { return picture.width == width; }, kPatience);
     }
+    // Waits until the driven window shows the picture again, then checks that it holds still
+    // so: a key's effect can come well after xdotool has sent it on a busy machine.
+    bool showsAgain(const WindowPicture& earlier)
+    {
+        parkPointer();
+        const auto same = [&earlier](const WindowPicture& picture) {
+            return picture.width == earlier.width && picture.height == earlier.height
+                && picture.CountDifferent(earlier, 0, 0, earlier.width, earlier.height) == 0;
+        };
+        return fProgram.WaitForPicture(fProgram.ProgramWindow(), same, kPatience) && same(still());
+    }
     // Chooses an entry of a row's context menu, the entry given by its place from the press,
     // and waits until the window shows what the entry opened (the menu is a layer of the
     // window: it and the choice show in the window's picture).
@@ -424,7 +435,7 @@ TEST_F(EditorWindowOnX11, EscapeClosesAColumnsPanelAndTheAddTagLayer)
     clickAndSettle(kTypeHead, 3);
     EXPECT_GT(still().CountDifferent(before, 0, 0, kWidth, kHeight), 0) << "no panel";
     ASSERT_TRUE(fProgram.Key("Escape"));
-    EXPECT_EQ(still().CountDifferent(before, 0, 0, kWidth, kHeight), 0) << "Escape left the column's panel";
+    EXPECT_TRUE(showsAgain(before)) << "Escape left the column's panel";
 
     ASSERT_TRUE(fProgram.Click(kRowX, kRowY[1]));
     ASSERT_TRUE(fProgram.Key("ctrl+i"));
@@ -439,9 +450,8 @@ TEST_F(EditorWindowOnX11, EscapeClosesAColumnsPanelAndTheAddTagLayer)
     fProgram.Screenshot("editor-add-tag-layer");
     EXPECT_GT(still().CountDifferent(tags, 0, 0, tags.width, tags.height), 0) << "no layer";
     ASSERT_TRUE(fProgram.Key("Escape"));
-    const WindowPicture after = still();
+    EXPECT_TRUE(showsAgain(tags)) << "Escape left the Add tag layer";
     fProgram.Screenshot("editor-add-tag-escaped");
-    EXPECT_EQ(after.CountDifferent(tags, 0, 0, tags.width, tags.height), 0) << "Escape left the Add tag layer";
     fProgram.DriveWindow(editor);
 }
 
