@@ -218,6 +218,12 @@ public:
     // -1, with the curve unchanged, for another tag or version or a point count larger than
     // the bytes left can hold.
     status_t Read(PBuffer& buffer);
+    // The older 'mctr' chunk (bytes "rtcm", version 1) of track data: controller, status kind,
+    // flags, the stored parameter and the points (values scaled from 0..127, or 0..16383 for
+    // pitch bend, to 0..1), and an optional fixed value. A controller outside 0..127 becomes
+    // the status kind's (pitch bend 128, channel pressure 131, key pressure 132, else 1).
+    // -1 for another tag or version; points the bytes left cannot hold are not read.
+    status_t ReadControllerChunk(PBuffer& buffer);
 
     int8 controller;
     uint8 density;

@@ -185,6 +185,10 @@ public:
     void Reseed();
     // Both words of the slot's state from the global generator and the clock, 48 bits each.
     void SeedParamRandom(int32 index);
+    // New random choices of the pattern generators' options ("Piano Chord Pattern Generator",
+    // "Strum Pattern Generator"); nothing for other controllers
+    // (music/generators/bodies/GeneratorCreation.cpp).
+    void RandomizePattern();
 
     // Shared by the generator bodies (music/generators/bodies/GeneratorShared.cpp).
     // The length a body generates: a positive patternLength as it is; 0 the instance's length

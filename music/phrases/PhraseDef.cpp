@@ -89,13 +89,15 @@ bool PhraseDef::IsEmpty() const
     return length == 0 && flags == 0 && notes.IsEmpty() && generator == nullptr && rhythmGenerator == nullptr;
 }
 
-void PhraseDef::Invalidate(bool reseedRhythm, bool reseedGenerator)
+void PhraseDef::Invalidate(bool reseedRhythm, bool reseedGenerator, bool randomizePattern)
 {
     flags |= PhraseDefFlags::NeedsRegeneration;
     if (reseedGenerator && generator != nullptr)
         generator->Reseed();
     if (reseedRhythm && (flags & PhraseDefFlags::HasRhythm) != 0 && rhythmGenerator != nullptr)
         rhythmGenerator->Reseed();
+    if (randomizePattern && generator != nullptr)
+        generator->RandomizePattern();
 }
 
 void PhraseDef::ApplyRhythmSettings()

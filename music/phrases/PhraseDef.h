@@ -73,8 +73,9 @@ public:
     void ClearGenerator();
     bool IsEmpty() const;
     // Asks for regeneration; with reseedGenerator the generator, with reseedRhythm the rhythm
-    // generator of a phrase with a rhythm part, get new random states.
-    void Invalidate(bool reseedRhythm, bool reseedGenerator);
+    // generator of a phrase with a rhythm part, get new random states; with randomizePattern
+    // the generator draws new pattern choices.
+    void Invalidate(bool reseedRhythm, bool reseedGenerator, bool randomizePattern = false);
     void ApplyRhythmSettings();
     // A new rhythm length repeats the old rhythm up to it, or cuts it there.
     void SetRhythmLength(int32 length);

@@ -122,6 +122,10 @@ public:
     }
     // Empties workingNotes; its length stays.
     void ClearRenderedNotes();
+    // Each event's expr from its level, before the phrase is written as a MIDI file: the accents
+    // 1.0, 0.8 and 0.6, a velocity over 127, other codes 0. Of baseNotes with fromBase, else of
+    // workingNotes (PhraseInstanceExpression.cpp).
+    void SetExpressionFromAccents(bool fromBase);
 
     // Members, in the order the rest of the engine knows them.
     uint32 autoRegeneration = 0;

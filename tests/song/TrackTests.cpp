@@ -73,10 +73,14 @@ TEST(Track, Construction)
         const Track track(c.kind, c.id, c.instrument, nullptr, false);
         EXPECT_EQ(track.GetChannel(), c.channel) << c.what;
         EXPECT_EQ(track.needsChannel, c.needsChannel) << c.what;
-        if (c.controller == nullptr)
+        if (c.controller == nullptr) {
             EXPECT_EQ(track.DefaultControllerName(), nullptr) << c.what;
-        else
+            EXPECT_EQ(track.controllers.Count(), 0) << c.what;
+        } else {
             EXPECT_STREQ(track.DefaultControllerName(), c.controller) << c.what;
+            ASSERT_EQ(track.controllers.Count(), 1) << c.what;
+            EXPECT_EQ(track.controllers.ItemAt(0)->name, PString(c.controller)) << c.what;
+        }
         float color[4];
         track.GetColor(color);
         EXPECT_FLOAT_EQ(color[0], c.hue) << c.what;

@@ -5,13 +5,15 @@
 #include <memory>
 
 #include "core/TObjectList.h"
+#include "music/generators/bodies/RhythmGenerators.h"
 #include "music/phrases/PhraseDef.h"
 
 namespace {
 
 // The definition functions of the generators the engine knows, in the order menus show them;
 // each generator adds its own.
-constexpr std::array<GeneratorDefinition, 0> kGeneratorDefinitions{};
+constexpr std::array<GeneratorDefinition, 4> kGeneratorDefinitions{InitializeSchillingersInterference,
+    InitializePolyrhythm, InitializeGenericRhythm, InitializeProbabilisticRhythm};
 
 std::unique_ptr<TObjectList<PhraseDef*>> sTemplates;
 

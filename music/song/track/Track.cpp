@@ -6,6 +6,7 @@
 #include "draw/FontManager.h"
 #include "music/notes/MIDICCCurve.h"
 #include "music/notes/MIDICCCurveSet.h"
+#include "music/phrases/variations/BuiltinVariations.h"
 #include "music/song/Song.h"
 #include "ui/UIElement.h"
 
@@ -46,8 +47,10 @@ Track::Track(int32 trackKind, int32 trackId, const Instrument* preset, Song* own
         height = int32(UIElement::Scaled(10.0f));
     // fmod keeps the sign: the metronome's hue is -140.
     color[0] = float(std::fmod(double(id - 1) * 50.0 + 230.0, 360.0));
-    // The default controller DefaultControllerName names is appended here once the variation
-    // definitions exist.
+    if (const char* standing = DefaultControllerName()) {
+        controllers.Add(PString(standing).Equals("Audio Gain") ? CreateAudioGainController()
+                                                                : CreateExpressionController());
+    }
     if (kind != kKindAudio && kind != kKindFolder) {
         envelope.name = "Track Phrase Envelope";
         envelope.AddParam(-1)->key = "Envelope Segments";

@@ -1,0 +1,29 @@
+// Reading a body's options and its generation length.
+#include "music/generators/bodies/BodyOptions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "music/phrases/PhraseController.h"
+
+float ReadOption(const PhraseController& controller, int32 index, int32 tick)
+{
+    const float value = controller.GetParamValue(index, tick);
+    return std::isnan(value) ? 0.0f : value;
+}
+
+int32 ReadOptionIndex(const PhraseController& controller, int32 index, int32 tick)
+{
+    if (index < 0 || index >= controller.CountParams())
+        return 0;
+    const PhraseControllerParam& slot = controller.params[index];
+    const float low = std::min(slot.minValue, slot.maxValue);
+    const float high = std::max(slot.minValue, slot.maxValue);
+    const float value = std::clamp(std::trunc(ReadOption(controller, index, tick)), low, high);
+    return int32(std::clamp(double(value), -2147483648.0, 2147483647.0));
+}
+
+int32 BodyGenerationLength(const PhraseController& controller, PhraseInstance* instance, const HarmonyContext* harmony)
+{
+    return std::clamp(controller.GetGenerationLength(instance, harmony), 0, kMaxGenerationLength);
+}

@@ -1,0 +1,23 @@
+// Setting up the option slots of the rhythm generators' definitions.
+#pragma once
+
+#include "music/phrases/PhraseController.h"
+
+struct RhythmOptionSpec {
+    const char* key;
+    const char* label;
+    float minValue;
+    float maxValue;
+    float value;
+    uint32 flags;
+    uint32 displayFlags;
+    int32 controlKind;
+    const char* helpText = "";
+    const char* format = "";
+    const char* leftText = "";
+    const char* rightText = "";
+    const char* middleText = "";
+};
+
+// Appends a slot with the spec's fields.
+void AddRhythmOption(PhraseController& controller, const RhythmOptionSpec& spec);

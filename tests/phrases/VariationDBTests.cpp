@@ -1,0 +1,137 @@
+// The variation library: the built-in variations, lookups by name with their aliases, the
+// lists by category, and a folder whose files never become records.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestLibraries.h"
+#include "music/phrases/PhraseController.h"
+#include "music/phrases/VariationDB.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+std::vector<std::string> namesOf(const TArray<PhraseController*>& definitions)
+{
+    std::vector<std::string> names;
+    for (const PhraseController* definition : definitions)
+        names.push_back(definition->name.String());
+    return names;
+}
+
+} // namespace
+
+TEST(VariationDB, RegistersTheBuiltInVariationsSortedByName)
+{
+    testing_support::TempFolder folder;
+    VariationDB library(folder.Path().c_str());
+    EXPECT_STREQ(library.GetFolder(), folder.Path().c_str());
+    EXPECT_STREQ(library.GetExtension(), "lua");
+    ASSERT_EQ(library.CountRecords(), 2);
+    EXPECT_EQ(library.GetRecord(0)->name, PString("Audio Gain"));
+    EXPECT_EQ(library.GetRecord(1)->name, PString("Expression"));
+    for (int32 i = 0; i < library.CountRecords(); i++) {
+        const Record2* record = library.GetRecord(i);
+        EXPECT_TRUE(record->writeProtected);
+        EXPECT_EQ(record->file, -1);
+        EXPECT_EQ(record->group, -1);
+        ASSERT_NE(record->properties, nullptr);
+    }
+    TList<PhraseController*> all;
+    EXPECT_EQ(library.CollectAll(&all), 2);
+    ASSERT_EQ(all.Count(), 2);
+    EXPECT_EQ(all.ItemAt(1)->name, PString("Expression"));
+}
+
+TEST(VariationDB, FindByNameWithAliases)
+{
+    testing_support::TempFolder folder;
+    VariationDB library(folder.Path().c_str());
+    library.AddVariation(MakeVariation("Accents 4ths/8ths/16ths", 0, {"a"}));
+    library.AddVariation(MakeVariation("Follow Track Rhythm", 0, {"track"}));
+    library.AddVariation(MakeVariation("Transpose", 0, {"semitones"}));
+    struct Case {
+        const char* asked;
+        const char* found;
+    };
+    const std::vector<Case> cases = {
+        {"Expression", "Expression"},
+        {"Audio Gain", "Audio Gain"},
+        {"Drum Accents 8ths&16ths", "Accents 4ths/8ths/16ths"},
+        {"Rhythm Mapper From Track", "Follow Track Rhythm"},
+        {"Transpose", "Transpose"},
+        {"transpose", nullptr},
+        {"expression", nullptr},
+        {"No Such Variation", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        PhraseController* out = nullptr;
+        const status_t result = library.FindByName(c.asked, &out);
+        if (c.found == nullptr) {
+            EXPECT_EQ(result, -1) << c.asked;
+            EXPECT_EQ(out, nullptr) << c.asked;
+        } else {
+            EXPECT_EQ(result, 0) << c.asked;
+            ASSERT_NE(out, nullptr) << c.asked;
+            EXPECT_EQ(out->name, PString(c.found)) << c.asked;
+        }
+    }
+    PhraseController* first = nullptr;
+    PhraseController* second = nullptr;
+    library.FindByName("Expression", &first);
+    library.FindByName("Expression", &second);
+    EXPECT_EQ(first, second) << "the library's own definition";
+
+    VariationDB without(folder.Path().c_str());
+    PhraseController* none = nullptr;
+    EXPECT_EQ(without.FindByName("Drum Accents 8ths&16ths", &none), -1) << "an alias of nothing registered";
+}
+
+TEST(VariationDB, CollectByCategory)
+{
+    testing_support::TempFolder folder;
+    VariationDB library(folder.Path().c_str());
+    for (const char* name : {"Velocity", "swing", "Swing", "Accent"}) {
+        PhraseController* definition = MakeVariation(name, 0, {});
+        definition->category = kVariationRhythm;
+        library.AddVariation(definition);
+    }
+    PhraseController* bypassed = MakeVariation("Octaver", PhraseControllerFlags::Bypassed, {});
+    bypassed->category = kVariationPitch;
+    library.AddVariation(bypassed);
+    PhraseController* pitch = MakeVariation("Transpose", 0, {});
+    pitch->category = kVariationPitch;
+    library.AddVariation(pitch);
+
+    EXPECT_EQ(namesOf(library.CollectByCategory(kVariationRhythm, false, 0)),
+        (std::vector<std::string>{"Velocity", "swing", "Swing", "Accent"}));
+    EXPECT_EQ(namesOf(library.CollectByCategory(kVariationRhythm, true, 0)),
+        (std::vector<std::string>{"Accent", "Swing", "Velocity", "swing"}));
+    EXPECT_EQ(namesOf(library.CollectByCategory(kVariationPitch, false, 0x400)),
+        (std::vector<std::string>{"Transpose"}));
+    EXPECT_EQ(namesOf(library.CollectByCategory(kVariationPitch, false, 0)),
+        (std::vector<std::string>{"Octaver", "Transpose"}));
+    EXPECT_EQ(namesOf(library.CollectByCategory(kVariationVelocity, true, 0)),
+        (std::vector<std::string>{"Expression"}));
+    EXPECT_TRUE(library.CollectByCategory(99, true, 0).IsEmpty());
+}
+
+TEST(VariationDB, FilesOfTheFolderNeverBecomeRecords)
+{
+    testing_support::TempFolder folder;
+    testing_support::WriteFile(folder.Path() + "/x.lua", "name=Evil; value=1\nos.execute('touch ran')\n");
+    testing_support::WriteFile(folder.Path() + "/y.lua", "name=Other\n");
+    {
+        VariationDB library(folder.Path().c_str());
+        EXPECT_EQ(library.CountRecords(), 2) << "the built-in variations only";
+        PhraseController* out = nullptr;
+        EXPECT_EQ(library.FindByName("Evil", &out), -1);
+        library.LoadFile(folder.Path().c_str(), (folder.Path() + "/x.lua").c_str(), 0);
+        EXPECT_EQ(library.CountRecords(), 2) << "even a file loaded by name gives no record";
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/ran"));
+    EXPECT_EQ(testing_support::ReadFile(folder.Path() + "/x.lua"), "name=Evil; value=1\nos.execute('touch ran')\n") << "and no file is written";
+}
