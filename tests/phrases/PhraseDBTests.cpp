@@ -336,3 +336,53 @@ TEST(PhraseDB, GeneratorMenu)
     EXPECT_EQ(found.Count(), 1);
     EXPECT_EQ(db.CollectByFlags(0, PhraseDefFlags::Generator, 768, nullptr), -1);
 }
+
+TEST(PhraseDB, RecordLinesWrittenReadBack)
+{
+    testing_support::TempFolder folder;
+    PhraseDB db(folder.Path().c_str(), PhraseDB::kFilePattern);
+    PhraseDef* riff = plainPhrase("Riff", 768);
+    PhraseNoteEvent chordNote;
+    chordNote.Init(256, 128, 2, 1, -1, 1);
+    chordNote.level = 253;
+    riff->notes.AppendEvent(chordNote);
+    Record2* record = db.StorePhrase(true, riff, "Rock", false);
+    record->properties->SetValue("mood", "calm");
+    record->properties->SetValue("_level", "9");
+    RecordFile writer(nullptr, true);
+    EXPECT_EQ(db.WriteRecord(record, &writer), 0);
+    writer.EndRecord();
+    const std::string text = writer.Text();
+    EXPECT_NE(text.find("_startbeat=0,256"), std::string::npos) << text;
+    EXPECT_NE(text.find("group2=\"Rock\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("_level=9;"), std::string::npos) << "the tags' own event keys give way: " << text;
+
+    RecordFile reader(text.c_str(), text.c_str() + text.size());
+    Record2 read;
+    ASSERT_EQ(db.ParseRecord(&read, &reader), Database2::kRecordTaken);
+    const auto* again = static_cast<const PhraseDef*>(read.object);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->name, PString("Riff"));
+    EXPECT_EQ(again->length, 768);
+    ASSERT_EQ(again->notes.CountEvents(), 2);
+    for (int32 i = 0; i < 2; i++) {
+        const PhraseNoteEvent& a = riff->notes.events[i];
+        const PhraseNoteEvent& b = again->notes.events[i];
+        EXPECT_EQ(b.start, a.start);
+        EXPECT_EQ(b.length, a.length);
+        EXPECT_EQ(b.note_index, a.note_index);
+        EXPECT_EQ(b.steps, a.steps);
+        EXPECT_EQ(b.semi, a.semi);
+        EXPECT_EQ(b.oct, a.oct);
+        EXPECT_EQ(b.level, a.level);
+        EXPECT_EQ(b.flags, a.flags & ~NOTE_HAS_SOURCE);
+    }
+    EXPECT_EQ(read.properties->GetValue("mood"), PString("calm"));
+    db.FreeRecordObject(&read);
+
+    // A generator preset keeps no events on its line.
+    Record2* generator = db.StorePhrase(true, generatorPreset(InitializePolyrhythm), "Generators", false);
+    RecordFile generatorWriter(nullptr, true);
+    db.WriteRecord(generator, &generatorWriter);
+    EXPECT_EQ(std::string(generatorWriter.Text()).find("_startbeat"), std::string::npos);
+}
