@@ -97,6 +97,23 @@ TEST(Track, Construction)
     }
 }
 
+TEST(Track, ARhythmTrackTurnedIntoAnInstrumentTrackGetsExpression)
+{
+    Track rhythm(Track::kKindRhythm, 5, nullptr, nullptr, false);
+    ASSERT_EQ(rhythm.controllers.Count(), 0);
+    rhythm.SetKind(Track::kKindInstrument);
+    ASSERT_EQ(rhythm.controllers.Count(), 1);
+    EXPECT_EQ(rhythm.controllers.ItemAt(0)->name, PString("Expression"));
+    rhythm.SetKind(Track::kKindRhythm);
+    rhythm.SetKind(Track::kKindInstrument);
+    EXPECT_EQ(rhythm.controllers.Count(), 1) << "one is enough";
+
+    Track audio(Track::kKindAudio, 6, nullptr, nullptr, false);
+    audio.SetKind(Track::kKindInstrument);
+    ASSERT_EQ(audio.controllers.Count(), 1);
+    EXPECT_EQ(audio.controllers.ItemAt(0)->name, PString("Audio Gain")) << "only from a rhythm track";
+}
+
 TEST(Track, FreeChannelsComeFromTheSong)
 {
     RecordingOutput output;

@@ -78,7 +78,8 @@ public:
     void SetId(int32 value) { id = value; }
     bool IsMetronome() const { return id == kMetronomeId; }
     int32 GetKind() const { return kind; }
-    void SetKind(int32 value) { kind = value; }
+    // A rhythm track turned into an instrument track gets the "Expression" controller it lacks.
+    void SetKind(int32 value);
     Song* GetSong() const { return song; }
     void SetSong(Song* owner) { song = owner; }
     // The song's lock; true without locking for a track without a song, false when the lock

@@ -3,6 +3,7 @@
 #include "music/song/track/Track.h"
 
 #include "music/instruments/InstrumentOutput.h"
+#include "music/phrases/variations/BuiltinVariations.h"
 #include "music/song/Song.h"
 
 namespace {
@@ -60,6 +61,19 @@ void Track::AssignInstrument(const Instrument* preset)
     sendVolume();
     if (kind != kKindAudio && kind != kKindFolder)
         sendPitchBendRange();
+}
+
+void Track::SetKind(int32 value)
+{
+    const bool rhythmToInstrument = kind == kKindRhythm && value == kKindInstrument;
+    kind = value;
+    if (!rhythmToInstrument)
+        return;
+    for (const PhraseController* controller : controllers) {
+        if (controller->name.Equals("Expression"))
+            return;
+    }
+    controllers.Add(CreateExpressionController());
 }
 
 const char* Track::DefaultControllerName() const
