@@ -320,3 +320,85 @@ TEST(LegacyCurveChunk, RefusesOtherTagsAndReadsOnlyThePointsThereAre)
     EXPECT_EQ(shortCurve.controller, 5);
     EXPECT_EQ(shortCurve.CountPoints(), 0);
 }
+
+namespace {
+
+// Stand-ins for generators whose fits run them: each makes a count of rhythm events that
+// follows from its options as the comment says.
+void makeEvents(PhraseApplyTarget target, int32 count)
+{
+    PhraseNoteList& rhythm = target.Instance()->def.rhythmNotes;
+    rhythm.Reset(1024);
+    for (int32 i = 0; i < count; i++)
+        rhythm.AddEvent(PhraseNoteEvent(i, 1, 60, 100));
+}
+
+void defineSlots(PhraseDef* definition, const char* name, int32 slots, PhraseApplyFunction apply)
+{
+    PhraseController& generator = *definition->generator;
+    generator.name = name;
+    for (int32 i = 0; i < slots; i++)
+        generator.AddParam(-1)->flags = PhraseControllerParam::kFixed;
+    generator.apply = apply;
+}
+
+// Option 0 over 10.
+void defineToggle(PhraseDef* definition)
+{
+    defineSlots(definition, "Toggle Divisions", 1, [](PhraseController* c, PhraseApplyTarget target, HarmonyContext*) {
+        makeEvents(target, int32(c->GetParamFixedValue(0)) / 10);
+    });
+}
+
+// Notes (option 1) times the division (option 4) plus one.
+void defineEuclidean(PhraseDef* definition)
+{
+    defineSlots(definition, "Euclidean Rhythm", 5, [](PhraseController* c, PhraseApplyTarget target, HarmonyContext*) {
+        makeEvents(target, int32(c->GetParamFixedValue(1)) * (int32(c->GetParamFixedValue(4)) + 1));
+    });
+}
+
+// The sum of the first three options.
+void defineSmooth(PhraseDef* definition)
+{
+    defineSlots(definition, "Smooth Rhythm", 3, [](PhraseController* c, PhraseApplyTarget target, HarmonyContext*) {
+        makeEvents(target,
+            int32(c->GetParamFixedValue(0) + c->GetParamFixedValue(1) + c->GetParamFixedValue(2)));
+    });
+}
+
+constexpr GeneratorDefinition kSearchedGenerators[] = {defineToggle, defineEuclidean, defineSmooth};
+
+} // namespace
+
+TEST(GeneratorCreation, FitsThatSearchRunTheirTemplates)
+{
+    BuildGeneratorTemplates(kSearchedGenerators);
+    std::unique_ptr<PhraseController> toggle(CreateGeneratorController("Toggle Divisions"));
+    FitRhythmGeneratorToCount(toggle.get(), 1024, 7);
+    EXPECT_EQ(toggle->GetParamFixedValue(0), 70.0f) << "the first value with the least excess";
+    FitRhythmGeneratorToCount(toggle.get(), 1024, 26);
+    EXPECT_EQ(toggle->GetParamFixedValue(0), 70.0f) << "no value reaches 26: unchanged";
+
+    std::unique_ptr<PhraseController> euclid(CreateGeneratorController("Euclidean Rhythm"));
+    FitRhythmGeneratorToCount(euclid.get(), 1024, 3);
+    EXPECT_EQ(euclid->GetParamFixedValue(0), 4.0f) << "3 notes in a step a quarter, taken as tried";
+    EXPECT_EQ(euclid->GetParamFixedValue(1), 3.0f);
+    EXPECT_EQ(euclid->GetParamFixedValue(4), 0.0f);
+    FitRhythmGeneratorToCount(euclid.get(), 1024, 6);
+    EXPECT_EQ(euclid->GetParamFixedValue(0), 7.0f) << "two steps a quarter give 12: searched";
+    EXPECT_EQ(euclid->GetParamFixedValue(1), 6.0f);
+    EXPECT_EQ(euclid->GetParamFixedValue(4), 0.0f);
+    FitRhythmGeneratorToCount(euclid.get(), 1024, 20);
+    EXPECT_EQ(euclid->GetParamFixedValue(0), 21.0f) << "past four steps a quarter: searched";
+    EXPECT_EQ(euclid->GetParamFixedValue(1), 20.0f);
+    EXPECT_EQ(euclid->GetParamFixedValue(4), 0.0f);
+
+    std::unique_ptr<PhraseController> smooth(CreateGeneratorController("Smooth Rhythm"));
+    FitRhythmGeneratorToCount(smooth.get(), 1024, 5);
+    EXPECT_EQ(smooth->GetParamFixedValue(0), 2.0f);
+    EXPECT_EQ(smooth->GetParamFixedValue(1), 3.0f);
+    EXPECT_EQ(smooth->GetParamFixedValue(2), 0.0f);
+    EXPECT_NE(smooth->params[0].random.s0, 0u) << "the best run's random state";
+    FreeGeneratorTemplates();
+}
