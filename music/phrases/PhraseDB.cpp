@@ -238,6 +238,12 @@ int32 PhraseDB::ReadRecordBinary(Record2* record, PBuffer* buffer)
     } else {
         record->properties.reset();
     }
+    // The loader files the record under the definition's group.
+    if (!definition->group.IsEmpty()) {
+        if (record->properties == nullptr)
+            record->properties = std::make_unique<TagList>();
+        record->properties->SetValue("group2", definition->group.String());
+    }
     return kRecordTaken;
 }
 

@@ -386,3 +386,31 @@ TEST(PhraseDB, RecordLinesWrittenReadBack)
     db.WriteRecord(generator, &generatorWriter);
     EXPECT_EQ(std::string(generatorWriter.Text()).find("_startbeat"), std::string::npos);
 }
+
+TEST(PhraseDB, PackedRecordsKeepTheirDefinitionsGroup)
+{
+    testing_support::TempFolder folder;
+    {
+        PhraseDB writer(folder.Path().c_str(), PhraseDB::kFilePattern);
+        const std::string file = folder.Path() + "/" + PhraseDB::kMainFileName;
+        auto* record = new Record2();
+        PhraseDef* preset = generatorPreset(InitializeGenericRhythm);
+        preset->name = "Busy";
+        preset->group = PhraseDef::kGeneratorGroup;
+        record->name = "Busy";
+        record->object = preset;
+        ASSERT_EQ(writer.StoreRecord(record, "", file.c_str(), false, false), 0);
+        ASSERT_GT(writer.SaveDirty(), 0);
+    }
+    BuildGeneratorTemplates();
+    PhraseDB factory(folder.Path().c_str(), PhraseDB::kFilePattern);
+    // The generator's own preset, as the engine's loader would have it.
+    factory.StorePhrase(true, generatorPreset(InitializeGenericRhythm), PhraseDef::kGeneratorGroup, false);
+    PhraseLookup::SetEngine(&factory);
+    factory.LoadFolder(folder.Path().c_str());
+    PhraseLookup::SetEngine(nullptr);
+    PhraseDef busy;
+    EXPECT_EQ(factory.LoadPhrase("Busy", PhraseDef::kGeneratorGroup, &busy), 0);
+    EXPECT_EQ(busy.group, PString(PhraseDef::kGeneratorGroup));
+    FreeGeneratorTemplates();
+}
