@@ -181,7 +181,8 @@ public:
     int32 LoadFile(const char* root, const char* file, int32 options);
     // A file that is one record; 0 or -1.
     int32 LoadRecordPerFile(const char* root, const char* file, int32 options);
-    // A file of binary records ("TFBN" or "TFCD"), or else a file of one record; 0 or -1.
+    // A file of binary records ("TFBN" or "TFCD"), else a file of record lines (LoadFile) when
+    // it holds more than one, else a file of one record; 0 or -1.
     int32 LoadBinaryFile(const char* root, const char* file, int32 options);
     // Record lines held in memory (not copied; they must outlive the load); 0 or -1.
     int32 LoadInternalFile(const char* text, const char* name, int32 options);

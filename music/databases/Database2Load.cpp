@@ -333,8 +333,13 @@ int32 Database2::LoadBinaryFile(const char* root, const char* file, int32 option
     if (data.ReadFromFile(file) != P_OK)
         return -1;
     const uint32 firstTag = tagAt(data);
-    if (firstTag != RecordFile::kPackedTag && !isBinaryTag(firstTag))
+    if (firstTag != RecordFile::kPackedTag && !isBinaryTag(firstTag)) {
+        // An older library file of record lines holds as many records as it has lines.
+        RecordFile lines(file, false);
+        if (lines.GetStatus() == P_OK && countRecordLines(lines, 2) > 1)
+            return LoadFile(root, file, options);
         return LoadRecordPerFile(root, file, options);
+    }
     beginFile(root, file, options, false);
     LoadContext context = fileContext(root, file, options);
     if (context.hasFolderGroup)

@@ -131,6 +131,10 @@ TEST(PhraseDB, TextRecordsOfOlderFiles)
 
     const PhraseDef* picking = db.GetPhrase(2);
     EXPECT_EQ(picking->notes.events[0].flags, 2305u & ~0x900u) << "the picking preset's marks are cleared";
+
+    PhraseDB scanned(folder.Path().c_str(), PhraseDB::kFilePattern);
+    scanned.LoadFolder(folder.Path().c_str());
+    EXPECT_EQ(scanned.CountRecords(), 3) << "a folder's file of record lines gives every record";
 }
 
 TEST(PhraseDB, NameNormalisationAndLookups)
