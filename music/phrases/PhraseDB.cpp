@@ -111,6 +111,11 @@ PString PhraseDB::NormalizeLengthNames(const char* name)
     return PString(text.c_str());
 }
 
+bool PhraseDB::isInLibraryFolder(const Record2* record) const
+{
+    return record->file < 0 || PString(GetFilePath(record->file)).IsPathInside(PString(GetDefaultPath()));
+}
+
 void PhraseDB::takeDefinition(Record2* record, PhraseDef* definition)
 {
     record->object = definition;
@@ -160,9 +165,7 @@ Record2* PhraseDB::StorePhrase(bool writeProtected, PhraseDef* definition, const
         return nullptr;
     const char* groupPath = withoutLeadingBackslashes(group);
     Record2* existing = FindRecord(definition->name.String(), groupPath);
-    const bool ours = existing != nullptr
-        && (existing->file < 0 || GetRecordFolder(existing).Equals(GetDefaultPath()));
-    if (ours) {
+    if (existing != nullptr && isInLibraryFolder(existing)) {
         if (existing->object != definition)
             FreeRecordObject(existing);
         takeDefinition(existing, definition);
@@ -203,11 +206,15 @@ int32 PhraseDB::RenamePhrase(PhraseDef* definition, const char* group, const cha
         return 0;
     if (!IsSafeLibraryName(definition->name.String()) || !HasSafeGroupLevels(groupPath))
         return -1;
-    // The old file is written again without the record (or kept as a backup when the record
-    // was all it held); the definition moves to the renamed record.
+    // A file of the library's folder is written again without the record (or kept as a backup
+    // when the record was all it held); a file elsewhere (the factory presets) stays as it is.
+    // The definition moves to the renamed record.
     if (old->object == definition)
         old->object = nullptr;
-    DeleteRecord(old);
+    if (isInLibraryFolder(old))
+        DeleteRecord(old);
+    else
+        RemoveRecord(old);
     auto* record = new Record2();
     record->properties = std::make_unique<TagList>();
     takeDefinition(record, definition);

@@ -43,14 +43,15 @@ public:
     // that length or 0; 0 when it appended any, else -1.
     status_t CollectByFlags(uint32 wanted, uint32 mask, int32 length, TList<PhraseDef*>* out) const;
     // Stores the definition, which the library owns from then on, as the record of its name in
-    // the group: a record of Folder() (or of no file) of that name and group takes it; else a
-    // new one, write-protected (of no file, some generators hidden) or written to a file of
-    // its own. With save the dirty records are written. Null, with the definition still the
-    // caller's, for a name or group that cannot become a file of the library.
+    // the group: a record of the default folder (or of no file) of that name and group takes
+    // it; else a new one, write-protected (of no file, some generators hidden) or written to a
+    // file of its own. With save the dirty records are written. Null, with the definition still
+    // the caller's, for a name or group that cannot become a file of the library.
     Record2* StorePhrase(bool writeProtected, PhraseDef* definition, const char* group, bool save);
     // Files the record of the old name in the group under the definition's name (the library
     // owning the definition): in a file of its own, while the file it was in is written again
-    // without it. The result of saving; 0 when there is no such record, -1 (nothing changed)
+    // without it when that file lies in the library's folder (others, as the factory presets',
+    // stay untouched). The result of saving; 0 when there is no such record, -1 (nothing changed)
     // for a name that cannot become a file of the library.
     int32 RenamePhrase(PhraseDef* definition, const char* group, const char* oldName);
 
@@ -74,6 +75,8 @@ private:
     // Takes the definition as the record's object and name, with the marks of the old picking
     // presets cleared.
     void takeDefinition(Record2* record, PhraseDef* definition);
+    // Of no file, or of one inside the default folder (at any depth).
+    bool isInLibraryFolder(const Record2* record) const;
 
     PString fFolder;
 };

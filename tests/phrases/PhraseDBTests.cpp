@@ -418,3 +418,35 @@ TEST(PhraseDB, PackedRecordsKeepTheirDefinitionsGroup)
     EXPECT_EQ(busy.group, PString(PhraseDef::kGeneratorGroup));
     FreeGeneratorTemplates();
 }
+
+TEST(PhraseDB, RenamingAFactoryPresetLeavesTheFactoryFile)
+{
+    testing_support::TempFolder folder;
+    const std::string factory = folder.Path() + "/FactoryPhrases";
+    const std::string custom = folder.Path() + "/CustomPhrases";
+    const std::string file = factory + "/" + PhraseDB::kMainFileName;
+    fs::create_directories(factory);
+    {
+        PhraseDB writer(factory.c_str(), PhraseDB::kFilePattern);
+        for (const char* name : {"One", "Two"}) {
+            auto* record = new Record2();
+            record->name = name;
+            record->object = plainPhrase(name, 512);
+            ASSERT_EQ(writer.StoreRecord(record, "", file.c_str(), false, false), 0);
+        }
+        ASSERT_GT(writer.SaveDirty(), 0);
+    }
+    const std::string before = testing_support::ReadFile(file);
+    {
+        PhraseDB db(factory.c_str(), PhraseDB::kFilePattern);
+        db.LoadFolder(factory.c_str());
+        db.SetFolder(custom.c_str());
+        ASSERT_EQ(db.CountRecords(), 2);
+        EXPECT_GT(db.RenamePhrase(plainPhrase("Uno", 512), "", "One"), 0);
+        EXPECT_EQ(db.LoadPhrase("One", nullptr, nullptr), -1);
+        EXPECT_EQ(db.LoadPhrase("Uno", nullptr, nullptr), 0);
+    }
+    EXPECT_EQ(testing_support::ReadFile(file), before);
+    EXPECT_EQ(filesUnder(factory), (std::vector<std::string>{PhraseDB::kMainFileName}));
+    EXPECT_EQ(filesUnder(custom), (std::vector<std::string>{"Uno.tfPHRS"}));
+}
