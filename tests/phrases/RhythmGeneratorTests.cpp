@@ -206,17 +206,23 @@ TEST(RhythmGenerators, ReseedingGivesAnotherRhythm)
 TEST(RhythmGenerators, GenericRhythmPlacesOnItsGrid)
 {
     HarmonyContext harmony = inMeter(4);
-    GeneratedPhrase phrase(InitializeGenericRhythm, 2048);
-    phrase.Generator().SetParamValue(0, 2.0f);
-    phrase.Generator().SetParamValue(1, 2.0f);
-    phrase.Generator().SetParamValue(2, 2.0f);
-    const Events events = phrase.Run(&harmony);
-    ASSERT_EQ(events.size(), 16u);
-    EXPECT_EQ(events[0].first, 0);
-    for (auto [start, level] : events) {
-        EXPECT_EQ(start % 64, 0);
-        const int32 expected = start % 256 == 0 ? 255 : start % 256 == 128 ? 254 : 253;
-        EXPECT_EQ(level, expected) << start;
+    for (uint64 seed = 1; seed <= 30; seed++) {
+        GeneratedPhrase phrase(InitializeGenericRhythm, 2048);
+        phrase.Generator().SetParamValue(0, 2.0f);
+        phrase.Generator().SetParamValue(1, 2.0f);
+        phrase.Generator().SetParamValue(2, 2.0f);
+        phrase.Generator().params[0].random = rnd_context{seed, seed * 2654435761u};
+        const Events events = phrase.Run(&harmony);
+        ASSERT_EQ(events.size(), 16u) << seed;
+        EXPECT_EQ(events[0].first, 0) << seed;
+        for (size_t i = 0; i < events.size(); i++) {
+            const auto [start, level] = events[i];
+            EXPECT_EQ(start % 64, 0) << seed;
+            if (i > 0)
+                EXPECT_GT(start, events[i - 1].first) << seed;
+            const int32 expected = start % 256 == 0 ? 255 : start % 256 == 128 ? 254 : 253;
+            EXPECT_EQ(level, expected) << seed << " " << start;
+        }
     }
 }
 
