@@ -111,8 +111,9 @@ TEST(GeneratorCreation, RandomizePianoChordPattern)
             const float placement = piano->GetParamFixedValue(index);
             EXPECT_TRUE(placement != 1.0f && placement >= -3 && placement <= 4) << placement;
         }
-        if (mode > 13)
+        if (mode > 13) {
             EXPECT_EQ(piano->GetParamFixedValue(3), 0.0f);
+        }
         const float bass = piano->GetParamFixedValue(11);
         EXPECT_TRUE(bass != 1.0f && bass >= -27 && bass <= 4 && !(bass < -3 && bass > -10)) << bass;
     }

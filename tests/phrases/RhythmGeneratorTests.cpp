@@ -218,8 +218,9 @@ TEST(RhythmGenerators, GenericRhythmPlacesOnItsGrid)
         for (size_t i = 0; i < events.size(); i++) {
             const auto [start, level] = events[i];
             EXPECT_EQ(start % 64, 0) << seed;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(start, events[i - 1].first) << seed;
+            }
             const int32 expected = start % 256 == 0 ? 255 : start % 256 == 128 ? 254 : 253;
             EXPECT_EQ(level, expected) << seed << " " << start;
         }
@@ -289,8 +290,9 @@ TEST(GenericRhythmRoutines, DensityAndFlagsChooseTheGrid)
         for (int32 i = 0; i < placed; i++) {
             EXPECT_EQ(cells[size_t(i)].position % c.grid, 0) << c.what;
             EXPECT_LT(cells[size_t(i)].position, 1024) << c.what;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LT(cells[size_t(i - 1)].position, cells[size_t(i)].position) << c.what;
+            }
         }
     }
 }
