@@ -33,7 +33,7 @@ void NoteList::SortAndUpdate()
             ++next;
         const int32 end = next < count ? notes[next].pos : length;
         for (int32 i = first; i < next; ++i)
-            notes[i].len = end - notes[i].pos;
+            notes[i].len = SaturateToInt32(int64(end) - notes[i].pos);
         first = next;
     }
 }
@@ -96,31 +96,35 @@ void NoteList::RemoveBeyondLength()
 void NoteList::Shift(int32 offset)
 {
     for (Note& note : notes) {
-        note.pos += offset;
-        if (note.pos < 0) {
-            const int32 end = note.End();
+        const int64 moved = int64(note.pos) + offset;
+        const int64 end = moved + note.len;
+        if (moved < 0) {
             if (end <= 0) {
+                note.pos = SaturateToInt32(moved);
                 note.len = kRemovedLength;
             } else {
+                // Positive and under the old length, as the note now starts before 0.
                 note.pos = 0;
-                note.len = end;
+                note.len = int32(end);
             }
-        } else if (note.pos > length) {
-            note.len = kRemovedLength;
+            continue;
         }
+        note.pos = SaturateToInt32(moved);
+        if (moved > length)
+            note.len = kRemovedLength;
     }
 }
 
 void NoteList::Transpose(int32 amount)
 {
     for (Note& note : notes)
-        note.note += amount;
+        note.note = SaturateToInt32(int64(note.note) + amount);
 }
 
 void NoteList::Reverse()
 {
     for (Note& note : notes)
-        note.pos = length - note.len - note.pos;
+        note.pos = SaturateToInt32(int64(length) - note.len - note.pos);
     Sort();
 }
 
@@ -139,9 +143,9 @@ void NoteList::Invert(int32* lowest, int32* highest)
 void NoteList::InvertAround(int32 a, int32 b)
 {
     for (Note& note : notes) {
-        note.note = a + b - note.note;
-        note.octave = -note.octave;
-        note.semi = -note.semi;
+        note.note = SaturateToInt32(int64(a) + b - note.note);
+        note.octave = SaturateToInt32(-int64(note.octave));
+        note.semi = SaturateToInt32(-int64(note.semi));
     }
 }
 
@@ -190,6 +194,6 @@ void NoteList::cutToLength()
         if (note.pos >= length)
             note.len = kRemovedLength;
         else if (note.End() > length)
-            note.len = length - note.pos;
+            note.len = SaturateToInt32(int64(length) - note.pos);
     }
 }

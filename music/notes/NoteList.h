@@ -3,6 +3,9 @@
 // the melody editor keeps each motive's notes in it, and the rhythm generators write into it.
 // Stored as the chunk 'NLst'.
 // Not locked: a list belongs to one caller at a time (a motive, a generator run, a conversion).
+// Ticks are added and subtracted in 64 bits: notes may lie anywhere in the 32-bit range (the
+// saturating phrase edits and stored chunks put them near its edges), and a sum or difference
+// that becomes a tick again saturates to that range.
 #pragma once
 
 #include <functional>
@@ -47,7 +50,8 @@ public:
         int32 id = 0;
         int32 flags = 0;
 
-        int32 End() const { return pos + len; }
+        // Exact: a note near the 32-bit edge may end past it.
+        int64 End() const { return int64(pos) + len; }
     };
     static_assert(sizeof(Note) == 32, "a note is eight 32-bit fields");
 

@@ -2,6 +2,7 @@
 // the run's first note, and what is made of them.
 #include <algorithm>
 
+#include "core/Saturate.h"
 #include "music/notes/NoteList.h"
 
 namespace {
@@ -30,7 +31,7 @@ void NoteList::GetEventInfos(TObjectList<event_info*>& out, int32 tolerance, int
         const int32 next = clusterEnd(notes, first, tolerance);
         int32 earliest = notes[first].pos;
         int32 latestStart = notes[first].pos;
-        int32 latestEnd = notes[first].pos;
+        int64 latestEnd = notes[first].pos;
         bool hasFixed = false;
         float velocitySum = 0.0f;
         for (int32 i = first; i < next; ++i) {
@@ -40,14 +41,15 @@ void NoteList::GetEventInfos(TObjectList<event_info*>& out, int32 tolerance, int
             hasFixed = hasFixed || (notes[i].flags & kFixedFlag) != 0;
             velocitySum += notes[i].velo;
         }
-        const int32 gap = next < count ? notes[next].pos - earliest : length - notes[first].pos;
+        const int32 gap = SaturateToInt32(next < count ? int64(notes[next].pos) - earliest
+                                                       : int64(length) - notes[first].pos);
         if (gap >= minimumGap && (includeFixed || !hasFixed)) {
             auto* info = new event_info;
             info->position = notes[first].pos;
             info->gap = gap;
             info->earliestStart = earliest;
             info->latestStart = latestStart;
-            info->latestEnd = latestEnd;
+            info->latestEnd = SaturateToInt32(latestEnd);
             info->previousGap = previousGap;
             info->hasFixed = hasFixed;
             info->isFirst = first == 0;
@@ -98,7 +100,7 @@ NoteList NoteList::FromEventInfos(const TList<event_info*>& infos)
     for (const event_info* info : infos) {
         Note note;
         note.pos = info->earliestStart;
-        note.len = info->latestEnd - info->earliestStart;
+        note.len = SaturateToInt32(int64(info->latestEnd) - info->earliestStart);
         note.note = 60;
         note.velo = 1.0f;
         list.notes.Add(note);

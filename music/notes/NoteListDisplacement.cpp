@@ -3,6 +3,7 @@
 // moves (later with delay, else earlier); without it time is inserted after the cluster (with
 // delay) or removed after it. Amounts of 0 or less come from the gaps around the cluster.
 #include "core/RandomNumbers.h"
+#include "core/Saturate.h"
 #include "music/notes/NoteList.h"
 
 namespace {
@@ -47,6 +48,12 @@ bool isUsable(const NoteList::event_info* cluster)
     return cluster->gap != 0 && !cluster->members.IsEmpty();
 }
 
+// The shortest gap a given amount needs around a cluster: one and a half times the amount.
+int32 gapForAmount(int32 amount)
+{
+    return SaturateToInt32(int64(amount) * 3 / 2);
+}
+
 } // namespace
 
 bool NoteList::DoRhythmDisplacement(int32 delay, int32 onsetMode, int32 amount, rnd_context* state)
@@ -57,7 +64,7 @@ bool NoteList::DoRhythmDisplacement(int32 delay, int32 onsetMode, int32 amount, 
     if (onsetMode != 0) {
         GetEventInfos(candidates, kClusterTolerance, 0, false);
         candidates.RemoveIf([](const event_info* c) { return c->isFirst || c->previousHasFixed; });
-        const int32 shortest = amount > 0 ? amount * 3 / 2 : kShortestAutomaticGap;
+        const int32 shortest = amount > 0 ? gapForAmount(amount) : kShortestAutomaticGap;
         candidates.RemoveIf([&](const event_info* c) { return (delay != 0 ? c->gap : c->previousGap) < shortest; });
         if (candidates.IsEmpty())
             return false;
@@ -103,16 +110,16 @@ bool NoteList::DoRhythmDisplacement(int32 delay, int32 onsetMode, int32 amount, 
         const int32 after = chosen->latestStart;
         for (Note& note : notes) {
             if (note.pos > after)
-                note.pos += inserted;
+                note.pos = SaturateToInt32(int64(note.pos) + inserted);
             else if (note.End() > after)
-                note.len += inserted;
+                note.len = SaturateToInt32(int64(note.len) + inserted);
         }
         cutToLength();
         PurgeRemoved();
         return true;
     }
 
-    GetEventInfos(candidates, kClusterTolerance, amount > 0 ? amount * 3 / 2 : kShortestRemovableGap, false);
+    GetEventInfos(candidates, kClusterTolerance, amount > 0 ? gapForAmount(amount) : kShortestRemovableGap, false);
     candidates.RemoveIf([](const event_info* c) { return c->isLast; });
     if (candidates.IsEmpty())
         return false;
@@ -122,6 +129,6 @@ bool NoteList::DoRhythmDisplacement(int32 delay, int32 onsetMode, int32 amount, 
     const int32 removed = amount > 0 ? amount : removableAmountForGap(chosen->gap);
     if (removed == 0)
         return false;
-    DeleteTime(chosen->position + removed, removed, true);
+    DeleteTime(SaturateToInt32(int64(chosen->position) + removed), removed, true);
     return true;
 }

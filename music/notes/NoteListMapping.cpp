@@ -64,8 +64,7 @@ void NoteList::MapOnsetGroupToRhythmSpan(int32 s, const NoteList& mergedRhythm, 
     // The onset stretches over the rhythm notes up to the next one that starts a matched onset.
     const Note& until = rhythm.ItemClamped(next < rhythm.Count() ? next - 1 : rhythm.Count() - 1);
     const int32 targetStart = rhythm.ItemClamped(b).pos;
-    const int32 targetEnd = until.End();
-    MapTimeRange(onset, position, duration, targetStart, targetEnd - targetStart, mode);
+    MapTimeRange(onset, position, duration, targetStart, SaturateToInt32(until.End() - targetStart), mode);
     for (const Note& note : onset)
         out.notes.Add(note);
 }
@@ -98,15 +97,15 @@ NoteList NoteList::FitNotesToRhythm(NoteList& rhythm, int32 mode)
     const TArray<Note>& r = merged.notes;
     result.ClearRange(0, r[0].pos, true);
     for (int32 j = 1; j < rhythmCount; ++j) {
-        const int32 end = r[j - 1].End();
+        const int64 end = r[j - 1].End();
         if (r[j].pos == end)
-            result.SplitAt(end);
+            result.SplitAt(r[j].pos);
         else
-            result.ClearRange(end, r[j].pos - end, true);
+            result.ClearRange(SaturateToInt32(end), SaturateToInt32(r[j].pos - end), true);
     }
-    const int32 lastEnd = r[rhythmCount - 1].End();
+    const int64 lastEnd = r[rhythmCount - 1].End();
     if (lastEnd < length)
-        result.ClearRange(lastEnd, length - lastEnd, true);
+        result.ClearRange(SaturateToInt32(lastEnd), SaturateToInt32(length - lastEnd), true);
     return result;
 }
 
@@ -256,7 +255,7 @@ void NoteList::MapRhythmNoteStep(int32 noteIndex, int32 k, const NoteList& rhyth
         const int64 clusterEnd = clusterStart + cluster->gap;
         const Note& target = rhythm.notes[n - 1];
         if (clusterEnd < oldEnd)
-            oldLength = int32(clusterEnd - oldPos);
+            oldLength = SaturateToInt32(clusterEnd - oldPos);
         int32 newEnd = SaturateToInt32(int64(target.pos) + target.len);
         const float sourceSpan = float(clusterEnd) - float(clusterStart);
         if (sourceSpan != 0.0f) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/Saturate.h"
 #include "music/notes/NoteList.h"
 
 int32 NoteList::findOnset(int32 k, int32* count) const
@@ -26,7 +27,7 @@ int32 NoteList::findOnset(int32 k, int32* count) const
 int32 NoteList::onsetDuration(int32 first, int32 count) const
 {
     const int32 next = first + count < notes.Count() ? notes[first + count].pos : length;
-    return next - notes[first].pos;
+    return SaturateToInt32(int64(next) - notes[first].pos);
 }
 
 int32 NoteList::CountOnsets() const
@@ -168,14 +169,14 @@ int32 NoteList::CountLongOnsets(int32 minimum)
     // measuring it; stored melodies were counted this way.
     while (i < count) {
         if (notes[i].pos != notes[i - 1].pos) {
-            if (notes[i].pos - notes[i - 1].pos >= minimum)
+            if (int64(notes[i].pos) - notes[i - 1].pos >= minimum)
                 ++longOnsets;
             while (i < count && notes[i].note == kNoNote)
                 ++i;
         }
         ++i;
     }
-    if (count > 0 && notes[count - 1].note != kNoNote && length - notes[count - 1].pos >= minimum)
+    if (count > 0 && notes[count - 1].note != kNoNote && int64(length) - notes[count - 1].pos >= minimum)
         ++longOnsets;
     return longOnsets;
 }
@@ -185,12 +186,12 @@ int32 NoteList::GetLongestGap()
     if (notes.IsEmpty())
         return 0;
     Sort();
-    int32 longest = length - notes[notes.Count() - 1].pos;
+    int64 longest = int64(length) - notes[notes.Count() - 1].pos;
     for (int32 i = 1; i < notes.Count(); ++i) {
         if (notes[i].pos != notes[i - 1].pos)
-            longest = std::max(longest, notes[i].pos - notes[i - 1].pos);
+            longest = std::max(longest, int64(notes[i].pos) - notes[i - 1].pos);
     }
-    return longest;
+    return SaturateToInt32(longest);
 }
 
 int32 NoteList::GetHighestNote() const
@@ -242,7 +243,7 @@ int32 NoteList::GetLastNoteEnd() const
         if (note.pos > last->pos)
             last = &note;
     }
-    return last->End();
+    return SaturateToInt32(last->End());
 }
 
 TArray<NoteList::Note> NoteList::GetNotesEndingAt(int32 tick) const

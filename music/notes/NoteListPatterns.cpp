@@ -2,6 +2,7 @@
 // rhythm pattern (a note list whose length is the period and whose notes are the hits).
 #include <vector>
 
+#include "core/Saturate.h"
 #include "music/notes/NoteList.h"
 
 namespace {
@@ -36,7 +37,7 @@ NoteList NoteList::JoinTies() const
                 continue;
             removed[size_t(j)] = true;
             if (next.End() >= first.End())
-                first.len = next.End() - first.pos;
+                first.len = SaturateToInt32(next.End() - first.pos);
         }
     }
     dropMarked(all, removed);
@@ -57,7 +58,8 @@ void NoteList::RemoveDoubles()
                 else
                     removed[size_t(i)] = true;
             } else if (notes[i].pos < notes[j].pos && notes[i].End() > notes[j].pos) {
-                notes[i].len = notes[j].pos - notes[i].pos;
+                // Shorter than the note's length.
+                notes[i].len = int32(int64(notes[j].pos) - notes[i].pos);
             }
         }
     }
@@ -72,7 +74,7 @@ void NoteList::ApplyPatternToNote(int32 length, const Note& note, const NoteList
         out.notes.Add(note);
         return;
     }
-    const int64 end = int64(note.pos) + note.len;
+    const int64 end = note.End();
     // The start of the period that holds the note's start, the remainder taken toward zero.
     for (int64 period = note.pos - note.pos % pattern.length; period < end; period += pattern.length) {
         for (const Note& hit : pattern.notes) {
@@ -82,7 +84,7 @@ void NoteList::ApplyPatternToNote(int32 length, const Note& note, const NoteList
                 continue;
             if (hitStart >= note.pos) {
                 Note piece = note;
-                piece.pos = int32(hitStart);
+                piece.pos = SaturateToInt32(hitStart);
                 piece.velo = hit.velo;
                 piece.len = int32(hitEnd > end ? end - hitStart : hit.len);
                 out.notes.Add(piece);

@@ -2,6 +2,7 @@
 // splitting, and repeating the notes.
 #include <vector>
 
+#include "core/Saturate.h"
 #include "core/TickGrid.h"
 #include "music/notes/NoteList.h"
 
@@ -13,20 +14,34 @@ constexpr int32 kOnsetReach = 32;
 constexpr int32 kFollowingEndReach = 64;
 constexpr int32 kListedFollowingEndReach = 63;
 
+int32 addTicks(int32 tick, int64 amount)
+{
+    return SaturateToInt32(tick + amount);
+}
+
+// A note's start moves by d and its end stays (a start held at the range's edge lengthens or
+// shortens the note by what it could not move).
+void moveStart(NoteList::Note& note, int32 d)
+{
+    const int64 end = note.End();
+    note.pos = addTicks(note.pos, d);
+    note.len = SaturateToInt32(end - note.pos);
+}
+
 } // namespace
 
 void NoteList::InsertList(const NoteList& other, int32 at)
 {
-    length += other.length;
+    length = addTicks(length, other.length);
     for (Note& note : notes) {
         if (note.pos >= at)
-            note.pos += other.length;
+            note.pos = addTicks(note.pos, other.length);
     }
     cutToLength();
     PurgeRemoved();
     for (const Note& note : other.notes) {
         Note inserted = note;
-        inserted.pos += at;
+        inserted.pos = addTicks(inserted.pos, at);
         notes.Add(inserted);
     }
     Sort();
@@ -34,10 +49,10 @@ void NoteList::InsertList(const NoteList& other, int32 at)
 
 void NoteList::InsertNote(Note& note, int32 at)
 {
-    length += note.len;
+    length = addTicks(length, note.len);
     for (Note& existing : notes) {
         if (existing.pos >= at)
-            existing.pos += note.len;
+            existing.pos = addTicks(existing.pos, note.len);
     }
     cutToLength();
     PurgeRemoved();
@@ -51,12 +66,12 @@ void NoteList::InsertTime(int32 at, int32 amount, bool inclusive, bool noStretch
     for (Note& note : notes) {
         const bool moves = inclusive ? note.pos >= at : note.pos > at;
         if (moves) {
-            note.pos += amount;
+            note.pos = addTicks(note.pos, amount);
             continue;
         }
         const bool soundsAcross = inclusive ? note.End() >= at : note.End() > at;
         if (soundsAcross && !noStretch)
-            note.len += amount;
+            note.len = addTicks(note.len, amount);
     }
     cutToLength();
     PurgeRemoved();
@@ -64,19 +79,19 @@ void NoteList::InsertTime(int32 at, int32 amount, bool inclusive, bool noStretch
 
 void NoteList::DeleteTime(int32 at, int32 amount, bool keepTails)
 {
-    const int32 spanEnd = at + amount;
+    const int64 spanEnd = int64(at) + amount;
     for (Note& note : notes) {
-        const int32 end = note.End();
+        const int64 end = note.End();
         if (note.pos >= spanEnd) {
-            note.pos -= amount;
+            note.pos = addTicks(note.pos, -int64(amount));
         } else if (note.pos < at) {
             if (end > spanEnd)
-                note.len -= amount;
+                note.len = addTicks(note.len, -int64(amount));
             else if (end > at)
-                note.len = at - note.pos;
+                note.len = SaturateToInt32(int64(at) - note.pos);
         } else if (keepTails && end > spanEnd) {
             note.pos = at;
-            note.len = end - spanEnd;
+            note.len = SaturateToInt32(end - spanEnd);
         } else {
             note.len = kRemovedLength;
         }
@@ -88,16 +103,17 @@ void NoteList::ClearRange(int32 at, int32 amount, bool keepTails)
 {
     if (amount <= 0)
         return;
-    const int32 spanEnd = at + amount;
+    // A span reaching past the 32-bit range has its tails start at the range's end.
+    const int64 spanEnd = int64(at) + amount;
     TArray<Note> tails;
     for (Note& note : notes) {
-        const int32 end = note.End();
+        const int64 end = note.End();
         if (note.pos >= spanEnd)
             continue;
         if (note.pos >= at) {
             if (keepTails && end > spanEnd) {
-                note.pos = spanEnd;
-                note.len = end - spanEnd;
+                note.pos = SaturateToInt32(spanEnd);
+                note.len = SaturateToInt32(end - spanEnd);
             } else {
                 note.len = kRemovedLength;
             }
@@ -105,12 +121,12 @@ void NoteList::ClearRange(int32 at, int32 amount, bool keepTails)
         }
         if (end > spanEnd && keepTails) {
             Note tail = note;
-            tail.pos = spanEnd;
-            tail.len = end - spanEnd;
+            tail.pos = SaturateToInt32(spanEnd);
+            tail.len = SaturateToInt32(end - spanEnd);
             tails.Add(tail);
         }
         if (end > at)
-            note.len = at - note.pos;
+            note.len = SaturateToInt32(int64(at) - note.pos);
     }
     for (const Note& tail : tails)
         notes.Add(tail);
@@ -122,7 +138,7 @@ void NoteList::CutRange(int32 a, int32 b, bool moveLate)
     for (Note& note : notes) {
         if (note.pos < a) {
             if (note.End() > a)
-                note.len = a - note.pos;
+                note.len = SaturateToInt32(int64(a) - note.pos);
         } else if (note.pos < b) {
             if (moveLate && note.End() > b)
                 note.pos = b;
@@ -138,7 +154,7 @@ void NoteList::BridgeRange(int32 a, int32 b)
     for (Note& note : notes) {
         if (note.pos < a) {
             if (note.End() >= a)
-                note.len = b - note.pos;
+                note.len = SaturateToInt32(int64(b) - note.pos);
         } else if (note.pos < b) {
             note.len = kRemovedLength;
         }
@@ -149,12 +165,10 @@ void NoteList::BridgeRange(int32 a, int32 b)
 void NoteList::MoveBoundary(int32 at, int32 d)
 {
     for (Note& note : notes) {
-        if (note.pos == at) {
-            note.pos += d;
-            note.len -= d;
-        } else if (note.End() == at) {
-            note.len += d;
-        }
+        if (note.pos == at)
+            moveStart(note, d);
+        else if (note.End() == at)
+            note.len = addTicks(note.len, d);
     }
     PurgeRemoved();
 }
@@ -162,13 +176,11 @@ void NoteList::MoveBoundary(int32 at, int32 d)
 void NoteList::ShiftOnsetAt(int32 at, int32 d)
 {
     for (Note& note : notes) {
-        const int32 end = note.End();
-        if (note.pos >= at - kOnsetReach && note.pos <= at + kOnsetReach) {
-            note.pos += d;
-            note.len -= d;
-        } else if (end >= at - kFollowingEndReach && end <= at) {
-            note.len += d;
-        }
+        const int64 end = note.End();
+        if (note.pos >= int64(at) - kOnsetReach && note.pos <= int64(at) + kOnsetReach)
+            moveStart(note, d);
+        else if (end >= int64(at) - kFollowingEndReach && end <= at)
+            note.len = addTicks(note.len, d);
     }
     PurgeRemoved();
 }
@@ -183,13 +195,11 @@ void NoteList::ShiftNotesStart(int32 at, int32 d, TArray<int32>& indices)
     }
     for (int32 i = 0; i < notes.Count(); ++i) {
         Note& note = notes[i];
-        const int32 end = note.End();
-        if (listed[size_t(i)]) {
-            note.pos += d;
-            note.len -= d;
-        } else if (end >= at - kListedFollowingEndReach && end <= at) {
-            note.len += d;
-        }
+        const int64 end = note.End();
+        if (listed[size_t(i)])
+            moveStart(note, d);
+        else if (end >= int64(at) - kListedFollowingEndReach && end <= at)
+            note.len = addTicks(note.len, d);
     }
     PurgeRemoved();
     indices.FreeStorage();
@@ -199,12 +209,13 @@ void NoteList::SplitAt(int32 at)
 {
     const int32 count = notes.Count();
     for (int32 i = 0; i < count; ++i) {
-        const int32 end = notes[i].End();
+        const int64 end = notes[i].End();
         if (notes[i].pos < at && at < end) {
-            notes[i].len = at - notes[i].pos;
+            // Both pieces are shorter than the note.
+            notes[i].len = int32(int64(at) - notes[i].pos);
             Note piece = notes[i];
             piece.pos = at;
-            piece.len = end - at;
+            piece.len = int32(end - at);
             notes.Add(piece);
         }
     }
@@ -217,11 +228,11 @@ void NoteList::RepeatToCount(int32 count, int32 period)
     if (existing == 0 || count <= existing)
         return;
     if (period <= 0)
-        period = CeilTickToGrid(notes[existing - 1].End(), kQuarterNote);
+        period = CeilTickToGrid(SaturateToInt32(notes[existing - 1].End()), kQuarterNote);
     int64 shift = period;
     for (int32 k = 0; notes.Count() < count;) {
         Note copy = notes[k];
-        copy.pos = int32(copy.pos + shift);
+        copy.pos = SaturateToInt32(copy.pos + shift);
         notes.Add(copy);
         if (++k == existing) {
             k = 0;
