@@ -1,10 +1,15 @@
 // RhythmModifierSettings: breaking groups into shorter ones at the lines of a grid.
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "core/Saturate.h"
 #include "core/TickGrid.h"
 #include "music/notes/PhraseNoteList.h"
 #include "music/notes/PhraseNoteListPasses.h"
 #include "music/notes/RhythmModifierFrame.h"
 #include "music/notes/RhythmModifierSettings.h"
+#include "music/notes/WeightedSequence.h"
 
 namespace {
 
@@ -80,9 +85,8 @@ private:
 
 // The right part of the group from the line on, with copies of the group's notes starting
 // there; the group keeps the left part, and its list events stop sounding at the line.
-void splitGroup(NoteGroupArray& groups, int32 index, int64 line, PhraseNoteList& list)
+NoteGroup splitGroup(NoteGroup& group, int64 line, PhraseNoteList& list)
 {
-    NoteGroup& group = groups[index];
     const int32 x = SaturateToInt32(line);
     NoteGroup piece;
     piece.start = x;
@@ -108,8 +112,77 @@ void splitGroup(NoteGroupArray& groups, int32 index, int64 line, PhraseNoteList&
     group.end = x;
     group.length = SaturateToInt32(int64(x) - group.start);
     group.isLast = 0;
-    groups.InsertAt(std::move(piece), index + 1);
+    return piece;
 }
+
+// The groups a split may pick, in their order, each weighted by its lines: every group, or with
+// longestFirst the groups as long as the longest group, locked or not (the least length a
+// candidate needs). A group starts at its onset, so both parts of a split are shorter than it:
+// the longest length only falls, and when no group of it is left the groups of the next length
+// down become the candidates.
+class SplitCandidates {
+public:
+    SplitCandidates(const NoteGroupArray& groups, std::vector<int64> lines, bool longestFirst)
+        : fLines(std::move(lines)), fLongestFirst(longestFirst)
+    {
+        if (fLongestFirst) {
+            for (int32 i = 0; i < groups.Count(); ++i)
+                fByLength[SoundingLength(groups[i])].push_back(i);
+            if (!fByLength.empty())
+                fLeast = std::max<int64>(0, fByLength.rbegin()->first);
+            const auto longest = fByLength.find(fLeast);
+            fLongestLeft = longest == fByLength.end() ? 0 : int64(longest->second.size());
+        }
+        for (int32 i = 0; i < groups.Count(); ++i)
+            fSequence.Append(weightFor(i, SoundingLength(groups[i])));
+    }
+
+    int64 Total() const { return fSequence.Total(); }
+    int32 Find(int64& pick) const { return fSequence.Find(pick); }
+    std::vector<int32> Order() const { return fSequence.Order(); }
+
+    // The group, of the least length, has been split: it keeps the left part, and the right part
+    // (numbered as the next group) comes after it.
+    void Split(int32 group, const NoteGroup& left, const NoteGroup& right, const SplitLines& splitLines)
+    {
+        const int32 piece = int32(fLines.size());
+        fLines[size_t(group)] = linesOf(left, splitLines);
+        fLines.push_back(linesOf(right, splitLines));
+        fSequence.SetWeight(group, weightFor(group, SoundingLength(left)));
+        fSequence.InsertAfter(group, weightFor(piece, SoundingLength(right)));
+        if (!fLongestFirst)
+            return;
+        fByLength[SoundingLength(left)].push_back(group);
+        fByLength[SoundingLength(right)].push_back(piece);
+        if (--fLongestLeft > 0)
+            return;
+        fByLength.erase(fLeast);
+        fLeast = std::max<int64>(0, fByLength.rbegin()->first);
+        const auto longest = fByLength.find(fLeast);
+        if (longest == fByLength.end())
+            return;
+        fLongestLeft = int64(longest->second.size());
+        for (int32 item : longest->second)
+            fSequence.SetWeight(item, fLines[size_t(item)]);
+    }
+
+    static int64 linesOf(const NoteGroup& group, const SplitLines& splitLines)
+    {
+        return IsFreeGroup(group) ? splitLines.Count(group.start, int64(group.start) + SoundingLength(group)) : 0;
+    }
+
+private:
+    int64 weightFor(int32 group, int64 length) const { return length >= fLeast ? fLines[size_t(group)] : 0; }
+
+    std::vector<int64> fLines;
+    bool fLongestFirst;
+    int64 fLeast = 0;
+    // With longestFirst, the groups by length; a group is listed again after each split of it.
+    std::map<int64, std::vector<int32>> fByLength;
+    // How many groups of the least length are not yet split.
+    int64 fLongestLeft = 0;
+    WeightedSequence fSequence;
+};
 
 } // namespace
 
@@ -121,43 +194,27 @@ void RhythmModifierSettings::ApplyBreakNotes(PhraseNoteList& list) const
     CollectPassGroups(list, groups);
     rnd_context state = breakRandom;
     const SplitLines lines(breakDivision);
-    auto linesOf = [&](const NoteGroup& group) {
-        return IsFreeGroup(group) ? lines.Count(group.start, int64(group.start) + SoundingLength(group)) : 0;
-    };
-    // Lines per group, kept beside the groups as they split.
-    TArray<int64> lineCounts;
+    std::vector<int64> lineCounts;
     int64 totalLines = 0;
     for (const NoteGroup& group : groups) {
-        lineCounts.Add(linesOf(group));
-        totalLines += lineCounts[lineCounts.Count() - 1];
+        lineCounts.push_back(SplitCandidates::linesOf(group, lines));
+        totalLines += lineCounts.back();
     }
     const int64 splits = CountFromAmount(totalLines, breakAmount);
-    for (int64 split = 0; split < splits; ++split) {
-        // Order 0 splits only groups as long as the longest one, locked or not.
-        int64 least = 0;
-        if (breakOrder == 0) {
-            for (const NoteGroup& group : groups)
-                least = SoundingLength(group) > least ? SoundingLength(group) : least;
-        }
-        auto isCandidate = [&](int32 i) { return IsFreeGroup(groups[i]) && SoundingLength(groups[i]) >= least; };
-        int64 candidates = 0;
-        for (int32 i = 0; i < groups.Count(); ++i)
-            candidates += isCandidate(i) ? lineCounts[i] : 0;
-        if (candidates == 0)
-            break;
-        int64 pick = PickFromFraction(candidates, RandomDouble(&state));
-        int32 index = 0;
-        for (; index < groups.Count(); ++index) {
-            const int64 count = isCandidate(index) ? lineCounts[index] : 0;
-            if (pick < count)
-                break;
-            pick -= count;
-        }
+    // The parts are added at the end of the array; the candidates keep their order.
+    SplitCandidates candidates(groups, std::move(lineCounts), breakOrder == 0);
+    for (int64 split = 0; split < splits && candidates.Total() > 0; ++split) {
+        int64 pick = PickFromFraction(candidates.Total(), RandomDouble(&state));
+        const int32 index = candidates.Find(pick);
         const NoteGroup& group = groups[index];
         const int64 line = lines.LineAt(group.start, int64(group.start) + SoundingLength(group), pick);
-        splitGroup(groups, index, line, list);
-        lineCounts[index] = linesOf(groups[index]);
-        lineCounts.Insert(linesOf(groups[index + 1]), index + 1);
+        NoteGroup piece = splitGroup(groups[index], line, list);
+        groups.Add(std::move(piece));
+        candidates.Split(index, groups[index], groups[groups.Count() - 1], lines);
     }
-    groups.Rebuild(list);
+    NoteGroupArray ordered;
+    ordered.Reserve(groups.Count());
+    for (int32 index : candidates.Order())
+        ordered.Add(std::move(groups[index]));
+    ordered.Rebuild(list);
 }
