@@ -3,6 +3,9 @@
 // excluded tail that a later rhythm event may take up (a held chord follows the rhythm so).
 #include "music/notes/NoteGroupSteps.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "music/notes/PhraseNoteListPasses.h"
 
 namespace {
@@ -22,7 +25,8 @@ void cutToRhythmEvent(PhraseNoteList& list, int32 index, const PhraseNoteEvent& 
         event.length = SaturateToInt32(int64(event.length) - (int64(rhythm.start) - event.start));
         event.start = rhythm.start;
     }
-    const int64 rhythmEnd = EventEnd(rhythm);
+    // No event ends before the first tick, so neither does the span.
+    const int64 rhythmEnd = std::max<int64>(EventEnd(rhythm), INT32_MIN);
     const int64 end = EventEnd(list.events[index]);
     if (end <= rhythmEnd)
         return;
@@ -31,7 +35,14 @@ void cutToRhythmEvent(PhraseNoteList& list, int32 index, const PhraseNoteEvent& 
     tail.start = SaturateToInt32(rhythmEnd);
     tail.length = SaturateToInt32(end - rhythmEnd);
     list.events.Add(std::move(tail));
-    CutEventAt(list.events[index], rhythmEnd);
+    PhraseNoteEvent& cut = list.events[index];
+    CutEventAt(cut, rhythmEnd);
+    // An event starting further past the span's end than a length reaches back keeps nothing:
+    // it ends where its tail starts, so fitting it again hands over no second tail.
+    if (EventEnd(cut) > rhythmEnd) {
+        cut.start = int32(rhythmEnd);
+        cut.length = 0;
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -306,6 +308,22 @@ TEST(NoteGroupSteps, FittingTheOtherEvents)
     FitOtherEventsToRhythmEvent(list, allIndices(list), 0, rhythmEvent(0, 240), true, false, 62);
     EXPECT_EQ(list.events[0].level, 100) << "the skipped event";
     EXPECT_EQ(list.events[1].level, 50) << "the rhythm event's level";
+}
+
+TEST(NoteGroupSteps, FittingOntoARhythmEventEndingBeforeTheFirstTick)
+{
+    // The rhythm event ends further before the events than a length reaches back: each event
+    // hands over one tail from the first tick and keeps nothing, however often it is fitted
+    // (two notes of the chosen pitch fit the others twice).
+    PhraseNoteList list = MakePhraseList(1920, {{1000, 10, 60}, {1001, 10, 60}, {1002, 10, 62}});
+    FitMatchingEventsToRhythmEvent(list, allIndices(list), 60, rhythmEvent(INT32_MIN, -100), true, false, false);
+    std::vector<std::tuple<int32, int32, int32, bool>> after;
+    for (const PhraseNoteEvent& e : list.events)
+        after.emplace_back(e.start, e.length, e.note_rendered, (e.flags & NOTE_EXCLUDED) != 0);
+    const std::vector<std::tuple<int32, int32, int32, bool>> expected = {{INT32_MIN, 0, 62, false},
+        {INT32_MIN, 0, 62, false}, {INT32_MIN, 0, 62, false}, {INT32_MIN, INT32_MAX, 60, true},
+        {INT32_MIN, INT32_MAX, 60, true}, {INT32_MIN, INT32_MAX, 62, true}};
+    EXPECT_EQ(after, expected);
 }
 
 } // namespace
