@@ -239,11 +239,9 @@ inline void RunGroupStep(PhraseNoteList& list, uint8 code, int32 a, int32 b, int
     }
 }
 
-// code picks the operation; a and b are ticks, small a small signed argument. The operations
-// over the plain note list (ApplyMelody, the group steps) run only when rhythmTools says the
-// list's ticks suit its 32-bit sums.
+// code picks the operation; a and b are ticks, small a small signed argument.
 inline void RunCombiningOperation(PhraseNoteList& list, uint8 code, int32 a, int32 b, int32 small,
-    rnd_context& random, bool rhythmTools)
+    rnd_context& random)
 {
     const bool flagA = (code & 0x40) != 0;
     const bool flagB = (code & 0x80) != 0;
@@ -310,8 +308,6 @@ inline void RunCombiningOperation(PhraseNoteList& list, uint8 code, int32 a, int
         break;
     }
     case 4: {
-        if (!rhythmTools)
-            break;
         PhraseNoteList applied(list);
         const PhraseNoteList other = EveryNthEvent(list, 2, 16, list.len);
         if (flagA && flagB)
@@ -434,7 +430,7 @@ inline void RunCombiningOperation(PhraseNoteList& list, uint8 code, int32 a, int
     }
     case 12: RunDescriptionOperation(list, code, a, b, small); break;
     case 13:
-        if (rhythmTools && count > 0)
+        if (count > 0)
             RunGroupStep(list, code, a, b, small, random);
         break;
     default: {

@@ -107,29 +107,6 @@ void checkCutAtNextStart(const PhraseNoteList& list)
     }
 }
 
-// The plain note list's rhythm tools, which the rhythm variation step runs for code bits 0, 1
-// and 6, add ticks in 32 bits: they are handed lists within 2^24 ticks of 0 (65,536 quarter
-// notes), and lists that saturating edits have pushed further get the other bits only.
-constexpr int32 kRhythmToolRange = 1 << 24;
-constexpr uint32 kRhythmToolBits = 0x43434343;
-
-bool withinRhythmToolRange(const PhraseNoteList& list)
-{
-    const auto inRange = [](int64 tick) { return tick > -kRhythmToolRange && tick < kRhythmToolRange; };
-    if (!inRange(list.len))
-        return false;
-    for (const PhraseNoteEvent& event : list.events) {
-        if (!inRange(event.start) || !inRange(event.length))
-            return false;
-    }
-    return true;
-}
-
-uint32 rhythmCodesFor(const PhraseNoteList& list, uint32 codes)
-{
-    return withinRhythmToolRange(list) ? codes : codes & ~kRhythmToolBits;
-}
-
 void checkSections(const PhraseNoteList& list, const TArray<PhraseNoteList::note_start>& sections)
 {
     std::vector<int32> covered(size_t(list.CountEvents()), 0);
@@ -236,7 +213,7 @@ void runFittingOperation(PhraseNoteList& list, ByteReader& in, rnd_context& rand
     case 52: {
         const uint32 bytes
             = uint32(in.Byte()) | uint32(in.Byte()) << 8 | uint32(in.Byte()) << 16 | uint32(in.Byte()) << 24;
-        const int32 codes = int32(rhythmCodesFor(list, bytes));
+        const int32 codes = int32(bytes);
         const int32 pattern = int32(uint32(in.Byte()) | uint32(in.Byte()) << 8 | uint32(in.Byte()) << 24);
         const rnd_context before = random;
         if (flagA)
@@ -262,7 +239,7 @@ void runFittingOperation(PhraseNoteList& list, ByteReader& in, rnd_context& rand
         FuzzCheck(list.CountEvents() == count || list.CountEvents() == count + 1);
         break;
     case 55:
-        ApplyRhythmVariation(&random, list, uint8(rhythmCodesFor(list, in.Byte())));
+        ApplyRhythmVariation(&random, list, in.Byte());
         checkCutAtNextStart(list);
         break;
     case 56: {
@@ -340,7 +317,7 @@ void runOperation(PhraseNoteList& list, ByteReader& in, rnd_context& random)
         return;
     }
     if (operation == kCombiningOperation) {
-        RunCombiningOperation(list, in.Byte(), a, b, small, random, withinRhythmToolRange(list));
+        RunCombiningOperation(list, in.Byte(), a, b, small, random);
         return;
     }
     if (operation % 64 >= 38) {
