@@ -1,7 +1,7 @@
 // Semaphore counting, the time functions and the atomic counters.
 #include "core/Semaphore.h"
 
-#include <ctime>
+#include <chrono>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -41,11 +41,17 @@ TEST(Semaphore, AcquireWaitsForAReleaseFromAnotherThread)
 TEST(SystemTime, CountsMicrosecondsSince1601)
 {
     EXPECT_EQ(kUnixEpochInSystemTime, 11644473600000000LL);
-    const int64 before = int64(std::time(nullptr));
-    const int64 seconds = (SystemTime() - kUnixEpochInSystemTime) / 1000000;
-    const int64 after = int64(std::time(nullptr));
-    EXPECT_GE(seconds, before);
-    EXPECT_LE(seconds, after);
+    // std::time reads the kernel's coarse clock, which can lag a few milliseconds behind at a
+    // second's turn: the precise system clock is the one to compare with.
+    const auto microsecondsNow = [] {
+        return int64(std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::system_clock::now().time_since_epoch()).count());
+    };
+    const int64 before = microsecondsNow();
+    const int64 micros = SystemTime() - kUnixEpochInSystemTime;
+    const int64 after = microsecondsNow();
+    EXPECT_GE(micros, before);
+    EXPECT_LE(micros, after);
 }
 
 TEST(SystemTime, SleepsReturnAtOnceForNothingToWaitFor)
