@@ -165,8 +165,9 @@ TEST_F(FileTypesPageTests, ButtonsFollowTheSelection)
             for (const std::string& label : c.shown) {
                 UIButton* button = FindButton(p.page, label.c_str());
                 ASSERT_NE(button, nullptr) << label;
-                if (label.rfind("Export", 0) != 0)
+                if (label.rfind("Export", 0) != 0) {
                     EXPECT_EQ(button->IsEnabled(), c.enabled) << label;
+                }
             }
         }
     });

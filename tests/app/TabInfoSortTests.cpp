@@ -180,7 +180,7 @@ TEST(SortedList, EqualNumbersKeepTheListingsOrderInBothDirections)
         entry.name.Set(e.name);
         entry.size = e.size;
         entry.last_modified_date = e.modified;
-        entry.flags = e.folder ? kFileFolder : 0;
+        entry.flags = e.folder ? uint32(kFileFolder) : 0u;
         tab.listing.Add(entry);
     }
     const struct {

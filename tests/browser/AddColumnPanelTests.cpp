@@ -71,8 +71,9 @@ TEST(AddColumnPanelTests, ListingsOfferTheirKinds)
             EXPECT_EQ(FindButton(panel, "Size")->Value(), 1);
             EXPECT_EQ(FindButton(panel, "Name")->Value(), 0);
         }
-        if (c.listingKind != 3)
+        if (c.listingKind != 3) {
             EXPECT_EQ(FindButton(panel, "Mood")->Value(), 1);
+        }
     }
 }
 

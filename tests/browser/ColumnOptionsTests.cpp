@@ -57,8 +57,9 @@ TEST(ColumnOptionsTests, EachKindShowsItsRowsAndFilterSection)
         f.addColumn(c.kind, c.kind == FileHeaders::kCustomTag ? "Tag" : nullptr, c.tagType);
         UIElement* panel = f.place(f.header->PrepareHeadOptions(f.head(0)));
         const std::string context = std::to_string(c.kind) + "/" + std::to_string(c.tagType);
-        if (!c.rows.empty() || c.kind == FileHeaders::kType || c.kind == FileHeaders::kAttributes)
+        if (!c.rows.empty() || c.kind == FileHeaders::kType || c.kind == FileHeaders::kAttributes) {
             EXPECT_EQ(RowLabels(panel), c.rows) << context;
+        }
         EXPECT_EQ(panel->FindIf([](UIElement* e) { return e->Name() != nullptr && std::string(e->Name()) == "column_filter"; }) != nullptr,
             c.filter) << context;
         Byte* justification = ControllerOf<Byte>(panel, "Justification:");

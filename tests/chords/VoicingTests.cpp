@@ -241,8 +241,9 @@ TEST(VoicingSearch, TopNoteBassAndClosest)
             other.octave = octave;
             other.SetVoicingText(voicing);
             other.UpdateAbsoluteNotes(nullptr);
-            if (other.renderedNotes[0] >= 48 && other.renderedNotes[2] <= 72)
+            if (other.renderedNotes[0] >= 48 && other.renderedNotes[2] <= 72) {
                 EXPECT_LE(chosen, other.VoiceLeadingDistance(g7, nullptr)) << octave << voicing;
+            }
         }
     }
 

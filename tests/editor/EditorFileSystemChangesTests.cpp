@@ -64,8 +64,9 @@ TabSet::TabInfo* openWatchedTab(EditorWindowFixture& f, const std::string& folde
     f.editor->OpenNewTab(folder.c_str(), true);
     TabSet::TabInfo* tab = f.tab(0);
     EXPECT_NE(tab->changeWatcher, nullptr);
-    if (tab->changeWatcher != nullptr)
+    if (tab->changeWatcher != nullptr) {
         EXPECT_TRUE(tab->changeWatcher->WaitUntilWatching(5000));
+    }
     return tab;
 }
 
@@ -201,8 +202,9 @@ TEST(EditorFileSystemChangesTest, DropsCopyMoveOrLinkIntoTheTargetsFolder)
             drop.AddString("file", (source + "/" + c.file).c_str());
         const std::string onto = *c.onto != 0 ? target + "/" + c.onto : target;
         f.editor->HandleDrop(&drop, onto.c_str());
-        if (c.notification != nullptr)
+        if (c.notification != nullptr) {
             EXPECT_TRUE(WaitUntil([&] { return contains(f.notifications(), c.notification); })) << c.notification;
+        }
     }
     // The link dropped on a file lies in that file's folder.
     EXPECT_TRUE(fs::is_symlink(target + "/kick.wav"));

@@ -148,9 +148,10 @@ protected:
         EXPECT_TRUE(resizeTo(kWidth - 40) && resizeTo(kWidth)) << step;
         const WindowPicture afresh = still();
         EXPECT_EQ(shown.width, afresh.width) << step;
-        if (shown.width == afresh.width)
+        if (shown.width == afresh.width) {
             EXPECT_EQ(shown.CountDifferent(afresh, 0, 0, shown.width, shown.height), 0)
                 << step << ": the window showed something else than it paints afresh";
+        }
         return shown;
     }
     bool resizeTo(int width)

@@ -367,7 +367,7 @@ TEST(FolderReader, ScansStayOnTheirFileSystemWhenAsked)
         int32 next = 1;
         uint64 size = 0, onDisk = 0, files = 0, folderCount = 0;
         ASSERT_EQ(ScanFolder(PString("/dev"), -1, &next, folders, entries, nullptr, false, size, onDisk, files, folderCount,
-                      nullptr, nullptr, sameFileSystem ? kScanSameFileSystem : 0),
+                      nullptr, nullptr, sameFileSystem ? uint32(kScanSameFileSystem) : 0u),
             P_OK);
         bool listed = false, entered = false;
         for (const ScanEntryRecord& record : entries)

@@ -47,8 +47,9 @@ TEST(FitTextToWidth, KeepsTheStartOrTheEndWithinTheWidth)
         FitTextToWidth(&font, name, out, 0, width, width % 2 == 0);
         const std::string text(out.String());
         for (size_t i = 0; i < text.size(); i++) {
-            if (uint8(text[i]) == 0xC3)
+            if (uint8(text[i]) == 0xC3) {
                 ASSERT_EQ(uint8(text[i + 1]), 0xA9) << width;
+            }
         }
     }
     FitTextToWidth(&font, name, out, 0, 0, false);

@@ -284,8 +284,9 @@ TEST(ListModelTests, FiltersKeepTheParentsOfMatches)
         t.list->SetItemExpanded(t.b, false);
         t.list->SetFilterText(c.text);
         EXPECT_EQ(t.shown(), c.shown) << c.text;
-        if (c.text[0] != 0)
+        if (c.text[0] != 0) {
             EXPECT_TRUE(t.b->IsExpanded()) << "a filter text expands every row";
+        }
     }
     Tree t;
     t.list->SetFilterFunction([](UIListItem* row) { return !row->FilterText().Equals("b1"); });
@@ -341,8 +342,9 @@ TEST(ListModelTests, SelectionKindTable)
         EXPECT_EQ(selected, c.selected) << "kind " << int(c.kind) << " toggle " << c.toggle;
         const auto pending = w.list->PendingChange();
         EXPECT_EQ(pending.first, c.event) << "kind " << int(c.kind);
-        if (c.event >= 0)
+        if (c.event >= 0) {
             EXPECT_EQ(pending.second, 3);
+        }
     }
 }
 

@@ -47,8 +47,9 @@ TEST(TabViewTests, TabsOverlapByFourPixelsAndHaveTransparentTopCorners)
         EXPECT_EQ(tab->place.Height(), f.view->StripHeight());
         EXPECT_EQ(tab->bitmap->PixelAt(PPoint(0, 0)) >> 24, 0u) << i;
         EXPECT_NE(tab->bitmap->PixelAt(PPoint(tab->place.Width() / 2, 1)) >> 24, 0u) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(tab->place.left, f.view->TabAt(i - 1)->place.right - 4) << i;
+        }
     }
 }
 

@@ -23,8 +23,9 @@ template <class T> void expectRounding(const std::vector<StepCase<T>>& cases, co
     for (const auto& c : cases) {
         const T rounded = RoundedToStep(c.value, c.step);
         EXPECT_EQ(rounded, c.expected) << type << " " << double(c.value) << " step " << double(c.step);
-        if constexpr (std::is_floating_point_v<T>)
+        if constexpr (std::is_floating_point_v<T>) {
             EXPECT_FALSE(std::signbit(rounded) && rounded == 0) << type << ": -0 is stored as +0";
+        }
     }
 }
 
@@ -66,8 +67,9 @@ template <class T> void expectClamping(const char* type)
     EXPECT_EQ(Clamped<T>(T(150), T(100), T(0)), T(100)) << type;
     EXPECT_EQ(Clamped<T>(T(50), T(100), T(0)), T(50)) << type;
     EXPECT_EQ(Clamped<T>(T(7), T(3), T(3)), T(3)) << type;
-    if constexpr (std::is_signed_v<T>)
+    if constexpr (std::is_signed_v<T>) {
         EXPECT_EQ(Clamped<T>(T(-5), T(100), T(0)), T(0)) << type;
+    }
 }
 
 TEST(ValueRules, ClampingWithOrderedAndSwappedBounds)
