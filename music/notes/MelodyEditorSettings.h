@@ -18,7 +18,17 @@
 
 class ChordProgression;
 class PBuffer;
+class PhraseDef;
+class PhraseNoteEvent;
+class PhraseNoteList;
 class Scale;
+
+// Fills a note list (its length set by the caller) with a rhythm of about noteCount notes by
+// the options' kind, on a grouping of 3 or 4. The composition library installs it at
+// start-up; none installed leaves the notes as they are.
+using MelodyRhythmGenerator = void (*)(NoteList& notes, int32 noteCount, int32 grouping, RhythmOptions& options);
+void SetMelodyRhythmGenerator(MelodyRhythmGenerator generator);
+MelodyRhythmGenerator GetMelodyRhythmGenerator();
 
 class MelodyEditorSettings {
 public:
@@ -85,6 +95,25 @@ public:
         void ReseedVariations();
         // New parameters for the active variations, drawn from the process-wide state.
         void RandomizeVariations();
+
+        // The active variations but the approach notes, each from a copy of its seed.
+        void ApplyVariations(NoteList& notes);
+        // The approach notes into previous, aiming at the first note of notes.
+        void ApplyApproachVariations(const NoteList& notes, NoteList* previous);
+        // Variations, transposition, shift, interval scale, retrograde, inversion, the
+        // approach into previous (the segment before, or null) with its length rule and
+        // velocities, then the ending, the length rule and the velocities. The ending, length
+        // rule and velocities come only with the variations.
+        void ApplyTransforms(NoteList& notes, NoteList* previous, bool applyVariations, bool applyApproach);
+        // A rendered note back into the motive's space through the inverse of inversion,
+        // retrograde, interval scale, shift and transposition of the last rendering. A note
+        // that falls outside the segment gets the length -1.
+        void MapNoteBack(int32 pos, int32 len, int32 note, int32 octave, int32 semi, int32& outPos, int32& outLen,
+            int32& outNote, int32& outOctave, int32& outSemi) const;
+        // One motive note per listed event, mapped back from the segment starting at
+        // segmentStart.
+        void CaptureEvents(const TArray<int32>& eventIndices, const MelodyEditorSettings& settings,
+            const PhraseNoteList& events, const Scale& scale, NoteList& out, int32 segmentStart) const;
 
         // 1-based position of the motive whose notes play; 0: silent.
         int32 melody_motive = 1;
@@ -163,6 +192,76 @@ public:
 
     int32 GetTotalLength() const;
 
+    // Generation (MelodyGeneration.cpp). A new form of segments over length ticks with its
+    // motives, decorated; counts below 1 keep the stored ones. The scale gives the note range.
+    void GenerateMelody(int32 length, int32 melodyMotives, int32 rhythmMotives, const Scale* scale);
+    // A rhythm of length ticks by the options' density, different from avoid when given.
+    void GenerateMotiveRhythm(int32 length, NoteList& notes, RhythmOptions& options, NoteList* avoid);
+    // Up to 11 attempts at a rhythm of count notes that differs from avoid (sorted in place).
+    void GenerateDistinctRhythm(int32 count, NoteList& notes, RhythmOptions& options, NoteList* avoid);
+    // A new seed, then pitches; the contour is stored in the options.
+    void GenerateMotiveMelody(NoteList& notes, MelodyOptions& options, int32 start);
+    // A generated motive of length ticks: its position, or -1 for a full pool.
+    int32 AddGeneratedMotive(int32 length, const Scale* scale);
+    // A new rhythm for the motive, different from its present one, keeping its pitches.
+    void RegenerateMotiveRhythm(int32 position);
+    // New pitches on the motive's onsets.
+    void RegenerateMotiveMelody(int32 position);
+    // The stored contour replayed on the notes: 0, or -1 when it cannot be followed.
+    int32 ApplyMotiveContour(NoteList& notes, MelodyOptions& options, int32 start);
+    // The rhythm generator hook by the options' kind, on the options' working state.
+    void GenerateRhythm(NoteList& notes, int32 noteCount, int32 grouping, RhythmOptions& options) const;
+
+    // Rendering and capture (MelodyRendering.cpp). Every segment rendered and written as
+    // phrase events (excluded: the index of a segment rendered without its variations, or
+    // -1); the sum of the segment lengths.
+    int32 GenerateMotive(TArray<PhraseNoteEvent>& events, int32 excluded);
+    void RenderSegments(int32 excluded);
+    int32 EmitSegmentEvents(TArray<PhraseNoteEvent>& events);
+    // One segment from source into out (appended to rendered_segments by the caller).
+    void RenderSegment(MelodySegment& segment, const NoteList& source, NoteList& out, int32 index, bool applyVariations,
+        bool applyApproach);
+    // The definition's notes become the only motive, played by one segment. Defined with the
+    // phrases, which know the definition.
+    void SetFromPhraseDef(const PhraseDef& definition);
+    // The events of every segment back into the motive it plays.
+    void CaptureMotives(const PhraseNoteList& events, const Scale& scale);
+    // The same for the segments at the ticks (and at otherTicks, paired by index).
+    void CaptureMotivesAt(const TArray<int32>& ticks, const TArray<int32>& otherTicks, const PhraseNoteList& events,
+        const Scale& scale);
+    static void FitNotesToRhythm(const NoteList& rhythm, const NoteList& notes, NoteList& out);
+    static void ApplyRhythm(const NoteList& rhythm, const NoteList& notes, NoteList& out, bool keepShorter);
+
+    // Segment editing (MelodySegmentEditing.cpp).
+    // A bar playing motive 1; its index.
+    int32 AppendSegment();
+    void InsertRestSegment(MelodySegment* after, int32 length);
+    // A copy behind or before the segment; a segment not in the list gives the caller the
+    // copy uninserted.
+    MelodySegment* DuplicateSegment(MelodySegment* segment, bool behind);
+    void RemoveSegment(MelodySegment* segment);
+    void RepeatSegments();
+    // Segment and motive cut in two at the tick; false for a full pool or a missing motive.
+    bool SplitSegment(MelodySegment& segment, int32 tick);
+    // The next segment's motive appended to this segment's motive; false for the last
+    // segment, one not in the list or a missing motive.
+    bool JoinWithNextSegment(MelodySegment* segment);
+    // A copy of the segment's motive for it alone: the new position, or -1.
+    int32 DuplicateSegmentMotive(MelodySegment& segment);
+    int32 NewSegmentMotive(MelodySegment& segment, const Scale* scale);
+    // Random transformations and variations by the chances, from random.
+    void DecorateSegment(MelodySegment& segment);
+    // The same from the process-wide generator.
+    void VarySegment(MelodySegment& segment);
+    void RandomizeSegment(MelodySegment& segment, bool reset);
+    MelodySegment* FindSegmentByMotive(int32 motive) const;
+    MelodySegment* FindSegmentAt(int32 tick) const;
+    // The sum of all lengths for a segment not in the list.
+    int32 GetSegmentStart(const MelodySegment* segment) const;
+    // Only events of the current segment (or the one at the tick) stay selected.
+    void DeselectOutsideSegment(PhraseNoteList& events, int32 tick);
+    void DeselectMotiveNotes();
+
     TObjectList<Motive*> motives;
     TObjectList<MelodySegment*> segments;
     // The segment being edited (not owned); cleared whenever its segment goes.
@@ -232,6 +331,12 @@ public:
 
 private:
     struct Unseeded {};
+    // Deletes every segment and motive; the current segment is cleared.
+    void clearSegmentsAndMotives();
+    // The motive counts kept between 1 and 8.
+    void clampMotiveCounts();
+    // Beat unit ticks of the time signature.
+    int32 beatUnit() const;
     // Defaults everywhere, random left at zero: for copies and reading, which set it.
     explicit MelodyEditorSettings(Unseeded);
 

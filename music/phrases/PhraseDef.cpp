@@ -98,6 +98,7 @@ void PhraseDef::Invalidate(bool reseedRhythm, bool reseedGenerator, bool randomi
         rhythmGenerator->Reseed();
     if (randomizePattern && generator != nullptr)
         generator->RandomizePattern();
+    GenerateDefinitionMelody(*this);
 }
 
 void PhraseDef::ApplyRhythmSettings()

@@ -143,3 +143,9 @@ private:
     status_t readPlainNotes(PBuffer& buffer);
     status_t readRhythmPart(PBuffer& buffer);
 };
+
+// The generator whose melody settings make its notes.
+constexpr const char* kMotiveGeneratorName = "Motive Generator";
+// For a "Motive Generator" definition with melody settings: a new melody over its length, the
+// motive counts and note range as stored.
+void GenerateDefinitionMelody(PhraseDef& definition);
