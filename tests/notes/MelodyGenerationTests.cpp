@@ -286,3 +286,20 @@ TEST(MelodyGeneration, MendedCountsAndSizes)
         EXPECT_GE(notes.CountNotes(), 1);
     }
 }
+
+TEST(MelodyGeneration, DrawsAtTheirUpperBound)
+{
+    RhythmGeneratorScope scope(EvenRhythm);
+    // The next draw is 1.0: the first expansion index and the scheme-2 motive stay inside.
+    const rnd_context top{0x7FFFFFFF00000000ULL, 0};
+    MelodyEditorSettings settings = plainSettings();
+    settings.random = top;
+    settings.GenerateMelody(4096, 2, 2, nullptr);
+    ASSERT_EQ(settings.segments.Count(), 4);
+    for (const MelodySegment* segment : settings.segments)
+        EXPECT_LE(segment->melody_motive, 2);
+    settings.repeat_scheme = 2;
+    settings.random = top;
+    settings.GenerateMelody(4096, 4, 2, nullptr);
+    EXPECT_EQ(settings.segments.ItemAt(2)->rhythm_motive, 2);
+}

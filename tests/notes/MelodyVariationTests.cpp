@@ -113,3 +113,46 @@ TEST(MelodyVariations, SegmentRendersTwiceAlike)
         EXPECT_EQ(first[i].note_index, second[i].note_index);
     }
 }
+
+TEST(MelodyVariations, IndexDrawsAtTheirUpperBound)
+{
+    // The next draw of this state is 1.0, so RandomInt(a, b) answers b: every index stays in
+    // its list.
+    const rnd_context top{0x7FFFFFFF00000000ULL, 0};
+    {
+        rnd_context probe = top;
+        ASSERT_EQ(RandomInt(0, 4, &probe), 4);
+    }
+    struct Case {
+        const char* name;
+        NoteList list;
+        void (*apply)(NoteList&, rnd_context*);
+        NoteTimes expected;
+    };
+    Case cases[] = {
+        {"400 shifts the last note", MakeNoteList(1024, {{0, 512, 0}, {512, 512, 0}}),
+            [](NoteList& notes, rnd_context* state) { ApplyNoteShifts(notes, 1, 0, 1, state); },
+            {{0, 512, 0}, {512, 512, 1}}},
+        {"100 stretches the last onset", MakeNoteList(1024, {{0, 512, 0}, {512, 256, 1}, {768, 256, 2}}),
+            [](NoteList& notes, rnd_context* state) { ApplyRhythmChange(notes, 1, 0, 0, state); },
+            {{0, 512, 0}, {512, 256, 1}, {768, 256, 2}}},
+        {"500 merges the last shortest pair", MakeNoteList(1024, {{0, 128, 0}, {128, 128, 1}, {256, 512, 4},
+                                                             {768, 128, 4}, {896, 128, 1}}),
+            [](NoteList& notes, rnd_context* state) {
+                MelodySegment segment;
+                ApplyOnsetMerges(segment, notes, 1, state);
+            },
+            {{0, 128, 0}, {128, 128, 1}, {256, 512, 4}, {768, 256, 4}}},
+        {"600 splits the last long onset", MakeNoteList(1024, {{0, 512, 0}, {512, 512, 1}}),
+            [](NoteList& notes, rnd_context* state) { ApplyNoteSplits(notes, 1, state); },
+            {{0, 512, 0}, {512, 256, 1}, {768, 256, 1}}},
+        {"700 never takes the last long onset", MakeNoteList(1536, {{0, 512, 0}, {512, 512, 2}, {1024, 512, 4}}),
+            [](NoteList& notes, rnd_context* state) { ApplyGraceNotes(notes, 1, 2, 64, state); },
+            {{0, 512, 0}, {512, 448, 2}, {960, 64, 5}, {1024, 512, 4}}},
+    };
+    for (Case& c : cases) {
+        rnd_context state = top;
+        c.apply(c.list, &state);
+        EXPECT_EQ(Times(c.list), c.expected) << c.name;
+    }
+}
