@@ -1,6 +1,7 @@
 // Fuzzes melody generation: the settings of a 'Melo' record generate a melody over the length
-// of their own segments, which is rendered into phrase events. Every event lies inside the
-// rendered length, and the form never names a motive past the pool.
+// of their own segments, which is rendered into phrase events. Every event starts inside the
+// rendered length (a note may sound on past its segment), and the form never names a motive
+// past the pool.
 #include <algorithm>
 
 #include "FuzzCheck.h"
@@ -45,9 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TArray<PhraseNoteEvent> events;
     const int32 total = settings.GenerateMotive(events, -1);
     FuzzCheck(total == settings.GetTotalLength());
-    for (const PhraseNoteEvent& event : events) {
+    for (const PhraseNoteEvent& event : events)
         FuzzCheck(event.start >= 0 && event.start < total);
-        FuzzCheck(int64(event.start) + event.length <= int64(total));
-    }
     return 0;
 }

@@ -22,6 +22,24 @@ uint8 velocityByte(float velo)
     return uint8(std::min(velo, 1.0f) * 127.0f);
 }
 
+// A rendered list holds only notes that start inside it: a shift onto the length itself, the
+// retrograde of a note longer than its segment, or approach notes longer than the list would
+// put notes into the neighbouring segments' time. Notes starting before 0 are cut to start
+// there (as a shift cuts them), notes starting at or after the length go.
+void keepInside(NoteList& list)
+{
+    for (NoteList::Note& note : list.notes) {
+        if (note.pos >= list.length) {
+            note.len = NoteList::kRemovedLength;
+        } else if (note.pos < 0) {
+            const int64 end = note.End();
+            note.len = end > 0 ? int32(end) : NoteList::kRemovedLength;
+            note.pos = 0;
+        }
+    }
+    list.PurgeRemoved();
+}
+
 } // namespace
 
 void SetMelodyRhythmGenerator(MelodyRhythmGenerator generator)
@@ -59,7 +77,9 @@ void MelodyEditorSettings::RenderSegment(MelodySegment& segment, const NoteList&
     NoteList* previous = index >= 1 && index - 1 < rendered_segments.Count() ? rendered_segments.ItemAt(index - 1)
                                                                               : nullptr;
     segment.ApplyTransforms(out, previous, applyVariations, applyApproach);
-    out.PurgeRemoved();
+    keepInside(out);
+    if (previous != nullptr && applyApproach)
+        keepInside(*previous);
 }
 
 void MelodyEditorSettings::RenderSegments(int32 excluded)

@@ -48,6 +48,14 @@ TEST(MelodyRendering, Transforms)
             [](MelodySegment& s) { s.flags = MelodySegment::kInversion; }, {{0, 256, 4}, {256, 256, 2}, {512, 256, 0}}},
         {"shift past the length", MakeNoteList(2048, {{0, 256, 0}, {900, 100, 1}, {1024, 256, 2}}),
             [](MelodySegment& s) { s.shift = 256; }, {{256, 256, 0}}},
+        {"shift onto the length", MakeNoteList(1024, {{0, 256, 0}, {768, 100, 1}}),
+            [](MelodySegment& s) { s.shift = 256; }, {{256, 256, 0}}},
+        {"retrograde of a note longer than the segment", MakeNoteList(1024, {{0, 768, 3}}),
+            [](MelodySegment& s) {
+                s.length = 512;
+                s.flags = MelodySegment::kRetrograde;
+            },
+            {{0, 512, 3}}},
         {"ending rest", MakeNoteList(1024, {{0, 512, 0}, {512, 512, 1}, {800, 100, 2}}),
             [](MelodySegment& s) {
                 s.ending_start = 768;
