@@ -91,6 +91,8 @@ public:
         // entry. Null when every member has a match or there are no members; the first
         // member when other has none.
         const int32* FindUnmatchedNote(const EventNoteLookup& events, const event_info& other, int32* index) const;
+        // The same number of members, each with its note value and octave among other's.
+        bool HasSameNotes(const event_info& other, const EventNoteLookup& events) const;
     };
 
     // The length rule of MapRhythmToNotes2.

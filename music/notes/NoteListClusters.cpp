@@ -129,3 +129,8 @@ const int32* NoteList::event_info::FindUnmatchedNote(const EventNoteLookup& even
     }
     return nullptr;
 }
+
+bool NoteList::event_info::HasSameNotes(const event_info& other, const EventNoteLookup& events) const
+{
+    return members.Count() == other.members.Count() && FindUnmatchedNote(events, other, nullptr) == nullptr;
+}

@@ -172,6 +172,13 @@ TEST(NoteListTransforms, FindUnmatchedNote)
     ASSERT_NE(unmatched, nullptr);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(none.FindUnmatchedNote(lookup, a, nullptr), nullptr);
+
+    EXPECT_TRUE(a.HasSameNotes(sameNotes, lookup));
+    EXPECT_FALSE(a.HasSameNotes(otherOctave, lookup));
+    EXPECT_FALSE(a.HasSameNotes(none, lookup));
+    NoteList::event_info three;
+    three.members = TArray<int32>{0, 1, 3};
+    EXPECT_FALSE(a.HasSameNotes(three, lookup));
 }
 
 TEST(NoteListTransforms, RhythmDisplacement)
