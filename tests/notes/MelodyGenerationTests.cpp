@@ -291,7 +291,7 @@ TEST(MelodyGeneration, DrawsAtTheirUpperBound)
 {
     RhythmGeneratorScope scope(EvenRhythm);
     // The next draw is 1.0: the first expansion index and the scheme-2 motive stay inside.
-    const rnd_context top{0x7FFFFFFF00000000ULL, 0};
+    const rnd_context top = kTopDrawState;
     MelodyEditorSettings settings = plainSettings();
     settings.random = top;
     settings.GenerateMelody(4096, 2, 2, nullptr);

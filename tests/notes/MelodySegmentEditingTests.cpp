@@ -190,6 +190,26 @@ TEST(MelodySegmentEditing, ResetRandomising)
 }
 
 
+TEST(MelodySegmentEditing, NoteLengthPicksAtTheirUpperBound)
+{
+    // The third draw (after the ending draw and the variation's chance) picks the length.
+    rnd_context probe = StateBefore(kTopDrawState, 2);
+    RandomNext64(&probe);
+    RandomNext64(&probe);
+    ASSERT_EQ(RandomInt(0, 3, &probe), 3);
+    for (const int32 chance : {1, 5}) {
+        MelodyEditorSettings settings;
+        noChances(settings);
+        settings.variation_chances[chance] = 1.0f;
+        settings.random = StateBefore(kTopDrawState, 2);
+        MelodySegment segment;
+        settings.DecorateSegment(segment);
+        ASSERT_EQ(segment.variations.Count(), 1);
+        const MelodySegment::Variation& variation = segment.variations[0];
+        EXPECT_EQ(variation.kind == 800 ? variation.p2 : variation.p3, 64) << variation.kind;
+    }
+}
+
 TEST(MelodySegmentEditing, DeselectOutsideSegment)
 {
     MelodyEditorSettings settings;

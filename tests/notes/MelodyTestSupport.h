@@ -18,6 +18,21 @@ inline rnd_context StateChoosing(int32 count, int32 index)
     }
 }
 
+// The state that reaches target after the given number of draws (the generator's step undone).
+inline rnd_context StateBefore(rnd_context target, int32 draws)
+{
+    auto rotateRight = [](uint64 value, int bits) { return (value >> bits) | (value << (64 - bits)); };
+    for (int32 i = 0; i < draws; i++) {
+        const uint64 t = rotateRight(target.s1, 37);
+        const uint64 s0 = rotateRight(target.s0 ^ t ^ (t << 16), 24);
+        target = {s0, s0 ^ t};
+    }
+    return target;
+}
+
+// A state whose next draw is 1.0, so that RandomInt(a, b) answers b.
+constexpr rnd_context kTopDrawState{0x7FFFFFFF00000000ULL, 0};
+
 // Evenly spaced notes, as many as asked for, a fresh spacing drawn from the options' state
 // for every call (so repeated attempts differ).
 inline void EvenRhythm(NoteList& notes, int32 noteCount, int32, RhythmOptions& options)

@@ -49,6 +49,14 @@ TEST(MelodyVariations, Kinds)
                 ApplyOnsetMerges(segment, notes, 1, state);
             },
             {{0, 256, 0}, {256, 768, 4}}},
+        {"500 weighs sizes above 12 by the step mod 12", MakeNoteList(1024, {{0, 128, 13}, {128, 128, 19}, {256, 768, 4}}),
+            1, 0,
+            [](NoteList& notes, rnd_context* state) {
+                MelodySegment segment;
+                segment.scale_size = 40;
+                ApplyOnsetMerges(segment, notes, 1, state);
+            },
+            {{0, 256, 19}, {256, 768, 4}}},
         {"600 splits at 512", MakeNoteList(1024, {{0, 1024, 5}}), 1, 0,
             [](NoteList& notes, rnd_context* state) { ApplyNoteSplits(notes, 1, state); },
             {{0, 512, 5}, {512, 512, 5}}},
@@ -118,7 +126,7 @@ TEST(MelodyVariations, IndexDrawsAtTheirUpperBound)
 {
     // The next draw of this state is 1.0, so RandomInt(a, b) answers b: every index stays in
     // its list.
-    const rnd_context top{0x7FFFFFFF00000000ULL, 0};
+    const rnd_context top = kTopDrawState;
     {
         rnd_context probe = top;
         ASSERT_EQ(RandomInt(0, 4, &probe), 4);
