@@ -15,6 +15,16 @@ struct EnvelopeLanes {
     uint64 squares[kEnvelopeLanes];
 };
 
+// The ways of filling the lanes: a plain loop everywhere, SSE2 on every x86-64 processor,
+// AVX2 (sixteen samples at once) where the processor has it.
+enum class EnvelopeKernel { Plain, SSE2, AVX2 };
+
+// Whether this build and this processor can run the kernel.
+bool EnvelopeKernelAvailable(EnvelopeKernel kernel);
+
 // Adds the samples from samples on, count of them (a multiple of kEnvelopeLanes), to lanes
-// that start empty (highs at the lowest value, lows at the highest, no squares).
+// that start empty (highs at the lowest value, lows at the highest, no squares), with the
+// fastest kernel available.
 EnvelopeLanes EnvelopeOfSamples(const int16* samples, int64 count);
+// The same with the given kernel, which must be available (all give the same lanes).
+EnvelopeLanes EnvelopeOfSamplesWith(EnvelopeKernel kernel, const int16* samples, int64 count);
