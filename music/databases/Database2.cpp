@@ -98,11 +98,22 @@ void Database2::AddRecord(Record2* record)
     fRecords.push_back(record);
     indexRecord(record);
     fDirty = true;
-    if (record->properties == nullptr)
+    if (record->properties != nullptr)
+        addKeysOf(*record->properties);
+}
+
+void Database2::addKeysOf(const TagList& properties)
+{
+    const int32 count = properties.CountTags();
+    bool same = int32(fLastRecordKeys.size()) == count;
+    for (int32 i = 0; same && i < count; ++i)
+        same = properties.KeyAt(i) == fLastRecordKeys[size_t(i)];
+    if (same)
         return;
-    const TagList& properties = *record->properties;
-    for (int32 i = 0; i < properties.CountTags(); ++i) {
+    fLastRecordKeys.clear();
+    for (int32 i = 0; i < count; ++i) {
         const std::string_view key = properties.KeyAt(i);
+        fLastRecordKeys.emplace_back(key);
         if (!key.empty() && key[0] != '_')
             addKey(key);
     }

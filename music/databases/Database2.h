@@ -291,6 +291,7 @@ private:
     void reindexRecords();
     void freeRecord(Record2* record);
     void addKey(std::string_view key);
+    void addKeysOf(const TagList& properties);
     PString groupFolderSuffix(const Record2* record) const;
     void renameFilePrefix(const PString& oldFolder, const PString& newFolder);
     void renameGroupPaths(const char* oldGroup, const char* newName);
@@ -303,6 +304,9 @@ private:
     std::unordered_map<std::string, int32> fGroupIndex;
     std::vector<PString> fKeys;
     std::unordered_set<std::string, CaseInsensitiveHash, CaseInsensitiveEqual> fKeyIndex;
+    // The keys of the last record whose keys were added, as spelled: the records of a file
+    // mostly share them, and keys are never taken away, so the next such record adds nothing.
+    std::vector<std::string> fLastRecordKeys;
     RecordIndex fIndex;
     std::vector<GroupTreeEntry> fGroupTree;
     std::unordered_map<std::string, int32> fGroupTreeIndex;

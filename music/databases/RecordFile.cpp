@@ -216,6 +216,11 @@ void RecordFile::SetToLine(const RecordFile& other, bool copy)
         fText = other.fPosition;
         fEnd = other.fEnd;
         fPosition = fText;
+        // Both end the line at the same byte: the reader finds it once for the two of them.
+        if (!other.fWriting) {
+            fCachedLineStart = fPosition;
+            fCachedLineEnd = other.GetLineEnd();
+        }
         return;
     }
     const int32 length = int32(other.GetLineEnd() - other.fPosition);

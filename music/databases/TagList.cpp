@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/BoundedCopy.h"
+#include "music/databases/CaseKey.h"
 #include "music/databases/RecordByteClasses.h"
 #include "music/databases/RecordText.h"
 
@@ -173,6 +174,7 @@ void TagList::parseText()
         const PString kept(base, int32(keptEnd - base));
         fText.Assign(kept);
     }
+    fSpansAsParsed = true;
 }
 
 // Whether the canonical text parses back into these tags with the spans Compact gives them:
@@ -182,6 +184,10 @@ bool TagList::canonicalParsesBack() const
 {
     int32 length = 0;
     for (const Span& span : fTags) {
+        // The most a value can grow by quoting: its quotes and a backslash per byte.
+        length += keyLength(span) + 2 * valueLength(span) + 5;
+        if (fSpansAsParsed)
+            continue;
         const char* key = keyOf(span);
         for (int32 i = 0; i < keyLength(span); ++i) {
             if (!isKeyChar(uint8(key[i])))
@@ -194,8 +200,6 @@ bool TagList::canonicalParsesBack() const
             if (stopsParse(uint8(value[i])))
                 return false;
         }
-        // The most a value can grow by quoting: its quotes and a backslash per byte.
-        length += keyLength(span) + 2 * valueLength(span) + 5;
     }
     return length <= kMaxTextLength;
 }
@@ -235,6 +239,7 @@ void TagList::Compact()
         text.append("; ");
     }
     fText.SetChars(text.data(), int32(text.size()));
+    fSpansAsParsed = true;
 }
 
 PString TagList::canonicalText(bool (*keep)(const char* key, int32 length)) const
@@ -308,7 +313,9 @@ int32 TagList::FindTag(const char* key) const
             ++stored;
             --length;
         }
-        if (length == wanted && StrNCaseCmp(stored, key, length) == 0)
+        // Keys of a length mostly differ in their first letter: that is looked at first.
+        if (length == wanted && (length == 0 || LowerASCII(stored[0]) == LowerASCII(key[0]))
+            && StrNCaseCmp(stored, key, length) == 0)
             return i;
     }
     return -1;

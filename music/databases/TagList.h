@@ -109,4 +109,8 @@ private:
 
     PString128 fText;
     TArray<Span> fTags{0, 8, 16};
+    // Every span came from parsing the text (or from Compact, which checked them): keys of
+    // key characters, values without a byte that stops a parse. Edits that append text
+    // clear it.
+    bool fSpansAsParsed = true;
 };

@@ -18,6 +18,7 @@ int32 TagList::appendText(const char* bytes, int32 count)
 {
     const int32 offset = fText.Length();
     fText.AppendChars(bytes, count);
+    fSpansAsParsed = false;
     return offset;
 }
 
