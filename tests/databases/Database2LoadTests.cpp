@@ -107,6 +107,27 @@ TEST(Database2Load, FolderTreeAsRecords)
     EXPECT_EQ(keys, (std::vector<std::string>{"group2", "name"}));
 }
 
+// Records mostly repeat the keys of the one before: the keys are still every record's,
+// each once in its first spelling, whether a run of alike records breaks, comes back or
+// changes only the case or the order of its keys; hidden keys stay out.
+TEST(Database2Load, KeysOfRunsOfAlikeRecords)
+{
+    TestLibrary db;
+    db.LoadInternalFile("name=a; tempo=1; @mood=x; \r\n"
+                        "name=b; tempo=2; @mood=y; \r\n"
+                        "name=c; tempo=3; style=s; _hidden=1; \r\n"
+                        "name=d; tempo=4; @mood=z; \r\n"
+                        "name=e; Tempo=5; @Mood=w; \r\n"
+                        "name=f; @mood=v; tempo=6; \r\n"
+                        "name=g; tempo=7; style=t; _hidden=2; extra; \r\n",
+        nullptr, 0);
+    ASSERT_EQ(db.CountRecords(), 7);
+    std::vector<std::string> keys;
+    for (int32 i = 0; i < db.CountKeys(); ++i)
+        keys.push_back(db.KeyAt(i));
+    EXPECT_EQ(keys, (std::vector<std::string>{"@mood", "extra", "name", "style", "tempo"}));
+}
+
 TEST(Database2Load, FindRecord)
 {
     TempFolder temp;
