@@ -117,6 +117,12 @@ public:
 
     void Add(const T& value) { Insert(value, -1); }
     void Add(T&& value) { Insert(std::move(value), -1); }
+    // Appends a copy and answers the array, so appends chain.
+    TArray& operator+=(const T& value)
+    {
+        Insert(value, -1);
+        return *this;
+    }
     // Inserts before the index; a negative index (or one past the items) appends.
     void Insert(T value, int32 index)
     {

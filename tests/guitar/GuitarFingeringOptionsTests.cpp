@@ -26,21 +26,22 @@ TEST(GuitarFingeringOptions, IntegerSettingsAndTheUpdateAction)
     for (const Case& c : cases) {
         const OptionDescriptor& option = options[c.option];
         EXPECT_EQ(option.kind, 30);
-        EXPECT_STREQ(option.label, c.label);
-        EXPECT_STREQ(option.format, "%d");
-        EXPECT_EQ(option.minimum, c.minimum) << c.label;
-        EXPECT_EQ(option.maximum, c.maximum) << c.label;
-        EXPECT_EQ(option.further[0], 1);
-        EXPECT_EQ(option.further[1], 1);
-        EXPECT_NE(std::string(option.helpText), "");
-        EXPECT_EQ(option.choices, nullptr);
+        EXPECT_STREQ(option.label.String(), c.label);
+        EXPECT_STREQ(option.format.String(), "%d");
+        EXPECT_EQ(option.numbers[0], double(c.minimum)) << c.label;
+        EXPECT_EQ(option.numbers[1], double(c.maximum)) << c.label;
+        EXPECT_EQ(option.numbers[2], 1.0);
+        EXPECT_EQ(option.numbers[3], 1.0);
+        EXPECT_NE(std::string(option.helpText.String()), "");
+        EXPECT_EQ(option.choices.Count(), 0);
+        EXPECT_EQ(option.value, -3.0f);
     }
-    EXPECT_STREQ(options[kGuitarOptionFromFret].helpText,
+    EXPECT_STREQ(options[kGuitarOptionFromFret].helpText.String(),
         "Chords are looked up from this fret.\nMake sure that there are at least 4-5 frets between 'from' and 'to' "
         "frets.");
     const OptionDescriptor& update = options[kGuitarOptionUpdateFingerings];
     EXPECT_EQ(update.kind, 11);
-    EXPECT_STREQ(update.label, "Update fingerings in all chords");
-    EXPECT_STREQ(update.helpText, "Update fingerings in all master track chords");
-    EXPECT_EQ(update.format, nullptr);
+    EXPECT_STREQ(update.label.String(), "Update fingerings in all chords");
+    EXPECT_STREQ(update.helpText.String(), "Update fingerings in all master track chords");
+    EXPECT_STREQ(update.format.String(), "");
 }

@@ -4,12 +4,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Saturate.h"
 #include "music/phrases/PhraseController.h"
 
 float ReadOption(const PhraseController& controller, int32 index, int32 tick)
 {
     const float value = controller.GetParamValue(index, tick);
     return std::isnan(value) ? 0.0f : value;
+}
+
+int32 ReadOptionInt(const PhraseController& controller, int32 index, int32 tick)
+{
+    return TruncateToInt32(controller.GetParamValue(index, tick));
 }
 
 int32 ReadOptionIndex(const PhraseController& controller, int32 index, int32 tick)
@@ -26,4 +32,22 @@ int32 ReadOptionIndex(const PhraseController& controller, int32 index, int32 tic
 int32 BodyGenerationLength(const PhraseController& controller, PhraseInstance* instance, const HarmonyContext* harmony)
 {
     return std::clamp(controller.GetGenerationLength(instance, harmony), 0, kMaxGenerationLength);
+}
+
+rnd_context SeededRandomCopy(PhraseController& controller, int32 slot)
+{
+    if (controller.CountParams() == 0)
+        return rnd_context{};
+    slot = std::clamp(slot, 0, controller.CountParams() - 1);
+    controller.EnsureParamRandomSeeded(slot);
+    return controller.params[slot].random;
+}
+
+PhraseNoteEvent RhythmEvent(int32 start, int32 length, uint8 level)
+{
+    PhraseNoteEvent event;
+    event.start = start;
+    event.length = length;
+    event.level = level;
+    return event;
 }

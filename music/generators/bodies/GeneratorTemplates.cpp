@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/TObjectList.h"
+#include "music/generators/bodies/RestGenerator.h"
 #include "music/generators/bodies/RhythmGenerators.h"
 #include "music/phrases/PhraseDef.h"
 
@@ -12,8 +13,9 @@ namespace {
 
 // The definition functions of the generators the engine knows, in the order menus show them;
 // each generator adds its own.
-constexpr std::array<GeneratorDefinition, 4> kGeneratorDefinitions{InitializeSchillingersInterference,
-    InitializePolyrhythm, InitializeGenericRhythm, InitializeProbabilisticRhythm};
+constexpr std::array<GeneratorDefinition, 7> kGeneratorDefinitions{InitializeSchillingersInterference,
+    InitializePolyrhythm, InitializeGenericRhythm, InitializeProbabilisticRhythm, InitializeSubdivision,
+    InitializeModernRandomRhythm, InitializeRest};
 
 std::unique_ptr<TObjectList<PhraseDef*>> sTemplates;
 

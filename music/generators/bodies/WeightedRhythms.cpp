@@ -9,6 +9,7 @@
 #include "music/generators/bodies/BodyOptions.h"
 #include "music/generators/bodies/RhythmGeneratorOptions.h"
 #include "music/generators/bodies/RhythmGenerators.h"
+#include "music/notes/NoteList.h"
 #include "music/phrases/HarmonyContext.h"
 #include "music/phrases/PhraseInstance.h"
 
@@ -65,6 +66,17 @@ uint8 stressAccent(int32 stress, float weight)
     case 1: return weight > 0.6f ? kStrong : kMedium;
     case 2: return weight > 0.6f ? kStrong : weight > 0.4f ? kMedium : kWeak;
     default: return weight > 0.6f ? kMedium : kWeak;
+    }
+}
+
+// The accent code a note list note takes as its velocity, by accent mode and slot weight.
+int32 noteListAccent(int32 mode, float weight)
+{
+    switch (mode) {
+    case 1: return -1;
+    case 2: return weight > 0.6f ? -1 : -2;
+    case 4: return weight > 0.6f ? -2 : -3;
+    default: return weight > 0.6f ? -1 : weight > 0.4f ? -2 : -3;
     }
 }
 
@@ -201,4 +213,46 @@ void ApplyProbabilisticRhythm(PhraseController* controller, PhraseApplyTarget ta
     for (const PhraseNoteEvent& event : events)
         rhythm.AddEvent(event);
     rhythm.LegatoToNext();
+}
+
+void GenerateProbabilisticRhythm(PhraseController* controller, NoteList& notes, int32 meter, int32 count,
+    int32 division, float mix, int32 accentMode)
+{
+    static constexpr int32 kSteps[] = {64, 128, 256, 512, 768, 1024, 1536, 2048};
+    const int32 length = notes.length;
+    if (length <= 0)
+        return;
+    division = std::clamp(division, 0, 7);
+    const int32 step = kSteps[division];
+    const int32 slots = std::max(1, length / step);
+    count = std::max(1, count);
+
+    const std::vector<float> cycle = stressCycle(meter, division);
+    const float share = std::isnan(mix) ? 0.0f : std::min(mix, 0.96f);
+    rnd_context random = SeededRandomCopy(*controller, kProbabilisticRandomSlot);
+    std::vector<float> weights(static_cast<size_t>(slots));
+    for (int32 i = 0; i < slots; i++) {
+        const float chance = float(RandomDouble(&random));
+        weights[size_t(i)] = share * cycle[size_t(i) % cycle.size()] + (1.0f - share) * chance;
+    }
+    weights[0] = 2.0f;
+
+    // Taking the largest weight above 0 count times is the stable order of the weights from
+    // largest down, cut at the first not above 0.
+    std::vector<int32> order(static_cast<size_t>(slots));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+        [&weights](int32 a, int32 b) { return weights[size_t(a)] > weights[size_t(b)]; });
+    notes.MakeEmpty();
+    for (int32 i = 0; i < count && i < slots; i++) {
+        const float weight = weights[size_t(order[size_t(i)])];
+        if (!(weight > 0.0f))
+            break;
+        NoteList::Note note;
+        note.pos = order[size_t(i)] * step;
+        note.id = i;
+        note.velo = float(noteListAccent(accentMode, weight));
+        notes.AddNote(note);
+    }
+    notes.SortAndUpdate();
 }
