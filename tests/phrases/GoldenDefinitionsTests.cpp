@@ -9,6 +9,7 @@
 
 #include "music/generators/bodies/DummyGenerator.h"
 #include "music/generators/bodies/ManualEditing.h"
+#include "music/generators/bodies/RestGenerator.h"
 #include "music/generators/bodies/GeneratorTemplates.h"
 #include "music/generators/bodies/RhythmGenerators.h"
 #include "music/phrases/PhraseDef.h"
@@ -58,6 +59,9 @@ std::string applyName(PhraseApplyFunction apply)
         {ApplyPolyrhythm, "ApplyPolyrhythm"},
         {ApplyGenericRhythm, "ApplyGenericRhythm"},
         {ApplyProbabilisticRhythm, "ApplyProbabilisticRhythm"},
+        {ApplySubdivision, "ApplySubdivision"},
+        {ApplyModernRandomRhythm, "ApplyModernRandomRhythm"},
+        {ApplyRest, "ApplyRest"},
         {ApplyExpression, "ApplyExpression"},
         {ApplyAudioGain, "ApplyAudioGain"},
     };
@@ -116,7 +120,8 @@ TEST(GoldenDefinitions, EveryFieldAsTheTablesGiveIt)
     InitializeManualEditing(&manual, nullptr);
     built += dump(manual);
     for (GeneratorDefinition define : {InitializeSchillingersInterference, InitializePolyrhythm,
-             InitializeGenericRhythm, InitializeProbabilisticRhythm})
+             InitializeGenericRhythm, InitializeProbabilisticRhythm, InitializeSubdivision,
+             InitializeModernRandomRhythm, InitializeRest})
         built += generatorDump(define);
     for (VariationDefinition define : BuiltinVariationDefinitions()) {
         PhraseController variation;

@@ -335,7 +335,8 @@ TEST(RhythmGenerators, TheMenuOffersTheTemplates)
     for (int32 i = 0; i < menu.CountItems(); i++)
         labels.push_back(menu.ItemAt(i)->Label());
     EXPECT_EQ(labels, (std::vector<std::string>{"Manual Editing", "-", "Follow Track", "-",
-                          "Schillinger's Interference", "Polyrhythm", "-", "Obsolete"}));
+                          "Schillinger's Interference", "Polyrhythm", "Subdivision", "Modern Random Rhythm", "Rest",
+                          "-", "Obsolete"}));
     EXPECT_TRUE(menu.FindItem("Polyrhythm")->IsMarked());
     EXPECT_FALSE(menu.FindItem("Manual Editing")->IsMarked());
     const PMessage* message = menu.FindItem("Polyrhythm")->Message();
