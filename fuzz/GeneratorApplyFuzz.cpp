@@ -1,0 +1,164 @@
+// Fuzzes the generator bodies: the bytes choose a generator, its option values, a seed, a
+// length of up to 65,536 ticks, the phrase's rhythm events and a time signature (or no harmony
+// context). Every run ends with its events inside their list: none of negative length, each
+// starting within the list (a last note may sound past its end: the phrase cuts its rhythm to
+// its length). The generators with a note-list form run that too.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "FuzzCheck.h"
+#include "music/generators/bodies/DummyGenerator.h"
+#include "music/generators/bodies/ManualEditing.h"
+#include "music/generators/bodies/RestGenerator.h"
+#include "music/generators/bodies/RhythmGenerators.h"
+#include "music/notes/NoteList.h"
+#include "music/phrases/HarmonyContext.h"
+#include "music/phrases/PhraseInstance.h"
+
+namespace {
+
+constexpr int32 kLongest = 65536;
+constexpr int32 kMostOptions = 12;
+constexpr int32 kMostRhythmEvents = 256;
+
+// Reads the input front to back; past its end every value is 0.
+class Bytes {
+public:
+    Bytes(const uint8_t* data, size_t size) : fData(data), fSize(size) {}
+    template <typename T>
+    T Next()
+    {
+        T value{};
+        const size_t n = std::min(sizeof(T), fSize - fAt);
+        std::memcpy(&value, fData + fAt, n);
+        fAt += n;
+        return value;
+    }
+    bool AtEnd() const { return fAt >= fSize; }
+
+private:
+    const uint8_t* fData;
+    size_t fSize;
+    size_t fAt = 0;
+};
+
+enum Generator : uint8 {
+    kSubdivision,
+    kModernRandomRhythm,
+    kRest,
+    kDummy,
+    kManualEditing,
+    kProbabilistic,
+    kGenericRhythm,
+    kSchillinger,
+    kPolyrhythm,
+    kGeneratorCount,
+};
+
+void define(Generator which, PhraseDef& definition)
+{
+    PhraseController* controller = definition.generator.get();
+    switch (which) {
+    case kSubdivision: InitializeSubdivision(&definition); break;
+    case kModernRandomRhythm: InitializeModernRandomRhythm(&definition); break;
+    case kRest: InitializeRest(&definition); break;
+    case kDummy: InitializeDummyGenerator(controller); break;
+    case kManualEditing: InitializeManualEditing(controller, nullptr); break;
+    case kProbabilistic: InitializeProbabilisticRhythm(&definition); break;
+    case kGenericRhythm: InitializeGenericRhythm(&definition); break;
+    case kSchillinger: InitializeSchillingersInterference(&definition); break;
+    case kPolyrhythm: InitializePolyrhythm(&definition); break;
+    default: break;
+    }
+}
+
+void checkInside(const PhraseNoteList& list)
+{
+    for (const PhraseNoteEvent& event : list.events) {
+        FuzzCheck(event.start >= 0 && event.length >= 0);
+        FuzzCheck(list.len == 0 || event.start < list.len);
+    }
+}
+
+void checkInside(const NoteList& notes)
+{
+    for (int32 i = 0; i < notes.CountNotes(); i++) {
+        const NoteList::Note& note = notes.NoteAt(i);
+        FuzzCheck(note.pos >= 0 && note.pos < notes.length && note.len >= 0);
+    }
+}
+
+// The arguments of a note-list form.
+struct NoteListArguments {
+    int32 count;
+    float value;
+    uint8 choices;
+};
+
+void runNoteListForm(Generator which, PhraseController& controller, int32 length, const NoteListArguments& arguments)
+{
+    NoteList notes(length);
+    const int32 count = arguments.count;
+    const float value = arguments.value;
+    const uint8 choices = arguments.choices;
+    if (which == kSubdivision)
+        GenerateSubdivisionRhythm(&controller, notes);
+    else if (which == kModernRandomRhythm)
+        GenerateModernRandomRhythm(&controller, notes, count, value, (choices & 1) != 0, (choices & 2) != 0, choices >> 6);
+    else if (which == kProbabilistic)
+        GenerateProbabilisticRhythm(&controller, notes, 3 + (choices & 1), count, choices >> 4, value, (choices >> 1) & 7);
+    else
+        return;
+    checkInside(notes);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Bytes bytes(data, size);
+    const Generator which = Generator(bytes.Next<uint8>() % kGeneratorCount);
+    PhraseInstance phrase(nullptr);
+    phrase.def.generator = std::make_unique<PhraseController>();
+    define(which, phrase.def);
+    PhraseController& controller = *phrase.def.generator;
+
+    const int32 options = std::min(controller.CountParams(), kMostOptions);
+    for (int32 i = 0; i < options; i++)
+        controller.params[i].value = bytes.Next<float>();
+    rnd_context seed{bytes.Next<uint64>(), bytes.Next<uint64>()};
+    // A first word of 0 would seed from the clock: runs would not repeat.
+    seed.s0 |= 1;
+    for (PhraseControllerParam& slot : controller.params)
+        slot.random = seed;
+
+    const int32 length = int32(bytes.Next<uint32>() % (kLongest + 1));
+    const int8 bars = bytes.Next<int8>();
+    // Positive: ticks; negative: up to four bars of the signature.
+    controller.patternLength = bars > 0 ? int32(bars) * 512 : std::max<int32>(bars, -4);
+    const uint8 numerator = bytes.Next<uint8>();
+    const uint8 denominator = bytes.Next<uint8>();
+    const bool withHarmony = (numerator & 0x80) == 0;
+    HarmonyContext harmony;
+    harmony.SetDefaults();
+    harmony.TimeSignature = Signature{int8(numerator % 18), int8(denominator % 18)};
+    NoteListArguments noteList;
+    noteList.count = bytes.Next<int8>();
+    noteList.value = bytes.Next<float>();
+    noteList.choices = bytes.Next<uint8>();
+
+    phrase.resizedLength = length;
+    PhraseNoteList& rhythm = phrase.def.rhythmNotes;
+    rhythm.Reset(length);
+    for (int32 i = 0; i < kMostRhythmEvents && !bytes.AtEnd() && length > 0; i++) {
+        const int32 start = int32(bytes.Next<uint16>() % length);
+        const int32 eventLength = std::min<int32>(bytes.Next<uint16>(), length - start);
+        rhythm.AddEvent(PhraseNoteEvent(start, eventLength, 60, bytes.Next<uint8>()));
+    }
+    controller.Apply(&phrase, withHarmony ? &harmony : nullptr);
+    checkInside(phrase.def.rhythmNotes);
+    checkInside(phrase.def.notes);
+    runNoteListForm(which, controller, length, noteList);
+    return 0;
+}
