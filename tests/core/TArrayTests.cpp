@@ -98,6 +98,13 @@ TEST(TArray, InsertRemoveAndClamp)
 
     array.Sort([](int a, int b) { return a > b; });
     EXPECT_EQ(std::vector<int>(array.begin(), array.end()), (std::vector<int>{40, 30, 20, 15, 10}));
+
+    // Appends chain; a value of the array itself is copied before the storage grows.
+    TArray<PString> texts;
+    (texts += PString("a")) += PString("b");
+    texts += texts[0];
+    ASSERT_EQ(texts.Count(), 3);
+    EXPECT_EQ(texts[2], PString("a"));
 }
 
 // The zeroed integer arrays of the form placement and the rich-text layout.
