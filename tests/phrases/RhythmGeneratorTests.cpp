@@ -227,6 +227,24 @@ TEST(RhythmGenerators, GenericRhythmPlacesOnItsGrid)
     }
 }
 
+TEST(RhythmGenerators, GenericRhythmDensityPastItsRangeCountsAsItsEnd)
+{
+    HarmonyContext harmony = inMeter(4);
+    for (float stored : {1e12f, -5.0f}) {
+        GeneratedPhrase damaged(InitializeGenericRhythm, 4096);
+        GeneratedPhrase atEnd(InitializeGenericRhythm, 4096);
+        for (GeneratedPhrase* phrase : {&damaged, &atEnd}) {
+            phrase->Generator().SetParamValue(1, 3.0f);
+            phrase->Generator().params[0].random = rnd_context{99, 7};
+        }
+        damaged.Generator().SetParamValue(0, stored);
+        atEnd.Generator().SetParamValue(0, stored > 0 ? 4.0f : 0.0f);
+        const Events events = damaged.Run(&harmony);
+        EXPECT_EQ(events, atEnd.Run(&harmony)) << stored;
+        EXPECT_LE(events.size(), 128u) << "a 32nd grid over 16 beats holds 128 notes";
+    }
+}
+
 TEST(RhythmGenerators, IndexOfLargest)
 {
     const float values[] = {0.5f, 0.9f, 0.9f, -1.0f};

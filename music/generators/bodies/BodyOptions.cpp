@@ -13,6 +13,16 @@ float ReadOption(const PhraseController& controller, int32 index, int32 tick)
     return std::isnan(value) ? 0.0f : value;
 }
 
+float ReadOptionInRange(const PhraseController& controller, int32 index, int32 tick)
+{
+    if (index < 0 || index >= controller.CountParams())
+        return 0.0f;
+    const PhraseControllerParam& slot = controller.params[index];
+    const float low = std::min(slot.minValue, slot.maxValue);
+    const float high = std::max(slot.minValue, slot.maxValue);
+    return std::clamp(ReadOption(controller, index, tick), low, high);
+}
+
 int32 ReadOptionInt(const PhraseController& controller, int32 index, int32 tick)
 {
     return TruncateToInt32(controller.GetParamValue(index, tick));

@@ -17,6 +17,9 @@ constexpr int32 kMaxGenerationLength = 0x7FFFFF;
 
 // The option at the tick; 0 for a missing slot or a value that is not a number.
 float ReadOption(const PhraseController& controller, int32 index, int32 tick);
+// The option kept within the slot's range (0 for a missing slot or a value that is not a
+// number): for amounts whose size sets the work a body does.
+float ReadOptionInRange(const PhraseController& controller, int32 index, int32 tick);
 // The option truncated toward zero (0 for not a number, the 32-bit ends past them).
 int32 ReadOptionInt(const PhraseController& controller, int32 index, int32 tick);
 // The option truncated toward zero and kept within the slot's range (0 for a missing slot).

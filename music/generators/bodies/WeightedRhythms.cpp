@@ -126,7 +126,8 @@ void ApplyGenericRhythm(PhraseController* controller, PhraseApplyTarget target, 
         return;
     const int32 length = BodyGenerationLength(*controller, instance, harmony);
     const int32 at = instance->GetPosition();
-    const int32 count = noteCount(ReadOption(*controller, 0, at), length / 256);
+    // A density past the option's range would ask for millions of notes on the first slot.
+    const int32 count = noteCount(ReadOptionInRange(*controller, 0, at), length / 256);
     static constexpr uint32 kPlacements[] = {0x100, 0x101, 0x103, 0x107};
     const uint32 placement = kPlacements[ReadOptionIndex(*controller, 1, at) & 3];
     std::vector<RhythmCell> cells(size_t(count) + 16);
