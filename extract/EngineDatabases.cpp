@@ -8,7 +8,9 @@
 #include "music/chords/ChordTypeRecord.h"
 #include "music/chords/ScaleDB.h"
 #include "music/generators/bodies/GeneratorTemplates.h"
+#include "music/generators/bodies/MelodyRhythmGeneration.h"
 #include "music/instruments/InstrumentDB.h"
+#include "music/notes/MelodyEditorSettings.h"
 #include "music/progressions/ChordSuggestions.h"
 
 namespace {
@@ -43,10 +45,12 @@ void LoadEngineDatabases(const char* programFolder, const char* dataFolder,
     sInstruments = std::make_unique<InstrumentDB>(programLists.String(), userLists.String());
     InstrumentDB::SetEngine(sInstruments.get());
     BuildGeneratorTemplates();
+    SetMelodyRhythmGenerator(GenerateMelodyRhythm);
 }
 
 void FreeEngineDatabases()
 {
+    SetMelodyRhythmGenerator(nullptr);
     FreeGeneratorTemplates();
     InstrumentDB::SetEngine(nullptr);
     sInstruments.reset();
