@@ -1,10 +1,12 @@
 // Help text in the test window: the help timer on the fake clock with the default delay
-// and a changed one, the search for the element whose help applies (deepest wins, modal
-// layers and close chains), the bubble's placement, hiding by motion, and holding back.
+// and a changed one, no help once the pointer left the window, the search for the element
+// whose help applies (deepest wins, modal layers and close chains), the bubble's placement,
+// hiding by motion, and holding back.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/PTimer.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/layers/HelpBubble.h"
@@ -115,6 +117,45 @@ TEST(HelpTests, HelpAppearsAfterTheDelayOnTheFakeClock)
     ASSERT_TRUE(clock.AdvanceAndSettle(128000));
     EXPECT_FALSE(f.window->IsHelpShown());
     f.window->StopHelpTimer();
+}
+
+// The pointer leaves the window before its element's help is due (or while a modal layer
+// keeps it back, and the layer closes after), and the platform still reports it over the
+// element, as X11 can after a leave: the timer firing then shows nothing. Back in the
+// window, the help comes as before.
+TEST(HelpTests, NoHelpOnceThePointerLeftTheWindow)
+{
+    const int64 delay = NearestPowerOfTwo(HelpDelay()) * 1000;
+    for (const bool modal : {false, true}) {
+        SCOPED_TRACE(modal ? "a modal layer closes after the leave" : "left before the delay");
+        HelpWindow f;
+        ManualClock& clock = f.window->Clock();
+        f.window->StartHelpTimer(clock);
+        ASSERT_TRUE(clock.WaitForSleepCalls(1));
+        const layer_id layer = modal
+            ? f.window->AddLayer(box(PRect(0, 0, 100, 100)), PPoint(200, 100), 1, LAYER_MODAL, 0, false)
+            : 0;
+        f.moveTo(PPoint(50, 40));
+        if (modal) {
+            ASSERT_TRUE(clock.AdvanceAndSettle(delay));
+            EXPECT_FALSE(f.window->IsHelpShown());
+        }
+        // GetMouse keeps answering the place over the button.
+        f.window->SetPointerInside(false);
+        f.window->MouseMoved(-100000, -100000, 0, nullptr);
+        if (modal)
+            f.window->CloseLayer(layer, true, false);
+        ASSERT_TRUE(clock.AdvanceAndSettle(delay));
+        EXPECT_FALSE(f.window->IsHelpShown());
+        EXPECT_EQ(f.bubble(), 0);
+
+        f.window->SetPointerInside(true);
+        f.moveTo(PPoint(52, 40));
+        ASSERT_TRUE(clock.AdvanceAndSettle(delay));
+        EXPECT_TRUE(f.window->IsHelpShown());
+        EXPECT_EQ(f.window->HelpShownFor(), f.button);
+        f.window->StopHelpTimer();
+    }
 }
 
 TEST(HelpTests, BubbleShowsBesideThePointerInsideTheWindow)

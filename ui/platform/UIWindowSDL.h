@@ -132,11 +132,14 @@ private:
     void handleMouse(const SDL_Event& event);
     void handleWheel(const SDL_Event& event);
     void pointerCrossed();
+    void pointerLeft();
     void modifierKeyChanged();
     void queuePointer(const PendingPointer& pointer);
     void deliverPendingPointer();
     void stopMouseJobs();
     PPoint windowPoint(int32 x, int32 y) const;
+    // Main thread: whether the point (in window points) lies in the window's area.
+    bool coversWindowPoint(PPoint point) const;
     bool inputForFlyingText(const SDL_Event& event);
     void flushPendingKey();
     void postPendingKey();

@@ -121,10 +121,12 @@ void UIWindowSDL::handleWindowEvent(const SDL_Event& event)
             break;
         }
         case SDL_WINDOWEVENT_ENTER:
+            SetPointerInside(true);
             pointerCrossed();
             break;
         case SDL_WINDOWEVENT_LEAVE:
-            pointerCrossed();
+            SetPointerInside(false);
+            pointerLeft();
             // The help bubble goes with the pointer, whoever holds the lock now.
             PostLambda([this] { HideHelp(0); });
             break;

@@ -13,11 +13,23 @@ PPoint UIWindowSDL::windowPoint(int32 x, int32 y) const
     return PPoint(float(int32(float(x) * scale)), float(int32(float(y) * scale)));
 }
 
+bool UIWindowSDL::coversWindowPoint(PPoint point) const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(fWindow, &width, &height);
+    const PPoint size = windowPoint(width, height);
+    return point.x >= 0 && point.y >= 0 && point.x < size.x && point.y < size.y;
+}
+
 void UIWindowSDL::handleMouse(const SDL_Event& event)
 {
     switch (event.type) {
         case SDL_MOUSEMOTION: {
             const PPoint point = windowPoint(event.motion.x, event.motion.y);
+            // Held buttons bring the moves outside too (SDL's mouse capture).
+            if (coversWindowPoint(point))
+                SetPointerInside(true);
             queuePointer({PendingPointer::kMotion, int32(point.x), int32(point.y),
                 MouseButtonBits(event.motion.state), 0, 0, 0});
             break;
@@ -76,6 +88,19 @@ void UIWindowSDL::pointerCrossed()
     PPoint point;
     int32 buttons = 0;
     GetMouse(&point, &buttons);
+    queuePointer({PendingPointer::kMotion, int32(point.x), int32(point.y), buttons, 0, 0, 0});
+}
+
+// Leaving counts as a move to where the pointer went. X11 may still answer the global query
+// with where it last heard of the pointer, a place inside the window; the element there
+// would stay hovered and its help due, so the move goes nowhere then.
+void UIWindowSDL::pointerLeft()
+{
+    PPoint point;
+    int32 buttons = 0;
+    GetMouse(&point, &buttons);
+    if (coversWindowPoint(point))
+        point = PPoint(-100000, -100000);
     queuePointer({PendingPointer::kMotion, int32(point.x), int32(point.y), buttons, 0, 0, 0});
 }
 

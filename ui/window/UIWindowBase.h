@@ -184,6 +184,10 @@ public:
     // The clipboard and input method the field uses; none by default.
     virtual TextEditingPort* TextEditing() { return nullptr; }
     void SuppressHelp(bool suppress) { fSuppressHelp.store(suppress); }
+    // The platform's word on whether the pointer is over the window (it came or moved in,
+    // or it left). No help is looked up while it is away: what the platform reports of the
+    // pointer after it left can still be a place inside. Any thread.
+    void SetPointerInside(bool inside) { fPointerInside.store(inside); }
 
     // Root element.
     UIElement* RootElement() const { return fRootElement; }
@@ -623,6 +627,7 @@ private:
     std::atomic<int32> fTrackingDepth{0};
     std::atomic<bool> fEndMouseLoops{false};
     std::atomic<bool> fSuppressHelp{false};
+    std::atomic<bool> fPointerInside{true};
     // Help state: guarded by the window lock, except fHelpTimerDelay, which the timer
     // thread keeps, and fHelpTimer itself, which only its owner's start and stop change.
     PTimer* fHelpTimer = nullptr; // owned

@@ -56,6 +56,9 @@ void UIWindowBase::SetHelpMode(int32 mode, void* parameter, UILabel* label)
 
 void UIWindowBase::LookUpHelp()
 {
+    // The timer may fire after the pointer left, with the position still the one inside.
+    if (!fPointerInside.load())
+        return;
     PPoint position;
     int32 buttons = 0;
     GetMouse(&position, &buttons);
