@@ -120,6 +120,16 @@ public:
         articulationId = articulation_id;
         articulation = packedBytes;
     }
+    // Every event's articulation of the definition's notes and of baseNotes cleared.
+    void ClearArticulations();
+
+    // Transposition of the harmony (PhraseInstanceTransposition.cpp). A chord for the track:
+    // never re-voiced on a guitar track.
+    void TransposeChordForTrack(int32 count, int16* notes) const;
+    void TransposeChordNotes(int32 count, int16* notes, int16* bass) const;
+    // The owning track keeps its chords as fingered.
+    bool IsOnGuitarTrack() const;
+
     // Empties workingNotes; its length stays.
     void ClearRenderedNotes();
     // Each event's expr from its level, before the phrase is written as a MIDI file: the accents
