@@ -130,6 +130,19 @@ public:
     // The owning track keeps its chords as fingered.
     bool IsOnGuitarTrack() const;
 
+    // Rendering (PhraseInstanceRender.cpp). The events of workingNotes (baseNotes with base)
+    // whose grid position lies in [from, from + length), and those straddling song tick 0, get
+    // their note_rendered against the chord (the major triad when null) and the scale; with
+    // transpose moved by the instance's transposition. Widens that list's note range.
+    void Render(int32 from, int32 length, const BasicChord* chordInForce, const Scale* scaleInForce, bool transpose,
+        bool showNonExistent, bool base);
+    // The note of one event at the harmony in force at its song position; 0 without a song.
+    int16 GetRenderedNote(PhraseNoteEvent& event, bool showNonExistent);
+    // As GetRenderedNote, the chord given the 7th, 9th, 11th and 13th that fit the scale.
+    int16 GetRenderedNoteWithExtensions(PhraseNoteEvent& event, bool showNonExistent);
+    // The velocity of a level code: the accents from the track's "Expression" controller.
+    uint8 ResolveAccentVelocity(uint8 code) const;
+
     // Empties workingNotes; its length stays.
     void ClearRenderedNotes();
     // Each event's expr from its level, before the phrase is written as a MIDI file: the accents
@@ -223,6 +236,7 @@ private:
     void copyPlacementFrom(const PhraseInstance& other);
     void copyVoicingFrom(const PhraseInstance& other);
     void clearHistory();
+    int16 renderedNoteAtPosition(PhraseNoteEvent& event, bool showNonExistent, bool withExtensions);
     // Stores the switch on the selection (or this instance) and marks the track; an unselected
     // instance whose switch is unchanged does nothing.
     template <typename Field>
