@@ -21,6 +21,7 @@
 
 class PBuffer;
 class TextVariables;
+class TFMIDIEventList;
 class Track;
 
 class PhraseInstance {
@@ -140,6 +141,11 @@ public:
     int16 GetRenderedNote(PhraseNoteEvent& event, bool showNonExistent);
     // As GetRenderedNote, the chord given the 7th, 9th, 11th and 13th that fit the scale.
     int16 GetRenderedNoteWithExtensions(PhraseNoteEvent& event, bool showNonExistent);
+    // The MIDI events of the song tick range [from, to): the definition's curves, then each
+    // sounding note's articulations, note-on (when it starts in a range of more than one tick),
+    // note-off (when it ends in the range) and curves (PhraseInstanceMIDI.cpp). Nothing when
+    // muted.
+    void RenderMIDIEvents(int32 from, int32 to, TFMIDIEventList* list);
     // The velocity of a level code: the accents from the track's "Expression" controller.
     uint8 ResolveAccentVelocity(uint8 code) const;
 
