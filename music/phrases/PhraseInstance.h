@@ -24,6 +24,11 @@ class TextVariables;
 class TFMIDIEventList;
 class Track;
 
+// The chord voiced for the least movement from the previous voicing: every octave shift and
+// inversion tried, ties to the first; a copy of the chord without a previous one, an empty
+// chord without a chord, a scale or notes. Computes the chord's notes against the scale.
+BasicChord ChooseChordVoicing(BasicChord* chord, const Scale* scale, const BasicChord* previous);
+
 class PhraseInstance {
 public:
     static constexpr uint32 kChunkTag = 'phrs';
@@ -146,6 +151,12 @@ public:
     // note-off (when it ends in the range) and curves (PhraseInstanceMIDI.cpp). Nothing when
     // muted.
     void RenderMIDIEvents(int32 from, int32 to, TFMIDIEventList* list);
+    // With an out-of-scale mode, the working notes starting in [from, from + length) rendered
+    // again against the chord voiced after the previous voicing (may be null), notes of other
+    // kinds than chord and bass moved into the scale: 1 the nearest, 2 up, 3 down
+    // (PhraseInstanceVoicing.cpp). Every such note is classified against the voiced chord.
+    void RenderNotesBetween(int32 from, int32 length, BasicChord* chordInForce, const Scale* scaleInForce,
+        const BasicChord* previousVoicing);
     // The velocity of a level code: the accents from the track's "Expression" controller.
     uint8 ResolveAccentVelocity(uint8 code) const;
 
