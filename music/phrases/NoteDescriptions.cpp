@@ -25,6 +25,20 @@ void describeScaleDegree(int32 note, const Scale& scale, NoteDescription& out)
     out.octave = octave;
 }
 
+// The absolute and scale-degree kinds (and any kind without a chord); false for the others.
+bool describedWithoutChord(int32 kind, int32 note, const Scale* scale, const BasicChord* chord, NoteDescription& out)
+{
+    if (kind == 6 || (kind == 0 && scale == nullptr) || chord == nullptr) {
+        describeAbsolute(note, out);
+        return true;
+    }
+    if (kind == 0) {
+        describeScaleDegree(note, *scale, out);
+        return true;
+    }
+    return false;
+}
+
 // Relative to a found chord note: scale steps from it when the kind asks for them and the note
 // is in the scale, else its semitone distance.
 void describeChordNote(int32 note, int32 index, int32 chordNote, int32 distance, int32 octaves, bool bySteps,
@@ -51,14 +65,8 @@ void describeChordNote(int32 note, int32 index, int32 chordNote, int32 distance,
 
 void GetChordNoteForEvent(int32 kind, int32 note, const Scale* scale, BasicChord* chord, NoteDescription& out)
 {
-    if (kind == 6 || (kind == 0 && scale == nullptr) || chord == nullptr) {
-        describeAbsolute(note, out);
+    if (describedWithoutChord(kind, note, scale, chord, out))
         return;
-    }
-    if (kind == 0) {
-        describeScaleDegree(note, *scale, out);
-        return;
-    }
     if (kind == 4 || kind == 5) {
         int32 distance = 0;
         int32 octaves = 0;
@@ -83,14 +91,8 @@ void GetChordNoteForEvent(int32 kind, int32 note, const Scale* scale, BasicChord
 
 void MakeNoteDescription(int32 kind, int32 note, const Scale* scale, BasicChord* chord, NoteDescription& out)
 {
-    if (kind == 6 || (kind == 0 && scale == nullptr) || chord == nullptr) {
-        describeAbsolute(note, out);
+    if (describedWithoutChord(kind, note, scale, chord, out))
         return;
-    }
-    if (kind == 0) {
-        describeScaleDegree(note, *scale, out);
-        return;
-    }
     int32 distance = 0;
     int32 octaves = 0;
     const int32 index = chord->FindClosestRenderedNote(note, &distance, &octaves);

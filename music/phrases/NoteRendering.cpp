@@ -69,14 +69,8 @@ int16 RenderPhraseNotes(PhraseNoteEvent& event, BasicChord* chord, const Scale* 
     const int32 m = std::min(scale->CountNotes(), Scale::kMaxNotes);
     for (int32 j = 0; j < m; ++j)
         scaleIntervals[j] = scale->NoteAt(j);
-    Harmony harmony;
-    harmony.chord = chordNotes;
-    harmony.chordCount = n;
-    harmony.intervals = scaleIntervals;
-    harmony.intervalCount = m;
-    harmony.root = scale->GetRoot();
-    harmony.showNonExistent = showNonExistent;
-    harmony.variant = Variant::Event;
+    const Harmony harmony
+        = MakeHarmony(chordNotes, n, scaleIntervals, m, scale->GetRoot(), showNonExistent, Variant::Event);
 
     event.flags &= ~NOTE_WRAPPED;
     const uint32 flags = event.flags;

@@ -26,6 +26,20 @@ bool isScalePitchClass(int32 pitchClass, const Scale& scale)
 
 } // namespace
 
+Harmony MakeHarmony(const int16* chord, int32 chordCount, const int16* intervals, int32 intervalCount, int32 root,
+    bool showNonExistent, Variant variant)
+{
+    Harmony harmony;
+    harmony.chord = chord;
+    harmony.chordCount = chordCount;
+    harmony.intervals = intervals;
+    harmony.intervalCount = intervalCount;
+    harmony.root = root;
+    harmony.showNonExistent = showNonExistent;
+    harmony.variant = variant;
+    return harmony;
+}
+
 bool ChordRelativeNote(PhraseNoteEvent& event, int32 v, const Harmony& harmony, int32& note)
 {
     const int16* c = harmony.chord;

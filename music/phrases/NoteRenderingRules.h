@@ -31,6 +31,9 @@ struct Harmony {
     Variant variant = Variant::List;
 };
 
+Harmony MakeHarmony(const int16* chord, int32 chordCount, const int16* intervals, int32 intervalCount, int32 root,
+    bool showNonExistent, Variant variant);
+
 // The base note of a chord-relative or scale-relative event; false when a non-existent index
 // is suppressed. Sets NOTE_WRAPPED where the index is rendered beyond the chord or scale.
 bool ChordRelativeNote(PhraseNoteEvent& event, int32 index, const Harmony& harmony, int32& note);

@@ -41,14 +41,8 @@ void PhraseInstance::Render(int32 from, int32 length, const BasicChord* chordInF
         TransposeChordForTrack(n, working.renderedNotes);
         TransposeScaleIntervals(transposeMode, transposeAmount, m, intervals);
     }
-    Harmony harmony;
-    harmony.chord = working.renderedNotes;
-    harmony.chordCount = n;
-    harmony.intervals = intervals;
-    harmony.intervalCount = m;
-    harmony.root = scaleInForce->GetRoot();
-    harmony.showNonExistent = showNonExistent;
-    harmony.variant = Variant::List;
+    const Harmony harmony
+        = MakeHarmony(working.renderedNotes, n, intervals, m, scaleInForce->GetRoot(), showNonExistent, Variant::List);
 
     PhraseNoteList& list = base ? baseNotes : workingNotes;
     NoteRange& range = noteRanges[base ? 0 : 1];
