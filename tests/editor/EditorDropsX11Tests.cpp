@@ -194,6 +194,15 @@ protected:
         sleepMs(300);
     }
     void click(Window window, int x, int y) { at(window, x, y, {"click", "1"}); }
+    // Clicks and waits until the window shows the effect (a panel opened, a set opened): on a
+    // busy machine a fixed pause can end before the program has drawn it.
+    void clickAndWaitForChange(Window window, int x, int y)
+    {
+        const testing_support::WindowPicture before = testing_support::GrabWindow(fDisplay, window);
+        click(window, x, y);
+        EXPECT_TRUE(WaitUntil([&] { return !(testing_support::GrabWindow(fDisplay, window) == before); }, 30000))
+            << "the window did not change after the click at " << x << ", " << y;
+    }
     int rowY(int index) const { return kFirstRowTop + index * kRowHeight + kRowHeight / 2; }
     void quit()
     {
@@ -266,19 +275,19 @@ TEST_F(EditorDropsX11, DragsDropsTabSetsAndFavouritesAsAUserMeetsThem)
     EXPECT_TRUE(waitForFile(fHome / "Documents/Plimo/TabSets/Drums.tabs"));
 
     // The second window opens the set from its own menu button.
-    click(drivesWindow, kMenuButtonX, kTopBarY);
+    clickAndWaitForChange(drivesWindow, kMenuButtonX, kTopBarY);
     screenshot(drivesWindow, "editor_drops_second_window_tab_sets");
-    click(drivesWindow, kFirstPanelRowX, kFirstPanelRowY);
+    clickAndWaitForChange(drivesWindow, kFirstPanelRowX, kFirstPanelRowY);
     sleepMs(700);
     screenshot(drivesWindow, "editor_drops_second_window_drums");
 
     // The favourites button adds the current folder; its entry opens it in a new tab.
-    click(folderWindow, kFavouritesButtonX, kTopBarY);
+    clickAndWaitForChange(folderWindow, kFavouritesButtonX, kTopBarY);
     screenshot(folderWindow, "editor_drops_no_favourites");
-    click(folderWindow, kAddFolderX, kAddFolderY);
-    click(folderWindow, kFavouritesButtonX, kTopBarY);
+    clickAndWaitForChange(folderWindow, kAddFolderX, kAddFolderY);
+    clickAndWaitForChange(folderWindow, kFavouritesButtonX, kTopBarY);
     screenshot(folderWindow, "editor_drops_one_favourite");
-    click(folderWindow, kFirstFavouriteX, kFirstFavouriteY);
+    clickAndWaitForChange(folderWindow, kFirstFavouriteX, kFirstFavouriteY);
     sleepMs(700);
     screenshot(folderWindow, "editor_drops_favourite_opened");
 
