@@ -52,7 +52,7 @@ PhraseInstance& PhraseInstance::operator=(const PhraseInstance& other)
     def.CopyFrom(other.def, true);
     workingNotes = other.workingNotes;
     copyPlacementFrom(other);
-    clearHistory();
+    ClearDefinitionHistory();
     historyIndex = other.historyIndex;
     copyHistoryFrom(other);
     variations.MakeEmpty();
@@ -63,7 +63,7 @@ PhraseInstance& PhraseInstance::operator=(const PhraseInstance& other)
 
 PhraseInstance::~PhraseInstance()
 {
-    clearHistory();
+    ClearDefinitionHistory();
     variations.MakeEmpty();
 }
 
@@ -112,12 +112,6 @@ void PhraseInstance::copyHistoryFrom(const PhraseInstance& other)
         copy->Assign(*entry);
         history.Add(copy);
     }
-}
-
-void PhraseInstance::clearHistory()
-{
-    std::lock_guard<std::recursive_mutex> locker(historyLock);
-    history.MakeEmpty();
 }
 
 void PhraseInstance::copyVariationsFrom(const PhraseInstance& other)

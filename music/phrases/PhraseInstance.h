@@ -77,6 +77,26 @@ public:
     void WriteDefinitionHistory(PBuffer& buffer) const;
     status_t ReadDefinitionHistory(PBuffer& buffer);
 
+    // Past states of the definition (PhraseInstanceHistory.cpp), each a full copy with its
+    // generators, all under historyLock. The current entry is historyIndex's; where that lies
+    // outside the list the entry operations do nothing (the save appends instead).
+    static constexpr int32 kHistoryLimit = 15;
+    // A copy of the definition appended and made current, then trimmed to kHistoryLimit.
+    void AppendDefinitionToHistory();
+    // The current entry replaced by a copy of the definition; appended without one.
+    void SaveDefinitionToHistory();
+    // The definition copied into the current entry.
+    void StoreDefinitionInHistory();
+    // The definition becomes a copy of the current entry.
+    void RestoreDefinitionFromHistory();
+    // The current entry deleted; the index then points at the last entry when it lay past it
+    // (-1 once the list is empty).
+    void DeleteCurrentHistoryEntry();
+    // The oldest entries dropped while more than maximum remain, but never the current one;
+    // 0 clears, a negative maximum keeps everything.
+    void TrimDefinitionHistory(int32 maximum);
+    void ClearDefinitionHistory();
+
     PhraseDef* GetPhraseDef() { return &def; }
     const PhraseDef* GetPhraseDef() const { return &def; }
     int32 GetId() const { return id; }
@@ -252,7 +272,8 @@ private:
     void copyHistoryFrom(const PhraseInstance& other);
     void copyPlacementFrom(const PhraseInstance& other);
     void copyVoicingFrom(const PhraseInstance& other);
-    void clearHistory();
+    // The current entry, or null when historyIndex lies outside the list; under historyLock.
+    PhraseDef* currentHistoryEntry() const;
     int16 renderedNoteAtPosition(PhraseNoteEvent& event, bool showNonExistent, bool withExtensions);
     // Stores the switch on the selection (or this instance) and marks the track; an unselected
     // instance whose switch is unchanged does nothing.

@@ -144,7 +144,7 @@ void PhraseInstance::WriteDefinitionHistory(PBuffer& buffer) const
 status_t PhraseInstance::ReadDefinitionHistory(PBuffer& buffer)
 {
     std::lock_guard<std::recursive_mutex> locker(historyLock);
-    history.MakeEmpty();
+    ClearDefinitionHistory();
     uint8 version = 0;
     if (!ReadChunkHead(buffer, kHistoryTag, version) || version != kHistoryVersion)
         return P_ERROR;
