@@ -1,20 +1,20 @@
 // Option slots of the rhythm generators' definitions.
 #include "music/generators/bodies/RhythmGeneratorOptions.h"
 
-void AddRhythmOption(PhraseController& controller, const RhythmOptionSpec& spec)
+void AddRhythmOption(PhraseController& controller, const RhythmOptionSpec& option)
 {
     PhraseController::Param* slot = controller.AddParam(-1);
-    slot->key = spec.key;
-    slot->label = spec.label;
-    slot->helpText = spec.helpText;
-    slot->format = spec.format;
-    slot->minValue = spec.minValue;
-    slot->maxValue = spec.maxValue;
-    slot->value = spec.value;
-    slot->flags = spec.flags;
-    slot->displayFlags = spec.displayFlags;
-    slot->controlKind = spec.controlKind;
-    slot->texts[0] = spec.leftText;
-    slot->texts[1] = spec.middleText;
-    slot->texts[2] = spec.rightText;
+    slot->key = option.key;
+    slot->label = option.label;
+    slot->helpText = option.helpText;
+    slot->format = option.format;
+    slot->minValue = option.minValue;
+    slot->maxValue = option.maxValue;
+    slot->value = option.value;
+    slot->flags = option.flags;
+    slot->displayFlags = option.displayFlags;
+    slot->controlKind = option.controlKind;
+    slot->texts[0] = option.leftText;
+    slot->texts[1] = option.middleText;
+    slot->texts[2] = option.rightText;
 }

@@ -19,5 +19,5 @@ struct RhythmOptionSpec {
     const char* middleText = "";
 };
 
-// Appends a slot with the spec's fields.
-void AddRhythmOption(PhraseController& controller, const RhythmOptionSpec& spec);
+// Appends a slot holding the option's key, texts, range, value and flags.
+void AddRhythmOption(PhraseController& controller, const RhythmOptionSpec& option);
