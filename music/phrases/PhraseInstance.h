@@ -180,6 +180,48 @@ public:
     // The velocity of a level code: the accents from the track's "Expression" controller.
     uint8 ResolveAccentVelocity(uint8 code) const;
 
+    // Regeneration (PhraseInstanceRegenerate.cpp). With a null context the generators run
+    // against the defaults (one C major triad and scale in 4/4). workingNotes copied from the
+    // definition, the generators run first when the definition asks for it; a ghost takes
+    // its master's notes instead, or waits in its track's pendingPhrases while the master's
+    // track has not rendered in this pass. A generated phrase without a generator is left as
+    // it is.
+    void Regenerate(HarmonyContext* harmony);
+    // The same for baseNotes, whose rendered notes are cleared; notes of length -1 last to the
+    // next later start (or the end of the list). A ghost runs its master first when the master
+    // does not lie before it; a ghost chain that closes on itself stops where it closes.
+    void RegenerateIfDirty(HarmonyContext* harmony);
+    // Only the rhythm generator runs; the rhythm becomes the notes of the target (made a copy
+    // of this definition with its controllers) or, for null or the own definition, of the
+    // own definition. Without a context the context starts empty (no chords or scales).
+    void GenerateRhythmNotes(HarmonyContext* harmony, PhraseDef* target, bool applySettings);
+    // baseNotes becomes a copy of the definition's notes.
+    void CopyDefinitionNotes();
+    // Bits of SetDirty's fit option for a plain phrase.
+    struct DirtyFit {
+        static constexpr int32 LengthOnly = 0x1;
+        static constexpr int32 AllowEarlyNotes = 0x2;
+    };
+    // Commits the edited baseNotes into the definition: a generated phrase is marked for a
+    // deferred render, a plain one is first fitted to its notes (FitToNotes with the option's
+    // bits).
+    void SetDirty(int32 fitOption);
+    // Freezes a generated phrase: edited rendered notes become its notes, its history goes;
+    // every phrase then stops being generated.
+    void CommitEdits();
+    // One occasion of automatic regeneration (the end of a loop pass, else STOP): counted,
+    // and when the count is reached the generators get new random states, the definition is
+    // kept in the history as asked and the track is marked for rendering. Whether it
+    // regenerated.
+    bool StepAutoRegeneration(bool atLoopEnd);
+    // On every selected phrase of the track for a selected instance, else on this one.
+    void SetAutoRegeneration(bool on);
+    // The instance fitted to baseNotes (PhraseInstanceRegenerate.cpp). Length only: the length
+    // becomes the notes' list length, grown first to reach notes before 0 when allowed.
+    // Otherwise the notes move back by the first start's quarter, the length becomes their
+    // end in whole quarters and the instance moves forward by as much. Nothing without notes.
+    void FitToNotes(bool lengthOnly, bool allowEarlyNotes);
+
     // Empties workingNotes; its length stays.
     void ClearRenderedNotes();
     // Each event's expr from its level, before the phrase is written as a MIDI file: the accents
@@ -274,6 +316,15 @@ private:
     void copyVoicingFrom(const PhraseInstance& other);
     // The current entry, or null when historyIndex lies outside the list; under historyLock.
     PhraseDef* currentHistoryEntry() const;
+    // The rhythm generator and the generator run against the context (the defaults for null);
+    // forWorkingNotes adds what only Regenerate does (PhraseInstanceRegenerate.cpp).
+    void runGenerators(HarmonyContext* harmony, bool forWorkingNotes);
+    // One ghost of the chain RegenerateIfDirty walks, linked to the ghost that reached it.
+    struct GhostVisit {
+        const PhraseInstance* instance;
+        const GhostVisit* caller;
+    };
+    void regenerateBaseNotes(HarmonyContext* harmony, const GhostVisit* caller);
     int16 renderedNoteAtPosition(PhraseNoteEvent& event, bool showNonExistent, bool withExtensions);
     // Stores the switch on the selection (or this instance) and marks the track; an unselected
     // instance whose switch is unchanged does nothing.
