@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/BesideTool.h"
+#include "bench/MidiFileBytes.h"
 #include "music/notes/NoteGroup.h"
 #include "music/notes/PhraseNoteList.h"
 #include "music/song/midi/MidiFileRead.h"
@@ -38,20 +39,6 @@ struct NoteOn {
     bool on;
     uint8 note;
 };
-
-void addVariableLength(std::vector<uint8_t>& out, uint32_t value)
-{
-    uint8_t bytes[5];
-    int count = 0;
-    do {
-        bytes[count++] = uint8_t(value & 0x7F);
-        value >>= 7;
-    } while (value != 0);
-    while (count > 0) {
-        const uint8_t byte = bytes[--count];
-        out.push_back(count > 0 ? byte | 0x80 : byte);
-    }
-}
 
 // One track, 256 ticks a quarter note (the engine's own unit), note offs as 0x80.
 std::vector<uint8_t> makeMidiFile()
@@ -78,15 +65,13 @@ std::vector<uint8_t> makeMidiFile()
     std::vector<uint8_t> body;
     int64 now = 0;
     for (const NoteOn& event : events) {
-        addVariableLength(body, uint32_t(event.tick - now));
+        AppendVariableLength(body, uint32_t(event.tick - now));
         now = event.tick;
         body.insert(body.end(), {uint8_t(event.on ? 0x90 : 0x80), event.note, uint8_t(event.on ? 100 : 0)});
     }
     body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
-    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0x00, 'M', 'T', 'r', 'k'};
-    for (int shift = 24; shift >= 0; shift -= 8)
-        file.push_back(uint8_t(body.size() >> shift));
-    file.insert(file.end(), body.begin(), body.end());
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0x00};
+    AppendTrackChunk(file, body);
     return file;
 }
 
