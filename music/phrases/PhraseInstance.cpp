@@ -116,17 +116,22 @@ void PhraseInstance::copyHistoryFrom(const PhraseInstance& other)
 
 void PhraseInstance::copyVariationsFrom(const PhraseInstance& other)
 {
+    for (const PhraseController* variation : other.variations)
+        variations.Add(copyVariation(*variation));
+}
+
+PhraseController* PhraseInstance::copyVariation(const PhraseController& variation) const
+{
+    auto* copy = new PhraseController;
+    *copy = variation;
+    if ((copy->flags & PhraseControllerFlags::TrackReference) == 0 || copy->CountParams() == 0)
+        return copy;
     const Track* reference = nullptr;
     if (track != nullptr && track->GetSong() != nullptr)
         reference = track->GetSong()->FindReferenceTrack(track);
-    for (const PhraseController* variation : other.variations) {
-        auto* copy = new PhraseController;
-        *copy = *variation;
-        if ((copy->flags & PhraseControllerFlags::TrackReference) != 0 && reference != nullptr
-            && copy->CountParams() > 0)
-            copy->params[0].layoutHint = reference->GetId();
-        variations.Add(copy);
-    }
+    if (reference != nullptr)
+        copy->params[0].layoutHint = reference->GetId();
+    return copy;
 }
 
 void PhraseInstance::ClearRenderedNotes()

@@ -19,6 +19,8 @@
 #include "music/phrases/PhraseController.h"
 #include "music/phrases/PhraseDef.h"
 
+class HarmonyContext;
+class MIDICCCurve;
 class PBuffer;
 class TextVariables;
 class TFMIDIEventList;
@@ -28,6 +30,17 @@ class Track;
 // inversion tried, ties to the first; a copy of the chord without a previous one, an empty
 // chord without a chord, a scale or notes. Computes the chord's notes against the scale.
 BasicChord ChooseChordVoicing(BasicChord* chord, const Scale* scale, const BasicChord* previous);
+
+// The smallest value (from 1000) and the largest (from -1000) of the array, with the index of
+// its first occurrence when asked (0 for an empty array).
+int32 LowestOf(int32 count, const int16* values, int32* index);
+int32 HighestOf(int32 count, const int16* values, int32* index);
+
+class PhraseInstance;
+
+// One instance (the caller's) holding the working notes of the list, which starts with the
+// leftmost; null for an empty list. The inputs are left as they are.
+PhraseInstance* MergePhraseInstances(const TList<PhraseInstance*>& instances);
 
 class PhraseInstance {
 public:
@@ -229,6 +242,105 @@ public:
     // workingNotes (PhraseInstanceExpression.cpp).
     void SetExpressionFromAccents(bool fromBase);
 
+    // Transposition, variations and note ranges (PhraseInstanceVariations.cpp).
+    // The amount is taken when below 128, the mode when not negative; with invalidate the
+    // track renders everything again.
+    void SetTranspose(int32 amount, int32 mode, bool invalidate);
+    int32 GetTransposeAmount() const { return transposeAmount; }
+    int32 GetTransposeMode() const { return transposeMode; }
+    // A copy of the definition inserted at the index (negative or past the end: appended); a
+    // track-referencing copy takes the id of the reference track of the track's song.
+    PhraseController* AddController(const PhraseController* definition, int32 index);
+    // Null outside the list.
+    PhraseController* GetController(int32 index) const;
+    int32 CountControllers() const { return variations.Count(); }
+    void DeleteController(int32 index);
+    // The variation at the index when its name matches, else the first of that name.
+    void DeleteControllerByName(const char* name, int32 index);
+    void DeleteControllers();
+    void MoveControllerUp(int32 index);
+    // The last one stays last.
+    void MoveControllerDown(int32 index);
+    // A variation needs the first note of the next phrase.
+    bool HasFlaggedController() const;
+    // Every variation applied before the chord spans render (unmarked) or after them
+    // (marked, AppliedAfterSpans), in list order.
+    void ApplyUnmarkedControllers(HarmonyContext* harmony);
+    void ApplyMarkedControllers(HarmonyContext* harmony);
+    void ApplyAccentExpression(int32 which);
+    // A curve of the controller in the definition's curve set (made when missing), before
+    // the curve at position - 1.
+    MIDICCCurve* AddCurve(int32 controller, int32 position);
+    // Each sounding chord-relative working note doubled in the octaves the chord's voicing
+    // adds to its chord note; the copies are marked NOTE_REMOVE.
+    void AddVoicingDoublings(const BasicChord* chordInForce);
+    // Empties the range of baseNotes (base) or of workingNotes.
+    void ResetNoteRange(bool base);
+    // Widens the outputs by the list's range (an output holding 255 is unset); an empty range
+    // first takes the other list's.
+    void GetNoteRange(bool base, int16* lowest, int16* highest);
+    // The range of workingNotes computed again, then as GetNoteRange.
+    void GetRenderedNoteRange(int16* lowest, int16* highest);
+
+    // Automatic transposition (PhraseInstanceAutoTranspose*.cpp). Every search renders the
+    // instance once per amount it tries; workingNotes keep the last rendering.
+    // The amount (stored) that brings the highest rendered note nearest the target: from 0 a
+    // semitone at a time towards it, at most 60, a tie going to the candidate above. 0
+    // without notes, a track, a song or a fragment, or when a rendering sounds nothing.
+    int32 AutoTranspose(float target, int32 mode);
+    // The same over the notes starting in [from, from + length), at most 48 semitones, without
+    // regeneration; the result is returned only, the amount stays at the last one tried.
+    int32 AutoTransposeInRange(int32 from, int32 length, float target, int32 mode);
+    // The amount that brings this phrase's first notes nearest the notes of the preceding one
+    // that reach its end: the least total distance of the notes paired lowest to lowest.
+    void AutoTransposeForMagnet_MinimizeNoteDifference(PhraseInstance* other, const BasicChord* chordInForce,
+        const Scale* scaleInForce);
+    // The amount that brings the mean rendered note nearest the other's mean.
+    void TransposeToMeanOf(PhraseInstance* other, const BasicChord* chordInForce, const Scale* scaleInForce);
+    // The amount (within 47 either way) that brings the mean rendered note nearest the pitch.
+    void TransposeMeanToPitch(float target, const BasicChord* chordInForce, const Scale* scaleInForce);
+    // The entry point the track's pitch-follow mode calls; forwards to TransposeMeanToPitch.
+    void AutoTransposeMeanToPitch(float target, const BasicChord* chordInForce, const Scale* scaleInForce);
+    // AutoTranspose towards the pitch with the instance's own mode.
+    void AutoTransposeInMode(float target, const BasicChord* chordInForce, const Scale* scaleInForce);
+    // The rhythm of the working notes as absolute notes that follow the controller's first
+    // option, each snapped to the scale in force at its tick. Nothing without a track and a
+    // song.
+    void SetNotesFromController(const PhraseController* controller);
+
+    // Editing (PhraseInstanceEdit*.cpp): the notes and the extent changed rather than
+    // rendered. Beat alignment of the definition's notes; the instance moves by what the
+    // notes were moved back.
+    void AlignToBeats();
+    void NormalizeBeatSpacing();
+    // The base notes shifted by the offset in -127..128 that fits them best to the beats.
+    void AlignBaseNotesToBeats(bool wrap, bool clamp);
+    void NormalizeBaseBeatSpacing();
+    // Every base-note start moved by the offset; with wrap, a beat forward when one starts
+    // before 0 or a beat back when all start a beat or more in, and with clamp what still
+    // starts before 0 at 0.
+    void ShiftBaseNotes(int32 offset, bool wrap, bool clamp);
+    // Notes within 24 ticks before a quarter of the song are placed on it by their offset.
+    void WrapEventPositions();
+    // The definition's notes cut to the instance (nothing for a generated phrase); whether
+    // any changed.
+    bool ClipNotesToLength();
+    // Every definition note becomes the absolute note it sounds (its source pitch when it has
+    // one); a note whose pitch cannot be found goes. The transposition becomes 0.
+    void ConvertMarkedToAbsolute();
+    // Key-switch notes give their articulation to the notes they cover and go. No key-switch
+    // table is filled, so this only purges deleted events.
+    void ApplyKeySwitches();
+    // The rendered notes become a plain phrase named "Rendered": generators, variations and
+    // voicing gone, the first variation named "Transpose" applied once before.
+    void FreezeRendered(bool reexpress);
+    // The right part from the tick on as a new instance (the caller's), this one keeping the
+    // left part; both become plain. Null, with nothing changed, for a tick not strictly inside,
+    // and null when the right part holds no notes.
+    PhraseInstance* Split(int32 tick);
+    // The placement settings of the other and its snapshot notes (none when it is muted).
+    void CopySettingsFrom(const PhraseInstance& other);
+
     // Members, in the order the rest of the engine knows them.
     uint32 autoRegeneration = 0;
     // The description kind notes are converted to.
@@ -311,6 +423,8 @@ private:
     // Copies of the other's variations, a track-referencing one pointed at the reference
     // track of this instance's song.
     void copyVariationsFrom(const PhraseInstance& other);
+    // A new copy of the variation, pointed at the reference track when it refers to one.
+    PhraseController* copyVariation(const PhraseController& variation) const;
     void copyHistoryFrom(const PhraseInstance& other);
     void copyPlacementFrom(const PhraseInstance& other);
     void copyVoicingFrom(const PhraseInstance& other);
@@ -326,6 +440,8 @@ private:
     };
     void regenerateBaseNotes(HarmonyContext* harmony, const GhostVisit* caller);
     int16 renderedNoteAtPosition(PhraseNoteEvent& event, bool showNonExistent, bool withExtensions);
+    // The whole instance rendered with its transposition, non-existent notes hidden.
+    void renderForSearch(const BasicChord* chordInForce, const Scale* scaleInForce);
     // Stores the switch on the selection (or this instance) and marks the track; an unselected
     // instance whose switch is unchanged does nothing.
     template <typename Field>

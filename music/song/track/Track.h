@@ -255,6 +255,9 @@ public:
     uint8 tuningFlag = 0;
     // Guitar conversion after rendering (guitar tracks).
     bool guitarRendering = false;
+    // Which rendering snapshot of a phrase another phrase copies its notes from: set, the
+    // second.
+    bool copiesSecondSnapshot = false;
     int32 id = 0;
     // A mark for callers that touch each track once.
     int32 renderMark = 0;
