@@ -285,8 +285,9 @@ public:
     // Automatic transposition (PhraseInstanceAutoTranspose*.cpp). Every search renders the
     // instance once per amount it tries; workingNotes keep the last rendering.
     // The amount (stored) that brings the highest rendered note nearest the target: from 0 a
-    // semitone at a time towards it, at most 60, a tie going to the candidate above. 0
-    // without notes, a track, a song or a fragment, or when a rendering sounds nothing.
+    // semitone at a time towards it, at most 60, a tie going to the candidate above; a
+    // definition that asks for it is regenerated first. 0 without notes, a track, a song or a
+    // fragment, or when a rendering sounds nothing.
     int32 AutoTranspose(float target, int32 mode);
     // The same over the notes starting in [from, from + length), at most 48 semitones, without
     // regeneration; the result is returned only, the amount stays at the last one tried.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "music/phrases/HarmonyContext.h"
 #include "music/phrases/PhraseInstance.h"
 #include "music/song/Song.h"
 #include "music/song/SongFragment.h"
@@ -80,6 +81,9 @@ int32 PhraseInstance::AutoTranspose(float target, int32 mode)
     const Scale* scaleInForce = fragment->GetScale();
     auto highestAt = [&](int32 amount) {
         transposeAmount = amount;
+        // The track's context is the one it last prepared for its phrases.
+        if ((def.flags & PhraseDefFlags::NeedsRegeneration) != 0)
+            Regenerate(&track->harmony);
         renderForSearch(chordInForce, scaleInForce);
         return int32(workingNotes.HighestNote());
     };

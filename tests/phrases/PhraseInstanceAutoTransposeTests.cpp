@@ -144,3 +144,17 @@ TEST(PhraseAutoTransposition, NotesFromARisingController)
         EXPECT_EQ(alone->transposeAmount, 4);
     }
 }
+
+TEST(PhraseAutoTransposition, ADefinitionThatAsksIsRegeneratedFirst)
+{
+    for (const bool asks : {false, true}) {
+        PlacedPhraseSong song;
+        auto phrase = song.Place(0, 1024, {{0, 256, 72}});
+        // Rendered notes left from before the definition changed.
+        phrase->workingNotes = PhraseNoteList(1024);
+        phrase->workingNotes.AddEvent(PhraseNoteEvent(0, 256, 50, 100));
+        if (asks)
+            phrase->def.flags |= PhraseDefFlags::NeedsRegeneration;
+        EXPECT_EQ(phrase->AutoTranspose(66.5f, 2), asks ? -5 : 17) << asks;
+    }
+}
