@@ -333,7 +333,8 @@ public:
     // table is filled, so this only purges deleted events.
     void ApplyKeySwitches();
     // The rendered notes become a plain phrase named "Rendered": generators, variations and
-    // voicing gone, the first variation named "Transpose" applied once before.
+    // voicing gone, the first variation named "Transpose" applied once before; with reexpress
+    // its chord notes are described again against the chords in force.
     void FreezeRendered(bool reexpress);
     // The right part from the tick on as a new instance (the caller's), this one keeping the
     // left part; both become plain. Null, with nothing changed, for a tick not strictly inside,
@@ -443,6 +444,12 @@ private:
     int16 renderedNoteAtPosition(PhraseNoteEvent& event, bool showNonExistent, bool withExtensions);
     // The whole instance rendered with its transposition, non-existent notes hidden.
     void renderForSearch(const BasicChord* chordInForce, const Scale* scaleInForce);
+    // The chord and scale of the song fragment at the tick; false without a song or fragment.
+    bool chordInForceAt(int32 tick, BasicChord& chordInForce, Scale& scaleInForce) const;
+    // Each chord note of the definition described again against the chord in force, extended
+    // by its 7th, 9th, 11th and 13th, so that it sounds the same pitch; the out-of-scale mode
+    // becomes 0 (PhraseInstanceEditReexpression.cpp).
+    void reexpressChordNotes();
     // Stores the switch on the selection (or this instance) and marks the track; an unselected
     // instance whose switch is unchanged does nothing.
     template <typename Field>

@@ -19,7 +19,7 @@ void clipTo(PhraseNoteList& notes, int32 length)
 
 } // namespace
 
-void PhraseInstance::FreezeRendered(bool)
+void PhraseInstance::FreezeRendered(bool reexpress)
 {
     def.notes = workingNotes;
     def.notes.SubtractNoteDetails(noteDetailOffsets[0], noteDetailOffsets[1], noteDetailOffsets[2]);
@@ -41,6 +41,8 @@ void PhraseInstance::FreezeRendered(bool)
         }
     }
     DeleteControllers();
+    if (reexpress)
+        reexpressChordNotes();
     voicingKind = 0;
     voicingSource = 0;
     voicingTextIsVoicing = 0;

@@ -312,6 +312,44 @@ TEST(PhraseInstanceEdit, FreezingTheRenderedNotes)
     }
 }
 
+TEST(PhraseInstanceEdit, FreezingDescribesChordNotesAgain)
+{
+    struct Case {
+        const char* what;
+        int16 rendered;
+        int32 index;
+        int32 steps;
+        int32 oct;
+    };
+    // Against C major: E is the second chord note; D is only the added 9th, so it becomes
+    // scale steps above G; a pitch no description reaches keeps its description.
+    const std::vector<Case> cases = {
+        {"a chord note", 64, 1, 0, 0},
+        {"an octave up", 79, 2, 0, 1},
+        {"only an added extension", 62, 2, 4, -1},
+        {"outside the scale nothing sounds it: kept", 61, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        PlacedPhraseSong song;
+        auto phrase = song.Place(0, 1024, {});
+        phrase->outOfScaleMode = 2;
+        PhraseNoteEvent event;
+        event.Init(0, 256, 0, 0, 0, 2);
+        event.note_rendered = c.rendered;
+        phrase->workingNotes.AddEvent(event);
+        phrase->FreezeRendered(true);
+        ASSERT_EQ(phrase->def.notes.CountEvents(), 1) << c.what;
+        EXPECT_EQ(phrase->outOfScaleMode, 0) << c.what;
+        PhraseNoteEvent& frozen = phrase->def.notes.events[0];
+        EXPECT_EQ(frozen.note_index, c.index) << c.what;
+        EXPECT_EQ(frozen.steps, c.steps) << c.what;
+        EXPECT_EQ(frozen.oct, c.oct) << c.what;
+        if (c.oct != 2) {
+            EXPECT_EQ(phrase->GetRenderedNote(frozen, false), c.rendered) << c.what;
+        }
+    }
+}
+
 TEST(PhraseInstanceEdit, Merging)
 {
     PlacedPhraseSong song;
