@@ -357,6 +357,7 @@ TEST(PhraseInstanceEdit, Merging)
     first->workingNotes.len = 1024;
     auto earlier = song.Place(1536, 512, {{0, 100, 67}});
     auto later = song.Place(1536, 512, {{0, 400, 72}});
+    auto middle = song.Place(1536, 512, {{0, 300, 76}});
     struct Case {
         const char* what;
         std::vector<PhraseInstance*> instances;
@@ -368,7 +369,9 @@ TEST(PhraseInstanceEdit, Merging)
         {"one instance: the end of its notes", {first.get()}, 700, 1024, {0, 400}},
         {"the second ends earlier: the first's end stays", {first.get(), earlier.get()}, 700, 1024, {0, 400, 512}},
         {"the second ends later", {first.get(), later.get()}, 912, 912, {0, 400, 512}},
-        {"a later one that ends earlier never shortens it", {first.get(), later.get(), earlier.get()}, 912, 912,
+        {"a later one that ends before the first never shortens it", {first.get(), later.get(), earlier.get()}, 912,
+            912, {0, 400, 512, 512}},
+        {"nor one that ends between the first and the longest", {first.get(), later.get(), middle.get()}, 912, 912,
             {0, 400, 512, 512}},
     };
     for (const Case& c : cases) {
