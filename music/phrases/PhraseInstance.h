@@ -22,6 +22,7 @@
 class HarmonyContext;
 class MIDICCCurve;
 class PBuffer;
+class SongFragment;
 class TextVariables;
 class TFMIDIEventList;
 class Track;
@@ -442,6 +443,11 @@ private:
     };
     void regenerateBaseNotes(HarmonyContext* harmony, const GhostVisit* caller);
     int16 renderedNoteAtPosition(PhraseNoteEvent& event, bool showNonExistent, bool withExtensions);
+    // The amount set to 0, the mode taken when not negative and the track marked; the song
+    // fragment at the tick, null without working notes, a track, a song or a fragment.
+    SongFragment* startHighestNoteSearch(int32 tick, int32 mode);
+    // Applies the variations marked to apply after the chord spans, or the others.
+    void applyVariations(HarmonyContext* harmony, bool marked);
     // The whole instance rendered with its transposition, non-existent notes hidden.
     void renderForSearch(const BasicChord* chordInForce, const Scale* scaleInForce);
     // The chord and scale of the song fragment at the tick; false without a song or fragment.

@@ -64,17 +64,22 @@ void PhraseInstance::renderForSearch(const BasicChord* chordInForce, const Scale
     Render(0, GetLength(), chordInForce, scaleInForce, true, false, false);
 }
 
-int32 PhraseInstance::AutoTranspose(float target, int32 mode)
+SongFragment* PhraseInstance::startHighestNoteSearch(int32 tick, int32 mode)
 {
     if (workingNotes.IsEmpty())
-        return 0;
+        return nullptr;
     transposeAmount = 0;
     if (mode >= 0)
         transposeMode = mode;
     if (track != nullptr)
         track->InvalidateAll(false);
     Song* song = track != nullptr ? track->GetSong() : nullptr;
-    SongFragment* fragment = song != nullptr ? song->FragmentAt(position, -1) : nullptr;
+    return song != nullptr ? song->FragmentAt(tick, -1) : nullptr;
+}
+
+int32 PhraseInstance::AutoTranspose(float target, int32 mode)
+{
+    SongFragment* fragment = startHighestNoteSearch(position, mode);
     if (fragment == nullptr)
         return 0;
     const BasicChord* chordInForce = fragment->GetChord();
@@ -96,15 +101,7 @@ int32 PhraseInstance::AutoTranspose(float target, int32 mode)
 
 int32 PhraseInstance::AutoTransposeInRange(int32 from, int32 length, float target, int32 mode)
 {
-    if (workingNotes.IsEmpty())
-        return 0;
-    transposeAmount = 0;
-    if (mode >= 0)
-        transposeMode = mode;
-    if (track != nullptr)
-        track->InvalidateAll(false);
-    Song* song = track != nullptr ? track->GetSong() : nullptr;
-    SongFragment* fragment = song != nullptr ? song->FragmentAt(position + from, -1) : nullptr;
+    SongFragment* fragment = startHighestNoteSearch(position + from, mode);
     if (fragment == nullptr)
         return 0;
     const BasicChord* chordInForce = fragment->GetChord();

@@ -111,18 +111,19 @@ bool PhraseInstance::HasFlaggedController() const
 
 void PhraseInstance::ApplyUnmarkedControllers(HarmonyContext* harmony)
 {
-    for (int32 i = 0; i < variations.Count(); ++i) {
-        PhraseController* variation = variations.ItemAt(i);
-        if ((variation->flags & PhraseControllerFlags::AppliedAfterSpans) == 0)
-            variation->Apply(this, harmony);
-    }
+    applyVariations(harmony, false);
 }
 
 void PhraseInstance::ApplyMarkedControllers(HarmonyContext* harmony)
 {
+    applyVariations(harmony, true);
+}
+
+void PhraseInstance::applyVariations(HarmonyContext* harmony, bool marked)
+{
     for (int32 i = 0; i < variations.Count(); ++i) {
         PhraseController* variation = variations.ItemAt(i);
-        if ((variation->flags & PhraseControllerFlags::AppliedAfterSpans) != 0)
+        if (((variation->flags & PhraseControllerFlags::AppliedAfterSpans) != 0) == marked)
             variation->Apply(this, harmony);
     }
 }
