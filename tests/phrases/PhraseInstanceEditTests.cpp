@@ -120,6 +120,48 @@ TEST(PhraseInstanceEdit, ShiftingAndAligningBaseNotes)
     }
 }
 
+TEST(PhraseInstanceEdit, AligningAndSpacingTheDefinitionsBeats)
+{
+    struct Case {
+        const char* what;
+        // 'a' AlignToBeats, 'n' NormalizeBeatSpacing, 'b' NormalizeBaseBeatSpacing.
+        char operation;
+        std::vector<int32> starts;
+        std::vector<int32> expected;
+        int32 position;
+        int32 length;
+    };
+    const std::vector<Case> cases = {
+        {"10 ticks late: the notes move, the phrase stays", 'a', {10, 266}, {0, 256}, 1024, 1024},
+        {"5 ticks early onto the next beat: the phrase moves a beat on", 'a', {251, 507}, {0, 256}, 1280, 1024},
+        {"onsets 192 apart spaced as beats, moved back a beat", 'n', {300, 492, 684}, {44, 300, 556}, 1280, 1024},
+        {"the base notes the same, the length from them", 'b', {300, 492, 684}, {44, 300, 556}, 1280, 768},
+    };
+    for (const Case& c : cases) {
+        PhraseInstance phrase(nullptr);
+        phrase.position = 1024;
+        phrase.def.length = 1024;
+        phrase.resizedLength = 512;
+        phrase.extent = 900;
+        PhraseNoteList& notes = c.operation == 'b' ? phrase.baseNotes : phrase.def.notes;
+        for (const int32 start : c.starts)
+            notes.AddEvent(PhraseNoteEvent(start, 64, 60, 100));
+        if (c.operation == 'a')
+            phrase.AlignToBeats();
+        else if (c.operation == 'n')
+            phrase.NormalizeBeatSpacing();
+        else
+            phrase.NormalizeBaseBeatSpacing();
+        EXPECT_EQ(startsOf(notes), c.expected) << c.what;
+        EXPECT_EQ(phrase.position, c.position) << c.what;
+        if (c.operation != 'a') {
+            EXPECT_EQ(phrase.resizedLength, c.length) << c.what;
+            EXPECT_EQ(phrase.def.length, c.length) << c.what;
+            EXPECT_EQ(phrase.extent, 0) << c.what;
+        }
+    }
+}
+
 TEST(PhraseInstanceEdit, ClippingNotesToTheInstance)
 {
     struct Case {
