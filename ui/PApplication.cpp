@@ -72,6 +72,30 @@ void PApplication::Quit()
         fMainLoopRunning.store(false);
 }
 
+void PApplication::SetProgressCallback(ProgressCallback callback, void* userValue)
+{
+    PMutexLocker locker(fProgressLock);
+    if (!locker.IsLocked())
+        return;
+    fProgressCallback = callback;
+    fProgressUserValue = userValue;
+}
+
+bool PApplication::ReportProgress(const char* title, const char* text, const char* extraText)
+{
+    PMutexLocker locker(fProgressLock);
+    if (!locker.IsLocked() || fProgressCallback == nullptr)
+        return false;
+    fProgressCallback(title, text, extraText, fProgressUserValue);
+    return true;
+}
+
+bool ReportApplicationProgress(const char* title, const char* text, const char* extraText)
+{
+    PApplication* application = PApplication::Current();
+    return application != nullptr && application->ReportProgress(title, text, extraText);
+}
+
 bool PApplication::IsMainThread() const
 {
     return fMainThread.load() == CurrentThreadId();

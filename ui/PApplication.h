@@ -6,12 +6,15 @@
 #include <memory>
 #include "core/PLooper.h"
 #include "core/PMessage.h"
+#include "core/PMutex.h"
 #include "core/PString.h"
 #include "ui/MainThreadTaskQueue.h"
 
 // One instance. The flags are atomics (any thread quits; the main loop reads them once per
 // pass). The settings message and path belong to the "APP" thread once it runs; the
-// folder and program strings are written before Run and only read afterwards.
+// folder and program strings are written before Run and only read afterwards. The progress
+// callback and its user value are set and called under fProgressLock, which a thread may bind to
+// itself: reports from other threads are then skipped.
 class PApplication : public PLooper {
 public:
     PApplication(const char* signature, bool gui);
@@ -71,6 +74,16 @@ public:
     const PString& CommandLinePath() const { return fCommandLinePath; }
     void SetCommandLinePath(const char* path) { fCommandLinePath.SetTo(path); }
 
+    // Reports of long work (the engine's libraries loading, soundfonts scanned): a title, a
+    // text and an extra text ("" when there is none), with the user value given here.
+    using ProgressCallback = void (*)(const char* title, const char* text, const char* extraText, void* userValue);
+    // Null takes the callback out; nothing changes while the lock is bound to another thread.
+    void SetProgressCallback(ProgressCallback callback, void* userValue);
+    // Calls the callback, when there is one, under the lock; false when there is none or the
+    // lock is bound to another thread (the report is skipped).
+    bool ReportProgress(const char* title, const char* text, const char* extraText);
+    PMutex& ProgressLock() { return fProgressLock; }
+
     // Set by a second start of the program: the settings of the running one are never
     // written from here.
     bool NoSave() const { return fNoSave.load(); }
@@ -96,4 +109,10 @@ private:
     bool fSettingsSaved = false;
     FolderMoveFunction fFolderMoveFunction = nullptr;
     std::unique_ptr<MainThreadTaskQueue> fTaskQueue;
+    PMutex fProgressLock;
+    ProgressCallback fProgressCallback = nullptr; // under fProgressLock
+    void* fProgressUserValue = nullptr;           // under fProgressLock; not owned
 };
+
+// ReportProgress of the application object, when there is one.
+bool ReportApplicationProgress(const char* title, const char* text, const char* extraText);
