@@ -112,6 +112,9 @@ public:
     const std::vector<PString>& RosterInfos() const { return fRosterInfos; }
 
 private:
+    // The roster keeps its three lists here.
+    friend class SF2Roster;
+
     bool validChannel(int32 channel) const { return fSynth != nullptr && channel >= 0 && channel < kChannels; }
     // Sends a message that may start voices (a note-off can, on a legato channel).
     template <typename Message>
