@@ -6,6 +6,7 @@
 #include "app/ExecutableScanner.h"
 #include "app/KnownFolders.h"
 #include "app/UpdateQuery.h"
+#include "audio/midi/SF2Roster.h"
 #include "audio/midi/SoundfontInstrumentOutput.h"
 #include "core/PBuffer.h"
 #include "core/PFile.h"
@@ -84,6 +85,8 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
     openCacheFolder();
     // Instruments of the engine's libraries play through the soundfont synthesiser.
     SoundfontInstrumentOutput::InstallForProcess();
+    // The General MIDI soundfont's presets become the instruments of its list.
+    SetInstrumentListGenerator(SF2Roster::GenerateInstrumentList);
     LoadEngineDatabases(application != nullptr ? application->ProgramFolder().String() : "",
         PString::Format("%s/Plimo", DataRoot().String()).String(), nullptr);
     startAudioObjects();

@@ -1,6 +1,7 @@
 // The application's audio engine: the mix hook's test tone, ramps, gain and long blocks
 // called block by block; the engine started from the preferences on SDL's disk driver
-// (measured by sox) and on a scripted device; the General MIDI soundfont.
+// (measured by sox) and on a scripted device; the General MIDI soundfont and the engine's
+// libraries the start loads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -18,8 +20,15 @@
 #include "audio/devices/AudioRenderer.h"
 #include "audio/midi/SoundfontSynth.h"
 #include "extract/AudioPlayer.h"
+#include "extract/EngineDatabases.h"
 #include "files/DataRoot.h"
+#include "music/chords/BasicChord.h"
+#include "music/chords/ChordTypeLibrary.h"
+#include "music/chords/ScaleDB.h"
+#include "music/generators/bodies/GeneratorTemplates.h"
 #include "music/instruments/InstrumentDB.h"
+#include "music/phrases/PhraseLookups.h"
+#include "music/progressions/ChordProgressionDB.h"
 #include "platform/AudioOutput.h"
 #include "platform/ManualAudioOutput.h"
 #include "tests/app/AppRuns.h"
@@ -298,6 +307,65 @@ TEST_F(AppRuns, GeneralMIDISoundfontLoadsOnceAndKeepsAListWithoutInstruments)
         app.Preferences().gmSoundfont.SetTo((fTemp / "missing.sf2").c_str());
         EXPECT_EQ(app.EnsureGMSoundfont(), -1);
     });
+}
+
+// The start leaves every engine library installed, and the General MIDI soundfont's list,
+// made by the roster's generator the constructor installs, names every program and the drum
+// kit after the soundfont's own presets.
+TEST_F(AppRuns, StartInstallsTheEngineLibrariesAndTheSoundfontsPresetsBecomeItsInstruments)
+{
+    const std::string soundfont = "/usr/share/sounds/sf2/default-GM.sf2";
+    if (!std::filesystem::exists(soundfont))
+        GTEST_SKIP() << "no General MIDI soundfont (package timgm6mb-soundfont)";
+    SoundfontSynth presets(1.0f, false, false, nullptr, 44100);
+    const int32 id = presets.LoadSoundfont(soundfont.c_str());
+    ASSERT_GE(id, 1);
+    std::map<int32, std::string> programs;
+    std::string drumKit;
+    PString name;
+    int32 bank = 0, program = 0;
+    presets.PresetIterationStart(id);
+    while (presets.NextPreset(id, &name, &bank, &program)) {
+        if (bank == 0)
+            programs[program] = name.String();
+        else if (bank == 128 && drumKit.empty())
+            drumKit = name.String();
+    }
+    ASSERT_EQ(programs.size(), 128u);
+
+    run([&](PlimoApp& app, PApplication&) {
+        ASSERT_NE(EngineChordDB(), nullptr);
+        EXPECT_NE(GetScaleDB(), nullptr);
+        EXPECT_NE(EngineFactoryPhraseDB(), nullptr);
+        EXPECT_NE(EngineVariationDB(), nullptr);
+        EXPECT_NE(GetChordProgressionDB(), nullptr);
+        EXPECT_NE(PhraseLookup::Engine(), nullptr);
+        EXPECT_NE(VariationLookup::Engine(), nullptr);
+        EXPECT_GT(GeneratorTemplateList().Count(), 0);
+        ASSERT_NE(GetChordTypeLibrary(), nullptr);
+        BasicChord major;
+        EXPECT_EQ(GetChordTypeLibrary()->FindChordByName("Major", &major), 0);
+        EXPECT_EQ(major.noteCount, 3);
+
+        app.Preferences().gmSoundfont.SetTo(soundfont.c_str());
+        EXPECT_EQ(app.EnsureGMSoundfont(), 0);
+        InstrumentDB* library = InstrumentDB::Engine();
+        ASSERT_NE(library, nullptr);
+        for (int32 wanted = 0; wanted < 128; ++wanted) {
+            const Instrument* instrument = library->FindProgramInFile(wanted, "default-GM.sf2");
+            ASSERT_NE(instrument, nullptr);
+            EXPECT_EQ(instrument->kind, Instrument::kKindSoundfont);
+            EXPECT_EQ(instrument->program, wanted);
+            EXPECT_EQ(instrument->name.String(), programs[wanted]) << "program " << wanted;
+        }
+        const Instrument* drums = library->FindPercussionPreset("default-GM.sf2");
+        ASSERT_NE(drums, nullptr);
+        EXPECT_EQ(drums->bank, 128);
+        EXPECT_EQ(drums->name.String(), drumKit);
+        app.UnloadGMSoundfont();
+    });
+    EXPECT_EQ(EngineChordDB(), nullptr);
+    EXPECT_EQ(InstrumentDB::Engine(), nullptr);
 }
 
 } // namespace
