@@ -6,8 +6,12 @@
 // pixel in the middle of the window that is not white is the first frame. And the start of
 // plimo on a restored window whose tab shows a folder of 100,000 files (made and synced
 // before timing) to the first row of its list, beside `ls -l FOLDER | head -1` to the line
-// head prints. The sides alternate after one untimed round of each; the median ratio of the
-// rounds is the figure.
+// head prints. And the engine's libraries loaded as the start loads them (the shipped libraries
+// beside the program, an empty data folder) with TimGM6mb's soundfont roster entry made (or
+// restored) and its list imported, beside a later start to the first frame: what the loader
+// adds to the start.
+// The sides alternate after one untimed round of each; the median ratio of the rounds is the
+// figure.
 #include <benchmark/benchmark.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -24,8 +28,13 @@
 #include <thread>
 #include <vector>
 
+#include "audio/midi/SF2Roster.h"
+#include "audio/midi/SoundfontSynth.h"
 #include "bench/BenchFolders.h"
+#include "extract/EngineDatabases.h"
+#include "music/instruments/InstrumentDB.h"
 #include "bench/PeerCompare.h"
+#include "core/PMessage.h"
 #include "tests/editor/LastStateFiles.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -286,6 +295,64 @@ BENCHMARK(BM_FirstRowOfAHundredThousandFilesBesideLsHead)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);
+
+constexpr const char* kTimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// Seconds of the engine's libraries loading from the program's folder and an empty data folder,
+// with TimGM6mb added to the soundfont roster and its list imported; negative when that failed.
+// The synthesiser exists before (the start makes it with the audio engine), with the roster
+// the settings restored; the libraries are freed after the timing. A soundfont the roster
+// knows is not loaded again: newSoundfont takes it out after each round, so each round loads
+// it as the first start that finds it does.
+double engineLoaderSeconds(SoundfontSynth& synth, const TempFolder& data, bool newSoundfont)
+{
+    const std::string program = std::filesystem::path(PLIMO_PROGRAM).parent_path().string();
+    const Clock::time_point start = Clock::now();
+    LoadEngineDatabases(program.c_str(), data.Path().c_str(), nullptr);
+    SF2Roster roster(synth, InstrumentDB::Engine());
+    const int32 presets = roster.AddNewSoundfont(kTimGM6mb);
+    const bool imported = InstrumentDB::Engine()->ImportPath(kTimGM6mb, false);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (newSoundfont)
+        roster.RemoveSoundfont(kTimGM6mb);
+    FreeEngineDatabases();
+    const bool added = presets == (newSoundfont ? 136 : 0) && synth.RosterPaths().size() == (newSoundfont ? 0u : 1u);
+    return added && imported ? seconds : -1;
+}
+
+// Argument 1: the first start that finds TimGM6mb (the roster loads it to list its presets);
+// 0: a later start, the roster restored from the settings.
+void BM_EngineLoaderBesideTheStartToTheFirstFrame(benchmark::State& state)
+{
+    Session session;
+    if (session.display == nullptr) {
+        state.SkipWithError("Xvfb could not be started");
+        return;
+    }
+    if (access(kTimGM6mb, R_OK) != 0) {
+        state.SkipWithError("no TimGM6mb (package timgm6mb-soundfont)");
+        return;
+    }
+    const bool newSoundfont = state.range(0) != 0;
+    std::unique_ptr<TempFolder> home = newHome();
+    const TempFolder data;
+    PMessage restored('sett');
+    if (!newSoundfont) {
+        // The first start wrote the soundfont's list into the data folder.
+        SoundfontSynth first(1.0f, false, false, nullptr, 48000);
+        engineLoaderSeconds(first, data, true);
+        restored.AddString("path", kTimGM6mb);
+    }
+    SoundfontSynth synth(1.0f, false, false, &restored, 48000);
+    alternateSides(state, [&] { return engineLoaderSeconds(synth, data, newSoundfont); },
+        [&] { return session.time({PLIMO_PROGRAM}, *home, true); }, "first_frame");
+}
+BENCHMARK(BM_EngineLoaderBesideTheStartToTheFirstFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 } // namespace
 
