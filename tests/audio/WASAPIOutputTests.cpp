@@ -248,8 +248,9 @@ TEST(WASAPIFormatTest, TestSignalsCarryTheirPhaseAcrossCalls)
             EXPECT_EQ(*std::min_element(sine.begin(), sine.end()), -32767);
             for (size_t i = size_t(channels); i < sine.size(); i += size_t(channels)) {
                 ASSERT_LE(std::abs(sine[i] - sine[i - size_t(channels)]), 32767 * 2 * M_PI * 1000 / rate + 1) << "a jump at frame " << i;
-                if (channels == 2)
+                if (channels == 2) {
                     ASSERT_EQ(sine[i], sine[i + 1]);
+                }
             }
 
             std::vector<int16> triangle(size_t(rate * channels));
