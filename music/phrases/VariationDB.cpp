@@ -5,6 +5,7 @@
 
 #include "music/phrases/PhraseController.h"
 #include "music/phrases/variations/BuiltinVariations.h"
+#include "music/phrases/variations/NoteLengthVariations.h"
 
 namespace {
 
@@ -77,6 +78,17 @@ status_t VariationDB::FindByName(const char* name, PhraseController** out)
 {
     if (name == nullptr)
         return P_ERROR;
+    if (PString(name).Equals("Adjust Note Lengths")) {
+        auto* built = new PhraseController;
+        InitializeAdjustNoteLengths(built);
+        {
+            PMutexLocker hold(fBuiltLock);
+            fBuiltOnRequest.Add(built);
+        }
+        if (out != nullptr)
+            *out = built;
+        return P_OK;
+    }
     for (const Alias& alias : kAliases) {
         if (PString(name).Equals(alias.asked)) {
             name = alias.stored;

@@ -6,8 +6,10 @@
 // Threads: as a Database2; lookups take no lock and run on the threads that load or render.
 #pragma once
 
+#include "core/PMutex.h"
 #include "core/TArray.h"
 #include "core/TList.h"
+#include "core/TObjectList.h"
 #include "music/databases/Database2.h"
 #include "music/phrases/PhraseLookups.h"
 
@@ -28,7 +30,9 @@ public:
     // the library owns from then on.
     void AddVariation(PhraseController* definition);
     // 0 and the record's own definition, or -1; names compare exactly, after the aliases
-    // "Drum Accents 8ths&16ths" and "Rhythm Mapper From Track".
+    // "Drum Accents 8ths&16ths" and "Rhythm Mapper From Track". "Adjust Note Lengths" is never
+    // looked up: each call builds a new definition, which the library keeps until it is
+    // deleted, so callers copy it as they copy any other.
     status_t FindByName(const char* name, PhraseController** out) override;
     // Appends every definition in record order; the record count.
     int32 CollectAll(TList<PhraseController*>* out) const;
@@ -36,6 +40,12 @@ public:
     // or sorted by name (case-sensitive: capitals first).
     TArray<PhraseController*> CollectByCategory(int32 category, bool sorted, uint32 excludeMask) const;
     const char* GetFolder() const { return GetDefaultPath(); }
+
+private:
+    // The definitions FindByName built on request; guarded by fBuiltLock, since lookups run
+    // on the threads that load and render.
+    TObjectList<PhraseController*> fBuiltOnRequest;
+    PMutex fBuiltLock;
 };
 
 // Called by every new VariationDB once its base is set up, before the built-in variations are

@@ -1,6 +1,7 @@
 // Every field of the built-in definitions against a text written by hand from their tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +16,9 @@
 #include "music/phrases/PhraseDef.h"
 #include "music/phrases/variations/BuiltinVariations.h"
 #include "music/phrases/variations/ExpressionVariations.h"
+#include "music/phrases/variations/NoteLengthVariations.h"
+#include "music/phrases/variations/TimingVariations.h"
+#include "music/phrases/variations/VelocityVariations.h"
 
 #ifndef PLIMO_GOLDEN_DEFINITIONS
 #error "the build names the golden definitions file"
@@ -64,6 +68,19 @@ std::string applyName(PhraseApplyFunction apply)
         {ApplyRest, "ApplyRest"},
         {ApplyExpression, "ApplyExpression"},
         {ApplyAudioGain, "ApplyAudioGain"},
+        {ApplyAdjustNoteLengths, "ApplyAdjustNoteLengths"},
+        {ApplyAdjustNoteLengths2, "ApplyAdjustNoteLengths2"},
+        {ApplyStaccatoLegato, "ApplyStaccatoLegato"},
+        {ApplyMakeMonophonic, "ApplyMakeMonophonic"},
+        {ApplyRests, "ApplyRests"},
+        {ApplySimplifyPhrase, "ApplySimplifyPhrase"},
+        {ApplySwing, "ApplySwing"},
+        {ApplyStrumming, "ApplyStrumming"},
+        {ApplyMIDIEcho, "ApplyMIDIEcho"},
+        {ApplyVelocity, "ApplyVelocity"},
+        {ApplyVelocityGenerator, "ApplyVelocityGenerator"},
+        {ApplyVelocityRange, "ApplyVelocityRange"},
+        {ApplyAccents, "ApplyAccents"},
     };
     for (auto [function, name] : known) {
         if (function == apply)
@@ -85,6 +102,13 @@ std::string dump(const PhraseController& controller)
             << hex(slot.displayFlags) << " kind " << slot.controlKind << " range " << number(slot.minValue) << " "
             << number(slot.maxValue) << " value " << number(slot.value) << " layout " << slot.layoutHint << " texts "
             << quoted(slot.texts[0]) << " " << quoted(slot.texts[1]) << " " << quoted(slot.texts[2]) << "\n";
+        const PhraseControllerParam fresh;
+        if (!std::equal(std::begin(slot.displayValues), std::end(slot.displayValues), std::begin(fresh.displayValues))) {
+            out << "    display values";
+            for (float shown : slot.displayValues)
+                out << " " << number(shown);
+            out << "\n";
+        }
     }
     return out.str();
 }

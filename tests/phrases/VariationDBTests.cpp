@@ -29,20 +29,47 @@ TEST(VariationDB, RegistersTheBuiltInVariationsSortedByName)
     VariationDB library(folder.Path().c_str());
     EXPECT_STREQ(library.GetFolder(), folder.Path().c_str());
     EXPECT_STREQ(library.GetExtension(), "lua");
-    ASSERT_EQ(library.CountRecords(), 2);
-    EXPECT_EQ(library.GetRecord(0)->name, PString("Audio Gain"));
-    EXPECT_EQ(library.GetRecord(1)->name, PString("Expression"));
+    const std::vector<std::string> names = {"Accents 4ths/8ths/16ths", "Adjust Note Lengths",
+        "Adjust Note Lengths v2", "Audio Gain", "Expression", "Make Monophonic", "MIDI Echo", "Rests",
+        "Simplify Phrase", "Staccato-Legato", "Strumming", "Swing", "Velocity", "Velocity Generator", "Velocity Range"};
+    ASSERT_EQ(library.CountRecords(), int32(names.size()));
     for (int32 i = 0; i < library.CountRecords(); i++) {
         const Record2* record = library.GetRecord(i);
+        EXPECT_EQ(record->name, PString(names[i].c_str())) << "sorted ignoring case";
         EXPECT_TRUE(record->writeProtected);
         EXPECT_EQ(record->file, -1);
         EXPECT_EQ(record->group, -1);
         ASSERT_NE(record->properties, nullptr);
     }
     TList<PhraseController*> all;
-    EXPECT_EQ(library.CollectAll(&all), 2);
-    ASSERT_EQ(all.Count(), 2);
-    EXPECT_EQ(all.ItemAt(1)->name, PString("Expression"));
+    EXPECT_EQ(library.CollectAll(&all), int32(names.size()));
+    ASSERT_EQ(all.Count(), int32(names.size()));
+    EXPECT_EQ(all.ItemAt(4)->name, PString("Expression"));
+}
+
+TEST(VariationDB, AdjustNoteLengthsIsBuiltOnEveryLookup)
+{
+    testing_support::TempFolder folder;
+    VariationDB library(folder.Path().c_str());
+    PhraseController* first = nullptr;
+    PhraseController* second = nullptr;
+    ASSERT_EQ(library.FindByName("Adjust Note Lengths", &first), 0);
+    ASSERT_EQ(library.FindByName("Adjust Note Lengths", &second), 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second) << "a new definition each time";
+    EXPECT_EQ(first->name, PString("Adjust Note Lengths"));
+    EXPECT_EQ(first->CountParams(), 1);
+    EXPECT_EQ(first->params[0].key, PString("notelengths"));
+    PhraseController* registered = nullptr;
+    for (int32 i = 0; i < library.CountRecords(); i++) {
+        if (library.GetRecord(i)->name.Equals("Adjust Note Lengths"))
+            registered = static_cast<PhraseController*>(library.GetRecord(i)->object);
+    }
+    EXPECT_NE(first, registered) << "not the record's own";
+    // A caller copies what it found, as it copies any definition; the library frees the
+    // originals when it goes (the address sanitizer sees no leak).
+    const PhraseController copy(*first);
+    EXPECT_EQ(copy.apply, first->apply);
 }
 
 TEST(VariationDB, FindByNameWithAliases)
@@ -87,7 +114,10 @@ TEST(VariationDB, FindByNameWithAliases)
 
     VariationDB without(folder.Path().c_str());
     PhraseController* none = nullptr;
-    EXPECT_EQ(without.FindByName("Drum Accents 8ths&16ths", &none), -1) << "an alias of nothing registered";
+    EXPECT_EQ(without.FindByName("Rhythm Mapper From Track", &none), -1) << "an alias of nothing registered";
+    ASSERT_EQ(without.FindByName("Drum Accents 8ths&16ths", &none), 0) << "the built-in accents";
+    EXPECT_EQ(none->name, PString("Accents 4ths/8ths/16ths"));
+    EXPECT_EQ(none->CountParams(), 3);
 }
 
 TEST(VariationDB, CollectByCategory)
@@ -106,16 +136,24 @@ TEST(VariationDB, CollectByCategory)
     pitch->category = kVariationPitch;
     library.AddVariation(pitch);
 
+    // The built-in ones come first, in record order; the added ones after them.
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationRhythm, false, 0)),
-        (std::vector<std::string>{"Velocity", "swing", "Swing", "Accent"}));
+        (std::vector<std::string>{"Adjust Note Lengths", "Adjust Note Lengths v2", "Rests", "Staccato-Legato", "Swing",
+            "Velocity", "swing", "Swing", "Accent"}));
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationRhythm, true, 0)),
-        (std::vector<std::string>{"Accent", "Swing", "Velocity", "swing"}));
+        (std::vector<std::string>{"Accent", "Adjust Note Lengths", "Adjust Note Lengths v2", "Rests",
+            "Staccato-Legato", "Swing", "Swing", "Velocity", "swing"}));
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationPitch, false, 0x400)),
-        (std::vector<std::string>{"Transpose"}));
+        (std::vector<std::string>{"Make Monophonic", "Transpose"}));
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationPitch, false, 0)),
-        (std::vector<std::string>{"Octaver", "Transpose"}));
+        (std::vector<std::string>{"Make Monophonic", "Octaver", "Transpose"}));
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationVelocity, true, 0)),
-        (std::vector<std::string>{"Expression"}));
+        (std::vector<std::string>{"Accents 4ths/8ths/16ths", "Expression", "Velocity", "Velocity Generator",
+            "Velocity Range"}));
+    EXPECT_EQ(namesOf(library.CollectByCategory(kVariationEcho, false, 0x80000000)), std::vector<std::string>{})
+        << "MIDI Echo renders its track again";
+    EXPECT_EQ(namesOf(library.CollectByCategory(kVariationSimplify, false, 0)),
+        (std::vector<std::string>{"Simplify Phrase"}));
     EXPECT_TRUE(library.CollectByCategory(99, true, 0).IsEmpty());
 }
 
@@ -126,11 +164,12 @@ TEST(VariationDB, FilesOfTheFolderNeverBecomeRecords)
     testing_support::WriteFile(folder.Path() + "/y.lua", "name=Other\n");
     {
         VariationDB library(folder.Path().c_str());
-        EXPECT_EQ(library.CountRecords(), 2) << "the built-in variations only";
+        const int32 builtIn = library.CountRecords();
+        EXPECT_EQ(builtIn, 15) << "the built-in variations only";
         PhraseController* out = nullptr;
         EXPECT_EQ(library.FindByName("Evil", &out), -1);
         library.LoadFile(folder.Path().c_str(), (folder.Path() + "/x.lua").c_str(), 0);
-        EXPECT_EQ(library.CountRecords(), 2) << "even a file loaded by name gives no record";
+        EXPECT_EQ(library.CountRecords(), builtIn) << "even a file loaded by name gives no record";
     }
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/ran"));
     EXPECT_EQ(testing_support::ReadFile(folder.Path() + "/x.lua"), "name=Evil; value=1\nos.execute('touch ran')\n") << "and no file is written";

@@ -5,11 +5,30 @@
 
 #include "music/phrases/PhraseController.h"
 #include "music/phrases/variations/ExpressionVariations.h"
+#include "music/phrases/variations/NoteLengthVariations.h"
+#include "music/phrases/variations/TimingVariations.h"
+#include "music/phrases/variations/VelocityVariations.h"
 
 namespace {
 
 // Each variation adds its definition function here.
-constexpr std::array<VariationDefinition, 2> kDefinitions = {InitializeExpression, InitializeAudioGain};
+constexpr std::array<VariationDefinition, 15> kDefinitions = {
+    InitializeExpression,
+    InitializeAudioGain,
+    InitializeAdjustNoteLengths,
+    InitializeAdjustNoteLengths2,
+    InitializeStaccatoLegato,
+    InitializeMakeMonophonic,
+    InitializeRests,
+    InitializeSimplifyPhrase,
+    InitializeSwing,
+    InitializeStrumming,
+    InitializeMIDIEcho,
+    InitializeVelocity,
+    InitializeVelocityGenerator,
+    InitializeVelocityRange,
+    InitializeAccents,
+};
 
 PhraseController* create(VariationDefinition define)
 {
@@ -33,4 +52,19 @@ PhraseController* CreateExpressionController()
 PhraseController* CreateAudioGainController()
 {
     return create(InitializeAudioGain);
+}
+
+PhraseController* CreateStaccatoLegatoController()
+{
+    return create(InitializeStaccatoLegato);
+}
+
+PhraseController* CreateStrummingController()
+{
+    return create(InitializeStrumming);
+}
+
+PhraseController* CreateSwingController()
+{
+    return create(InitializeSwing);
 }

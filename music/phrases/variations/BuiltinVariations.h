@@ -15,3 +15,6 @@ std::span<const VariationDefinition> BuiltinVariationDefinitions();
 // New controllers (the caller's), each set up by its definition function.
 PhraseController* CreateExpressionController();
 PhraseController* CreateAudioGainController();
+PhraseController* CreateStaccatoLegatoController();
+PhraseController* CreateStrummingController();
+PhraseController* CreateSwingController();
