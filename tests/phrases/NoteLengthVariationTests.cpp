@@ -318,3 +318,26 @@ TEST(SimplifyPhrase, ChordNotesWeighLessThanAbsoluteOnes)
     // to the end: 640 - 160 + 64.
     EXPECT_EQ(weights, (std::vector<int32>{496, 288, 640 - 160 + 64}));
 }
+
+TEST(SimplifyPhrase, OnATrackEachPhraseOfTheRangeOnItsOwn)
+{
+    VariationSong song;
+    PhraseInstance* first = song.Place(0, 1024, {});
+    PhraseInstance* second = song.Place(1024, 1024, {});
+    PhraseInstance* later = song.Place(4096, 1024, {});
+    for (PhraseInstance* phrase : {first, second, later}) {
+        for (const PhraseNoteEvent& note : kArpeggio)
+            phrase->workingNotes.AppendEvent(note);
+    }
+    auto simplify = Defined(InitializeSimplifyPhrase);
+    song.ApplyInRange(*simplify, 0, 2048);
+    EXPECT_EQ(StartsOf(first->workingNotes), (std::vector<int32>{0, 512, 768}));
+    EXPECT_EQ(StartsOf(second->workingNotes), (std::vector<int32>{0, 512, 768}));
+    EXPECT_EQ(later->workingNotes.CountEvents(), 4) << "past the range";
+
+    PhraseRangeRequest request;
+    request.phrases = &song.track->phrases;
+    request.to = 8192;
+    ApplySimplifyPhrase(simplify.get(), &request, nullptr);
+    EXPECT_EQ(later->workingNotes.CountEvents(), 4) << "the body itself takes single phrases only";
+}

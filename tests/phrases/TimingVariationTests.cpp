@@ -289,3 +289,15 @@ TEST(MIDIEcho, OnATrackTheRangesNotesEchoAndTheListGrows)
     EXPECT_NEAR(phrase->workingNotes.events[4].expr, 1.0f, 1e-5) << "capped at 1";
     EXPECT_EQ(LengthsOf(phrase->workingNotes), (std::vector<int32>{64, 64, 64, 64, 64}));
 }
+
+TEST(Strumming, OnATrackEachPhraseOnItsOwn)
+{
+    VariationSong song;
+    PhraseInstance* inside = song.Place(0, 1024, {NoteAt(0, 256, 60), NoteAt(0, 256, 64)});
+    PhraseInstance* outside = song.Place(2048, 1024, {NoteAt(0, 256, 60), NoteAt(0, 256, 64)});
+    std::unique_ptr<PhraseController> strum(CreateStrummingController());
+    strum->SetParamValue(1, 50);
+    song.ApplyInRange(*strum, 0, 1024);
+    EXPECT_EQ(StartsOf(inside->workingNotes), (std::vector<int32>{0, 32}));
+    EXPECT_EQ(StartsOf(outside->workingNotes), (std::vector<int32>{0, 0})) << "past the range";
+}

@@ -61,17 +61,6 @@ constexpr VariationSlot kSimplifySlots[] = {
     {"steps", "Steps", "The number of simplification steps to execute.", "%.0f", 0, 0x3, 0, 20, "0", "", "20", 1},
 };
 
-void define(PhraseController* controller, const char* name, const char* helpText, uint32 flags, int32 category,
-    PhraseApplyFunction apply, std::span<const VariationSlot> slots)
-{
-    controller->name = name;
-    controller->helpText = helpText;
-    controller->flags = flags;
-    controller->category = category;
-    AddVariationSlots(*controller, slots);
-    controller->apply = apply;
-}
-
 constexpr int32 kSustainCaps[] = {INT32_MAX, 1024, 768, 512, 256};
 constexpr int32 kEqualLengths[] = {512, 384, 256, 128, 64, 32, 16};
 constexpr int32 kLastSustainChoice = 4;
@@ -161,39 +150,39 @@ int32 shortestGapOf(const PhraseNoteList& notes)
 
 void InitializeAdjustNoteLengths(PhraseController* controller)
 {
-    define(controller, "Adjust Note Lengths", kLengthsHelp, PhraseControllerFlags::HandlesRange, kVariationRhythm,
+    DefineVariation(controller, "Adjust Note Lengths", kLengthsHelp, PhraseControllerFlags::HandlesRange, kVariationRhythm,
         ApplyAdjustNoteLengths, kAdjustSlots);
 }
 
 void InitializeAdjustNoteLengths2(PhraseController* controller)
 {
-    define(controller, "Adjust Note Lengths v2", kLengthsHelp, PhraseControllerFlags::HandlesRange, kVariationRhythm,
+    DefineVariation(controller, "Adjust Note Lengths v2", kLengthsHelp, PhraseControllerFlags::HandlesRange, kVariationRhythm,
         ApplyAdjustNoteLengths2, kAdjust2Slots);
 }
 
 void InitializeStaccatoLegato(PhraseController* controller)
 {
-    define(controller, "Staccato-Legato",
+    DefineVariation(controller, "Staccato-Legato",
         "Make notes shorter (staccato) or longer\n(legato) than the original length.", PhraseControllerFlags::HandlesRange,
         kVariationRhythm, ApplyStaccatoLegato, kStaccatoLegatoSlots);
 }
 
 void InitializeMakeMonophonic(PhraseController* controller)
 {
-    define(controller, "Make Monophonic", "Make notes shorter if they overlap in time to make monophonic phrases.",
+    DefineVariation(controller, "Make Monophonic", "Make notes shorter if they overlap in time to make monophonic phrases.",
         PhraseControllerFlags::RendersAgain | PhraseControllerFlags::HandlesRange, kVariationPitch, ApplyMakeMonophonic,
         kMonophonicSlots);
 }
 
 void InitializeRests(PhraseController* controller)
 {
-    define(controller, "Rests", "You can add rests to a phrase or track using this variation",
+    DefineVariation(controller, "Rests", "You can add rests to a phrase or track using this variation",
         PhraseControllerFlags::HandlesRange, kVariationRhythm, ApplyRests, kRestsSlots);
 }
 
 void InitializeSimplifyPhrase(PhraseController* controller)
 {
-    define(controller, "Simplify Phrase",
+    DefineVariation(controller, "Simplify Phrase",
         "The rhythm can be simplified with this variation by omitting short, or less important notes.\nEnter the "
         "number of simplification steps to execute.",
         PhraseControllerFlags::RendersAgain, kVariationSimplify, ApplySimplifyPhrase, kSimplifySlots);

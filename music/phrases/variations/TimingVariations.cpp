@@ -151,30 +151,24 @@ void insertEchoes(PhraseNoteList& notes, const std::vector<PhraseNoteEvent>& cop
 
 void InitializeSwing(PhraseController* controller)
 {
-    controller->name = "Swing";
-    controller->helpText = "Delays every 2nd and 4th interval specified\nby 'division' with the amount specified.";
-    controller->flags = PhraseControllerFlags::HandlesRange;
-    controller->category = kVariationRhythm;
-    AddVariationSlots(*controller, kSwingSlots);
-    controller->apply = ApplySwing;
+    DefineVariation(controller, "Swing",
+        "Delays every 2nd and 4th interval specified\nby 'division' with the amount specified.",
+        PhraseControllerFlags::HandlesRange, kVariationRhythm, ApplySwing, kSwingSlots);
 }
 
 void InitializeStrumming(PhraseController* controller)
 {
-    controller->name = "Strumming";
-    controller->helpText = "Simulates guitar strumming by offseting\nnotes that begin at the same time.";
-    AddVariationSlots(*controller, kStrummingSlots);
-    controller->apply = ApplyStrumming;
+    // Neither flags nor a category: the track hands it one phrase at a time.
+    DefineVariation(controller, "Strumming",
+        "Simulates guitar strumming by offseting\nnotes that begin at the same time.", 0, 0, ApplyStrumming,
+        kStrummingSlots);
 }
 
 void InitializeMIDIEcho(PhraseController* controller)
 {
-    controller->name = "MIDI Echo";
-    controller->helpText = "Repeat notes delayed";
-    controller->flags = PhraseControllerFlags::RendersAgain | PhraseControllerFlags::HandlesRange;
-    controller->category = kVariationEcho;
-    AddVariationSlots(*controller, kEchoSlots);
-    controller->apply = ApplyMIDIEcho;
+    DefineVariation(controller, "MIDI Echo", "Repeat notes delayed",
+        PhraseControllerFlags::RendersAgain | PhraseControllerFlags::HandlesRange, kVariationEcho, ApplyMIDIEcho,
+        kEchoSlots);
 }
 
 void ApplySwing(PhraseController* controller, PhraseApplyTarget target, HarmonyContext*)

@@ -26,6 +26,17 @@ void AddVariationSlots(PhraseController& controller, std::span<const VariationSl
     }
 }
 
+void DefineVariation(PhraseController* controller, const char* name, const char* helpText, uint32 flags,
+    int32 category, PhraseApplyFunction apply, std::span<const VariationSlot> slots)
+{
+    controller->name = name;
+    controller->helpText = helpText;
+    controller->flags = flags;
+    controller->category = category;
+    AddVariationSlots(*controller, slots);
+    controller->apply = apply;
+}
+
 void ForEachTargetPhrase(PhraseApplyTarget target, const std::function<void(PhraseInstance&)>& visit)
 {
     if (target.IsRange())

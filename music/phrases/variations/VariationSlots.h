@@ -31,6 +31,10 @@ struct VariationSlot {
 
 // Appends a slot per row, in order.
 void AddVariationSlots(PhraseController& controller, std::span<const VariationSlot> slots);
+// A definition: its name, help text, flags, category, slots and body; every other field keeps
+// the constructor's default.
+void DefineVariation(PhraseController* controller, const char* name, const char* helpText, uint32 flags,
+    int32 category, PhraseApplyFunction apply, std::span<const VariationSlot> slots);
 
 // The placed phrase of the target, or each phrase of the range visit in list order.
 void ForEachTargetPhrase(PhraseApplyTarget target, const std::function<void(PhraseInstance&)>& visit);

@@ -106,12 +106,7 @@ constexpr VariationSlot kAccentSlots[] = {
 void define(PhraseController* controller, const char* name, const char* helpText, PhraseApplyFunction apply,
     std::span<const VariationSlot> slots)
 {
-    controller->name = name;
-    controller->helpText = helpText;
-    controller->flags = kVelocityFlags;
-    controller->category = kVariationVelocity;
-    AddVariationSlots(*controller, slots);
-    controller->apply = apply;
+    DefineVariation(controller, name, helpText, kVelocityFlags, kVariationVelocity, apply, slots);
 }
 
 int32 absoluteTick(const PhraseInstance& phrase, const PhraseNoteEvent& event)
