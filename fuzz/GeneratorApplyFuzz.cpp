@@ -4,9 +4,9 @@
 // starting within the list (a last note may sound past its end: the phrase cuts its rhythm to
 // its length). The generators with a note-list form run that too.
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
+#include "FuzzBytes.h"
 #include "FuzzCheck.h"
 #include "music/generators/bodies/DummyGenerator.h"
 #include "music/generators/bodies/ManualEditing.h"
@@ -21,27 +21,6 @@ namespace {
 constexpr int32 kLongest = 65536;
 constexpr int32 kMostOptions = 12;
 constexpr int32 kMostRhythmEvents = 256;
-
-// Reads the input front to back; past its end every value is 0.
-class Bytes {
-public:
-    Bytes(const uint8_t* data, size_t size) : fData(data), fSize(size) {}
-    template <typename T>
-    T Next()
-    {
-        T value{};
-        const size_t n = std::min(sizeof(T), fSize - fAt);
-        std::memcpy(&value, fData + fAt, n);
-        fAt += n;
-        return value;
-    }
-    bool AtEnd() const { return fAt >= fSize; }
-
-private:
-    const uint8_t* fData;
-    size_t fSize;
-    size_t fAt = 0;
-};
 
 enum Generator : uint8 {
     kSubdivision,
@@ -117,7 +96,7 @@ void runNoteListForm(Generator which, PhraseController& controller, int32 length
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Bytes bytes(data, size);
+    FuzzBytes bytes(data, size);
     const Generator which = Generator(bytes.Next<uint8>() % kGeneratorCount);
     PhraseInstance phrase(nullptr);
     phrase.def.generator = std::make_unique<PhraseController>();

@@ -1,0 +1,97 @@
+// Fuzzes the built-in variation bodies, as a song read from a file drives them: the bytes
+// choose a variation, its option values (numbers far out of range and not numbers too), a seed,
+// a placed phrase or a track's range over up to four phrases with their notes, and a time
+// signature (or no harmony context). Every run ends, and no list grows by more than the
+// seventeen copies an echoed note can make of itself.
+#include <memory>
+#include <vector>
+
+#include "FuzzBytes.h"
+#include "FuzzCheck.h"
+#include "music/phrases/HarmonyContext.h"
+#include "music/phrases/PhraseController.h"
+#include "music/phrases/PhraseInstance.h"
+#include "music/phrases/variations/BuiltinVariations.h"
+
+namespace {
+
+constexpr int32 kMostOptions = 12;
+constexpr int32 kMostPhrases = 4;
+constexpr int32 kMostEvents = 64;
+constexpr int32 kMostCopiesPerNote = 17;
+
+PhraseNoteEvent eventFrom(FuzzBytes& bytes, int32 length)
+{
+    PhraseNoteEvent event;
+    event.start = length > 0 ? int32(bytes.Next<uint16>() % uint32(length)) : 0;
+    event.offset = bytes.Next<int8>();
+    event.length = bytes.Next<int16>();
+    event.note_rendered = int16(int32(bytes.Next<uint8>()) - 64);
+    event.level = bytes.Next<uint8>();
+    const uint8 kind = bytes.Next<uint8>();
+    event.flags = (kind & 3) != 0 ? uint32(kind & 3) : NOTE_ABSOLUTE;
+    event.semi = int8(kind >> 5);
+    event.note_index = int8(event.note_rendered);
+    return event;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzBytes bytes(data, size);
+    const auto definitions = BuiltinVariationDefinitions();
+    PhraseController controller;
+    definitions[bytes.Next<uint8>() % definitions.size()](&controller);
+    const uint8 mode = bytes.Next<uint8>();
+    const bool rangeMode = (mode & 1) != 0;
+    HarmonyContext harmony;
+    harmony.SetDefaults();
+    harmony.TimeSignature = Signature{int8(bytes.Next<uint8>() % 18), int8(bytes.Next<uint8>() % 18)};
+    harmony.SignatureStart = bytes.Next<int16>();
+
+    const int32 options = std::min(controller.CountParams(), kMostOptions);
+    for (int32 i = 0; i < options; i++)
+        controller.params[i].value = bytes.Next<float>();
+    rnd_context seed{bytes.Next<uint64>(), bytes.Next<uint64>()};
+    // A first word of 0 would seed from the clock: runs would not repeat.
+    seed.s0 |= 1;
+    for (PhraseControllerParam& slot : controller.params)
+        slot.random = seed;
+
+    PhraseRangeRequest request;
+    request.from = bytes.Next<int16>();
+    request.to = request.from + bytes.Next<uint16>();
+    const int32 phraseCount = 1 + bytes.Next<uint8>() % kMostPhrases;
+    std::vector<std::unique_ptr<PhraseInstance>> owned;
+    TList<PhraseInstance*> phrases;
+    int32 position = bytes.Next<int16>();
+    for (int32 p = 0; p < phraseCount; p++) {
+        auto phrase = std::make_unique<PhraseInstance>(nullptr);
+        phrase->position = position;
+        const int32 length = bytes.Next<uint16>();
+        phrase->resizedLength = length;
+        phrase->workingNotes = PhraseNoteList(length);
+        const int32 events = bytes.Next<uint8>() % (kMostEvents + 1);
+        for (int32 e = 0; e < events && !bytes.AtEnd(); e++)
+            phrase->workingNotes.InsertSorted(eventFrom(bytes, length), false);
+        position += bytes.Next<uint16>();
+        phrases.Add(phrase.get());
+        owned.push_back(std::move(phrase));
+    }
+    std::vector<int32> before;
+    for (const auto& phrase : owned)
+        before.push_back(phrase->workingNotes.CountEvents());
+
+    HarmonyContext* context = (mode & 2) != 0 ? &harmony : nullptr;
+    if (rangeMode) {
+        request.phrases = &phrases;
+        controller.flags |= PhraseControllerFlags::RangeMode;
+        controller.Apply(&request, context);
+    } else {
+        controller.Apply(owned[0].get(), context);
+    }
+    for (size_t p = 0; p < owned.size(); p++)
+        FuzzCheck(owned[p]->workingNotes.CountEvents() <= before[p] * kMostCopiesPerNote);
+    return 0;
+}
