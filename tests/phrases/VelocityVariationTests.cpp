@@ -202,3 +202,14 @@ TEST(AccentsVariation, QuartersAgainstEighthsAndSmaller)
     EXPECT_EQ(placed->workingNotes.events[0].level, 255) << "the level stays on a track";
     EXPECT_FLOAT_EQ(placed->workingNotes.events[0].expr, 1.0f) << "127 + 20 kept at 127";
 }
+
+TEST(VelocityGenerator, ADamagedLengthDrawsABoundedGraph)
+{
+    auto generator = Defined(InitializeVelocityGenerator);
+    auto phrase = PhraseWith({NoteAt(0, 64)}, 1024);
+    phrase->resizedLength = INT32_MAX;
+    generator->Apply(phrase.get(), nullptr);
+    EXPECT_EQ(generator->params[1].curve.CountPoints(), (0x7FFFFF + 1) / 32 + 1)
+        << "a point every 32 ticks over the longest phrase a body generates";
+    EXPECT_EQ(phrase->workingNotes.events[0].level, 63) << "the sine's middle at tick 0";
+}

@@ -1,6 +1,7 @@
 // The note-length variations that decide which onsets remain: "Make Monophonic", "Rests" and
 // "Simplify Phrase".
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/Saturate.h"
@@ -34,6 +35,14 @@ void clearRestAt(const PhraseController& controller, PhraseInstance& phrase, int
     const int32 length = eighthsAt(controller, 1, tick);
     const bool restart = ReadOptionInt(controller, 2, tick) > 0;
     phrase.workingNotes.ClearSpan(SaturateToInt32(int64(start) + offset), length, restart, false);
+}
+
+int64 latestEnd(const PhraseNoteList& notes)
+{
+    int64 latest = INT64_MIN;
+    for (const PhraseNoteEvent& event : notes.events)
+        latest = std::max(latest, int64(event.start) + std::max(event.length, 0));
+    return latest;
 }
 
 // The kind of an onset's events for its weight: 2 when one is a chord or scale note with a
@@ -170,7 +179,10 @@ void ApplyRests(PhraseController* controller, PhraseApplyTarget target, HarmonyC
             return;
         const int64 first = Signature::RoundToBar(signature, position, origin);
         const int64 end = first + phrase.GetLength();
-        for (int64 barStart = first; barStart < end; barStart += bar)
+        // Bars whose rest begins after the last note ends clear nothing.
+        const int64 lastSounding = int64(position) + latestEnd(phrase.workingNotes);
+        for (int64 barStart = first; barStart < end && barStart + eighthsAt(*controller, 0, position) < lastSounding;
+             barStart += bar)
             clearRestAt(*controller, phrase, position, SaturateToInt32(barStart - position));
     });
 }

@@ -191,7 +191,9 @@ void drawGraph(PhraseController& controller, int32 function, int32 length)
         return;
     ParamCurve& graph = controller.params[kGraphSlot].curve;
     graph.Clear();
-    const double beats = double(length) / 256.0 + 0.125;
+    // A damaged length would ask for millions of points; the graph shows no more than the
+    // longest phrase a body generates.
+    const double beats = double(std::min(length, kMaxGenerationLength)) / 256.0 + 0.125;
     for (double s = 0; s < beats; s += 0.125) {
         const int32 tick = TruncateToInt32(s * 256);
         const double level = waveLevel(tick, function, waveOptionsAt(controller, tick), length);
