@@ -64,7 +64,7 @@ TEST(AdjustNoteLengths, AcrossTheTracksPhrases)
             {1024, 768, 256}, {3072}},
         {"capped at 2/4", 3, {512, 512, 256}, {512}},
         {"the shortest gap over every phrase of the list", 5, {128, 128, 128}, {128}},
-        {"equal 1/8", 10, {64, 64, 64}, {64}},
+        {"equal 1/16", 10, {64, 64, 64}, {64}},
     };
     for (const Case& c : cases) {
         VariationSong song;
@@ -78,6 +78,22 @@ TEST(AdjustNoteLengths, AcrossTheTracksPhrases)
         EXPECT_EQ(LengthsOf(first->workingNotes), c.first) << c.what;
         EXPECT_EQ(LengthsOf(second->workingNotes), c.second) << c.what;
     }
+}
+
+TEST(AdjustNoteLengths, OnATrackAnAutomatedChoiceIsReadAtTheRangesStart)
+{
+    VariationSong song;
+    PhraseInstance* phrase = song.Place(2048, 1024, {NoteAt(0, 100), NoteAt(512, 100)});
+    auto adjust = Defined(InitializeAdjustNoteLengths);
+    adjust->params[0].SetAutomated(true);
+    adjust->SetParamCurveValue(0, 0, 12);
+    adjust->SetParamCurveValue(0, 1024, 6);
+    song.ApplyInRange(*adjust, 512, 4096);
+    EXPECT_EQ(LengthsOf(phrase->workingNotes), (std::vector<int32>{128, 128})) << "9 at tick 512: 1/8";
+    auto placed = PhraseWith({NoteAt(0, 100)}, 1024);
+    placed->position = 2048;
+    adjust->Apply(placed.get(), nullptr);
+    EXPECT_EQ(LengthsOf(placed->workingNotes), (std::vector<int32>{512})) << "a phrase reads it at its position: 6";
 }
 
 TEST(AdjustNoteLengths2, SliderByChoice)
