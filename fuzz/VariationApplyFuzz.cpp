@@ -2,7 +2,8 @@
 // choose a variation, its option values (numbers far out of range and not numbers too), a seed,
 // a placed phrase or a track's range over up to four phrases with their notes, and a time
 // signature (or no harmony context). Every run ends, and no list grows by more than the
-// seventeen copies an echoed note can make of itself.
+// seventeen copies an echoed note can make of itself (or, for rests in every bar, a split of
+// each note per bar).
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@ constexpr int32 kMostOptions = 12;
 constexpr int32 kMostPhrases = 4;
 constexpr int32 kMostEvents = 64;
 constexpr int32 kMostCopiesPerNote = 17;
+constexpr int32 kShortestBar = 64;
 
 PhraseNoteEvent eventFrom(FuzzBytes& bytes, int32 length)
 {
@@ -91,7 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         controller.Apply(owned[0].get(), context);
     }
-    for (size_t p = 0; p < owned.size(); p++)
-        FuzzCheck(owned[p]->workingNotes.CountEvents() <= before[p] * kMostCopiesPerNote);
+    // "Rests" on a track may split a note that sounds across its rest once in every bar.
+    const bool splitsPerBar = rangeMode && controller.name.Equals("Rests");
+    for (size_t p = 0; p < owned.size(); p++) {
+        const int32 copies = splitsPerBar ? owned[p]->GetLength() / kShortestBar + 2 : kMostCopiesPerNote;
+        FuzzCheck(owned[p]->workingNotes.CountEvents() <= before[p] * copies);
+    }
     return 0;
 }

@@ -291,6 +291,22 @@ TEST(Rests, ASpanOfThePhraseOrOfEveryBar)
     }
 }
 
+TEST(Rests, OnATrackANoteRestartsAfterTheRestOfEveryBar)
+{
+    HarmonyContext harmony;
+    harmony.SetDefaults();
+    VariationSong song;
+    PhraseInstance* held = song.Place(0, 2048, {NoteAt(0, 2048)});
+    PhraseInstance* empty = song.Place(2048, 1024, {});
+    auto rests = Defined(InitializeRests);
+    rests->SetParamValue(0, 8);
+    rests->SetParamValue(2, 1);
+    song.ApplyInRange(*rests, 0, 8192, &harmony);
+    EXPECT_EQ(StartsOf(held->workingNotes), (std::vector<int32>{0, 512, 1536}));
+    EXPECT_EQ(LengthsOf(held->workingNotes), (std::vector<int32>{256, 768, 512}));
+    EXPECT_TRUE(empty->workingNotes.IsEmpty()) << "a phrase without notes has nothing to clear";
+}
+
 TEST(SimplifyPhrase, TheLightestOnsetGoes)
 {
     auto phrase = PhraseWith(kArpeggio, 1024);

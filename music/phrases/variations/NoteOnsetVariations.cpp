@@ -177,8 +177,12 @@ void ApplyRests(PhraseController* controller, PhraseApplyTarget target, HarmonyC
         const int32 position = phrase.GetPosition();
         if (eighthsAt(*controller, 0, position) >= bar)
             return;
+        if (phrase.workingNotes.IsEmpty())
+            return;
         const int64 first = Signature::RoundToBar(signature, position, origin);
-        const int64 end = first + phrase.GetLength();
+        // Each bar may split a note that sounds across its rest: a damaged length must not ask
+        // for millions of them.
+        const int64 end = first + std::min(phrase.GetLength(), kMaxGenerationLength);
         // Bars whose rest begins after the last note ends clear nothing.
         const int64 lastSounding = int64(position) + latestEnd(phrase.workingNotes);
         for (int64 barStart = first; barStart < end && barStart + eighthsAt(*controller, 0, position) < lastSounding;
