@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FuzzBytes.h"
+#include "FuzzController.h"
 #include "FuzzCheck.h"
 #include "music/generators/bodies/DummyGenerator.h"
 #include "music/generators/bodies/ManualEditing.h"
@@ -103,14 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     define(which, phrase.def);
     PhraseController& controller = *phrase.def.generator;
 
-    const int32 options = std::min(controller.CountParams(), kMostOptions);
-    for (int32 i = 0; i < options; i++)
-        controller.params[i].value = bytes.Next<float>();
-    rnd_context seed{bytes.Next<uint64>(), bytes.Next<uint64>()};
-    // A first word of 0 would seed from the clock: runs would not repeat.
-    seed.s0 |= 1;
-    for (PhraseControllerParam& slot : controller.params)
-        slot.random = seed;
+    FuzzControllerOptions(bytes, controller, kMostOptions);
 
     const int32 length = int32(bytes.Next<uint32>() % (kLongest + 1));
     const int8 bars = bytes.Next<int8>();

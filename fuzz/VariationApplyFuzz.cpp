@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FuzzBytes.h"
+#include "FuzzController.h"
 #include "FuzzCheck.h"
 #include "music/phrases/HarmonyContext.h"
 #include "music/phrases/PhraseController.h"
@@ -52,14 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     harmony.TimeSignature = Signature{int8(bytes.Next<uint8>() % 18), int8(bytes.Next<uint8>() % 18)};
     harmony.SignatureStart = bytes.Next<int16>();
 
-    const int32 options = std::min(controller.CountParams(), kMostOptions);
-    for (int32 i = 0; i < options; i++)
-        controller.params[i].value = bytes.Next<float>();
-    rnd_context seed{bytes.Next<uint64>(), bytes.Next<uint64>()};
-    // A first word of 0 would seed from the clock: runs would not repeat.
-    seed.s0 |= 1;
-    for (PhraseControllerParam& slot : controller.params)
-        slot.random = seed;
+    FuzzControllerOptions(bytes, controller, kMostOptions);
 
     PhraseRangeRequest request;
     request.from = bytes.Next<int16>();
