@@ -116,6 +116,7 @@ bool PlimoApp::OpenWindow(PlimoEditor* editor)
     if (window == nullptr)
         return false;
     window->SetMinimumWindowSize(128, 64);
+    window->SetApplicationData(this);
     {
         std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
         fWindows.push_back(window);

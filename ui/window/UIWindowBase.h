@@ -504,6 +504,11 @@ public:
     // Settings and bookkeeping.
     Context* GetContext() const { return fContext; }
     void SetContext(Context* context) { fContext = context; }
+    // The application object that opened the window, opaque here (it lives above the window
+    // system); null for a window opened without one, such as a test window. Set before the
+    // window shows, read from any of its threads.
+    void* ApplicationData() const { return fApplicationData.load(std::memory_order_acquire); }
+    void SetApplicationData(void* data) { fApplicationData.store(data, std::memory_order_release); }
     void SetDefaultMargins(float left, float top, float right, float bottom);
     void GetDefaultMargins(float* left, float* top, float* right, float* bottom) const;
     void SetPlatformFrame(PRect frame);
@@ -584,6 +589,7 @@ private:
     void quitFeedbackLooper();
 
     Context* fContext = nullptr; // not owned
+    std::atomic<void*> fApplicationData{nullptr}; // not owned
     int32 fWindowFlags;
     int32 fWindowKind;
     static LayeredHitTestFunction sLayeredElementHitTest;
