@@ -1,0 +1,316 @@
+// PhraseEditorElement2: the piano roll (and guitar tablature) of phrase instances, either a
+// list of its own or those of one or more tracks of a song: time runs left to right in ticks
+// (256 to the quarter note), notes bottom to top, one row per MIDI note number. It is the
+// view of the MIDI preview. This header holds its model, its view settings, its harmony
+// context and markers, the overlapping-note parts and the vertical scrolling.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/PRect.h"
+#include "core/PString.h"
+#include "core/TArray.h"
+#include "core/TList.h"
+#include "music/chords/BasicChord.h"
+#include "music/chords/Scale.h"
+#include "music/guitar/GuitarTuning.h"
+#include "music/instruments/DrumMap.h"
+#include "phraseeditor/PhraseEditorMarks.h"
+#include "ui/ScrollAnimator.h"
+#include "ui/UIElement.h"
+
+class AudioMixer;
+class ChordProgression;
+class Instrument;
+class PhraseInstance;
+class PhraseNoteEvent;
+class PhraseNoteList;
+class RichText;
+class Track;
+class UIWindowBase;
+
+class PhraseEditorElement2;
+
+// What a handler slot is called with; the fields a slot does not use keep their defaults.
+struct PhraseEditorCall {
+    PhraseInstance* phrase = nullptr; // not owned
+    int32 index = -1;
+    // The out-arguments of the instrument query (the caller presets the tempo to 120).
+    Instrument** instrument = nullptr;
+    int32* channel = nullptr;
+    float* tempo = nullptr;
+};
+using PhraseEditorHandler = std::function<void(PhraseEditorElement2* editor, PhraseEditorCall& call)>;
+
+// Threads: the owner sets the element up on the thread that builds its window; after that
+// every member changes under the window lock: motion, the wheel and drawing on the main
+// thread, mouse gestures on the window's job thread, the scrolling animation on its "anim"
+// thread (which runs its tasks under the lock). Song data is read under each track's song
+// lock.
+class PhraseEditorElement2 : public UIElement {
+public:
+    // Handler slots the element calls (the other slots of the sixteen are the owner's).
+    enum HandlerSlot : int32 {
+        kSelectionChanged = 6,
+        kModified = 9,
+        kNoteClicked = 10,
+        kContextMenu = 11,
+        kInstrumentQuery = 12,
+        kCursorMoved = 14,
+        kHandlerSlots = 16,
+    };
+    // Bits of options that these operations read.
+    static constexpr uint64 kOptionWideInset = 0x1;
+    static constexpr uint64 kOptionOwnsPhrases = 0x20;
+    static constexpr uint64 kOptionMargin = 0x80;
+    static constexpr uint64 kOptionCentreRows = 0x4000;
+    static constexpr uint64 kOptionFitZoom = 0x8000;
+    static constexpr uint64 kOptionFitRows = 0x10000;
+    static constexpr uint64 kOptionKeyColumn = 0x20000;
+    static constexpr uint64 kOptionRhythmView = 0x100000;
+    static constexpr uint64 kOptionGuitarKind = 0x400000;
+    static constexpr uint64 kOptionLockedNotes = 0x1000000;
+    // Selects the part-byte slot of the overlapping-note parts.
+    static constexpr uint64 kOptionSecondPartSlot = uint64(1) << 26;
+    // The highest bottom row the vertical scrolling sets.
+    static constexpr int16 kHighestBottomRow = 96;
+
+    PhraseEditorElement2(AudioMixer* previewMixer, uint64 options, int32 displayKind);
+    ~PhraseEditorElement2() override;
+
+    // The standard tuning, the element's own at construction; nothing changes it.
+    static const guitar_tuning defaultGuitarTuning;
+    // The element that last took a press in display kinds 1, 4, 100 or 101 (not owned);
+    // cleared by that element's destructor.
+    static PhraseEditorElement2* lastPressedElement;
+
+    // Content.
+    void ClearContent();
+    void AddPhrase(PhraseInstance* phrase);
+    PhraseInstance* PhraseAt(int32 index) const;
+    // The first track's stored vertical view becomes the element's.
+    void AddTrack(Track* track);
+    bool HasTrack(Track* track) const;
+    int32 DisplayKind() const { return displayKind; }
+    // A new kind also sets option kOptionGuitarKind for kinds 2 and 4 and drops editPhrase.
+    void SetDisplayKind(int32 kind);
+    // The note list of the instance that the display kind shows; null for a null instance
+    // or a kind that shows none.
+    PhraseNoteList* ShownNoteList(PhraseInstance* phrase) const;
+    // The shown list's events and, when length is given, its length in ticks.
+    PhraseNoteEvent* ShownEvents(PhraseInstance* phrase, int32* length) const;
+    void SetFullHeightPhrases(bool full);
+    void SetHandler(int32 slot, PhraseEditorHandler handler);
+    const PhraseEditorHandler& Handler(int32 slot) const;
+    bool EditFlag0() const { return editFlags[0]; }
+    bool EditFlag1() const { return editFlags[1]; }
+    bool EditFlag2() const { return editFlags[3]; }
+    bool EditFlag3() const { return editFlags[2]; }
+
+    // View settings.
+    void SetTimeRange(int32 start, int32 end);
+    void SetNoteRange(int16 top, int16 bottom);
+    void SetMinimumRows(int16 rows) { minimumRows = rows; }
+    void SetMinRowHeight(int32 height) { minRowHeight = height; }
+    void SetNoteRangeMargin(int32 rows) { noteRangeMargin = rows; }
+    void SetNoteAreaHeight(float height) { noteAreaHeight = height; }
+    void SetKeyboardWidth(float width) { keyboardWidth = width; }
+    void SetMaxZoom(int32 zoomLimit) { maxZoom = zoomLimit; }
+    void SetNoteColorMode(int32 mode) { noteColorMode = mode; }
+    void SetAutoExtend(int32 extend) { autoExtend = extend; }
+    void SetPhraseLabelMode(int32 mode) { phraseLabelMode = mode; }
+    void SetKeyNamesOnAllRows(int32 on) { keyNamesOnAllRows = on; }
+    void SetScaleDegreeLabels(int32 on) { scaleDegreeLabels = on; }
+    void SetScaleShading(int32 mode) { scaleShadingMode = mode; }
+    void SetChordShading(int32 on) { chordShading = on; }
+    void SetPositionGrid(int32 grid) { positionGrid = grid; }
+    void SetSecondaryGrid(int32 grid) { secondaryGrid = grid; }
+    void SetColors(int32 a, int32 b, int32 c, int32 d);
+    // Scaled by the effective window's UI scale.
+    void SetMaxRowHeight(int32 height);
+    void SetZoom(float pixelsPerQuarter);
+    void FitZoomToWidth(float width);
+    void SetScrollFromSlider(float pixels);
+    // In ticks: 1 while Shift is held; 256 without a window or its application data; else
+    // the element's own grid, or the shared or default one.
+    int32 PositionGrid() const;
+    int32 PositionGridIgnoringKeys() const;
+    int32 SecondaryGrid() const;
+    int32 DefaultNoteMode() const;
+
+    // Coordinates (window pixels of the element's frame).
+    void GetNoteAreaSpan(float* left, float* width) const;
+    PRect NoteAreaRect() const;
+    int32 TickToX(int32 tick) const;
+    // clamped (may be null) says whether the result was cut to the time range.
+    int32 XToTick(float x, int32 grid, bool floorToGrid, bool* clamped) const;
+    int16 YToNote(float y, bool strict) const;
+    float YToNoteExact(float y, bool strict) const;
+    int16 YToNoteWithLayout(float y, bool strict, int16 bottom, float height, int32 offset) const;
+    int32 NoteToY(float note) const;
+    int32 YToString(float y, bool clamp) const;
+    int16 BottomNote() const { return bottomNote; }
+    float RowHeight() const { return rowHeight; }
+    bool HasReadableRows() const;
+    // h: the height per row that would fit the note area.
+    void ComputeRowLayout(float h);
+    // The tuning in force: the own one when asked for, else the first track's, else the
+    // standard tuning.
+    const guitar_tuning& TuningInForce() const;
+
+    // Harmony context, harmony marks and markers (PhraseEditorHarmony.cpp).
+    const BasicChord& GetChord() const { return chord; }
+    const Scale& GetScale() const { return scale; }
+    void CopyScale(Scale* out) const;
+    // Null: a major triad.
+    void SetChord(const BasicChord* newChord);
+    void AddChordMark(int32 start, int32 length, const BasicChord* markChord, const Scale* markScale);
+    void AddChordMarks(int32 start, const ChordProgression* chords, const Scale* markScale);
+    void AddScaleMark(int32 start, int32 length, const Scale* markScale);
+    void ClearHarmonyMarks();
+    // By the first mark that holds the tick; later marks are not looked at.
+    bool IsChordNoteAt(int32 tick, int32 note) const;
+    bool IsScaleNoteAt(int32 tick, int32 note) const;
+    void ClearMarkers();
+    void AddMarker(int32 start, int32 length, void* data, int32 value);
+    int32 FindMarkerAt(int32 tick) const;
+    bool GetSelectedMarker(int32* start, int32* length, void** data) const;
+    int32 SelectedMarkerIndex() const { return selectedMarker; }
+    void SetSelectedMarkerIndex(int32 index) { selectedMarker = index; }
+    void SetMarkerColor(uint32 color) { markerColor = color; }
+    void SetMarkerHandler(std::function<void(int32)> handler) { markerHandler = std::move(handler); }
+
+    // Overlapping-note parts (PhraseEditorEventParts.cpp): notes of equal pitch that sound
+    // at once in different phrases are grouped, and each gets a part byte (group size in
+    // the high nibble, its part index in the low one; 0 none).
+    void SetEventPartsMode(int32 mode) { eventPartsMode = mode; }
+    void InvalidateEventParts();
+    void UpdateEventParts();
+    // 0 or 1: the part byte the option selects.
+    int32 ActivePartSlot() const;
+
+    // Note range and view state (PhraseEditorNoteRange.cpp).
+    void FitNoteRangeToPhrases();
+    void InvalidateNoteRange() { topNote = 0; }
+    void ResetLastBounds() { lastBounds = PRect(0, 0, 0, 0); }
+    void SaveViewToTrack();
+    void RestoreViewFromTrack();
+    void SetShowTrackCurve(bool show) { showTrackCurve = show; }
+    void DuplicateSelectedNotes();
+
+    // Vertical scrolling, row zoom and the wheel's scrolling animation
+    // (PhraseEditorScrolling.cpp).
+    void ZoomRows(int32 steps);
+    // Positive pixels bring higher notes into view.
+    void ScrollRowsByPixels(int32 pixels);
+    void ScrollRows(int32 rows);
+    // direction <= 0 scrolls towards higher notes.
+    void StartScrollingAnimation(float direction);
+    // True when the view moved.
+    bool ApplyScrollSpeed();
+
+    // Members, in the order the rest of the editor knows them.
+    bool fullHeightPhrases = false;
+    std::array<PhraseEditorHandler, kHandlerSlots> handlers;
+    TArray<int32> dragOriginalValues;
+    TArray<int32> dragCurrentValues;
+    bool statusTextShown = false;
+    PString statusText;
+    AudioMixer* previewMixer = nullptr; // not owned, stored only
+    bool editFlags[4] = {false, false, false, false};
+    uint64 options = 0;
+    int32 displayKind = 0;
+    int32 noteLabelMode = 0;
+    bool showTrackCurve = false;
+    int32 noteColorMode = 139;
+    int32 autoExtend = 0;
+    int32 phraseLabelMode = 0;
+    int32 keyNamesOnAllRows = 0;
+    int32 scaleDegreeLabels = 0;
+    int32 noteRangeMargin = 0;
+    // Owned with kOptionOwnsPhrases; shown only while tracks is empty.
+    TList<PhraseInstance*> phrases;
+    TList<Track*> tracks; // not owned
+    BasicChord chord;
+    Scale scale;
+    int32 startTick = 0;
+    int32 endTick = 0;
+    int16 topNote = 60;
+    int16 bottomNote = 48;
+    int16 fitTopNote = 60;
+    int16 fitBottomNote = 48;
+    int32 rowPixelOffset = 0;
+    int16 minimumRows = 12;
+    int32 maxRowHeight = 16;
+    int32 minRowHeight = 3;
+    float rowHeight = 1.0f;
+    // -1: automatic.
+    int16 userBottomRow = -1;
+    // Below 0: automatic.
+    float userRowHeight = -1.0f;
+    bool layoutDirty = false;
+    int32 maxZoom = 1024;
+    // Pixels per quarter note.
+    float zoom = 1.0f;
+    float fitWidth = 0;
+    float noteAreaHeight = 0;
+    float keyboardWidth = 0;
+    uint32 colors[4] = {0xFFFFFFFF, 0xFFDCDCFA, 0xFF78C2FF, 0xFF000000};
+    uint32 greyNoteColor = 0xFFBEBEBE;
+    uint32 altPhraseColor = 0xFF0055AA;
+    uint32 definitionPhraseColor = 0xFF305530;
+    std::unique_ptr<RichText> labelText;
+    std::unique_ptr<RichText> noteText;
+    UIWindowBase* resourceWindow = nullptr; // not owned
+    UIElement* windowSource = nullptr;      // not owned
+    float margin = 0;
+    PRect lastBounds = PRect(0, 0, 0, 0);
+    bool editInProgress = false;
+    PRect lassoRect = PRect(-1, 0, -1, 0);
+    int32 positionGrid = 0;
+    int32 secondaryGrid = 0;
+    PhraseInstance* editPhrase = nullptr; // not owned
+    Track* editTrack = nullptr;           // not owned
+    bool cursorOverridden = false;
+    TArray<Marker> markers;
+    int32 selectedMarker = -1;
+    uint32 markerColor = 0x20FFFFFF;
+    std::function<void(int32 selected)> markerHandler;
+    TList<HarmonyMark*> chordMarks; // owned
+    TList<HarmonyMark*> scaleMarks; // owned
+    int32 scaleShadingMode = 0;
+    int32 chordShading = 0;
+    int32 eventPartsMode = 0;
+    bool eventPartsDirty[2] = {true, true};
+    float visibleWidth = 0;
+    float visibleHeight = 0;
+    float keyColumnState = 0;
+    PhraseInstance* highlightPhrase = nullptr; // not owned
+    int32 cursorTick = 0;
+    PBitmap* arrowIcons[6] = {}; // not owned: the icon cache's
+    int32 labelLineHeight = 0;
+    ScrollAnimator scrollAnimator;
+    float edgeHandleWidth = 0;
+    uint32 selectionBorderColor = 0;
+    uint32 selectionTintColor = 0;
+    float stringSpacing = 0;
+    float tabTopOffset = 0;
+    float tabFontState = 0;
+    std::unique_ptr<RichText> fretText;
+    guitar_tuning guitarTuning = defaultGuitarTuning;
+    bool useOwnTuning = false;
+    int32 tabExtent[2] = {0, 0};
+    // Used when no track is shown.
+    drummap drumMap;
+
+private:
+    // resourceWindow, else the window of windowSource, else the element's own; may be null.
+    UIWindowBase* effectiveWindow() const;
+    // The phrases shown: those of every track in order, or the own ones without tracks.
+    TList<PhraseInstance*> shownPhrases() const;
+    bool stepScrollAnimation();
+    // Scrolls by the speed and carry; true when the view moved.
+    bool scrollBySpeed(bool fromTask);
+};
