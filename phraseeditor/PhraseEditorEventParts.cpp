@@ -5,10 +5,11 @@
 // Each note is compared with the overlapping notes of the same pitch of its comparison
 // phrases, in phrase order, note order and list order, exactly as a walk over every pair
 // would meet them: groups, member order and part bytes come out the same. Only the pairs
-// that overlap are visited: the notes of each phrase are indexed by pitch and start, and one
-// pitch is grouped at a time, its groups freed once its part bytes are written.
+// that overlap are visited: the notes of all the phrases are indexed by pitch and start, so
+// each note finds the notes sounding with it at once; the groups are freed once the part
+// bytes are written.
 #include <algorithm>
-#include <memory>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -22,10 +23,14 @@ namespace {
 // A group of overlapping notes; at most kMaxMembers are ever entered.
 struct OverlapGroup {
     static constexpr int32 kMaxMembers = 31;
+    // Members past count are never read: they are left unset.
+    OverlapGroup() {}
     int32 count = 0;
-    PhraseNoteEvent* members[kMaxMembers + 1] = {};
-    // The events of track phrases linked to the group, which a merge re-links.
-    std::vector<PhraseNoteEvent*> linked;
+    // The chain (through the sweep's slots) of the track events linked to the group, which
+    // a merge re-links.
+    int32 firstLinked = -1;
+    int32 lastLinked = -1;
+    PhraseNoteEvent* members[kMaxMembers + 1];
 
     bool Has(const PhraseNoteEvent* event) const
     {
@@ -43,12 +48,13 @@ OverlapGroup* groupOf(const PhraseNoteEvent* event)
     return static_cast<OverlapGroup*>(event->overlap_group);
 }
 
-// One note of a phrase in the pitch index.
+// One note in the pitch index of all the phrases.
 struct IndexedNote {
     int32 note;
     int32 start; // absolute
     int32 end;
-    int32 index;
+    int32 phrase; // in the phrase table
+    int32 index;  // in the phrase's list
     // The latest end of the notes of this pitch that start at or before this one.
     int32 latestEnd;
 };
@@ -60,9 +66,17 @@ struct ShownPhrase {
     int32 end = 0;
     // The phrase lies on a shown track: a merge re-links its events.
     bool onTrack = false;
-    // Sorted by note, start and index.
-    std::vector<IndexedNote> notes;
-    std::vector<int32> comparisons; // indices into the phrase table
+    // Indices into the phrase table, in table order (which is the order of the tracks and
+    // their phrases, the order the comparisons are walked in).
+    std::vector<int32> comparisons;
+};
+
+// The notes of one pitch in the index, and the groups made for it in list order (a group
+// may stand in it twice, as the walk appends a group each time a note joins one).
+struct PitchRun {
+    size_t first = 0;
+    size_t last = 0;
+    std::vector<OverlapGroup*> list;
 };
 
 class PartsSweep {
@@ -93,130 +107,173 @@ public:
     void Run();
 
 private:
-    void indexNotes(ShownPhrase& shown);
-    void collectOverlapping(const ShownPhrase& other, int32 note, int32 start, int32 end,
-        std::vector<int32>& out) const;
-    void compare(PhraseNoteEvent* event, ShownPhrase& other, PhraseNoteEvent* candidate);
-    void merge(OverlapGroup* from, OverlapGroup* to);
-    void link(PhraseNoteEvent* event, OverlapGroup* group, bool onTrack);
-    void assignPartBytes();
+    void indexNotes();
+    PitchRun* runOf(int32 note);
+    // The candidates (phrase, index) of the comparison phrases that overlap [start, end).
+    void collectOverlapping(const PitchRun& run, int32 start, int32 end);
+    void compare(PitchRun& run, int32 eventSlot, const ShownPhrase& other, int32 candidateSlot);
+    void merge(PitchRun& run, OverlapGroup* from, OverlapGroup* to);
+    void link(int32 slot, OverlapGroup* group, bool onTrack);
+    void assignPartBytes(const PitchRun& run);
 
     int32 fSlot;
     bool fNumberMembers;
     std::vector<ShownPhrase> fPhrases;
     std::unordered_map<const PhraseInstance*, int32> fIndexOf;
     std::vector<int32> fTaking;
-    // The groups of the pitch being grouped, in list order (a group may stand in it twice),
-    // and every group made for it.
-    std::vector<OverlapGroup*> fList;
-    std::vector<std::unique_ptr<OverlapGroup>> fGroups;
+    // Every note of every phrase in the table, by pitch, then start, then table order.
+    std::vector<IndexedNote> fNotes;
+    std::vector<int32> fPitches; // the pitches of fRuns, ascending
+    std::vector<PitchRun> fRuns;
+    std::deque<OverlapGroup> fGroups;
+    // Every event of the table by slot (its phrase's first slot plus its index), and the
+    // chains of linked events through them.
+    std::vector<int32> fFirstSlot;
+    std::vector<PhraseNoteEvent*> fSlotEvents;
+    std::vector<int32> fNextLinked;
+    // Of the phrase whose notes are being compared: its comparison phrases, by table index.
+    std::vector<uint8> fCompared;
+    std::vector<std::pair<int32, int32>> fCandidates;
     bool fEventOnTrack = false;
 };
 
-void PartsSweep::indexNotes(ShownPhrase& shown)
+void PartsSweep::indexNotes()
 {
-    const TArray<PhraseNoteEvent>& events = shown.list->events;
-    shown.notes.reserve(size_t(events.Count()));
-    for (int32 i = 0; i < events.Count(); ++i) {
-        const PhraseNoteEvent& event = events[i];
-        if (event.note_rendered < 0)
-            continue;
-        const int32 start = shown.position + event.start;
-        shown.notes.push_back({event.note_rendered, start, start + event.length, i, 0});
+    size_t total = 0;
+    for (const ShownPhrase& shown : fPhrases) {
+        fFirstSlot.push_back(int32(total));
+        for (PhraseNoteEvent& event : shown.list->events)
+            fSlotEvents.push_back(&event);
+        total += size_t(shown.list->events.Count());
     }
-    std::sort(shown.notes.begin(), shown.notes.end(), [](const IndexedNote& a, const IndexedNote& b) {
+    fNextLinked.assign(total, -1);
+    fNotes.reserve(total);
+    for (size_t p = 0; p < fPhrases.size(); ++p) {
+        const ShownPhrase& shown = fPhrases[p];
+        const TArray<PhraseNoteEvent>& events = shown.list->events;
+        for (int32 i = 0; i < events.Count(); ++i) {
+            const PhraseNoteEvent& event = events[i];
+            if (event.note_rendered < 0)
+                continue;
+            const int32 start = shown.position + event.start;
+            fNotes.push_back({event.note_rendered, start, start + event.length, int32(p), i, 0});
+        }
+    }
+    std::sort(fNotes.begin(), fNotes.end(), [](const IndexedNote& a, const IndexedNote& b) {
         if (a.note != b.note)
             return a.note < b.note;
-        return a.start != b.start ? a.start < b.start : a.index < b.index;
+        return a.start < b.start;
     });
-    for (size_t i = 0; i < shown.notes.size(); ++i) {
-        const bool samePitch = i > 0 && shown.notes[i - 1].note == shown.notes[i].note;
-        shown.notes[i].latestEnd = samePitch ? std::max(shown.notes[i - 1].latestEnd, shown.notes[i].end)
-                                             : shown.notes[i].end;
+    for (size_t i = 0; i < fNotes.size(); ++i) {
+        if (i == 0 || fNotes[i - 1].note != fNotes[i].note) {
+            fPitches.push_back(fNotes[i].note);
+            fRuns.push_back(PitchRun{i, i, {}});
+            fNotes[i].latestEnd = fNotes[i].end;
+        } else {
+            fNotes[i].latestEnd = std::max(fNotes[i - 1].latestEnd, fNotes[i].end);
+        }
+        fRuns.back().last = i + 1;
     }
 }
 
-// The list indices of the other phrase's notes of the pitch that overlap [start, end): those
-// that start inside it, and those that start before it and still sound at its start
-// (touching does not count), in list order.
-void PartsSweep::collectOverlapping(const ShownPhrase& other, int32 note, int32 start, int32 end,
-    std::vector<int32>& out) const
+PitchRun* PartsSweep::runOf(int32 note)
 {
-    out.clear();
-    const auto byNote = [](const IndexedNote& entry, int32 value) { return entry.note < value; };
-    const auto first = std::lower_bound(other.notes.begin(), other.notes.end(), note, byNote);
-    const auto last = std::lower_bound(first, other.notes.end(), note + 1, byNote);
-    const auto byStart = [](const IndexedNote& entry, int32 value) { return entry.start < value; };
-    const auto inside = std::lower_bound(first, last, start, byStart);
-    for (auto it = inside; it != last && it->start < end; ++it)
-        out.push_back(it->index);
+    const auto place = std::lower_bound(fPitches.begin(), fPitches.end(), note);
+    return place != fPitches.end() && *place == note ? &fRuns[size_t(place - fPitches.begin())] : nullptr;
+}
+
+// Those that start inside the range, and those that start before it and still sound at its
+// start (touching does not count); in the order the walk meets them: comparison phrase by
+// comparison phrase, each in list order.
+void PartsSweep::collectOverlapping(const PitchRun& run, int32 start, int32 end)
+{
+    fCandidates.clear();
+    const auto first = fNotes.begin() + ptrdiff_t(run.first);
+    const auto last = fNotes.begin() + ptrdiff_t(run.last);
+    const auto inside = std::lower_bound(first, last, start,
+        [](const IndexedNote& entry, int32 value) { return entry.start < value; });
+    for (auto it = inside; it != last && it->start < end; ++it) {
+        if (fCompared[size_t(it->phrase)] != 0)
+            fCandidates.emplace_back(it->phrase, it->index);
+    }
     for (auto it = inside; it != first;) {
         --it;
         if (it->latestEnd <= start)
             break;
-        if (it->end > start)
-            out.push_back(it->index);
+        if (it->end > start && fCompared[size_t(it->phrase)] != 0)
+            fCandidates.emplace_back(it->phrase, it->index);
     }
-    std::sort(out.begin(), out.end());
+    std::sort(fCandidates.begin(), fCandidates.end());
 }
 
-void PartsSweep::link(PhraseNoteEvent* event, OverlapGroup* group, bool onTrack)
+void PartsSweep::link(int32 slot, OverlapGroup* group, bool onTrack)
 {
+    PhraseNoteEvent* event = fSlotEvents[size_t(slot)];
     if (groupOf(event) == group)
         return;
     event->overlap_group = group;
-    if (onTrack)
-        group->linked.push_back(event);
+    if (!onTrack)
+        return;
+    fNextLinked[size_t(slot)] = -1;
+    if (group->lastLinked < 0)
+        group->firstLinked = slot;
+    else
+        fNextLinked[size_t(group->lastLinked)] = slot;
+    group->lastLinked = slot;
 }
 
 // Every track event linked to from goes to to; from leaves the list (its first place in
 // it). Its members are not copied: they join to again only when met again.
-void PartsSweep::merge(OverlapGroup* from, OverlapGroup* to)
+void PartsSweep::merge(PitchRun& run, OverlapGroup* from, OverlapGroup* to)
 {
-    for (PhraseNoteEvent* event : from->linked) {
-        event->overlap_group = to;
-        to->linked.push_back(event);
+    for (int32 slot = from->firstLinked; slot >= 0; slot = fNextLinked[size_t(slot)])
+        fSlotEvents[size_t(slot)]->overlap_group = to;
+    if (from->firstLinked >= 0) {
+        if (to->lastLinked < 0)
+            to->firstLinked = from->firstLinked;
+        else
+            fNextLinked[size_t(to->lastLinked)] = from->firstLinked;
+        to->lastLinked = from->lastLinked;
+        from->firstLinked = from->lastLinked = -1;
     }
-    from->linked.clear();
-    const auto place = std::find(fList.begin(), fList.end(), from);
-    if (place != fList.end())
-        fList.erase(place);
+    const auto place = std::find(run.list.begin(), run.list.end(), from);
+    if (place != run.list.end())
+        run.list.erase(place);
 }
 
-void PartsSweep::compare(PhraseNoteEvent* event, ShownPhrase& other, PhraseNoteEvent* candidate)
+void PartsSweep::compare(PitchRun& run, int32 eventSlot, const ShownPhrase& other, int32 candidateSlot)
 {
+    PhraseNoteEvent* event = fSlotEvents[size_t(eventSlot)];
+    PhraseNoteEvent* candidate = fSlotEvents[size_t(candidateSlot)];
     OverlapGroup* group = groupOf(event);
     if (group != nullptr) {
         OverlapGroup* candidateGroup = groupOf(candidate);
         if (candidateGroup != nullptr && candidateGroup != group)
-            merge(candidateGroup, group);
+            merge(run, candidateGroup, group);
         group->Enter(candidate);
         // A candidate off the tracks keeps a link the merge did not move.
         if (groupOf(candidate) != group) {
-            candidate->overlap_group = group;
-            if (other.onTrack)
-                group->linked.push_back(candidate);
+            candidate->overlap_group = nullptr;
+            link(candidateSlot, group, other.onTrack);
         }
         candidate->owner = other.phrase;
         return;
     }
     group = groupOf(candidate);
-    if (group == nullptr) {
-        fGroups.push_back(std::make_unique<OverlapGroup>());
-        group = fGroups.back().get();
-    }
+    if (group == nullptr)
+        group = &fGroups.emplace_back();
     group->Enter(event);
     group->Enter(candidate);
-    link(event, group, fEventOnTrack);
-    link(candidate, group, other.onTrack);
+    link(eventSlot, group, fEventOnTrack);
+    link(candidateSlot, group, other.onTrack);
     candidate->owner = other.phrase;
-    fList.push_back(group);
+    run.list.push_back(group);
 }
 
-void PartsSweep::assignPartBytes()
+void PartsSweep::assignPartBytes(const PitchRun& run)
 {
     constexpr int32 kNibble = 15;
-    for (const OverlapGroup* group : fList) {
+    for (const OverlapGroup* group : run.list) {
         if (group->count < 2 || group->members[0]->owner == nullptr || group->members[1]->owner == nullptr)
             continue;
         const int32 size = std::min(group->count, kNibble);
@@ -240,50 +297,39 @@ void PartsSweep::assignPartBytes()
     }
 }
 
+// Pitches never share a group, so each keeps its own list and the phrases are walked once,
+// each with its comparison phrases marked.
 void PartsSweep::Run()
 {
-    for (ShownPhrase& shown : fPhrases)
-        indexNotes(shown);
-    // The notes of the taking phrases by pitch, then phrase order, then list order.
-    struct Taken {
-        int32 note;
-        int32 order;
-        int32 index;
-    };
-    std::vector<Taken> taken;
-    for (size_t order = 0; order < fTaking.size(); ++order) {
-        for (const IndexedNote& entry : At(fTaking[order]).notes)
-            taken.push_back({entry.note, int32(order), entry.index});
-    }
-    std::sort(taken.begin(), taken.end(), [](const Taken& a, const Taken& b) {
-        if (a.note != b.note)
-            return a.note < b.note;
-        return a.order != b.order ? a.order < b.order : a.index < b.index;
-    });
-    std::vector<int32> overlapping;
-    for (size_t i = 0; i < taken.size();) {
-        const int32 note = taken[i].note;
-        for (; i < taken.size() && taken[i].note == note; ++i) {
-            ShownPhrase& shown = At(fTaking[size_t(taken[i].order)]);
-            PhraseNoteEvent* event = &shown.list->events[taken[i].index];
+    indexNotes();
+    fCompared.assign(fPhrases.size(), 0);
+    for (const int32 taking : fTaking) {
+        ShownPhrase& shown = At(taking);
+        for (const int32 other : shown.comparisons)
+            fCompared[size_t(other)] = 1;
+        fEventOnTrack = shown.onTrack;
+        TArray<PhraseNoteEvent>& events = shown.list->events;
+        for (int32 i = 0; i < events.Count(); ++i) {
+            PhraseNoteEvent* event = &events[i];
+            if (event->note_rendered < 0)
+                continue;
             event->owner = shown.phrase;
+            PitchRun* run = runOf(event->note_rendered);
             const int32 start = shown.position + event->start;
-            const int32 end = start + event->length;
-            fEventOnTrack = shown.onTrack;
-            for (const int32 otherIndex : shown.comparisons) {
-                ShownPhrase& other = At(otherIndex);
-                collectOverlapping(other, note, start, end, overlapping);
-                for (const int32 candidateIndex : overlapping) {
-                    PhraseNoteEvent* candidate = &other.list->events[candidateIndex];
-                    if (candidate != event)
-                        compare(event, other, candidate);
-                }
+            collectOverlapping(*run, start, start + event->length);
+            const int32 eventSlot = fFirstSlot[size_t(taking)] + i;
+            for (const auto& [otherIndex, candidateIndex] : fCandidates) {
+                const int32 candidateSlot = fFirstSlot[size_t(otherIndex)] + candidateIndex;
+                if (candidateSlot != eventSlot)
+                    compare(*run, eventSlot, At(otherIndex), candidateSlot);
             }
         }
-        assignPartBytes();
-        fList.clear();
-        fGroups.clear();
+        for (const int32 other : shown.comparisons)
+            fCompared[size_t(other)] = 0;
     }
+    for (const PitchRun& run : fRuns)
+        assignPartBytes(run);
+    fGroups.clear();
     for (ShownPhrase& shown : fPhrases) {
         for (PhraseNoteEvent& event : shown.list->events)
             event.overlap_group = nullptr;

@@ -346,6 +346,8 @@ TEST_F(AppWindows, FolderWindowsArePlacedAndMissingFoldersOpenNothing)
         std::vector<PRect> frames;
         app.ForEachWindow([&](UIWindowBase* window) { frames.push_back(window->ScreenFrame()); });
         ASSERT_EQ(frames.size(), 3u);
+        // Every window the application opened carries it, for the elements below it.
+        app.ForEachWindow([&](UIWindowBase* window) { EXPECT_EQ(window->ApplicationData(), &app); });
         EXPECT_EQ(frames[1], PRect(0, 50, 400, 350)) << "x at least 0, y at least 50";
         EXPECT_EQ(frames[2], PRect(120, 120, 520, 420));
         EXPECT_EQ(folders(app)[1], std::vector<std::string>{fTemp / "Samples"});

@@ -51,6 +51,28 @@ TEST(ElementModel, ConstructionSetsTheDefaultsAndTheKindsOption)
     EXPECT_EQ(&plain.TuningInForce(), &Editor::defaultGuitarTuning);
 }
 
+TEST(ElementModel, SixteenHandlerSlots)
+{
+    Editor editor(nullptr, 0, 1);
+    int32 calls = 0;
+    editor.SetHandler(Editor::kNoteClicked, [&](Editor* owner, PhraseEditorCall& call) {
+        EXPECT_EQ(owner, &editor);
+        calls += call.index;
+    });
+    editor.SetHandler(16, [&](Editor*, PhraseEditorCall&) { calls = -100; });
+    editor.SetHandler(-1, [&](Editor*, PhraseEditorCall&) { calls = -100; });
+    PhraseEditorCall call;
+    call.index = 5;
+    ASSERT_TRUE(editor.Handler(Editor::kNoteClicked));
+    editor.Handler(Editor::kNoteClicked)(&editor, call);
+    EXPECT_EQ(calls, 5);
+    for (int32 slot = -1; slot <= 16; ++slot) {
+        if (slot != Editor::kNoteClicked) {
+            EXPECT_FALSE(editor.Handler(slot)) << slot;
+        }
+    }
+}
+
 TEST(ElementModel, TheDestructorForgetsTheLastPressedElement)
 {
     auto* editor = new Editor(nullptr, Editor::kOptionOwnsPhrases, 1);
