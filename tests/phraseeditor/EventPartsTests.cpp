@@ -33,46 +33,45 @@ struct TrackSong {
     }
 };
 
-TEST(EventParts, TwoTracksSoundingOneNoteShareItAsTwoParts)
-{
-    TrackSong f(2);
-    PhraseInstance* first = PlacePhrase(*f.tracks[0], 0, 1024);
-    PhraseInstance* second = PlacePhrase(*f.tracks[1], 0, 1024);
-    AddNote(first->workingNotes, 0, 256, 60);
-    AddNote(second->workingNotes, 0, 256, 60);
-    AddNote(second->workingNotes, 512, 256, 62);
-    f.editor.UpdateEventParts();
-    EXPECT_EQ(partByte(first, 0), 0x20);
-    EXPECT_EQ(partByte(second, 0), 0x21);
-    EXPECT_EQ(partByte(second, 1), 0);
-    EXPECT_FALSE(f.editor.eventPartsDirty[0]);
-    EXPECT_TRUE(f.editor.eventPartsDirty[1]);
-}
+struct PlacedNote {
+    int32 start;
+    int32 length;
+    int16 note;
+    uint8 part; // the byte expected
+};
 
-TEST(EventParts, NotesThatOnlyTouchAreNotGrouped)
+TEST(EventParts, TwoTracksOnePhraseEach)
 {
-    TrackSong f(2);
-    PhraseInstance* first = PlacePhrase(*f.tracks[0], 0, 1024);
-    PhraseInstance* second = PlacePhrase(*f.tracks[1], 256, 1024);
-    AddNote(first->workingNotes, 0, 256, 60);
-    AddNote(second->workingNotes, 0, 256, 60);
-    f.editor.UpdateEventParts();
-    EXPECT_EQ(partByte(first, 0), 0);
-    EXPECT_EQ(partByte(second, 0), 0);
-}
-
-TEST(EventParts, OverlappingNotesOfOnePhraseShareOneIndex)
-{
-    TrackSong f(2);
-    PhraseInstance* first = PlacePhrase(*f.tracks[0], 0, 1024);
-    PhraseInstance* second = PlacePhrase(*f.tracks[1], 0, 1024);
-    AddNote(first->workingNotes, 0, 512, 60);
-    AddNote(second->workingNotes, 0, 256, 60);
-    AddNote(second->workingNotes, 128, 256, 60);
-    f.editor.UpdateEventParts();
-    EXPECT_EQ(partByte(first, 0), 0x20);
-    EXPECT_EQ(partByte(second, 0), 0x21);
-    EXPECT_EQ(partByte(second, 1), 0x21);
+    struct Case {
+        const char* what;
+        int32 secondPosition;
+        std::vector<PlacedNote> first, second;
+    };
+    const std::vector<Case> cases = {
+        {"one note sounding in both", 0, {{0, 256, 60, 0x20}}, {{0, 256, 60, 0x21}, {512, 256, 62, 0}}},
+        {"notes that only touch", 256, {{0, 256, 60, 0}}, {{0, 256, 60, 0}}},
+        {"a note starting inside the other", 0, {{100, 256, 60, 0x20}}, {{0, 200, 60, 0x21}}},
+        {"overlapping notes of one phrase share an index", 0, {{0, 512, 60, 0x20}},
+            {{0, 256, 60, 0x21}, {128, 256, 60, 0x21}}},
+        {"other pitches", 0, {{0, 256, 60, 0}}, {{0, 256, 61, 0}}},
+        {"a note that does not sound", 0, {{0, 256, -1, 0}}, {{0, 256, -1, 0}}},
+    };
+    for (const Case& c : cases) {
+        TrackSong f(2);
+        PhraseInstance* first = PlacePhrase(*f.tracks[0], 0, 1024);
+        PhraseInstance* second = PlacePhrase(*f.tracks[1], c.secondPosition, 1024);
+        for (const PlacedNote& note : c.first)
+            AddNote(first->workingNotes, note.start, note.length, note.note);
+        for (const PlacedNote& note : c.second)
+            AddNote(second->workingNotes, note.start, note.length, note.note);
+        f.editor.UpdateEventParts();
+        for (size_t i = 0; i < c.first.size(); ++i)
+            EXPECT_EQ(partByte(first, int32(i)), c.first[i].part) << c.what << " first " << i;
+        for (size_t i = 0; i < c.second.size(); ++i)
+            EXPECT_EQ(partByte(second, int32(i)), c.second[i].part) << c.what << " second " << i;
+        EXPECT_FALSE(f.editor.eventPartsDirty[0]) << c.what;
+        EXPECT_TRUE(f.editor.eventPartsDirty[1]) << c.what;
+    }
 }
 
 TEST(EventParts, AFortyDeepStackEntersThirtyOneNotes)
