@@ -141,8 +141,10 @@ struct RandomSong {
         editor->SetEventPartsMode(pick(1, 2));
         const int32 trackCount = pick(1, 16);
         const bool deep = pick(0, 3) == 0;
+        // In kind 2 the own phrases sometimes lie on shown tracks too.
+        const bool ownOnTracks = kind == 2 && pick(0, 2) == 0;
         for (int32 t = 0; t < trackCount; ++t) {
-            Track* track = kind == 2 ? nullptr : song.AddTrack(nullptr, false);
+            Track* track = kind == 2 && !ownOnTracks ? nullptr : song.AddTrack(nullptr, false);
             int32 position = pick(0, 2) * 128;
             const int32 phraseCount = pick(1, 3);
             for (int32 p = 0; p < phraseCount; ++p) {
@@ -150,6 +152,8 @@ struct RandomSong {
                 PhraseInstance* phrase = nullptr;
                 if (track != nullptr) {
                     phrase = PlacePhrase(*track, position, length);
+                    if (ownOnTracks)
+                        editor->AddPhrase(phrase);
                 } else {
                     loose.emplace_back(LoosePhrase(position, length));
                     phrase = loose.back().get();
