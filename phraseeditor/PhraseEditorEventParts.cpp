@@ -336,6 +336,58 @@ void PartsSweep::Run()
     }
 }
 
+// The phrases taking part (the own ones in display kind 2, else those of every track), their
+// marks of the slot cleared, and the phrases each is compared with: in kind 2 the first own
+// phrase (or the first track's first), else every other track phrase overlapping it in time
+// (a track's walk stops at its first phrase starting at or after the phrase's end).
+void fillPartsSweep(PartsSweep& sweep, PhraseEditorElement2& editor, int32 slot)
+{
+    const bool ownPhrases = editor.DisplayKind() == 2;
+    std::vector<int32> taking;
+    if (ownPhrases) {
+        for (PhraseInstance* phrase : editor.phrases) {
+            if (PhraseNoteList* list = editor.ShownNoteList(phrase))
+                taking.push_back(sweep.Add(phrase, list, false));
+        }
+    }
+    // Track phrases come into the table in track order, the order comparisons are walked in;
+    // merges re-link their events whatever the kind.
+    for (const Track* track : editor.tracks) {
+        for (PhraseInstance* phrase : track->phrases) {
+            if (PhraseNoteList* list = editor.ShownNoteList(phrase)) {
+                const int32 index = sweep.Add(phrase, list, true);
+                if (!ownPhrases)
+                    taking.push_back(index);
+            }
+        }
+    }
+    for (const int32 index : taking)
+        sweep.At(index).list->ClearEventMark(slot);
+    PhraseInstance* first = editor.phrases.Count() > 0 ? editor.phrases.ItemAt(0)
+        : editor.tracks.Count() > 0 ? editor.tracks.ItemAt(0)->GetPhrase(0) : nullptr;
+    PhraseNoteList* firstList = ownPhrases ? editor.ShownNoteList(first) : nullptr;
+    const int32 firstIndex = firstList != nullptr ? sweep.Add(first, firstList, false) : -1;
+    for (const int32 index : taking) {
+        ShownPhrase& shown = sweep.At(index);
+        if (ownPhrases) {
+            if (firstIndex >= 0)
+                shown.comparisons.push_back(firstIndex);
+        } else {
+            for (const Track* track : editor.tracks) {
+                for (PhraseInstance* other : track->phrases) {
+                    if (other->GetPosition() >= shown.end)
+                        break;
+                    PhraseNoteList* list = editor.ShownNoteList(other);
+                    if (other != shown.phrase && list != nullptr
+                        && shown.position < other->GetPosition() + other->GetLength())
+                        shown.comparisons.push_back(sweep.Add(other, list, true));
+                }
+            }
+        }
+        sweep.TakePart(index);
+    }
+}
+
 } // namespace
 
 void PhraseEditorElement2::InvalidateEventParts()
@@ -361,56 +413,9 @@ void PhraseEditorElement2::UpdateEventParts()
         if (!tracks.ItemAt(locked)->LockSong())
             break;
     }
-    const bool allLocked = locked == tracks.Count();
-    if (allLocked) {
-        const bool ownPhrases = displayKind == 2;
-        PartsSweep sweep(slot, ownPhrases);
-        std::vector<int32> taking;
-        if (ownPhrases) {
-            for (PhraseInstance* phrase : phrases) {
-                if (PhraseNoteList* list = ShownNoteList(phrase))
-                    taking.push_back(sweep.Add(phrase, list, false));
-            }
-        } else {
-            for (const Track* track : tracks) {
-                for (PhraseInstance* phrase : track->phrases) {
-                    if (PhraseNoteList* list = ShownNoteList(phrase))
-                        taking.push_back(sweep.Add(phrase, list, true));
-                }
-            }
-        }
-        // Phrases on the shown tracks are re-linked by merges whatever the kind.
-        for (const Track* track : tracks) {
-            for (PhraseInstance* phrase : track->phrases) {
-                if (PhraseNoteList* list = ShownNoteList(phrase))
-                    sweep.Add(phrase, list, true);
-            }
-        }
-        for (const int32 index : taking)
-            sweep.At(index).list->ClearEventMark(slot);
-        PhraseInstance* first = phrases.Count() > 0 ? phrases.ItemAt(0)
-            : tracks.Count() > 0 ? tracks.ItemAt(0)->GetPhrase(0) : nullptr;
-        const int32 firstIndex = ownPhrases && ShownNoteList(first) != nullptr
-            ? sweep.Add(first, ShownNoteList(first), false) : -1;
-        for (const int32 index : taking) {
-            ShownPhrase& shown = sweep.At(index);
-            if (ownPhrases) {
-                if (firstIndex >= 0)
-                    shown.comparisons.push_back(firstIndex);
-            } else {
-                for (const Track* track : tracks) {
-                    for (PhraseInstance* other : track->phrases) {
-                        if (other->GetPosition() >= shown.end)
-                            break;
-                        if (other == shown.phrase || ShownNoteList(other) == nullptr)
-                            continue;
-                        if (shown.position < other->GetPosition() + other->GetLength())
-                            shown.comparisons.push_back(sweep.Add(other, ShownNoteList(other), true));
-                    }
-                }
-            }
-            sweep.TakePart(index);
-        }
+    if (locked == tracks.Count()) {
+        PartsSweep sweep(slot, displayKind == 2);
+        fillPartsSweep(sweep, *this, slot);
         sweep.Run();
         eventPartsDirty[slot] = false;
     }
