@@ -4,12 +4,23 @@
 
 #include "core/RandomNumbers.h"
 
+float Sum(const float* values, int32 count)
+{
+    float sum = 0.0f;
+    for (int32 i = 0; i < count; i++)
+        sum += values[i];
+    return sum;
+}
+
+float Sum(const TArray<float>& values)
+{
+    return Sum(values.Items(), values.Count());
+}
+
 int32 PickWeightedIndex(const float* weights, int32 count, rnd_context* state, int32 n)
 {
     const int32 weighed = (n < 0 || n > count) ? count : n;
-    float sum = 0.0f;
-    for (int32 i = 0; i < weighed; i++)
-        sum += weights[i];
+    const float sum = Sum(weights, weighed);
     if (sum == 0.0f || std::isnan(sum))
         return 0;
     const double draw = state != nullptr ? RandomDouble(state)

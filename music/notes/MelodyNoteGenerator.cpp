@@ -197,10 +197,7 @@ private:
             options.degreeWeights, upward ? highest : lowest);
         if (smallOnly)
             std::fill(weights + 2, weights + kLeapSizes, 0.0f);
-        float sum = 0.0f;
-        for (const float weight : weights)
-            sum += weight;
-        if (!(sum > 0.0f))
+        if (!(Sum(weights, kLeapSizes) > 0.0f))
             return false;
         const int32 k = PickWeightedIndex(weights, kLeapSizes, &options.random, -1);
         const int32 target = upward ? from.degree + k + 2 : from.degree - k - 2;
@@ -250,9 +247,14 @@ int32 MelodyDegreeClass(int32 degree, int32 size)
     return remainder < 0 ? remainder + size : remainder;
 }
 
+int32 ClampMelodyScaleSize(int32 size)
+{
+    return std::clamp(size, 1, MelodyOptions::kDegrees);
+}
+
 int32 MelodyScaleSize(const MelodyOptions& options)
 {
-    return std::clamp(options.scaleSize, 1, MelodyOptions::kDegrees);
+    return ClampMelodyScaleSize(options.scaleSize);
 }
 
 bool IsMelodyChordMove(const MelodyOptions& options, int32 tick)
@@ -279,16 +281,18 @@ bool IsMelodyChordMove(const MelodyOptions& options, int32 tick)
 void ComputeLeapWeights(float* out, int32 degree, int32 size, bool upward, const float* base,
     const float* degreeWeights, int32 bound)
 {
+    const int32 steps = ClampMelodyScaleSize(size);
     for (int32 m = 0; m < kLeapSizes; m++) {
         const int32 target = upward ? degree + m + 2 : degree - m - 2;
         const bool inside = upward ? target <= bound : target >= bound;
-        out[m] = (size > 0 && inside) ? degreeWeights[MelodyDegreeClass(target, size)] * base[m] : 0.0f;
+        out[m] = inside ? degreeWeights[MelodyDegreeClass(target, steps)] * base[m] : 0.0f;
     }
 }
 
 bool FindAllowedDegreeUp(const TArray<int16>& tones, int32 degree, int32 alteration, int32 bound, int32 size,
     int32* outDegree, int32* outAlteration)
 {
+    size = ClampMelodyScaleSize(size);
     if (alteration < 0) {
         for (const int16 tone : tones) {
             if (MelodyPitchDegree(tone) == MelodyDegreeClass(degree, size) && MelodyPitchAlteration(tone) == 0) {
@@ -314,6 +318,7 @@ bool FindAllowedDegreeUp(const TArray<int16>& tones, int32 degree, int32 alterat
 bool FindAllowedDegreeDown(const TArray<int16>& tones, int32 degree, int32 alteration, int32 bound, int32 size,
     int32* outDegree, int32* outAlteration)
 {
+    size = ClampMelodyScaleSize(size);
     if (alteration > 0) {
         for (const int16 tone : tones) {
             if (MelodyPitchDegree(tone) == MelodyDegreeClass(degree, size) && MelodyPitchAlteration(tone) == 0) {

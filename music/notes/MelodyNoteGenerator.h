@@ -29,11 +29,15 @@ bool IsMelodyChordMove(const MelodyOptions& options, int32 tick);
 
 // The degree d reduced to one octave of size steps: a true modulo for every degree.
 int32 MelodyDegreeClass(int32 degree, int32 size);
-// The options' scale size as the generator uses it: 1 to 12.
+// A scale size as the generator uses it: 1 to 12 steps per octave, since it indexes the
+// twelve degree weights and divides.
+int32 ClampMelodyScaleSize(int32 size);
+// The options' scale size, clamped.
 int32 MelodyScaleSize(const MelodyOptions& options);
 
 // The weights of the leaps of 2 to 12 steps from a degree: the degree weight of the target
-// times the base weight, 0 for a target past the bound (highest upward, lowest downward).
+// times the base weight, 0 for a target past the bound (highest upward, lowest downward). The
+// size is clamped to 1..12, here and in the chord searches.
 void ComputeLeapWeights(float* out, int32 degree, int32 size, bool upward, const float* base,
     const float* degreeWeights, int32 bound);
 // The chord searches over packed tones. Up: a flat pitch whose degree class is a natural tone

@@ -4,6 +4,7 @@
 
 #include "core/RandomNumbers.h"
 #include "core/TickGrid.h"
+#include "music/notes/MelodyNoteGenerator.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ float stabilityOf(int32 note, int32 size)
 {
     static constexpr float kSevenSteps[12] = {1.0f, 0.3f, 0.8f, 0.3f, 1.0f, 0.3f, 0.6f, 0.1f, 0.3f, 0.3f, 0.1f, 0.0f};
     static constexpr float kOtherSizes[12] = {1.0f, 0.1f, 0.3f, 0.1f, 0.8f, 0.3f, 0.1f, 1.0f, 0.1f, 0.3f, 0.1f, 0.2f};
-    const int32 modulus = std::clamp(size, 1, 12);
-    int32 index = note % modulus;
-    if (index < 0)
-        index += modulus;
+    const int32 index = MelodyDegreeClass(note, ClampMelodyScaleSize(size));
     return size == 7 ? kSevenSteps[index] : kOtherSizes[index];
 }
 

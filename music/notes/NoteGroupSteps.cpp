@@ -35,6 +35,16 @@ int32 atLeast(int64 length, int32 minimum)
 
 } // namespace
 
+void GetCommandGroups(const PhraseNoteList& list, int32 tolerance, TObjectList<NoteList::event_info*>& groups)
+{
+    NoteList notes = list.ToNoteList();
+    notes.GetEventInfos(groups, tolerance, 0, true);
+    for (NoteList::event_info* group : groups) {
+        for (int32& member : group->members)
+            member = notes.notes[member].id;
+    }
+}
+
 void OffsetGroupTiming(PhraseNoteList& list, const TArray<int32>& indices, bool selectedOnly, int32 mode, int32 d1,
     int32 minimumLength, int32 d2)
 {
@@ -87,8 +97,7 @@ void SetGroupLevel(PhraseNoteList& list, const TArray<int32>& indices, bool sele
         PhraseNoteEvent* event = editableEvent(list, index, selectedOnly);
         if (event == nullptr)
             continue;
-        event->level = uint8(velocity);
-        event->expr = float(velocity) * (1.0f / 127.0f);
+        SetEventVelocity(*event, velocity);
     }
 }
 

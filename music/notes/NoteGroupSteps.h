@@ -9,10 +9,17 @@
 
 #include "core/TArray.h"
 #include "core/TList.h"
+#include "core/TObjectList.h"
 #include "music/notes/NoteList.h"
 #include "music/notes/PhraseNoteList.h"
 
 struct rnd_context;
+
+// The note groups of the chord-wise commands: the list's NoteList form cut into onset groups
+// within the tolerance (no minimum length, groups with locked events kept), each member turned
+// back into the index of the event it came from, so the list need not be in start order. A
+// group's hasFixed is its skip flag: some event of it is locked (deleted events count).
+void GetCommandGroups(const PhraseNoteList& list, int32 tolerance, TObjectList<NoteList::event_info*>& groups);
 
 // Mode 0 moves each start by d1 (not before 0), mode 1 changes each length by d1, mode 2
 // both, the length by d2; lengths are kept at the minimum at least. Other modes do nothing.

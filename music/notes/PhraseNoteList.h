@@ -356,6 +356,64 @@ public:
     // Nothing when the place falls at or after len (a gap shorter than its grid).
     void FillLargestGap(rnd_context* random);
 
+    // Editing commands of the phrase tools. Each works in place and keeps len; the eligible
+    // events are the selected ones with selectedOnly (else all), and of those the unlocked
+    // ones where a command respects locks; deleted events are never edited. Note groups are
+    // those of GetCommandGroups (NoteGroupSteps.h). Note indices and offsets wrap as bytes.
+    // Pitch (PhraseNoteListPitchCommands.cpp). A semitone offset is dropped first: then one
+    // step down (n <= 0 moves by n + 1) only drops the raised semitone.
+    void MoveNoteIndex(bool selectedOnly, int32 n);
+    void AddSteps(bool selectedOnly, int32 n);
+    void AddSemitonesToEvents(bool selectedOnly, int32 n);
+    // Each note index moved to floor((index - centre) * factor + 0.5) + centre; a centre of
+    // kFirstIndexCentre is the first event's index.
+    static constexpr int32 kFirstIndexCentre = -1000;
+    void ScaleNoteIndex(bool selectedOnly, float factor, int32 centre);
+    // Moves count eligible events picked at random (all of them for a count of 0 or less) by
+    // a move drawn from the masks: bits 0..6 step up or down 1..7 (absolute: bits 0..11
+    // semitones 1..12, also moving the rendered note). Nothing when both masks are 0.
+    void RandomizeNotes(bool selectedOnly, int32 count, bool absolute, uint32 upMask, uint32 downMask,
+        rnd_context* random);
+    // Moves up to count groups that repeat the group before them by -4..4 note indices (never
+    // 0), drawn from the process-wide generator.
+    void VaryRepeatedGroups(bool selectedOnly, int32 count, int32 tolerance);
+    // Inner notes that turn against both neighbours move one step towards them; whether any
+    // changed (false for an empty list).
+    bool SmoothMelodicTurns(bool selectedOnly);
+    // Events with a rendered note in 0..127 become that absolute note at velocity 255; every
+    // other event is removed.
+    void FreezeRenderedNotes();
+    // Timing (PhraseNoteListTimingCommands.cpp); nothing for an amount of 0. Mode 0 moves
+    // starts (not before 0), 1 changes lengths (not below 32), 2 both, each by a whole number
+    // of ticks drawn in [-amount, amount); a mode above 2 counts as 0, a negative one moves
+    // nothing. Same-note overlaps are removed afterwards.
+    void HumanizeEvents(bool selectedOnly, int32 mode, float amount, rnd_context* random);
+    // The same with one draw per note group, groups with a locked event left alone; the list
+    // is sorted afterwards.
+    void HumanizeGroups(bool selectedOnly, int32 mode, float amount, int32 tolerance, rnd_context* random);
+    // Velocities (PhraseNoteListVelocityCommands.cpp); level and expr = velocity / 127 are set
+    // together. Each velocity (accent codes read as theirs) drawn around itself within the
+    // amount's share of 0..127; nothing for an amount of 0.
+    void RandomizeVelocities(bool selectedOnly, float amount, rnd_context* random);
+    // One velocity per group without a locked event, around the group's mean.
+    void RandomizeGroupVelocities(bool selectedOnly, float amount, int32 tolerance, rnd_context* random);
+    // Groups numbered from 0 in onset order: every period-th gets the accent velocity, the
+    // others the other one; groups with a locked event keep theirs. Nothing for a period of 0.
+    void AccentGroups(bool selectedOnly, int32 period, int16 accent, int16 other, int32 tolerance);
+    // The accent velocity for events whose grid position lies within the window of a multiple
+    // of the period, the other velocity elsewhere. Nothing for a period below 1.
+    void AccentByPosition(bool selectedOnly, int32 period, int16 accent, int16 other, int32 window);
+    // Thinning (PhraseNoteListThinning.cpp).
+    // One event picked at random goes; nothing for an empty list.
+    void RemoveRandomEvent(rnd_context* random);
+    // The eligible unlocked events shorter than the minimum go; the count afterwards.
+    int32 RemoveShortEvents(bool selectedOnly, int32 minimum);
+    // Every group's events end by the group's end, and of each group only its highest
+    // sounding note stays; a group with a locked event loses only its eligible unlocked
+    // events, and one in which no eligible event sounds keeps its events. Ends sorted, with
+    // same-note overlaps removed.
+    void KeepHighestOfGroups(bool selectedOnly, int32 tolerance);
+
     // Rhythm sections (PhraseNoteListRhythmSections.cpp; the record is in
     // PhraseNoteListSections.h).
     struct note_start;

@@ -29,3 +29,10 @@ inline uint8 ClampVelocity(int64 velocity)
 {
     return uint8(velocity < 0 ? 0 : (velocity > 127 ? 127 : velocity));
 }
+
+// The velocity as the event keeps it: its low byte in level, and expr the velocity over 127.
+inline void SetEventVelocity(PhraseNoteEvent& event, int16 velocity)
+{
+    event.level = uint8(velocity);
+    event.expr = float(velocity) * (1.0f / 127.0f);
+}

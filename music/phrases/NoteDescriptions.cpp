@@ -25,15 +25,16 @@ void describeScaleDegree(int32 note, const Scale& scale, NoteDescription& out)
     out.octave = octave;
 }
 
-// The absolute and scale-degree kinds (and any kind without a chord); false for the others.
+// The absolute and scale-degree kinds (a scale degree needs no chord), and any other kind
+// without a chord, which is described as absolute; false for the others.
 bool describedWithoutChord(int32 kind, int32 note, const Scale* scale, const BasicChord* chord, NoteDescription& out)
 {
-    if (kind == 6 || (kind == 0 && scale == nullptr) || chord == nullptr) {
-        describeAbsolute(note, out);
+    if (kind == 0 && scale != nullptr) {
+        describeScaleDegree(note, *scale, out);
         return true;
     }
-    if (kind == 0) {
-        describeScaleDegree(note, *scale, out);
+    if (kind == 6 || kind == 0 || chord == nullptr) {
+        describeAbsolute(note, out);
         return true;
     }
     return false;

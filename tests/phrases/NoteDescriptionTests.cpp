@@ -114,6 +114,11 @@ TEST(NoteDescriptions, KindsChooseTheirForm)
     NoteDescription d;
     GetChordNoteForEvent(0, 64, nullptr, &chord, d);
     EXPECT_EQ(d.flags, NOTE_ABSOLUTE) << "a scale degree without a scale is absolute";
+    GetChordNoteForEvent(0, 64, &harmony.scale, nullptr, d);
+    EXPECT_EQ(d.flags, NOTE_SCALE | NOTE_BY_SEMITONES) << "a scale degree needs no chord";
+    EXPECT_EQ(d.value, 2);
+    GetChordNoteForEvent(3, 64, &harmony.scale, nullptr, d);
+    EXPECT_EQ(d.flags, NOTE_ABSOLUTE) << "a chord note without a chord is absolute";
 }
 
 // A wrapped index counted from the top names its chord note from the top; the step form the
