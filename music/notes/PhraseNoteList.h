@@ -409,8 +409,8 @@ public:
     // The eligible unlocked events shorter than the minimum go; the count afterwards.
     int32 RemoveShortEvents(bool selectedOnly, int32 minimum);
     // Every group's events end by the group's end, and of each group only its highest
-    // sounding note stays; a group with a locked event loses only its eligible unlocked
-    // events, and one in which no eligible event sounds keeps its events. Ends sorted, with
+    // sounding note stays (of equal ones the first; a note at or below 0 is none); a group
+    // with a locked event loses only its eligible unlocked events. Ends sorted, with
     // same-note overlaps removed.
     void KeepHighestOfGroups(bool selectedOnly, int32 tolerance);
 

@@ -36,9 +36,7 @@ void PhraseNoteList::KeepHighestOfGroups(bool selectedOnly, int32 tolerance)
         int32 highest = -1;
         int16 highestNote = 0;
         ClipGroupFindHighest(*this, group->members, group->position, group->gap, selectedOnly, highest, highestNote);
-        // Without a sounding note there is no highest one to keep, and the chord stays whole.
-        if (highest < 0)
-            continue;
+        // Notes at or below 0 never win: a chord without a sounding note keeps none.
         for (int32 index : group->members) {
             if (index != highest && TakesEdit(events[index], selectedOnly))
                 removed.Add(index);
