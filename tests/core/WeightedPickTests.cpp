@@ -55,3 +55,17 @@ TEST(WeightedPick, FollowsTheWeights)
         ones += PickWeightedIndex(weights, 2, &state, -1);
     EXPECT_NEAR(ones / 4000.0, 0.75, 0.03);
 }
+
+TEST(WeightedPick, SumsInOrder)
+{
+    const float values[] = {0.5f, 0.25f, 2.0f, -1.0f};
+    struct Case {
+        int32 count;
+        float sum;
+    };
+    const Case cases[] = {{0, 0.0f}, {1, 0.5f}, {3, 2.75f}, {4, 1.75f}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Sum(values, c.count), c.sum) << c.count;
+    EXPECT_EQ(Sum(TArray<float>()), 0.0f);
+    EXPECT_EQ(Sum(TArray<float>{1.0f, 2.0f, 3.5f}), 6.5f);
+}

@@ -162,6 +162,21 @@ TEST(MelodyEditorSettings, Variations)
     EXPECT_TRUE(segment.variations.IsEmpty());
 }
 
+// A new segment variation: kind 100, inactive, no parameters, the fixed seed.
+TEST(MelodyEditorSettings, NewVariationDefaults)
+{
+    const MelodySegment::Variation variation;
+    EXPECT_EQ(variation.kind, 100);
+    EXPECT_EQ(variation.active, 0);
+    EXPECT_EQ(variation.p1, 0);
+    EXPECT_EQ(variation.p2, 0);
+    EXPECT_EQ(variation.p3, 0);
+    EXPECT_EQ(variation.f1, 0.0f);
+    EXPECT_EQ(variation.f2, 0.0f);
+    EXPECT_EQ(variation.seed.s0, 0x12345678ABCDEF01ULL);
+    EXPECT_EQ(variation.seed.s1, 0xBABEFACE12345678ULL);
+}
+
 TEST(MelodyEditorSettings, RandomizeVariationsStaysInRange)
 {
     // The last state draws the upper bound of every range.

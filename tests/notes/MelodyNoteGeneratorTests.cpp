@@ -315,3 +315,68 @@ TEST(MelodyNoteGenerator, ChordSearchesStopAtTheByteRange)
     EXPECT_EQ(MelodyDegreeClass(-1, 7), 6);
     EXPECT_EQ(MelodyDegreeClass(-400, 7), 6);
 }
+
+// The leap weights and both chord searches in a seven-note scale, and with scale sizes outside
+// 1..12, which are clamped (0 to 1, 13 to 12) so that no degree weight past the twelfth is read.
+TEST(MelodyNoteGenerator, LeapWeightsAndSearchesClampTheScaleSize)
+{
+    const MelodyOptions options;
+    struct LeapCase {
+        const char* name;
+        int32 degree;
+        int32 size;
+        bool upward;
+        int32 bound;
+        std::vector<float> expected;
+    };
+    // Default weights: leaps of 2, 3 and 4 steps weigh 1.0, 0.6 and 0.2; degree weights 1.0,
+    // 0.5, 0.9, 0.5, 1.0, 0.6, 0.3, 0.5, 0.5, 0.5, 0.5, 0.0.
+    const std::vector<LeapCase> leaps = {
+        {"up from the first degree of seven", 0, 7, true, 7, {0.9f, 0.3f, 0.2f}},
+        {"up, the fourth step past the bound", 0, 7, true, 3, {0.9f, 0.3f, 0.0f}},
+        {"down from the first degree of seven", 0, 7, false, -7, {0.6f, 0.6f, 0.1f}},
+        {"up from the tenth degree of seven", 9, 7, true, 20, {1.0f, 0.36f, 0.06f}},
+        {"size 0 counts as 1: every degree is the first", 9, 0, true, 20, {1.0f, 0.6f, 0.2f}},
+        {"size 13 counts as 12", 9, 13, true, 20, {0.0f, 0.6f, 0.1f}},
+        {"size 13 downward", 0, 13, false, -20, {0.5f, 0.3f, 0.1f}},
+    };
+    for (const LeapCase& c : leaps) {
+        float out[MelodyOptions::kLeapSizes];
+        ComputeLeapWeights(out, c.degree, c.size, c.upward, c.upward ? options.upLeapWeights : options.downLeapWeights,
+            options.degreeWeights, c.bound);
+        for (int32 m = 0; m < MelodyOptions::kLeapSizes; ++m) {
+            const float expected = m < int32(c.expected.size()) ? c.expected[size_t(m)] : 0.0f;
+            EXPECT_NEAR(out[m], expected, 1e-6f) << c.name << ", leap " << m + 2;
+        }
+    }
+
+    struct SearchCase {
+        const char* name;
+        int16 tone;
+        int32 size;
+        bool upward;
+        bool found;
+        int32 degree;
+    };
+    const std::vector<SearchCase> searches = {
+        {"up to the fifth of seven", PackMelodyPitch(4, 0), 7, true, true, 4},
+        {"down to the fifth of seven", PackMelodyPitch(4, 0), 7, false, true, -3},
+        {"size 0 counts as 1: the next degree", PackMelodyPitch(0, 0), 0, true, true, 1},
+        {"size 0 downward", PackMelodyPitch(0, 0), 0, false, true, -1},
+        {"size 13 counts as 12: class 11 up", PackMelodyPitch(11, 0), 13, true, true, 11},
+        {"size 13 counts as 12: class 11 down", PackMelodyPitch(11, 0), 13, false, true, -1},
+        {"size 13: no degree has class 12", PackMelodyPitch(12, 0), 13, true, false, 0},
+    };
+    for (const SearchCase& c : searches) {
+        const TArray<int16> tones = {c.tone};
+        int32 degree = 0;
+        int32 alteration = 5;
+        const bool found = c.upward ? FindAllowedDegreeUp(tones, 0, 0, 40, c.size, &degree, &alteration)
+                                    : FindAllowedDegreeDown(tones, 0, 0, -40, c.size, &degree, &alteration);
+        EXPECT_EQ(found, c.found) << c.name;
+        if (found) {
+            EXPECT_EQ(degree, c.degree) << c.name;
+            EXPECT_EQ(alteration, 0) << c.name;
+        }
+    }
+}

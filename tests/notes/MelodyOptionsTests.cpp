@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "NoteListTestHelpers.h"
 #include "music/notes/RhythmOptions.h"
@@ -161,6 +162,47 @@ TEST(MelodyOptions, Defaults)
     EXPECT_EQ(options.signature.numerator, 0);
     EXPECT_EQ(options.lowestStep, -7);
     EXPECT_EQ(options.seed.s0, 0x12345678969FEB24ULL);
+}
+
+// Every field of a new record, in field order, at the generator parameters' defaults.
+TEST(MelodyOptions, EveryDefaultInFieldOrder)
+{
+    const MelodyOptions o;
+    EXPECT_EQ(o.stepProbability, 0.5f);
+    EXPECT_EQ(o.spare, 4);
+    EXPECT_EQ(o.contourMode, 0);
+    EXPECT_EQ(o.repeatProbability, 0.2f);
+    EXPECT_EQ(o.returnProbability, 0.2f);
+    EXPECT_EQ(o.lowestStep, -7);
+    EXPECT_EQ(o.highestStep, 7);
+    EXPECT_EQ(o.scaleSize, 7);
+    EXPECT_EQ(o.startDegreeMask, 0);
+    EXPECT_TRUE(o.contour.IsEmpty());
+    EXPECT_TRUE(o.message.IsEmpty());
+    EXPECT_EQ(o.chordFlags, 5);
+    EXPECT_EQ(o.chordSpans, nullptr);
+    EXPECT_FALSE(o.useChords);
+    EXPECT_EQ(o.signature.numerator, 0);
+    EXPECT_EQ(o.signature.denominator, 0);
+    const std::vector<float> leaps = {1.0f, 0.6f, 0.2f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(std::vector<float>(o.upLeapWeights, o.upLeapWeights + MelodyOptions::kLeapSizes), leaps);
+    EXPECT_EQ(std::vector<float>(o.downLeapWeights, o.downLeapWeights + MelodyOptions::kLeapSizes), leaps);
+    EXPECT_EQ(std::vector<float>(o.degreeWeights, o.degreeWeights + MelodyOptions::kDegrees),
+        (std::vector<float> {1.0f, 0.5f, 0.9f, 0.5f, 1.0f, 0.6f, 0.3f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f}));
+    EXPECT_EQ(o.seed.s0, 0x12345678969FEB24ULL);
+    EXPECT_EQ(o.seed.s1, 0xABCDEF90001DEC17ULL);
+    EXPECT_EQ(o.random.s0, 0u);
+    EXPECT_EQ(o.random.s1, 0u);
+    // A copy carries every field, the texts by value.
+    MelodyOptions changed;
+    changed.contour = "uUd";
+    changed.degreeWeights[11] = 0.25f;
+    changed.seed.s1 = 9;
+    MelodyOptions copy(changed);
+    changed.contour = "r";
+    EXPECT_STREQ(copy.contour.String(), "uUd");
+    EXPECT_EQ(copy.degreeWeights[11], 0.25f);
+    EXPECT_EQ(copy.seed.s1, 9u);
 }
 
 TEST(MelodyOptions, ChunkRoundTripKeepsTheReadersUnstoredFields)

@@ -144,3 +144,67 @@ TEST(NoteListMapping, MapRhythmToNotes2)
     EXPECT_EQ(Times(notes.MapRhythmToNotes2(NoteList(1024), NoteList::kMapTake, 8)),
         (NoteTimes{{0, 128, 60}, {0, 300, 61}, {256, 256, 62}, {512, 512, 63}}));
 }
+
+// The per-note step never leaves a mapped note under 16 ticks, except in the scaling rule for a
+// note that ends past the clusters that have a rhythm note: it keeps its length.
+TEST(NoteListMapping, MappedNotesLastAtLeastSixteenTicks)
+{
+    // Clusters at 0, 256 and 512 of tiny notes; two rhythm notes of 8 ticks.
+    const NoteList notes = MakeNoteList(1024, {{0, 4, 60}, {0, 2, 61}, {256, 4, 62}, {512, 3, 63}});
+    const NoteList rhythm = MakeNoteList(1024, {{0, 8, 0}, {128, 8, 0}});
+    struct Case {
+        NoteList::MapOption option;
+        NoteTimes expected;
+    };
+    const Case cases[] = {
+        // Note 62 ends after cluster 1 begins, in cluster 1, past the last cluster with a
+        // rhythm note to scale it into: it keeps its 4 ticks. The third cluster has no rhythm
+        // note and stays as it was.
+        {NoteList::kMapScale, {{0, 16, 60}, {0, 16, 61}, {128, 4, 62}, {512, 3, 63}}},
+        {NoteList::kMapClip, {{0, 16, 60}, {0, 16, 61}, {128, 16, 62}, {512, 3, 63}}},
+        {NoteList::kMapKeep, {{0, 16, 60}, {0, 16, 61}, {128, 16, 62}, {512, 3, 63}}},
+        {NoteList::kMapTake, {{0, 16, 60}, {0, 16, 61}, {128, 16, 62}, {512, 3, 63}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Times(notes.MapRhythmToNotes2(rhythm, c.option, 8)), c.expected) << int32(c.option);
+
+    // The step alone, on one note of the first cluster.
+    NoteList one = notes;
+    TObjectList<NoteList::event_info*> clusters;
+    one.GetEventInfos(clusters, 8, 0, true);
+    one.MapRhythmNoteStep(0, 1, rhythm, clusters, NoteList::kMapTake);
+    EXPECT_EQ(one.notes[0].pos, 128);
+    EXPECT_EQ(one.notes[0].len, 16);
+}
+
+// An onset that lasts no ticks (notes at the list's end) leaves nothing to divide by: its notes
+// go to the start of the target span, and the scaling rule ends them at its end.
+TEST(NoteListMapping, OnsetsOfNoTicksMapToTheSpansStart)
+{
+    const NoteList rhythm = MakeNoteList(1024, {{100, 50, 0}, {300, 50, 0}, {600, 50, 0}});
+    struct Case {
+        const char* name;
+        bool span;
+        int32 mode;
+        NoteTimes expected;
+    };
+    const std::vector<Case> cases = {
+        {"onto a rhythm note, scaled", false, NoteList::kMapScale, {{300, 50, 60}, {300, 50, 64}}},
+        {"onto a rhythm note, clipped", false, NoteList::kMapClip, {{300, 50, 60}, {300, 8, 64}}},
+        {"onto a rhythm note, kept", false, 2, {{300, 64, 60}, {300, 8, 64}}},
+        {"onto a span up to the cut, scaled", true, NoteList::kMapScale, {{100, 250, 60}, {100, 250, 64}}},
+        {"onto a span up to the cut, kept", true, 2, {{100, 64, 60}, {100, 8, 64}}},
+    };
+    for (const Case& c : cases) {
+        NoteList notes = MakeNoteList(512, {{0, 64, 50}, {512, 64, 60}, {512, 8, 64}});
+        NoteList out(1024);
+        TArray<int32> cuts;
+        cuts.Add(0);
+        cuts.Add(2);
+        if (c.span)
+            notes.MapOnsetGroupToRhythmSpan(1, rhythm, 0, cuts, c.mode, out);
+        else
+            notes.MapOnsetGroupToRhythmNote(1, rhythm, 1, c.mode, out);
+        EXPECT_EQ(Times(out), c.expected) << c.name;
+    }
+}
