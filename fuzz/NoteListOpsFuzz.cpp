@@ -1,6 +1,7 @@
 // Fuzzes the phrase note list's passes, queries and selection operations, its fitting to
 // lengths, rhythm sections and segments, its length, velocity and timing operations, and the
-// operations that combine lists, transform note descriptions and step through note groups: a
+// operations that combine lists, transform note descriptions and step through note groups, and
+// the editing commands of the phrase tools (NoteListCommandOps.h): a
 // list decoded from the input (starts, lengths, notes, flags, deletion marks), then operations
 // with arguments from the input, zero and negative periods, lengths, steps and counts
 // included. After SortEvents starts never decrease, after PurgeDeleted no mark is left, after
@@ -16,6 +17,7 @@
 
 #include "FuzzCheck.h"
 #include "NoteListCombiningOps.h"
+#include "NoteListCommandOps.h"
 #include "NoteListTimingOps.h"
 #include "core/RandomNumbers.h"
 #include "core/Signature.h"
@@ -39,6 +41,10 @@ constexpr int32 kTimingOperation = 62;
 // PurgeDeleted's code with a flag bit that it does not read, a byte that no seed held at an
 // operation, so that every seed keeps its meaning (PurgeDeleted stays at 0x04, 0x44 and 0xC4).
 constexpr uint8 kCombiningOperation = 0x84;
+// The operation byte of the editing commands (NoteListCommandOps.h), whose own byte picks one
+// of them: PurgeExcluded's code with the flag bit that it does not read, a byte that no seed
+// held at an operation.
+constexpr uint8 kCommandOperation = 0x85;
 static_assert(kMostEvents == kCombiningMostEvents, "the combining operations keep the list as small");
 
 class ByteReader {
@@ -318,6 +324,10 @@ void runOperation(PhraseNoteList& list, ByteReader& in, rnd_context& random)
     }
     if (operation == kCombiningOperation) {
         RunCombiningOperation(list, in.Byte(), a, b, small, random);
+        return;
+    }
+    if (operation == kCommandOperation) {
+        RunCommandOperation(list, in.Byte(), a, b, small, random);
         return;
     }
     if (operation % 64 >= 38) {
