@@ -26,6 +26,7 @@ class SongFragment;
 class TextVariables;
 class TFMIDIEventList;
 class Track;
+class drummap;
 
 // The chord voiced for the least movement from the previous voicing: every octave shift and
 // inversion tried, ties to the first; a copy of the chord without a previous one, an empty
@@ -343,6 +344,10 @@ public:
     PhraseInstance* Split(int32 tick);
     // The placement settings of the other and its snapshot notes (none when it is muted).
     void CopySettingsFrom(const PhraseInstance& other);
+
+    // Drum names (DrumNameMapping.cpp): drumNames rebuilt as one "name=note;" item per drum of
+    // the map that the working notes play, in ascending note order; empty for a null map.
+    void RecordDrumNames(drummap* map);
 
     // Members, in the order the rest of the engine knows them.
     uint32 autoRegeneration = 0;
