@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "core/PString.h"
+#include "core/Signature.h"
 #include "core/TObjectList.h"
 #include "core/Types.h"
 #include "music/chords/BasicChord.h"
@@ -27,6 +28,10 @@ class TextVariables;
 class TFMIDIEventList;
 class Track;
 class drummap;
+class ChordDB;
+class ChordRecognizer;
+struct ChordSection;
+struct ChordSplitSearch;
 
 // The chord voiced for the least movement from the previous voicing: every octave shift and
 // inversion tried, ties to the first; a copy of the chord without a previous one, an empty
@@ -348,6 +353,27 @@ public:
     // Drum names (DrumNameMapping.cpp): drumNames rebuilt as one "name=note;" item per drum of
     // the map that the working notes play, in ascending note order; empty for a null map.
     void RecordDrumNames(drummap* map);
+
+    // Chord detection (PhraseInstanceChords.cpp) over the definition's absolute notes. The
+    // chords the notes form, appended to out (which owns them) with their start and length in
+    // ticks from the phrase's start: the phrase cut into bars of the signature from startBeat
+    // (0-based, the beat of its bar the phrase starts on), busy bars cut further, incomplete
+    // neighbours merged, and with mergeSameSound neighbours of one sound joined. Notes just
+    // before a quarter are first placed on it (WrapEventPositions). A lowest note below
+    // bassLimit may stand apart as the chord's bass.
+    void DetectChords(Signature signature, int32 startBeat, const ChordDB* database, TObjectList<BasicChord*>& out,
+        bool mergeSameSound, int16 bassLimit);
+    // The chord of the notes sounding in the ticks [from, to) into section (its counts and
+    // best chords); true, with the chord copied to out when given, when one was found. Notes
+    // begun before from count when they sound 192 ticks into the range, notes shorter than
+    // 16 ticks never; a note that is not absolute spoils the range.
+    bool DetectSectionChord(int32 from, int32 to, int16 bassLimit, const ChordDB* database, BasicChord* out,
+        ChordSection* section);
+    bool DetectSectionChord(int32 from, int32 to, int16 bassLimit, ChordRecognizer& recognizer, BasicChord* out,
+        ChordSection* section);
+    // Searches the cuts of the beats [start, start + length) into segments that begin on beats
+    // with an onset, keeping the best complete and the best partial cut in search.
+    void SplitSectionForChords(int32 start, int32 length, int32 depth, ChordSplitSearch& search);
 
     // Members, in the order the rest of the engine knows them.
     uint32 autoRegeneration = 0;

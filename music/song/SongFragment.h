@@ -13,8 +13,10 @@
 #include "music/chords/BasicChord.h"
 #include "music/chords/Scale.h"
 
+class ChordDB;
 class PBuffer;
 class Song;
+struct ChordSection;
 
 // Not locked: the song's operations change the tree under the song lock, and readers on the
 // audio and interface threads read it without one. The "Auto" scale GetScale derives is kept
@@ -68,6 +70,12 @@ public:
     // Sets song and depth through the subtree and refreshes each named chord's absolute notes
     // with the scale in force; then the song marks where scale, tempo and signature change.
     void AttachToSong(Song* song, int32 depth);
+
+    // The chords sounding under the fragment (SongFragmentChords.cpp): every rendered note of
+    // the working notes (with takeBaseNotes the base notes) of the phrases of every track but
+    // the percussion and audio ones, whose start lies in the fragment, recognised with every
+    // candidate into result. The number of distinct pitch classes heard.
+    int32 RecognizeChords(bool takeBaseNotes, int16 bassLimit, const ChordDB* database, ChordSection* result) const;
 
     int32 CountChildren() const { return children ? children->Count() : 0; }
     // Null outside the list.
