@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "audio/files/AudioPhraseRender.h"
 #include "core/PString.h"
 #include "core/SystemTime.h"
 #include "music/chords/BasicChord.h"
@@ -13,6 +14,7 @@
 #include "music/generators/bodies/MelodyRhythmGeneration.h"
 #include "music/instruments/InstrumentDB.h"
 #include "music/notes/MelodyEditorSettings.h"
+#include "music/phrases/AudioPhraseRenderer.h"
 #include "music/phrases/PhraseDB.h"
 #include "music/phrases/VariationDB.h"
 #include "music/progressions/ChordProgressionDB.h"
@@ -164,11 +166,13 @@ void LoadEngineDatabases(const char* programFolder, const char* dataFolder,
     VariationLookup::SetEngine(sVariations.get());
     loadProgressions(libraryFolder, progress);
     SetMelodyRhythmGenerator(GenerateMelodyRhythm);
+    SetAudioPhraseRenderer(RenderAudioPhrase);
 }
 
 // The hooks and pointers go before the libraries they lead to.
 void FreeEngineDatabases()
 {
+    SetAudioPhraseRenderer(nullptr);
     SetMelodyRhythmGenerator(nullptr);
     SetBorrowedChordSuggestions(nullptr);
     SetScaleDB(nullptr);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/files/AudioPhraseRender.h"
 #include "core/PThread.h"
 #include "extract/EngineDatabases.h"
 #include "music/chords/BasicChord.h"
@@ -20,6 +21,7 @@
 #include "music/generators/bodies/GeneratorTemplates.h"
 #include "music/instruments/InstrumentDB.h"
 #include "music/notes/MelodyEditorSettings.h"
+#include "music/phrases/AudioPhraseRenderer.h"
 #include "music/phrases/PhraseDB.h"
 #include "music/phrases/PhraseDef.h"
 #include "music/phrases/PhraseLookups.h"
@@ -279,4 +281,14 @@ TEST(EngineDatabases, FreeingAndLoadingAgainGivesWorkingLibraries)
     EXPECT_EQ(chordNotes("Major").size(), 3u);
     FreeEngineDatabases();
     expectEverythingFreed();
+}
+
+TEST(EngineDatabases, LoadingInstallsTheAudioPhraseRenderer)
+{
+    testing_support::TempFolder program;
+    testing_support::TempFolder data;
+    LoadEngineDatabases(program.Path().c_str(), data.Path().c_str(), nullptr);
+    EXPECT_EQ(GetAudioPhraseRenderer(), &RenderAudioPhrase);
+    FreeEngineDatabases();
+    EXPECT_EQ(GetAudioPhraseRenderer(), nullptr);
 }

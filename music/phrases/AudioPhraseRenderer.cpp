@@ -1,0 +1,20 @@
+// The installed audio-phrase renderer.
+#include "music/phrases/AudioPhraseRenderer.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<AudioPhraseRenderer> sRenderer {nullptr};
+
+} // namespace
+
+void SetAudioPhraseRenderer(AudioPhraseRenderer renderer)
+{
+    sRenderer.store(renderer, std::memory_order_release);
+}
+
+AudioPhraseRenderer GetAudioPhraseRenderer()
+{
+    return sRenderer.load(std::memory_order_acquire);
+}
