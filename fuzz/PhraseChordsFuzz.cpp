@@ -25,19 +25,6 @@ T take(const uint8_t*& data, size_t& size)
     return value;
 }
 
-int32 beatTicksOf(const Signature& signature)
-{
-    if (signature.numerator < 1 || signature.numerator > 16)
-        return 256;
-    switch (signature.denominator) {
-    case 1: return 1024;
-    case 2: return 512;
-    case 8: return 128;
-    case 16: return 64;
-    default: return 256;
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -67,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     TObjectList<BasicChord*> chords;
     phrase.DetectChords(signature, startBeat, &types, chords, (options & 1) != 0, int16(options >> 1));
-    const int32 h = beatTicksOf(signature);
+    const int32 h = signature.GetDenominatorTicks();
     const int32 end = CeilTickToGrid(position + length, h) - FloorTickToGrid(position, h);
     int32 previousEnd = 0;
     for (int32 i = 0; i < chords.Count(); ++i) {

@@ -22,19 +22,6 @@ constexpr int32 kLateShift = 128;
 // Leaves room for rounding the phrase's end up to a beat.
 constexpr int64 kLatestTick = 0x7FFFF000;
 
-int32 beatTicksOf(Signature signature)
-{
-    if (signature.numerator < 1 || signature.numerator > 16)
-        return 256;
-    switch (signature.denominator) {
-    case 1: return 1024;
-    case 2: return 512;
-    case 8: return 128;
-    case 16: return 64;
-    default: return 256;
-    }
-}
-
 // The scale of the pitch classes the notes use, for the same-sound test of neighbours.
 Scale usedScale(const PhraseNoteList& notes)
 {
@@ -164,7 +151,8 @@ void mergeSameSoundingNeighbours(std::vector<ChordSection>& sections, const Scal
 void PhraseInstance::DetectChords(Signature signature, int32 startBeat, const ChordDB* database,
     TObjectList<BasicChord*>& out, bool mergeSameSound, int16 bassLimit)
 {
-    const int32 h = beatTicksOf(signature);
+    // Beats of the signature's note value; 256 ticks for a signature that is not valid.
+    const int32 h = signature.GetDenominatorTicks();
     const int32 off = position & (h - 1);
     const int32 numerator = signature.numerator >= 1 && signature.numerator <= 16 ? signature.numerator : 4;
     const int32 from = FloorTickToGrid(position, h);

@@ -51,7 +51,6 @@ std::string describe(const TObjectList<BasicChord*>& chords)
 
 std::string describe(const std::vector<Detected>& expected)
 {
-    Scale major("Major", 0, nullptr);
     std::string text;
     for (const Detected& d : expected) {
         const BasicChord chord(d.chord);
