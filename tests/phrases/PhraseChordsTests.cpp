@@ -3,8 +3,10 @@
 // range, and the chords heard under a song fragment across tracks.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PlacedPhraseFixture.h"
@@ -277,4 +279,50 @@ TEST(PhraseChords, ChordsUnderASongFragmentAcrossTracks)
     ASSERT_GT(result.chordCount, 0);
     EXPECT_STREQ(result.chords[0].name.String(), "Major");
     EXPECT_EQ(result.chords[0].GetRoot(), 0);
+}
+
+// A bar of sixteen beats with a different triad on every beat: the cut search keeps cuts of
+// at most twelve segments whole, so the chords still reach the bar's end.
+TEST(PhraseChords, ABusyLongBarIsCoveredToItsEnd)
+{
+    TestChordTypes types;
+    const std::vector<int32> triads[] = {kC, kF, kG, {57, 60, 64}};
+    std::vector<Block> blocks;
+    for (int32 beat = 0; beat < 16; ++beat)
+        blocks.push_back({beat * 256, 256, triads[beat % 4]});
+    PlacedPhraseSong song;
+    auto phrase = phraseOf(song, 0, 4096, blocks);
+    TObjectList<BasicChord*> chords;
+    phrase->DetectChords(Signature {16, 4}, 0, &types, chords, false, 0);
+    ASSERT_GT(chords.Count(), 0);
+    EXPECT_EQ(chords.ItemAt(0)->position, 0);
+    int32 end = 0;
+    for (int32 i = 0; i < chords.Count(); ++i) {
+        EXPECT_EQ(chords.ItemAt(i)->position, end) << describe(chords);
+        end = chords.ItemAt(i)->position + chords.ItemAt(i)->length;
+    }
+    EXPECT_EQ(end, 4096) << describe(chords);
+}
+
+// Each detection has its own recognizer: two threads detecting at once both get the chords.
+TEST(PhraseChords, TwoThreadsDetectAtOnce)
+{
+    TestChordTypes types;
+    const std::string expected = describe(std::vector<Detected> {{0, 512, "C"}, {512, 512, "F"}});
+    std::atomic<int32> wrong {0};
+    auto detectMany = [&] {
+        PlacedPhraseSong song;
+        auto phrase = phraseOf(song, 0, 1024, {{0, 512, kC}, {512, 512, kF}});
+        for (int32 i = 0; i < 50; ++i) {
+            TObjectList<BasicChord*> chords;
+            phrase->DetectChords(Signature {4, 4}, 0, &types, chords, false, 0);
+            if (describe(chords) != expected)
+                ++wrong;
+        }
+    };
+    std::thread first(detectMany);
+    std::thread second(detectMany);
+    first.join();
+    second.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
