@@ -19,6 +19,8 @@ T take(const uint8_t*& data, size_t& size)
 {
     T value{};
     const size_t count = size < sizeof(T) ? size : sizeof(T);
+    if (count == 0)
+        return value;
     std::memcpy(&value, data, count);
     data += count;
     size -= count;
