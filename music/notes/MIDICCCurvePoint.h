@@ -30,6 +30,9 @@ struct MIDICCCurvePoint {
     // Not owned: a direct tie to one event.
     PhraseNoteEvent* noteEvent = nullptr;
     int32 eventOffset = 0;
+    // Not owned: an object the curve's owner ties to the point (a Phrase Morpher's generator
+    // keeps its source and target phrases on its first two points).
+    const void* reference = nullptr;
 
     // Also marks the tied events (their curve mark).
     void Mark(bool second);

@@ -321,6 +321,8 @@ public:
     // notes were moved back.
     void AlignToBeats();
     void NormalizeBeatSpacing();
+    // NormalizeBeatSpacing when asked, then AlignToBeats when asked.
+    void NormalizeAndAlignBeats(bool normalize, bool align);
     // The base notes shifted by the offset in -127..128 that fits them best to the beats.
     void AlignBaseNotesToBeats(bool wrap, bool clamp);
     void NormalizeBaseBeatSpacing();
@@ -399,6 +401,8 @@ public:
     // The master's id as read; the track resolves it after loading.
     int32 ghostOfId = 0;
     int32 position = 0;
+    // Where a track placed it last; not stored.
+    int32 originalPosition = 0;
     // As placed; 0 means the definition's length.
     int32 resizedLength = kDefaultLength;
     // With the notes that hang over the end; 0 or less: to be computed.

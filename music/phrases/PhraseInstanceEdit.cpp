@@ -57,6 +57,14 @@ void PhraseInstance::NormalizeBeatSpacing()
     extent = 0;
 }
 
+void PhraseInstance::NormalizeAndAlignBeats(bool normalize, bool align)
+{
+    if (normalize)
+        NormalizeBeatSpacing();
+    if (align)
+        AlignToBeats();
+}
+
 void PhraseInstance::NormalizeBaseBeatSpacing()
 {
     baseNotes.NormalizeBeatSpacing(false);

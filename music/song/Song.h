@@ -20,6 +20,7 @@
 
 class ChordProgression;
 class Instrument;
+class PhraseInstance;
 class Scale;
 class SongFragment;
 class Track;
@@ -101,6 +102,39 @@ public:
     // instrument kind 0 (MIDI) or 2 (soundfont); the asking track does not count. 15 when all
     // sixteen are taken and for any other kind. No lock.
     int32 FindFreeChannel(int32 instrumentKind, const Track* asking) const;
+
+    // Ghost tracks and ghost phrases (SongGhosts.cpp); no lock. Every walk stops at a track it
+    // has seen, so a damaged file's ring of ghosts ends.
+    // Each track mirroring the source, and each mirroring those, sorts and validates.
+    void MarkGhostsForSort(Track* source);
+    bool HasGhosts(const Track* track) const;
+    // The ghosts of the phrase on every other track take a copy of its definition and become
+    // originals; called before the phrase leaves its track.
+    void ReleaseGhosts(const PhraseInstance* phrase, const Track* track);
+    // After reading: ghost tracks find their sources by id (none that would close a ring),
+    // routing rules their targets. The number of tracks.
+    int32 ResolveTrackReferences();
+
+    // Walks over the tracks and their phrases (SongPhraseWalks.cpp); no lock.
+    bool HasSoloTrack() const;
+    // Each phrase's automatic-regeneration counter (byte 3) restarts from its initial value
+    // (byte 1).
+    void CopyPhraseFlagByte();
+    void DisableAutoRegeneration();
+    // One occasion for every phrase with automatic regeneration on; whether any regenerated.
+    bool StepAutoRegeneration(bool atLoopEnd);
+    // Replaces out: the selected phrases track by track, ghosts only with includeGhosts.
+    void CollectSelectedPhrases(TList<PhraseInstance*>& out, bool includeGhosts) const;
+    // The phrase editor's zoom and first view setting of every track back to unset.
+    void ResetTrackValues();
+    // With store each track keeps its height, else takes the kept one back.
+    void StoreTrackHeights(bool store);
+    // Steps from b to a over tracks of a's kind: positive when a lies after b; 0 when either
+    // is missing or both are one.
+    int32 CountTrackStepsOfKind(const Track* a, const Track* b) const;
+    // |offset| steps from the track over tracks of its kind, as far as they go; null when the
+    // track is not in the song.
+    Track* FindTrackOfKindByOffset(Track* track, int32 offset) const;
 
     // Folder tracks (SongFolders.cpp); no lock unless noted.
     int32 CountFolderTracks() const;
@@ -314,3 +348,5 @@ private:
 // below. Never the same value twice in one process: a reading not above the value handed out
 // last (the same microsecond, a clock set back) answers that value plus one.
 uint64 MakeTimeBasedId();
+// A text callback that supplies no text: the string becomes empty.
+PString& EmptyText(void* context, PString& text);

@@ -64,6 +64,7 @@ Track::Track(int32 trackKind, int32 trackId, const Instrument* preset, Song* own
 
 Track::~Track()
 {
+    deleteGenerationPools();
     controllers.MakeEmpty();
     if (curve != nullptr)
         curve->Release();

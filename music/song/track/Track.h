@@ -27,6 +27,10 @@ class MIDICCCurve;
 class MIDICCCurveSet;
 class Song;
 
+// The order of every sort of a track's phrases: by position, then by the ghost source's
+// identity, then by the phrase's own (pointer order); never 0 for two phrases.
+int ComparePhrasesByPosition(const PhraseInstance* a, const PhraseInstance* b);
+
 // Threads: the thread that edits the song (the window's) owns the track; the song's lock
 // guards what rendering shares with it (phrases, controllers, the dirty range). The player
 // reads mute, solo, muteState, channel, volume and levels while the window changes them: those
@@ -100,15 +104,92 @@ public:
     // phrase's own lines.
     PString& Dump(PString& out);
 
-    // Phrases (TrackPhrases.cpp), in start order.
+    // Phrases (TrackPhrases.cpp), in start order. The queries read the list as it stands and
+    // take no lock: a caller beside rendering holds the song's lock around them.
     int32 CountPhrases() const { return phrases.Count(); }
     // Null outside the list.
     PhraseInstance* GetPhrase(int32 index) const;
+    bool HasPhrase(const PhraseInstance* phrase) const;
+    // The first in list order, null when none: with the id; covering the tick; starting at the
+    // tick (or at or after it).
+    PhraseInstance* FindPhraseById(int32 id) const;
+    PhraseInstance* PhraseAt(int32 tick) const;
+    PhraseInstance* PhraseStartingAt(int32 tick, bool atOrAfter) const;
+    // The phrase whose end lies nearest the tick, ties to the nearer start, then to list
+    // order; without nearest only a phrase ending exactly there.
+    PhraseInstance* PhraseEndingNear(int32 tick, bool nearest) const;
+    // Replaces out: the phrases wholly inside [from, to), or with overlapping those starting
+    // in it and those reaching into it from before (not one covering the whole range).
+    void GetPhrasesInRange(TList<PhraseInstance*>& out, int32 from, int32 to, bool overlapping) const;
+    // Copies of the definition notes starting in [from, to) of the phrases overlapping it, the
+    // starts made absolute; from equal to to asks for the single tick.
+    TArray<PhraseNoteEvent> GetNotesInRange(int32 from, int32 to) const;
+    // The definition's notes become every phrase's rendered notes, starts made absolute; its
+    // length stays.
+    void CollectRenderedNotes(PhraseDef& into) const;
+
+    // Selection (TrackPhrases.cpp); the counts are of phrases that changed.
+    int32 SelectAllPhrases();
+    int32 DeselectAllPhrases();
+    void GetSelectedPhrases(TList<PhraseInstance*>& out) const;
     // The phrases whose selected byte is set, in list order.
     TList<PhraseInstance*> ListOfSelectedPhrases() const;
     void GetListOfSelectedPhrases(TList<PhraseInstance*>& out) const;
+    // The smallest start and the largest end of the selected phrases; false with -10001 and 0
+    // when none is selected. Either pointer may be null.
+    bool GetSelectionRange(int32* from, int32* to) const;
+    void DeselectAllNotes();
     // Every phrase loses its articulation and its rendered notes.
     void ResetPhraseArticulations();
+
+    // Order and validation (TrackPhraseOrder.cpp). Only with needsSort set: with propagate a
+    // ghost track first mirrors its source and any other track marks its ghosts for sorting;
+    // then the list is sorted, and with propagate needsSort is cleared.
+    void SortPhrases(bool propagate);
+    void SetNeedsSort(bool value, bool validate);
+    // Sorts when asked, points every ghost at the root of its chain (a root placed after its
+    // ghost trades places with it), drops phrases that start after the song's end and Phrase
+    // Morphers without a plain phrase ending where they start, and tells the application
+    // ('Alrt', "msg") what it dropped for the latter.
+    void ValidatePhrases();
+
+    // Placement (TrackPhrasePlacement.cpp). RemovePhrase and the range operations take the
+    // song's lock themselves; the others expect the caller to hold it.
+    // Takes the phrase when it stays in the list; a refused phrase stays the caller's.
+    bool InsertPhrase(PhraseInstance* phrase, int32 position);
+    // The phrase taken off (null when deleted, not in the list or the lock was refused); its
+    // ghosts here and on other tracks become originals.
+    PhraseInstance* RemovePhrase(PhraseInstance* phrase, bool deletePhrase, bool sort);
+    // Deletes the phrases starting in [from, to) or ending in (from, to] and the ghosts of
+    // those; one covering the whole range stays.
+    void RemovePhrasesInRange(int32 from, int32 to, bool validate);
+    void ClearRange(int32 from, int32 to);
+    // New instances of the definition one default length apart over [from, to), except where
+    // a phrase of that name already starts.
+    void FillRangeWithPhrase(const PhraseDef* definition, int32 from, int32 to, bool selected, bool linkGhosts,
+        bool followTranspose);
+    // Copies back to back from the phrase's end while they start before until; the phrase's
+    // length.
+    int32 RepeatPhraseUntil(PhraseInstance* phrase, int32 until, bool selectCopies, bool linkGhosts);
+    // The right part, placed; null when the phrase may not be split or the tick is not inside.
+    PhraseInstance* SplitPhraseAt(PhraseInstance* phrase, int32 position);
+
+    // The harmony at a tick even in an empty song (TrackHarmonyAt.cpp): the song fragment's,
+    // else null with noDefault or the engine's C major scale and major triad.
+    const Scale* GetScaleAt(int32 tick, bool noDefault) const;
+    const BasicChord* GetChordAt(int32 tick, bool noDefault) const;
+
+    // Mirroring and copies (TrackMirroring.cpp). A ghost track takes over the source's
+    // phrase layout index by index; CopyPhrasesFrom appends independent copies (of the
+    // rendered notes when the source is a ghost track itself).
+    void SyncGhostPhrases(Track* source);
+    void CopyPhrasesFrom(Track* source);
+    // Appends the selected phrases, ghost phrases only with includeGhosts.
+    void AddSelectedPhrasesTo(TList<PhraseInstance*>& out, bool includeGhosts) const;
+    void SetDrumMap(const drummap* map);
+    // Deletes the generation pools' items and resets the generation and harmonisation
+    // settings.
+    void ResetGenerationSettings();
 
     // The instrument (TrackInstrument.cpp).
     Instrument* GetInstrument() { return &instrument; }
@@ -348,7 +429,7 @@ public:
     int32 savedHeight = 160;
     int32 altHeight = 0;
     int32 savedViewOption = 11;
-    // The generation pools; not owned.
+    // The generation pools; owned (the destructor and ResetGenerationSettings delete them).
     TList<PhraseInstance*> generationPhrases;
     TList<PhraseDef*> generationDefs;
     TList<PhraseController*> generationControllers;
@@ -404,6 +485,17 @@ public:
     float renderOrder = 0.0f;
 
 private:
+    // What became of a phrase handed to placePhrase: refused (still the caller's), in the
+    // list, or taken and then dropped (deleted) by the validation.
+    enum class Placement { Refused, Placed, Dropped };
+    Placement placePhrase(PhraseInstance* phrase, int32 position);
+    // A generator phrase becomes a rhythm generator, a plain phrase's drums move to the
+    // track's drum map.
+    void fitToPercussion(PhraseInstance* phrase);
+    // Under the song's lock: the ghosts of phrases in the range, then those phrases.
+    void removePhrasesOverlapping(int32 from, int32 to);
+    void linkGhostsToRoots();
+    void deleteGenerationPools();
     // The track's volume to its channel on the synthesiser: soundfont instruments, not on
     // folders.
     void sendVolume();
