@@ -18,6 +18,9 @@ struct TickRange {
     {
         if (start == end)
             return other.start <= start && start < other.end;
+        // A point at this range's end lies outside it, as a tick there does.
+        if (other.start == other.end)
+            return start <= other.start && other.start < end;
         return (start <= other.start && other.start < end) || (start < other.end && other.end <= end)
             || (other.end > start && other.start < end);
     }

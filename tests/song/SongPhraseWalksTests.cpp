@@ -3,6 +3,7 @@
 // routing references after reading (damaged rings too), and the clock-based id.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "tests/song/TrackPhraseFixtures.h"
@@ -28,6 +29,14 @@ TEST(SongPhraseWalks, SoloAndRegenerationWords)
     EXPECT_EQ(counting->autoRegeneration, 0x45004501u);
     EXPECT_EQ(other->autoRegeneration, 0x00340000u);
     EXPECT_FALSE(song.StepAutoRegeneration(true)) << "nothing has it on";
+
+    // Every second loop end: the first only counts, the second regenerates.
+    PhraseInstance* generated = PutPhrase(*first, 1024, 512, PhraseDefFlags::Generator);
+    generated->def.generator = std::make_unique<PhraseController>();
+    generated->autoRegeneration = PhraseInstance::AutoRegeneration::Enabled | 0x00010000;
+    EXPECT_FALSE(song.StepAutoRegeneration(true));
+    EXPECT_EQ(generated->autoRegeneration >> 24, 1u);
+    EXPECT_TRUE(song.StepAutoRegeneration(true));
 }
 
 TEST(SongPhraseWalks, StoredValuesAndHeights)

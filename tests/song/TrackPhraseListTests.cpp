@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/PThread.h"
+#include "music/song/TickRange.h"
 #include "tests/song/TrackPhraseFixtures.h"
 
 namespace {
@@ -362,4 +363,50 @@ TEST(TrackPhraseValidation, ASongBoundToAnotherThreadRefusesRemovalAndValidation
     EXPECT_EQ(track->CountPhrases(), 3);
     song.lock.SetBoundThread(0);
     EXPECT_TRUE(alerts.Drain().empty()) << "nothing was removed, so nothing is reported";
+}
+
+TEST(TrackPhraseList, ScaleAndChordAtATick)
+{
+    Track alone(Track::kKindInstrument, 1, nullptr, nullptr, false);
+    EXPECT_EQ(alone.GetScaleAt(0, true), nullptr);
+    EXPECT_EQ(alone.GetChordAt(0, true), nullptr);
+    const Scale* scale = alone.GetScaleAt(0, false);
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(scale->Name(), PString("Major"));
+    const BasicChord* chord = alone.GetChordAt(0, false);
+    ASSERT_NE(chord, nullptr);
+    EXPECT_EQ(chord->name, PString("Major"));
+    ASSERT_EQ(chord->noteCount, 3);
+    EXPECT_EQ(std::vector<int16>(chord->notes, chord->notes + 3), (std::vector<int16>{0, 4, 7}));
+    EXPECT_EQ(alone.GetScaleAt(5000, false), scale) << "one default, built once";
+
+    Song song;
+    ShapeSong(song, 4096);
+    Track* track = AddPlainTrack(song);
+    EXPECT_NE(track->GetScaleAt(100, true), nullptr) << "the song's scale";
+    EXPECT_NE(track->GetChordAt(100, true), nullptr) << "the song's chord";
+}
+
+TEST(TrackPhraseList, TickRangeOverlaps)
+{
+    struct Case {
+        TickRange range;
+        TickRange other;
+        bool overlaps;
+    };
+    const std::vector<Case> cases = {
+        {{0, 100}, {50, 150}, true},
+        {{0, 100}, {100, 200}, false},
+        {{100, 200}, {0, 100}, false},
+        {{0, 100}, {-50, 300}, true},
+        {{20, 30}, {0, 100}, true},
+        {{50, 50}, {0, 100}, true},
+        {{100, 100}, {0, 100}, false},
+        {{0, 100}, {40, 40}, true},
+        {{0, 100}, {100, 100}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.range.Overlaps(c.other), c.overlaps)
+            << c.range.start << ".." << c.range.end << " with " << c.other.start << ".." << c.other.end;
+    }
 }

@@ -307,3 +307,20 @@ TEST(TrackPhrasePlacement, ABoundSongRefusesRemovalAndRangesStillMarkTheTrack)
     EXPECT_TRUE(track->dirty) << "the range operations mark the re-render all the same";
     song.lock.SetBoundThread(0);
 }
+
+TEST(TrackPhrasePlacement, APlainPhraseOnAPercussionTrackTakesTheTracksDrums)
+{
+    Song song;
+    ShapeSong(song, 8192);
+    Track* drums = AddPlainTrack(song, Track::kKindPercussion);
+    auto snare = std::make_unique<drumpreset>();
+    snare->SetName("Acoustic Snare");
+    snare->note = 40;
+    snare->show = 1;
+    drums->drumMap.presets.push_back(std::move(snare));
+    PhraseInstance* phrase = newPhrase(1024);
+    phrase->def.notes.AddEvent(PhraseNoteEvent(0, 64, 38, 100));
+    phrase->drumNames = "Acoustic Snare=38;";
+    ASSERT_TRUE(drums->InsertPhrase(phrase, 0));
+    EXPECT_EQ(phrase->def.notes.GetEvent(0)->note_index, 40);
+}
