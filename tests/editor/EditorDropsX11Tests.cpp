@@ -203,6 +203,15 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return !(testing_support::GrabWindow(fDisplay, window) == before); }, 30000))
             << "the window did not change after the click at " << x << ", " << y;
     }
+    // The same for a click that opens a window of its own (a menu): waits for the screen.
+    void clickAndWaitForScreenChange(Window window, int x, int y)
+    {
+        const Window root = DefaultRootWindow(fDisplay);
+        const testing_support::WindowPicture before = testing_support::GrabWindow(fDisplay, root);
+        click(window, x, y);
+        EXPECT_TRUE(WaitUntil([&] { return !(testing_support::GrabWindow(fDisplay, root) == before); }, 30000))
+            << "the screen did not change after the click at " << x << ", " << y;
+    }
     int rowY(int index) const { return kFirstRowTop + index * kRowHeight + kRowHeight / 2; }
     void quit()
     {
@@ -256,19 +265,21 @@ TEST_F(EditorDropsX11, DragsDropsTabSetsAndFavouritesAsAUserMeetsThem)
     screenshot(folderWindow, "editor_drops_files_dropped_on_sub");
 
     // The menu button's panel: "Save tabs as...", "New tabs preset...", the name, Save.
-    click(folderWindow, kMenuButtonX, kTopBarY);
+    clickAndWaitForChange(folderWindow, kMenuButtonX, kTopBarY);
     screenshot(folderWindow, "editor_drops_tab_sets_panel");
-    click(folderWindow, kSaveTabsAsX, kSaveTabsAsY);
-    // The menu is a window of its own: it is up a moment later.
-    sleepMs(1000);
+    // The menu is a window of its own.
+    clickAndWaitForScreenChange(folderWindow, kSaveTabsAsX, kSaveTabsAsY);
     rootScreenshot("editor_drops_save_tabs_menu");
-    click(folderWindow, kNewPresetX, kNewPresetY);
-    sleepMs(1000);
+    clickAndWaitForScreenChange(folderWindow, kNewPresetX, kNewPresetY);
     rootScreenshot("editor_drops_name_panel");
     click(folderWindow, kNameFieldX, kNameFieldY);
     // The window made last has the keyboard: without a window manager the test hands it over.
     EXPECT_EQ(fServer.Xdotool({"windowfocus", "--sync", std::to_string(folderWindow)}), 0);
+    const Window root = DefaultRootWindow(fDisplay);
+    const testing_support::WindowPicture unnamed = testing_support::GrabWindow(fDisplay, root);
     EXPECT_EQ(fServer.Xdotool({"type", "--delay", "50", "Drums"}), 0);
+    EXPECT_TRUE(WaitUntil([&] { return !(testing_support::GrabWindow(fDisplay, root) == unnamed); }, 30000))
+        << "the typed name did not show";
     sleepMs(300);
     screenshot(folderWindow, "editor_drops_tab_set_named");
     click(folderWindow, kSaveX, kSaveY);
