@@ -35,14 +35,7 @@ int64 ReadWholeFile(const char* path, uint8** buffer)
 
 int64 ReadFileHead(const char* path, void* buffer, int64 n)
 {
-    if (buffer == nullptr || n < 0)
-        return -1;
-    const int handle = platform::OpenFile(path, platform::kOpenRead);
-    if (handle < 0)
-        return -1;
-    const int64 got = platform::ReadFile(handle, buffer, n);
-    platform::CloseFile(handle);
-    return got;
+    return platform::ReadRegularFileHead(path, buffer, n);
 }
 
 int64 WriteWholeFile(const char* path, const void* buffer, int64 n)

@@ -3,6 +3,7 @@
 #include "extract/AudioExtractors.h"
 
 #include <memory>
+#include <vector>
 
 #include "audio/files/AIFFFile.h"
 #include "audio/files/AudioDecoder.h"
@@ -74,15 +75,19 @@ int32 waveformFromDecoder(AudioExtractorDecoder which, const char* path, int32 p
 
 int32 ExtractAudioContent(const char* path, void** content, uint32* size, const std::atomic<uint8>* cancel)
 {
-    // The decoders' libraries open the path themselves: only a regular file may reach them.
-    if (path == nullptr || content == nullptr || size == nullptr || !platform::IsRegularFile(path))
+    if (path == nullptr || content == nullptr || size == nullptr)
         return -1;
-    if (LoggingEnabled())
-        AppendLogLine(PString::Format("ExtractAudioContent %s...\n", path).String(), true);
     const int64 points = ExtractorOptionInteger(AudioExtractorOptions()[0]);
     if (points <= 0 || points > 0xFFFF)
         return -1;
-    for (AudioExtractorDecoder decoder : AudioExtractorDecoders(path)) {
+    // As for the metadata: the head from a regular file first, the path asked again before
+    // the decoders' libraries open it.
+    const std::vector<AudioExtractorDecoder> decoders = AudioExtractorDecoders(path);
+    if (decoders.empty() || !platform::IsRegularFile(path))
+        return -1;
+    if (LoggingEnabled())
+        AppendLogLine(PString::Format("ExtractAudioContent %s...\n", path).String(), true);
+    for (AudioExtractorDecoder decoder : decoders) {
         const int32 status = decoder == kExtractorAIFF ? waveformFromAIFF(path, int32(points), content, size, cancel)
                                                        : waveformFromDecoder(decoder, path, int32(points), content, size, cancel);
         if (status != kNotOpened)

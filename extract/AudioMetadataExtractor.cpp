@@ -1,4 +1,6 @@
 // The audio metadata extractor: the values of the first decoder that reads the file.
+#include <vector>
+
 #include "core/PString.h"
 #include "extract/AudioDecoderOrder.h"
 #include "extract/AudioExtractors.h"
@@ -11,12 +13,17 @@
 
 int32 ExtractAudioMetadata(const char* path, MetadataValue** values, int32* count)
 {
-    // The decoders' libraries open the path themselves: only a regular file may reach them.
-    if (path == nullptr || values == nullptr || count == nullptr || !platform::IsRegularFile(path))
+    if (path == nullptr || values == nullptr || count == nullptr)
+        return -1;
+    // The head is read from a regular file only, and a file that merely carries an audio
+    // name costs that read alone. The decoders' libraries open the path themselves, so it
+    // is asked again before they get it.
+    const std::vector<AudioExtractorDecoder> decoders = AudioExtractorDecoders(path);
+    if (decoders.empty() || !platform::IsRegularFile(path))
         return -1;
     if (LoggingEnabled())
         AppendLogLine(PString::Format("ExtractAudioMetadata %s...\n", path).String(), true);
-    for (AudioExtractorDecoder decoder : AudioExtractorDecoders(path)) {
+    for (AudioExtractorDecoder decoder : decoders) {
         MetadataValueList found;
         bool opened = false;
         switch (decoder) {

@@ -25,6 +25,10 @@ int OpenRegularFileForAppend(const char* path);
 // Asked before a path goes to a library that opens it by name itself, so that a FIFO, a
 // socket or a device is never opened to be read.
 bool IsRegularFile(const char* path);
+// Reads up to n bytes from the start of a regular file into the buffer, without blocking on
+// a FIFO or device (refused, -1), in as few calls as the file's size allows. The count
+// read, or -1.
+int64_t ReadRegularFileHead(const char* path, void* buffer, int64_t n);
 // A regular file opened through OpenRegularFile as a C stream for reading ("rb"), for the
 // libraries that read from one; null for anything else.
 FILE* OpenRegularFileStream(const char* path);

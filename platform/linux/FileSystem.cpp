@@ -59,6 +59,41 @@ int OpenRegularFile(const char* path, FileAccess access, bool create, bool trunc
     return openRegular(path, flags, truncate);
 }
 
+int64_t ReadRegularFileHead(const char* path, void* buffer, int64_t n)
+{
+    if (path == nullptr || buffer == nullptr || n < 0)
+        return -1;
+    int handle;
+    do
+        handle = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    while (handle < 0 && errno == EINTR);
+    if (handle < 0)
+        return -1;
+    // Non-blocking changes nothing in reading a regular file, so it stays set; and a read
+    // that reaches the size the file had at the open ends the head without a further
+    // read for its end.
+    struct stat info;
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(handle);
+        return -1;
+    }
+    int64_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::read(handle, static_cast<char*>(buffer) + done, size_t(n - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            done = -1;
+            break;
+        }
+        done += got;
+        if (got == 0 || done >= int64_t(info.st_size))
+            break;
+    }
+    ::close(handle);
+    return done;
+}
+
 bool IsRegularFile(const char* path)
 {
     struct stat info;

@@ -1,6 +1,7 @@
 // Whole-file reading and writing, handles, number readers and file-name cleaning.
 #include "core/FileFunctions.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -57,6 +58,27 @@ TEST_F(FileFunctionsTest, ReadWholeFileSizeLimit)
     EXPECT_EQ(ReadWholeFile(pathOf("missing").c_str(), &buffer), -1);
     EXPECT_EQ(ReadWholeFile(fFolder.c_str(), &buffer), -1);
     EXPECT_EQ(buffer, nullptr);
+}
+
+// The head is what the file holds up to the count asked, whether the file is shorter,
+// exactly as long or longer; a folder gives none.
+TEST_F(FileFunctionsTest, FileHeadsHoldTheFirstBytesUpToTheCount)
+{
+    constexpr int64 kAsked = 4096;
+    for (const int64 size : {int64(0), int64(3), kAsked - 1, kAsked, kAsked + 1, 3 * kAsked}) {
+        std::string content(size_t(size), 'x');
+        for (size_t i = 0; i < content.size(); ++i)
+            content[i] = char('a' + i % 26);
+        const std::string path = pathOf(("head" + std::to_string(size)).c_str());
+        writeFile(path, content);
+        std::vector<char> head(size_t(kAsked) + 1, '#');
+        const int64 expected = std::min(size, kAsked);
+        ASSERT_EQ(ReadFileHead(path.c_str(), head.data(), kAsked), expected) << size;
+        EXPECT_EQ(std::string(head.data(), size_t(expected)), content.substr(0, size_t(expected))) << size;
+        EXPECT_EQ(head[size_t(expected)], '#') << size;
+    }
+    char head[4];
+    EXPECT_EQ(ReadFileHead(fFolder.c_str(), head, sizeof head), -1);
 }
 
 TEST_F(FileFunctionsTest, SpecialFilesAreRefusedWithoutBlocking)
