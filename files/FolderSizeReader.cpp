@@ -97,14 +97,47 @@ FolderSizeReader::FolderSizeReader(int64 period, bool startWithFirstJob)
 
 size_t FolderSizeReader::WorkKeyHash::operator()(const WorkKey& key) const
 {
-    const size_t pointers = std::hash<const void*>()(key.entry) * 31 + std::hash<const void*>()(key.folderCache);
-    return (pointers * 31 + std::hash<const void*>()(key.contentCache)) * 8 + key.kinds;
+    // The entries of a listing lie side by side: every bit of their addresses is mixed into
+    // the low bits, which choose the place.
+    const auto mix = [](uint64 value) {
+        value ^= value >> 33;
+        value *= 0xFF51AFD7ED558CCDull;
+        value ^= value >> 33;
+        value *= 0xC4CEB9FE1A85EC53ull;
+        return value ^ (value >> 33);
+    };
+    const uint64 caches = uint64(uintptr_t(key.folderCache)) * 31 + uint64(uintptr_t(key.contentCache));
+    return size_t(mix(uint64(uintptr_t(key.entry)) ^ mix(caches)));
 }
 
 FolderSizeReader::WorkKey FolderSizeReader::keyOf(const FolderSizeJob& job)
 {
-    const uint8 kinds = uint8((job.measure ? 1 : 0) | (job.metadata ? 2 : 0) | (job.content ? 4 : 0));
-    return {job.entry, job.folderCache, job.contentCache, kinds};
+    return {job.entry, job.folderCache, job.contentCache};
+}
+
+uint8 FolderSizeReader::kindsOf(const FolderSizeJob& job)
+{
+    return uint8((job.measure ? 1 : 0) | (job.metadata ? 2 : 0) | (job.content ? 4 : 0));
+}
+
+bool FolderSizeReader::markQueued(QueuedWork& queued, const FolderSizeJob& job)
+{
+    uint8* kinds = queued.try_emplace(keyOf(job), 0).first;
+    const uint8 bit = uint8(1u << kindsOf(job));
+    if ((*kinds & bit) != 0)
+        return false;
+    *kinds = uint8(*kinds | bit);
+    return true;
+}
+
+void FolderSizeReader::unmarkQueued(QueuedWork& queued, const FolderSizeJob& job)
+{
+    uint8* kinds = queued.find(keyOf(job));
+    if (kinds == nullptr)
+        return;
+    *kinds = uint8(*kinds & ~(1u << kindsOf(job)));
+    if (*kinds == 0)
+        queued.erase(keyOf(job));
 }
 
 FolderSizeReader::~FolderSizeReader()
@@ -196,7 +229,7 @@ void FolderSizeReader::createReader()
     state->jobFunction = [state, guard](FolderSizeJob& job) {
         {
             std::lock_guard<std::mutex> locker(guard->queuedLock);
-            guard->queued.erase(keyOf(job));
+            unmarkQueued(guard->queued, job);
         }
         const bool goOn = runJob(job, &state->stop, guard->lock, guard->stopped);
         if (!goOn)
@@ -229,16 +262,15 @@ bool FolderSizeReader::AddJob(const FolderSizeJob& job)
 
 bool FolderSizeReader::queueNew(const FolderSizeJob& job)
 {
-    const WorkKey key = keyOf(job);
     {
         std::lock_guard<std::mutex> locker(fGuard->queuedLock);
-        if (!fGuard->queued.insert(key).second)
+        if (!markQueued(fGuard->queued, job))
             return false;
     }
     if (fThread->AddJob(job))
         return true;
     std::lock_guard<std::mutex> locker(fGuard->queuedLock);
-    fGuard->queued.erase(key);
+    unmarkQueued(fGuard->queued, job);
     return false;
 }
 
@@ -253,16 +285,16 @@ int32 FolderSizeReader::RemoveJobs()
 {
     if (fThread == nullptr)
         return 0;
-    std::vector<WorkKey> removed;
+    std::vector<FolderSizeJob> removed;
     const int32 count = fThread->RemoveJobs([this, &removed](const FolderSizeJob& job) {
         if (job.holder != this)
             return false;
-        removed.push_back(keyOf(job));
+        removed.push_back(job);
         return true;
     });
     std::lock_guard<std::mutex> locker(fGuard->queuedLock);
-    for (const WorkKey& key : removed)
-        fGuard->queued.erase(key);
+    for (const FolderSizeJob& job : removed)
+        unmarkQueued(fGuard->queued, job);
     return count;
 }
 

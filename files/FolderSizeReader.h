@@ -15,8 +15,8 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <unordered_set>
 
+#include "core/FlatHashMap.h"
 #include "core/Types.h"
 #include "files/FileInfo.h"
 
@@ -65,18 +65,22 @@ public:
     void Stop();
 
 private:
-    // The work of a job: equal keys are equal jobs (SameWork).
+    // The work of a job: its entry and caches, and the kinds of work it does (a number
+    // below 8); equal keys and kinds are equal jobs (SameWork).
     struct WorkKey {
         const FileInfo* entry;
         const FolderCache* folderCache;
         const ContentCache* contentCache;
-        uint8 kinds;
         bool operator==(const WorkKey& other) const = default;
     };
     struct WorkKeyHash {
         size_t operator()(const WorkKey& key) const;
     };
     static WorkKey keyOf(const FolderSizeJob& job);
+    static uint8 kindsOf(const FolderSizeJob& job);
+    // The jobs queued for a key: one bit for each kinds number. An entry's metadata and
+    // content jobs share one place.
+    using QueuedWork = FlatHashMap<WorkKey, uint8, WorkKeyHash>;
 
     // Shared with the worker's job function: the lock under which a job reads and writes
     // the entry, and whether the listing may still be touched.
@@ -87,15 +91,19 @@ private:
         // starts a new reader instead of waiting in a queue nobody takes from.
         std::atomic<bool> workerEnded{false};
         // The work of the queued jobs: a job equal to a queued one is refused without a
-        // walk over the queue (a large folder queues two jobs per file). A job's key goes
+        // walk over the queue (a large folder queues two jobs per file). A job's work goes
         // as the worker starts it.
         std::mutex queuedLock;
-        std::unordered_set<WorkKey, WorkKeyHash> queued;
+        QueuedWork queued;
     };
 
     void createReader();
     // Queues a job whose work is not queued yet.
     bool queueNew(const FolderSizeJob& job);
+    // Under the queued lock: marks the job's work queued (false when it was already), and
+    // takes the mark away again.
+    static bool markQueued(QueuedWork& queued, const FolderSizeJob& job);
+    static void unmarkQueued(QueuedWork& queued, const FolderSizeJob& job);
 
     int64 fPeriod;
     bool fStartWithFirstJob;
