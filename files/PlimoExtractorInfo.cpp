@@ -1,7 +1,6 @@
 // Option values and revisions, effective versions, masks and content-block headers.
 #include "files/PlimoExtractorInfo.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -33,22 +32,15 @@ bool change(ExtractorOption& option, T& field, T newValue, bool counted)
     return true;
 }
 
-// A star followed by characters that are no wildcards ("*.wav").
-bool isStarAndEnding(std::string_view mask)
-{
-    return mask.size() > 1 && mask[0] == '*'
-        && std::none_of(mask.begin() + 1, mask.end(), [](char c) { return c == '*' || c == '?'; });
-}
-
 // Whether the name ends with the ending, ASCII letters in either case (as MatchWildcard
-// compares them).
+// compares them). Compared from the end, where names of other kinds differ first.
 bool endsWithIgnoringCase(std::string_view name, std::string_view ending)
 {
     if (name.size() < ending.size())
         return false;
     const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-    const std::string_view last = name.substr(name.size() - ending.size());
-    for (size_t i = 0; i < ending.size(); ++i) {
+    const char* last = name.data() + (name.size() - ending.size());
+    for (size_t i = ending.size(); i-- > 0;) {
         if (fold(last[i]) != fold(ending[i]))
             return false;
     }
@@ -106,12 +98,15 @@ bool ExtractorAppliesTo(const PlimoExtractorInfo* info, const char* fileName)
     const std::string_view name(fileName);
     std::string mask;
     while (*masks != 0) {
-        const char* end = std::strchr(masks, ';');
-        const size_t length = end != nullptr ? size_t(end - masks) : std::strlen(masks);
+        // One pass finds the mask's end and whether a wildcard follows its first character.
+        size_t length = 0;
+        bool laterWildcard = false;
+        for (; masks[length] != 0 && masks[length] != ';'; ++length)
+            laterWildcard = laterWildcard || (length > 0 && (masks[length] == '*' || masks[length] == '?'));
         const std::string_view written(masks, length);
         // Most masks are a star and an ending ("*.wav"): a folder's every file is tried
         // against every extractor's masks, so those compare in place.
-        if (isStarAndEnding(written)) {
+        if (length > 1 && masks[0] == '*' && !laterWildcard) {
             if (endsWithIgnoringCase(name, written.substr(1)))
                 return true;
         } else if (!written.empty() && MatchWildcard(mask.assign(written).c_str(), fileName)) {
