@@ -120,24 +120,32 @@ uint8 FolderSizeReader::kindsOf(const FolderSizeJob& job)
     return uint8((job.measure ? 1 : 0) | (job.metadata ? 2 : 0) | (job.content ? 4 : 0));
 }
 
-bool FolderSizeReader::markQueued(QueuedWork& queued, const FolderSizeJob& job)
+bool FolderSizeReader::markQueued(QueuedWork& queued, FolderSizeJob& job)
 {
-    uint8* kinds = queued.try_emplace(keyOf(job), 0).first;
+    const auto [place, added] = queued.places.try_emplace(keyOf(job), uint32(queued.kinds.size()));
+    if (added)
+        queued.kinds.push_back(0);
+    uint8& kinds = queued.kinds[*place];
     const uint8 bit = uint8(1u << kindsOf(job));
-    if ((*kinds & bit) != 0)
+    if ((kinds & bit) != 0)
         return false;
-    *kinds = uint8(*kinds | bit);
+    kinds = uint8(kinds | bit);
+    ++queued.count;
+    job.queuedPlace = *place;
     return true;
 }
 
 void FolderSizeReader::unmarkQueued(QueuedWork& queued, const FolderSizeJob& job)
 {
-    uint8* kinds = queued.find(keyOf(job));
-    if (kinds == nullptr)
+    if (job.queuedPlace >= queued.kinds.size())
         return;
-    *kinds = uint8(*kinds & ~(1u << kindsOf(job)));
-    if (*kinds == 0)
-        queued.erase(keyOf(job));
+    uint8& kinds = queued.kinds[job.queuedPlace];
+    const uint8 bit = uint8(1u << kindsOf(job));
+    if ((kinds & bit) == 0)
+        return;
+    kinds = uint8(kinds & ~bit);
+    if (--queued.count == 0)
+        queued = QueuedWork();
 }
 
 FolderSizeReader::~FolderSizeReader()
@@ -260,7 +268,7 @@ bool FolderSizeReader::AddJob(const FolderSizeJob& job)
     return queueNew(job);
 }
 
-bool FolderSizeReader::queueNew(const FolderSizeJob& job)
+bool FolderSizeReader::queueNew(FolderSizeJob job)
 {
     {
         std::lock_guard<std::mutex> locker(fGuard->queuedLock);
@@ -316,7 +324,7 @@ bool FolderSizeReader::IsIdle() const
     // A job's work leaves the queued set only as the worker starts it, and busy is set
     // before: between the two the job counts as queued.
     std::lock_guard<std::mutex> locker(fGuard->queuedLock);
-    return fGuard->queued.empty() && !fThread->IsBusy();
+    return fGuard->queued.count == 0 && !fThread->IsBusy();
 }
 
 bool FolderSizeReader::WorkerEnded() const

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "core/FlatHashMap.h"
 #include "core/Types.h"
@@ -33,8 +34,10 @@ struct FolderSizeJob {
     bool measure = false;
     bool metadata = false;
     bool content = false;
+    // Set by the reader as it queues the job: the place where its work is marked queued.
+    uint32 queuedPlace = 0;
 
-    // Equal in every field but the holder.
+    // Equal in every field but the holder and the place.
     bool SameWork(const FolderSizeJob& other) const;
 };
 
@@ -78,9 +81,15 @@ private:
     };
     static WorkKey keyOf(const FolderSizeJob& job);
     static uint8 kindsOf(const FolderSizeJob& job);
-    // The jobs queued for a key: one bit for each kinds number. An entry's metadata and
-    // content jobs share one place.
-    using QueuedWork = FlatHashMap<WorkKey, uint8, WorkKeyHash>;
+    // The queued work: each key's place, in the order first queued, holds one bit for each
+    // kinds number (an entry's metadata and content jobs share it). A job carries its place,
+    // so the worker clears its bit where the jobs before it cleared theirs instead of
+    // looking the key up anywhere in the table. The places go once no work is queued.
+    struct QueuedWork {
+        FlatHashMap<WorkKey, uint32, WorkKeyHash> places;
+        std::vector<uint8> kinds;
+        size_t count = 0;
+    };
 
     // Shared with the worker's job function: the lock under which a job reads and writes
     // the entry, and whether the listing may still be touched.
@@ -99,10 +108,10 @@ private:
 
     void createReader();
     // Queues a job whose work is not queued yet.
-    bool queueNew(const FolderSizeJob& job);
-    // Under the queued lock: marks the job's work queued (false when it was already), and
-    // takes the mark away again.
-    static bool markQueued(QueuedWork& queued, const FolderSizeJob& job);
+    bool queueNew(FolderSizeJob job);
+    // Under the queued lock: marks the job's work queued and notes its place in the job
+    // (false when it was queued already), and takes the mark away again.
+    static bool markQueued(QueuedWork& queued, FolderSizeJob& job);
     static void unmarkQueued(QueuedWork& queued, const FolderSizeJob& job);
 
     int64 fPeriod;
