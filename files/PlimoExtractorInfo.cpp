@@ -96,21 +96,23 @@ bool ExtractorAppliesTo(const PlimoExtractorInfo* info, const char* fileName)
     if (masks == nullptr)
         return false;
     const std::string_view name(fileName);
+    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    const char lastOfName = name.empty() ? 0 : fold(name.back());
     std::string mask;
     while (*masks != 0) {
-        // One pass finds the mask's end and whether a wildcard follows its first character.
-        size_t length = 0;
-        bool laterWildcard = false;
-        for (; masks[length] != 0 && masks[length] != ';'; ++length)
-            laterWildcard = laterWildcard || (length > 0 && (masks[length] == '*' || masks[length] == '?'));
+        const char* end = std::strchr(masks, ';');
+        const size_t length = end != nullptr ? size_t(end - masks) : std::strlen(masks);
         const std::string_view written(masks, length);
-        // Most masks are a star and an ending ("*.wav"): a folder's every file is tried
-        // against every extractor's masks, so those compare in place.
-        if (length > 1 && masks[0] == '*' && !laterWildcard) {
-            if (endsWithIgnoringCase(name, written.substr(1)))
+        // A mask that ends in a letter matches only names that end in it: a folder's every
+        // file is tried against every extractor's masks, and most differ there.
+        const char last = length > 0 ? masks[length - 1] : 0;
+        const bool endsInWildcard = last == '*' || last == '?';
+        const bool mayMatch = length > 0 && (endsInWildcard || fold(last) == lastOfName);
+        if (mayMatch) {
+            // Most masks are a star and an ending ("*.wav"): those compare in place.
+            const bool starAndEnding = length > 1 && masks[0] == '*' && written.find_first_of("*?", 1) == std::string_view::npos;
+            if (starAndEnding ? endsWithIgnoringCase(name, written.substr(1)) : MatchWildcard(mask.assign(written).c_str(), fileName))
                 return true;
-        } else if (!written.empty() && MatchWildcard(mask.assign(written).c_str(), fileName)) {
-            return true;
         }
         masks += length;
         if (*masks == ';')
