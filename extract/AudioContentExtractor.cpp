@@ -12,7 +12,6 @@
 #include "extract/WaveformBuilder.h"
 #include "files/LogFile.h"
 #include "files/PlimoExtractorInfo.h"
-#include "platform/FileSystem.h"
 
 namespace {
 
@@ -80,10 +79,8 @@ int32 ExtractAudioContent(const char* path, void** content, uint32* size, const 
     const int64 points = ExtractorOptionInteger(AudioExtractorOptions()[0]);
     if (points <= 0 || points > 0xFFFF)
         return -1;
-    // As for the metadata: the head from a regular file first, the path asked again before
-    // the decoders' libraries open it.
-    const std::vector<AudioExtractorDecoder> decoders = AudioExtractorDecoders(path);
-    if (decoders.empty() || !platform::IsRegularFile(path))
+    const std::vector<AudioExtractorDecoder> decoders = AudioExtractorDecodersOfRegularFile(path);
+    if (decoders.empty())
         return -1;
     if (LoggingEnabled())
         AppendLogLine(PString::Format("ExtractAudioContent %s...\n", path).String(), true);

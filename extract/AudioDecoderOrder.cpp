@@ -7,6 +7,7 @@
 
 #include "core/FileFunctions.h"
 #include "core/PString.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -121,6 +122,14 @@ std::vector<AudioExtractorDecoder> AudioExtractorDecoders(const char* path)
     const AudioFileHead head = readHead(path);
     std::erase_if(order, [&head](AudioExtractorDecoder decoder) { return !mayRead(decoder, head); });
     return order;
+}
+
+std::vector<AudioExtractorDecoder> AudioExtractorDecodersOfRegularFile(const char* path)
+{
+    std::vector<AudioExtractorDecoder> decoders = AudioExtractorDecoders(path);
+    if (!decoders.empty() && !platform::IsRegularFile(path))
+        decoders.clear();
+    return decoders;
 }
 
 std::vector<AudioExtractorDecoder> AudioExtractorDecoderOrder(const char* path)

@@ -38,4 +38,8 @@ AudioContainer FileContainer(const char* path);
 // file that only carries an audio name (a folder of text files called .wav) costs one read
 // instead of an open by every decoder.
 std::vector<AudioExtractorDecoder> AudioExtractorDecoders(const char* path);
+// AudioExtractorDecoders for the decoders' libraries, which open the path themselves: the
+// head comes from a regular file only, and the path is asked again (none when it is no
+// regular file) only when the head leaves a decoder a chance.
+std::vector<AudioExtractorDecoder> AudioExtractorDecodersOfRegularFile(const char* path);
 

@@ -9,17 +9,14 @@
 #include "extract/MetadataValueList.h"
 #include "extract/WAVMetadata.h"
 #include "files/LogFile.h"
-#include "platform/FileSystem.h"
 
 int32 ExtractAudioMetadata(const char* path, MetadataValue** values, int32* count)
 {
     if (path == nullptr || values == nullptr || count == nullptr)
         return -1;
-    // The head is read from a regular file only, and a file that merely carries an audio
-    // name costs that read alone. The decoders' libraries open the path themselves, so it
-    // is asked again before they get it.
-    const std::vector<AudioExtractorDecoder> decoders = AudioExtractorDecoders(path);
-    if (decoders.empty() || !platform::IsRegularFile(path))
+    // A file that merely carries an audio name costs a head read alone.
+    const std::vector<AudioExtractorDecoder> decoders = AudioExtractorDecodersOfRegularFile(path);
+    if (decoders.empty())
         return -1;
     if (LoggingEnabled())
         AppendLogLine(PString::Format("ExtractAudioMetadata %s...\n", path).String(), true);
