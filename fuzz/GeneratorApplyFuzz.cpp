@@ -1,18 +1,24 @@
-// Fuzzes the generator bodies: the bytes choose a generator, its option values, a seed, a
+// Fuzzes the generator bodies: the bytes choose a generator, its option values, a seed (for the
+// strum pattern also its stored steps and string mask, for fingerpicking its two texts), a
 // length of up to 65,536 ticks, the phrase's rhythm events and a time signature (or no harmony
 // context). Every run ends with its events inside their list: none of negative length, each
 // starting within the list (a last note may sound past its end: the phrase cuts its rhythm to
 // its length). The generators with a note-list form run that too.
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "FuzzBytes.h"
 #include "FuzzController.h"
 #include "FuzzCheck.h"
 #include "music/generators/bodies/DummyGenerator.h"
+#include "music/generators/bodies/Fingerpicking.h"
 #include "music/generators/bodies/ManualEditing.h"
+#include "music/generators/bodies/ModernChordPattern.h"
+#include "music/generators/bodies/PianoChordPattern.h"
 #include "music/generators/bodies/RestGenerator.h"
 #include "music/generators/bodies/RhythmGenerators.h"
+#include "music/generators/bodies/StrumPattern.h"
 #include "music/notes/NoteList.h"
 #include "music/phrases/HarmonyContext.h"
 #include "music/phrases/PhraseInstance.h"
@@ -33,6 +39,10 @@ enum Generator : uint8 {
     kGenericRhythm,
     kSchillinger,
     kPolyrhythm,
+    kPianoChordPattern,
+    kStrumPattern,
+    kModernChordPattern,
+    kFingerpicking,
     kGeneratorCount,
 };
 
@@ -49,6 +59,10 @@ void define(Generator which, PhraseDef& definition)
     case kGenericRhythm: InitializeGenericRhythm(&definition); break;
     case kSchillinger: InitializeSchillingersInterference(&definition); break;
     case kPolyrhythm: InitializePolyrhythm(&definition); break;
+    case kPianoChordPattern: InitializePianoChordPatternGenerator(&definition); break;
+    case kStrumPattern: InitializeStrumPatternGenerator(&definition); break;
+    case kModernChordPattern: InitializeModernChordPatternGenerator(&definition); break;
+    case kFingerpicking: InitializeFingerpickingGenerator(&definition); break;
     default: break;
     }
 }
@@ -93,6 +107,29 @@ void runNoteListForm(Generator which, PhraseController& controller, int32 length
     checkInside(notes);
 }
 
+// Stored strum steps (string code, strum flags, delay) and the string mask.
+void readStrumSteps(FuzzBytes& bytes, PhraseController& controller)
+{
+    const int32 steps = bytes.Next<uint8>() % 17;
+    for (int32 i = 0; i < steps; i++) {
+        const StrumStep step{bytes.Next<uint32>(), bytes.Next<uint8>(), bytes.Next<uint8>()};
+        controller.params[0].curve.AppendPointCopy(step.ToPoint());
+    }
+    controller.params[0].layoutHint = bytes.Next<uint8>();
+}
+
+// The note selection and the custom picking pattern: up to 23 bytes each (a zero byte read as
+// a space).
+void readPickingTexts(FuzzBytes& bytes, PhraseController& controller)
+{
+    for (int32 slot : {0, 4}) {
+        std::string text(bytes.Next<uint8>() % 24, ' ');
+        for (char& c : text)
+            c = char(std::max<uint8>(bytes.Next<uint8>(), ' '));
+        controller.params[slot].format = text.c_str();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -105,6 +142,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PhraseController& controller = *phrase.def.generator;
 
     FuzzControllerOptions(bytes, controller, kMostOptions);
+    if (which == kStrumPattern)
+        readStrumSteps(bytes, controller);
+    if (which == kFingerpicking)
+        readPickingTexts(bytes, controller);
+    // The piano pattern's velocity, humanize and rootless options lie past the common ones.
+    for (int32 i = kMostOptions; which == kPianoChordPattern && i < controller.CountParams(); i++)
+        controller.params[i].value = bytes.Next<float>();
 
     const int32 length = int32(bytes.Next<uint32>() % (kLongest + 1));
     const int8 bars = bytes.Next<int8>();

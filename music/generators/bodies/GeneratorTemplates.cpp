@@ -1,21 +1,28 @@
 // The list of generator templates and its table of definition functions.
 #include "music/generators/bodies/GeneratorTemplates.h"
 
-#include <array>
 #include <memory>
 
 #include "core/TObjectList.h"
+#include "music/generators/bodies/Fingerpicking.h"
+#include "music/generators/bodies/ModernChordPattern.h"
+#include "music/generators/bodies/PianoChordPattern.h"
 #include "music/generators/bodies/RestGenerator.h"
 #include "music/generators/bodies/RhythmGenerators.h"
+#include "music/generators/bodies/StrumPattern.h"
 #include "music/phrases/PhraseDef.h"
 
 namespace {
 
 // The definition functions of the generators the engine knows, in the order menus show them;
 // each generator adds its own.
-constexpr std::array<GeneratorDefinition, 7> kGeneratorDefinitions{InitializeSchillingersInterference,
+constexpr GeneratorDefinition kGeneratorDefinitions[]{InitializeSchillingersInterference,
     InitializePolyrhythm, InitializeGenericRhythm, InitializeProbabilisticRhythm, InitializeSubdivision,
-    InitializeModernRandomRhythm, InitializeRest};
+    InitializeModernRandomRhythm, InitializeRest,
+    // Accompaniment patterns.
+    InitializePianoChordPatternGenerator, InitializeStrumPatternGenerator, InitializeModernChordPatternGenerator,
+    InitializeFingerpickingGenerator,
+};
 
 std::unique_ptr<TObjectList<PhraseDef*>> sTemplates;
 
