@@ -2,15 +2,13 @@
 // typed patterns, few picking entries, sustain, and the notes it sounds against chords.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
-#include <set>
 #include <vector>
 
-#include "music/chords/BasicChord.h"
-#include "music/chords/Scale.h"
+#include "FourChordHarmony.h"
 #include "music/generators/bodies/Fingerpicking.h"
 #include "music/phrases/HarmonyContext.h"
-#include "music/phrases/NoteRendering.h"
 #include "music/phrases/PhraseInstance.h"
 
 namespace {
@@ -192,27 +190,14 @@ TEST(Fingerpicking, SustainLetsStringsRing)
 
 TEST(Fingerpicking, SoundsOnlyTonesOfTheChordInForce)
 {
-    HarmonyContext harmony;
-    harmony.SetDefaults();
-    harmony.Clear();
-    const std::vector<std::vector<int16>> chords = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    for (size_t i = 0; i < chords.size(); i++) {
-        auto* chord = new BasicChord("Test", 3, chords[i].data(), 0, -1, true);
-        chord->position = int32(i) * 1024;
-        harmony.AddChord(chord);
-    }
-    harmony.AddScale(new Scale("Major", 0, nullptr));
+    FourChordHarmony chords;
     for (uint64 seed = 1; seed <= 10; seed++) {
         PickingPhrase picking(4, seed);
-        PhraseNoteList notes = picking.Run(&harmony);
+        const PhraseNoteList& notes = picking.Run(&chords.harmony);
         ASSERT_GE(notes.CountEvents(), 32);
-        for (PhraseNoteEvent& note : notes.events) {
-            const int16 pitch = RenderPhraseNotes(note, harmony.GetChordAt(note.start), harmony.GetScaleAt(note.start),
-                false, false, 0, 0, true);
-            std::set<int32> classes;
-            for (int16 tone : chords[size_t(note.start / 1024)])
-                classes.insert(tone % 12);
-            EXPECT_TRUE(classes.count(pitch % 12) == 1) << seed << " at " << note.start << ": " << pitch;
+        for (const PhraseNoteEvent& note : notes.events) {
+            const int16 pitch = chords.Render(note);
+            EXPECT_TRUE(chords.IsChordTone(pitch, note.start)) << seed << " at " << note.start << ": " << pitch;
         }
     }
 }

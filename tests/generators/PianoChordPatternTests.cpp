@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "music/chords/BasicChord.h"
-#include "music/chords/Scale.h"
+#include "FourChordHarmony.h"
 #include "music/generators/bodies/PianoChordPattern.h"
 #include "music/phrases/HarmonyContext.h"
-#include "music/phrases/NoteRendering.h"
 #include "music/phrases/PhraseInstance.h"
 
 namespace {
@@ -334,33 +332,19 @@ TEST(PianoChordPattern, HandsSwitchedOff)
 
 TEST(PianoChordPattern, SoundsOnlyTonesOfTheChordInForce)
 {
-    HarmonyContext harmony;
-    harmony.SetDefaults();
-    harmony.Clear();
-    const std::vector<std::vector<int16>> chords = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    for (size_t i = 0; i < chords.size(); i++) {
-        auto* chord = new BasicChord("Test", 3, chords[i].data(), 0, -1, true);
-        chord->position = int32(i) * 1024;
-        harmony.AddChord(chord);
-    }
-    harmony.AddScale(new Scale("Major", 0, nullptr));
+    FourChordHarmony chords;
     for (int32 mode = 0; mode <= 29; mode++) {
         for (int32 position = 0; position <= 3; position++) {
             PianoPhrase piano(32, 128);
             piano.Plain().Set(kMode, float(mode)).Set(kPosition, float(position)).Set(kBass, -24);
-            PhraseNoteList notes = piano.Run(&harmony);
             int32 sounded = 0;
-            for (PhraseNoteEvent& event : notes.events) {
-                const int32 bar = event.start / 1024;
-                BasicChord* chord = harmony.GetChordAt(event.start);
-                const int16 pitch = RenderPhraseNotes(event, chord, harmony.GetScaleAt(event.start), false, false, 0, 0, true);
+            for (const PhraseNoteEvent& event : piano.Run(&chords.harmony).events) {
+                // The 7th to 13th of rhythmic chords do not sound over triads.
+                const int16 pitch = chords.Render(event);
                 if (pitch == -1000)
                     continue;
                 sounded++;
-                std::set<int32> classes;
-                for (int16 note : chords[bar])
-                    classes.insert(note % 12);
-                EXPECT_TRUE(classes.count(pitch % 12) == 1)
+                EXPECT_TRUE(chords.IsChordTone(pitch, event.start))
                     << "mode " << mode << " position " << position << " at " << event.start << ": " << pitch;
             }
             EXPECT_GT(sounded, 32) << mode << " " << position;

@@ -8,12 +8,10 @@
 #include <set>
 #include <vector>
 
+#include "FourChordHarmony.h"
 #include "core/PBuffer.h"
-#include "music/chords/BasicChord.h"
-#include "music/chords/Scale.h"
 #include "music/generators/bodies/StrumPattern.h"
 #include "music/phrases/HarmonyContext.h"
-#include "music/phrases/NoteRendering.h"
 #include "music/phrases/PhraseInstance.h"
 
 namespace {
@@ -334,29 +332,14 @@ TEST(StrumPattern, StepsThroughTheControllerChunk)
 
 TEST(StrumPattern, SoundsOnlyTonesOfTheChordInForce)
 {
-    HarmonyContext harmony;
-    harmony.SetDefaults();
-    harmony.Clear();
-    const std::vector<std::vector<int16>> chords = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    for (size_t i = 0; i < chords.size(); i++) {
-        auto* chord = new BasicChord("Test", 3, chords[i].data(), 0, -1, true);
-        chord->position = int32(i) * 1024;
-        harmony.AddChord(chord);
-    }
-    harmony.AddScale(new Scale("Major", 0, nullptr));
+    FourChordHarmony chords;
     for (uint64 seed = 1; seed <= 10; seed++) {
         StrumPhrase strum(quarters(16), seed);
-        PhraseNoteList notes = strum.Run(&harmony);
-        int32 sounded = 0;
-        for (PhraseNoteEvent& note : notes.events) {
-            BasicChord* chord = harmony.GetChordAt(note.start);
-            const int16 pitch = RenderPhraseNotes(note, chord, harmony.GetScaleAt(note.start), false, false, 0, 0, true);
-            std::set<int32> classes;
-            for (int16 tone : chords[size_t(note.start / 1024)])
-                classes.insert(tone % 12);
-            EXPECT_TRUE(classes.count(pitch % 12) == 1) << seed << " at " << note.start << ": " << pitch;
-            sounded++;
+        const PhraseNoteList& notes = strum.Run(&chords.harmony);
+        EXPECT_GE(notes.CountEvents(), 32) << seed;
+        for (const PhraseNoteEvent& note : notes.events) {
+            const int16 pitch = chords.Render(note);
+            EXPECT_TRUE(chords.IsChordTone(pitch, note.start)) << seed << " at " << note.start << ": " << pitch;
         }
-        EXPECT_GE(sounded, 32) << seed;
     }
 }

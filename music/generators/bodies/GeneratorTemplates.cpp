@@ -15,16 +15,20 @@
 namespace {
 
 // The definition functions of the generators the engine knows, in the order menus show them;
-// each generator adds its own.
-constexpr GeneratorDefinition kGeneratorDefinitions[]{InitializeSchillingersInterference,
+// each generator adds its own. Rhythm generators fill a phrase's rhythm, note generators its
+// notes.
+constexpr GeneratorDefinition kRhythmGeneratorDefinitions[]{InitializeSchillingersInterference,
     InitializePolyrhythm, InitializeGenericRhythm, InitializeProbabilisticRhythm, InitializeSubdivision,
-    InitializeModernRandomRhythm, InitializeRest,
+    InitializeModernRandomRhythm, InitializeRest};
+constexpr GeneratorDefinition kNoteGeneratorDefinitions[]{
     // Accompaniment patterns.
     InitializePianoChordPatternGenerator, InitializeStrumPatternGenerator, InitializeModernChordPatternGenerator,
     InitializeFingerpickingGenerator,
 };
 
 std::unique_ptr<TObjectList<PhraseDef*>> sTemplates;
+// The first so many templates are the rhythm generators.
+int32 sRhythmTemplateCount = 0;
 
 const TList<PhraseDef*>& emptyList()
 {
@@ -36,27 +40,38 @@ const TList<PhraseDef*>& emptyList()
 
 void BuildGeneratorTemplates()
 {
-    BuildGeneratorTemplates(kGeneratorDefinitions);
+    BuildGeneratorTemplates(kRhythmGeneratorDefinitions, kNoteGeneratorDefinitions);
 }
 
-void BuildGeneratorTemplates(std::span<const GeneratorDefinition> definitions)
+void BuildGeneratorTemplates(std::span<const GeneratorDefinition> rhythmGenerators,
+    std::span<const GeneratorDefinition> noteGenerators)
 {
     auto templates = std::make_unique<TObjectList<PhraseDef*>>();
-    for (GeneratorDefinition define : definitions) {
-        auto* definition = new PhraseDef;
-        definition->generator = std::make_unique<PhraseController>();
-        define(definition);
-        definition->name = definition->generator->name;
-        definition->group = PhraseDef::kGeneratorGroup;
-        definition->flags |= PhraseDefFlags::Generator;
-        templates->Add(definition);
+    for (std::span<const GeneratorDefinition> table : {rhythmGenerators, noteGenerators}) {
+        for (GeneratorDefinition define : table) {
+            auto* definition = new PhraseDef;
+            definition->generator = std::make_unique<PhraseController>();
+            define(definition);
+            definition->name = definition->generator->name;
+            definition->group = PhraseDef::kGeneratorGroup;
+            definition->flags |= PhraseDefFlags::Generator;
+            templates->Add(definition);
+        }
     }
     sTemplates = std::move(templates);
+    sRhythmTemplateCount = int32(rhythmGenerators.size());
 }
 
 void FreeGeneratorTemplates()
 {
     sTemplates.reset();
+    sRhythmTemplateCount = 0;
+}
+
+bool IsRhythmGeneratorTemplate(const PhraseDef* definition)
+{
+    const int32 index = GeneratorTemplateList().IndexOf(const_cast<PhraseDef*>(definition));
+    return index >= 0 && index < sRhythmTemplateCount;
 }
 
 const TList<PhraseDef*>& GeneratorTemplateList()

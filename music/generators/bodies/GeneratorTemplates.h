@@ -15,15 +15,21 @@ class PhraseDef;
 // Fills the generator controller of a new definition.
 using GeneratorDefinition = void (*)(PhraseDef* definition);
 
-// Replaces the list by one definition per entry of the engine's table of generators (in its
-// order), each named after its generator, in the group "Generators", flagged as generated.
+// Replaces the list by one definition per entry of the engine's tables of generators (its
+// rhythm generators, then its note generators, each in table order), each named after its
+// generator, in the group "Generators", flagged as generated.
 void BuildGeneratorTemplates();
-// The same from another table.
-void BuildGeneratorTemplates(std::span<const GeneratorDefinition> definitions);
+// The same from other tables.
+void BuildGeneratorTemplates(std::span<const GeneratorDefinition> rhythmGenerators,
+    std::span<const GeneratorDefinition> noteGenerators = {});
 // Deletes the list and its definitions; every lookup answers null again.
 void FreeGeneratorTemplates();
 // Empty until built.
 const TList<PhraseDef*>& GeneratorTemplateList();
+
+// Whether the template came from the rhythm generators' table: the templates a rhythm
+// generator menu offers.
+bool IsRhythmGeneratorTemplate(const PhraseDef* definition);
 
 // The first definition whose name equals the name ignoring case; null when none.
 PhraseDef* FindFactoryPhrase(const char* name);

@@ -46,7 +46,7 @@ void PrepareRhythmGeneratorMenu(UIPopUp* menu, const char* current, const char* 
     menu->AddSeparator();
     TList<PhraseDef*> obsolete;
     for (PhraseDef* definition : GeneratorTemplateList()) {
-        if (definition->name.Equals(kFollowTrack))
+        if (definition->name.Equals(kFollowTrack) || !IsRhythmGeneratorTemplate(definition))
             continue;
         if (isObsolete(PString(definition->name.String())))
             obsolete.Add(definition);

@@ -64,6 +64,6 @@ int32 IndicesOfLargest(int32 count, float* values, int32 wanted, int32* out);
 
 // Empties the menu and fills it with items posting 'RGen' with the generator's "name" (and,
 // when fieldName is given, the pointer fieldValue under it): "Manual Editing", "Follow
-// Track", then every generator template but "Follow Track", the older ones in a sub-menu
+// Track", then every rhythm generator template but "Follow Track", the older ones in a sub-menu
 // "Obsolete" at the end. The item of the current name is marked.
 void PrepareRhythmGeneratorMenu(UIPopUp* menu, const char* current, const char* fieldName, const void* fieldValue);
