@@ -1,7 +1,7 @@
 // Fuzzes the generator bodies: the bytes choose a generator, its option values, a seed (for the
 // strum pattern also its stored steps and string mask, for fingerpicking its two texts), a
 // length of up to 65,536 ticks, the phrase's rhythm events and a time signature (or no harmony
-// context). Every run ends with its events inside their list: none of negative length, each
+// context); for the generators that read a note selection, its text and the chord in force. Every run ends with its events inside their list: none of negative length, each
 // starting within the list (a last note may sound past its end: the phrase cuts its rhythm to
 // its length). The generators with a note-list form run that too.
 #include <algorithm>
@@ -11,13 +11,19 @@
 #include "FuzzBytes.h"
 #include "FuzzController.h"
 #include "FuzzCheck.h"
+#include "music/chords/BasicChord.h"
+#include "music/generators/bodies/ArpeggioGenerators.h"
+#include "music/generators/bodies/ChordBassGenerators.h"
 #include "music/generators/bodies/DummyGenerator.h"
 #include "music/generators/bodies/Fingerpicking.h"
+#include "music/generators/bodies/GenericGenerator.h"
 #include "music/generators/bodies/ManualEditing.h"
 #include "music/generators/bodies/ModernChordPattern.h"
+#include "music/generators/bodies/OstinatoGenerator.h"
 #include "music/generators/bodies/PianoChordPattern.h"
 #include "music/generators/bodies/RestGenerator.h"
 #include "music/generators/bodies/RhythmGenerators.h"
+#include "music/generators/bodies/RunGenerators.h"
 #include "music/generators/bodies/StrumPattern.h"
 #include "music/notes/NoteList.h"
 #include "music/phrases/HarmonyContext.h"
@@ -43,6 +49,14 @@ enum Generator : uint8 {
     kStrumPattern,
     kModernChordPattern,
     kFingerpicking,
+    kChordGenerator,
+    kBassGenerator,
+    kArpeggiator,
+    kStringsStaccato,
+    kOstinato,
+    kDyadsRun,
+    kPianoRun,
+    kGenericGenerator,
     kGeneratorCount,
 };
 
@@ -63,8 +77,50 @@ void define(Generator which, PhraseDef& definition)
     case kStrumPattern: InitializeStrumPatternGenerator(&definition); break;
     case kModernChordPattern: InitializeModernChordPatternGenerator(&definition); break;
     case kFingerpicking: InitializeFingerpickingGenerator(&definition); break;
+    case kChordGenerator: InitializeChordGenerator(&definition); break;
+    case kBassGenerator: InitializeBassGenerator(&definition); break;
+    case kArpeggiator: InitializeArpeggiator(&definition); break;
+    case kStringsStaccato: InitializeStringsStaccatoGenerator(&definition); break;
+    case kOstinato: InitializeOstinatoGenerator(&definition); break;
+    case kDyadsRun: InitializeDyadsRunGenerator(&definition); break;
+    case kPianoRun: InitializePianoRunGenerator(&definition); break;
+    case kGenericGenerator: InitializeGenericGenerator(&definition); break;
     default: break;
     }
+}
+
+// The generators that read a note selection text or the chord in force.
+bool readsSelection(Generator which)
+{
+    return which == kChordGenerator || which == kBassGenerator || which == kArpeggiator || which == kDyadsRun ||
+           which == kPianoRun || which == kGenericGenerator;
+}
+
+// Every note selection slot's text: up to 16 characters of the texts' alphabet.
+void fuzzSelections(FuzzBytes& bytes, PhraseController& controller)
+{
+    static constexpr char kAlphabet[] = "#0123456789(),B+-IVXoctCDEFGAb ";
+    constexpr int32 kSelectionKind = 32;
+    for (PhraseControllerParam& slot : controller.params) {
+        if (slot.controlKind != kSelectionKind)
+            continue;
+        const int32 count = bytes.Next<uint8>() % 17;
+        std::string text;
+        for (int32 i = 0; i < count; i++)
+            text += kAlphabet[bytes.Next<uint8>() % (sizeof(kAlphabet) - 1)];
+        slot.format = text.c_str();
+    }
+}
+
+// A chord of up to eight notes from the bytes at the start of the harmony.
+void fuzzChord(FuzzBytes& bytes, HarmonyContext& harmony)
+{
+    const int32 count = bytes.Next<uint8>() % 9;
+    int16 notes[8] = {};
+    for (int32 i = 0; i < count; i++)
+        notes[i] = int16(24 + bytes.Next<uint8>() % 80);
+    harmony.Clear();
+    harmony.AddChord(new BasicChord("Fuzz", count, notes, 0, -1, true));
 }
 
 void checkInside(const PhraseNoteList& list)
@@ -164,6 +220,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     noteList.count = bytes.Next<int8>();
     noteList.value = bytes.Next<float>();
     noteList.choices = bytes.Next<uint8>();
+    if (readsSelection(which)) {
+        fuzzSelections(bytes, controller);
+        fuzzChord(bytes, harmony);
+    }
 
     phrase.resizedLength = length;
     PhraseNoteList& rhythm = phrase.def.rhythmNotes;

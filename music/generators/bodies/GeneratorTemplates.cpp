@@ -4,10 +4,15 @@
 #include <memory>
 
 #include "core/TObjectList.h"
+#include "music/generators/bodies/ArpeggioGenerators.h"
+#include "music/generators/bodies/ChordBassGenerators.h"
 #include "music/generators/bodies/Fingerpicking.h"
+#include "music/generators/bodies/GenericGenerator.h"
 #include "music/generators/bodies/ModernChordPattern.h"
+#include "music/generators/bodies/OstinatoGenerator.h"
 #include "music/generators/bodies/PianoChordPattern.h"
 #include "music/generators/bodies/RestGenerator.h"
+#include "music/generators/bodies/RunGenerators.h"
 #include "music/generators/bodies/RhythmGenerators.h"
 #include "music/generators/bodies/StrumPattern.h"
 #include "music/phrases/PhraseDef.h"
@@ -21,6 +26,10 @@ constexpr GeneratorDefinition kRhythmGeneratorDefinitions[]{InitializeSchillinge
     InitializePolyrhythm, InitializeGenericRhythm, InitializeProbabilisticRhythm, InitializeSubdivision,
     InitializeModernRandomRhythm, InitializeRest};
 constexpr GeneratorDefinition kNoteGeneratorDefinitions[]{
+    // Chord-following figures.
+    InitializeChordGenerator, InitializeBassGenerator, InitializeArpeggiator, InitializeStringsStaccatoGenerator,
+    InitializeOstinatoGenerator, InitializeDyadsRunGenerator, InitializePianoRunGenerator,
+    InitializeGenericGenerator,
     // Accompaniment patterns.
     InitializePianoChordPatternGenerator, InitializeStrumPatternGenerator, InitializeModernChordPatternGenerator,
     InitializeFingerpickingGenerator,
