@@ -19,6 +19,7 @@
 class BasicChord;
 class PBuffer;
 class Scale;
+class Song;
 class Track;
 
 // One note, in the file's own ticks from the start of its track chunk.
@@ -137,6 +138,16 @@ public:
     // Chords (from markers, or detected) and scale candidates of the tracks used for
     // analysis, after ClassifyTracks. options 0 keeps chordOptions.
     void AnalyseHarmony(int32 options, bool scaleFilter);
+
+    // A new song the caller owns (MIDIImportSong.cpp): one track per record, each with a
+    // General MIDI instrument of its program, its channel and name ("{preset}" for none) and
+    // one plain phrase of the record's notes, at 256 ticks a quarter; the song as long as the
+    // latest note rounded up to a quarter, on one chord fragment under one part and line. The
+    // tempo (120 outside 10..600) and a valid signature go to the root. With trimPhrases each
+    // phrase starts at the quarter of its first note and ends at its notes' end. Notes from
+    // the song's last tick on are dropped and longer ones end there. `length` is recomputed.
+    // Null when division is 0 or below.
+    Song* CreateSong(bool trimPhrases);
 
     // The 'MIDf' record.
     void WriteCache(PBuffer& out) const;

@@ -1,0 +1,118 @@
+// A playable song from a MIDI import: one track and one plain phrase per import record.
+#include <algorithm>
+
+#include "music/chords/Scale.h"
+#include "music/instruments/Instrument.h"
+#include "music/instruments/InstrumentDB.h"
+#include "music/notes/PhraseNoteEvent.h"
+#include "music/phrases/PhraseInstance.h"
+#include "music/song/Song.h"
+#include "music/song/SongFragment.h"
+#include "music/song/midi/MIDIFileImport.h"
+#include "music/song/track/Track.h"
+
+namespace {
+
+constexpr int64 kQuarter = 256;
+// The engine's end of a song: nothing starts there or later.
+constexpr int64 kSongEnd = PhraseInstance::kWholeTrackEnd;
+constexpr float kLowestTempo = 10.0f;
+constexpr float kHighestTempo = 600.0f;
+constexpr float kDefaultTempo = 120.0f;
+constexpr int32 kNoProgram = 255;
+
+bool isNoteValue(int32 value)
+{
+    return value == 1 || value == 2 || value == 4 || value == 8 || value == 16;
+}
+
+void setUpRoot(SongFragment* root, float tempo, int32 numerator, int32 denominator)
+{
+    root->tempo = tempo >= kLowestTempo && tempo <= kHighestTempo ? tempo : kDefaultTempo;
+    if ((numerator >= 1 && numerator <= 16 && isNoteValue(denominator)) || (numerator == 0 && denominator == 0)) {
+        root->timeSignature.numerator = int8(numerator < 1 ? 4 : numerator);
+        root->timeSignature.denominator = int8(denominator);
+    }
+    root->scale.SetMajor();
+    root->scale.GetTonicChord(root->chord);
+}
+
+SongFragment* addChordFragment(Song* song, int32 length)
+{
+    auto* part = new SongFragment;
+    song->GetRootFragment()->AddChild(part);
+    auto* line = new SongFragment;
+    part->AddChild(line);
+    auto* chord = new SongFragment;
+    chord->chord.SetMajorTriad();
+    chord->length = length;
+    chord->tempo = -1.0f;
+    line->AddChild(chord);
+    return chord;
+}
+
+// The record's notes at 256 ticks a quarter, in a phrase of the song's length.
+PhraseInstance* makePhrase(const MIDIImportTrack& record, int32 division, int32 songLength)
+{
+    auto* phrase = new PhraseInstance(nullptr);
+    PhraseDef& definition = *phrase->GetPhraseDef();
+    definition.name = "midi";
+    definition.group = "";
+    definition.length = songLength;
+    PhraseNoteList& list = definition.notes;
+    for (const MIDIImportNote& note : record.notes) {
+        const int64 start = note.tick * kQuarter / division;
+        if (note.tick < 0 || start >= kSongEnd)
+            continue;
+        const int64 length = std::min(int64(note.length) * kQuarter / division, kSongEnd - start);
+        PhraseNoteEvent event;
+        event.Set(int32(start), int32(length), note.note, note.velocity);
+        list.AddEvent(event);
+    }
+    list.len = songLength;
+    list.SortEvents();
+    phrase->SetLength(songLength);
+    return phrase;
+}
+
+}  // namespace
+
+Song* MIDIFileImport::CreateSong(bool trimPhrases)
+{
+    if (division <= 0)
+        return nullptr;
+    int64 latestEnd = 0;
+    for (const MIDIImportTrack* record : tracks) {
+        for (const MIDIImportNote& note : record->notes)
+            latestEnd = std::max(latestEnd, note.tick + note.length);
+    }
+    length = int32(std::min<int64>(latestEnd, INT32_MAX));
+    const int32 songLength = int32(std::min((latestEnd + division - 1) / division * kQuarter, kSongEnd));
+
+    auto* song = new Song;
+    song->SetName("Imported");
+    song->SetComposer("");
+    setUpRoot(song->GetRootFragment(), tempo, numerator, denominator);
+    addChordFragment(song, songLength);
+    song->MarkTreeChanged();
+    song->UpdateTree();
+
+    for (MIDIImportTrack* record : tracks) {
+        Instrument instrument;
+        InstrumentDB::SetGeneralMIDIProgram(record->program < 0x80 ? record->program : kNoProgram, &instrument);
+        Track* track = song->AddTrack(&instrument, false);
+        track->SetName(record->name.IsEmpty() ? "{preset}" : record->name.String());
+        track->SetChannel(record->channel);
+        record->songTrack = track;
+        PhraseInstance* phrase = makePhrase(*record, division, songLength);
+        int32 position = 0;
+        if (trimPhrases) {
+            PhraseNoteList& list = phrase->GetPhraseDef()->notes;
+            position = list.FitSpanToQuarters();
+            phrase->GetPhraseDef()->length = list.len;
+            phrase->SetLength(list.len);
+        }
+        track->InsertPhrase(phrase, position);
+    }
+    return song;
+}
