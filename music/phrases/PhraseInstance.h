@@ -248,6 +248,11 @@ public:
     // 1.0, 0.8 and 0.6, a velocity over 127, other codes 0. Of baseNotes with fromBase, else of
     // workingNotes (PhraseInstanceExpression.cpp).
     void SetExpressionFromAccents(bool fromBase);
+    // The phrase as a standard MIDI file (music/song/midi/PhraseMIDIExport.cpp): regenerated
+    // without a harmony context, rendered over its length against the chord and scale, at the
+    // tempo (whole beats per minute) in 4/4, named by the definition's name. 0, or -1 when the
+    // file could not be written.
+    status_t ExportMIDIFile(const char* path, const BasicChord* chord, const Scale* scale, float tempo);
 
     // Transposition, variations and note ranges (PhraseInstanceVariations.cpp).
     // The amount is taken when below 128, the mode when not negative; with invalidate the
