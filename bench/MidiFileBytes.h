@@ -1,5 +1,5 @@
-// Building standard MIDI files in memory for the benchmarks: variable-length numbers and
-// track chunks.
+// Building standard MIDI files in memory for the benchmarks: variable-length numbers, track
+// chunks and the 20 MB file of the reader and writer benchmarks.
 #pragma once
 
 #include <cstdint>
@@ -26,4 +26,23 @@ inline void AppendTrackChunk(std::vector<uint8_t>& file, const std::vector<uint8
     for (int shift = 24; shift >= 0; shift -= 8)
         file.push_back(uint8_t(body.size() >> shift));
     file.insert(file.end(), body.begin(), body.end());
+}
+
+// The reader and writer benchmarks' file: four tracks of note pairs, controllers and a text
+// every 64 notes, about 20 MB.
+inline std::vector<uint8_t> MakeLargeMidiFile()
+{
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 4, 0x01, 0xE0};
+    for (int track = 0; track < 4; ++track) {
+        std::vector<uint8_t> body;
+        for (int i = 0; i < 620000; ++i) {
+            const uint8_t note = uint8_t(36 + i % 48);
+            body.insert(body.end(), {0x10, uint8_t(0x90 | track), note, 100, 0x81, 0x00, note, 0x00});
+            if (i % 64 == 0)
+                body.insert(body.end(), {0x00, uint8_t(0xB0 | track), 7, 90, 0x00, 0xFF, 0x01, 4, 'T', 'e', 'x', 't'});
+        }
+        body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+        AppendTrackChunk(file, body);
+    }
+    return file;
 }

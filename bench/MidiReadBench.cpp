@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/BesideTool.h"
+#include "bench/MidiFileBytes.h"
 #include "music/song/midi/MIDIFileImport.h"
 #include "music/song/midi/MidiFileRead.h"
 #include "tests/support/TempFolder.h"
@@ -26,32 +27,8 @@ Source* sourceOf(MfReader* reader)
     return static_cast<Source*>(reader->Mf_user);
 }
 
-// Four tracks of note pairs, controllers and a text every 64 notes: about 20 MB.
-std::vector<uint8_t> makeMidiFile()
-{
-    const auto be32 = [](std::vector<uint8_t>& out, uint32_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            out.push_back(uint8_t(value >> shift));
-    };
-    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 4, 0x01, 0xE0};
-    for (int track = 0; track < 4; ++track) {
-        std::vector<uint8_t> body;
-        for (int i = 0; i < 620000; ++i) {
-            const uint8_t note = uint8_t(36 + i % 48);
-            body.insert(body.end(), {0x10, uint8_t(0x90 | track), note, 100, 0x81, 0x00, note, 0x00});
-            if (i % 64 == 0)
-                body.insert(body.end(), {0x00, uint8_t(0xB0 | track), 7, 90, 0x00, 0xFF, 0x01, 4, 'T', 'e', 'x', 't'});
-        }
-        body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
-        file.insert(file.end(), {'M', 'T', 'r', 'k'});
-        be32(file, uint32_t(body.size()));
-        file.insert(file.end(), body.begin(), body.end());
-    }
-    return file;
-}
-
 struct MidiFixture {
-    MidiFixture() : bytes(makeMidiFile()), path(folder / "large.mid")
+    MidiFixture() : bytes(MakeLargeMidiFile()), path(folder / "large.mid")
     {
         testing_support::WriteFile(path, std::string(bytes.begin(), bytes.end()));
         sync();
