@@ -203,4 +203,38 @@ TEST(MidiWritePeers, ExportedPhraseReadsBack)
     EXPECT_EQ(phrase.ExportMIDIFile((temp / "missing/riff.mid").c_str(), nullptr, nullptr, 120.0f), -1);
 }
 
+// A note whose note-off comes before its note-on (a length below 0) still sounds when the
+// events run out: the phrase's end closes it, and every other such note at the same time, in
+// ascending order of note.
+TEST(MidiWritePeers, NotesLeftSoundingEndWithThePhrase)
+{
+    TempFolder temp;
+    PhraseInstance phrase(nullptr);
+    PhraseDef& definition = *phrase.GetPhraseDef();
+    definition.name = "Open";
+    definition.length = 1024;
+    definition.notes.len = 1024;
+    addNote(phrase, 256, -1, 72, 100);
+    addNote(phrase, 256, -1, 67, 100);
+    addNote(phrase, 512, 64, 60, 100);
+    definition.notes.SortEvents();
+    phrase.SetLength(1024);
+    const std::string path = temp / "open.mid";
+    ASSERT_EQ(phrase.ExportMIDIFile(path.c_str(), nullptr, nullptr, 120.0f), 0);
+    int status = -1;
+    const std::string csv = RunCommand({"midicsv", path}, &status);
+    ASSERT_EQ(status, 0);
+    const size_t track = csv.find("2, 0, Title_t");
+    ASSERT_NE(track, std::string::npos) << csv;
+    EXPECT_EQ(csv.substr(track), "2, 0, Title_t, \"Open\"\n"
+                                 "2, 96, Note_on_c, 1, 72, 100\n"
+                                 "2, 96, Note_on_c, 1, 67, 100\n"
+                                 "2, 192, Note_on_c, 1, 60, 100\n"
+                                 "2, 216, Note_off_c, 1, 60, 100\n"
+                                 "2, 383, Note_off_c, 1, 67, 0\n"
+                                 "2, 383, Note_off_c, 1, 72, 0\n"
+                                 "2, 383, End_track\n"
+                                 "0, 0, End_of_file\n");
+}
+
 }  // namespace
