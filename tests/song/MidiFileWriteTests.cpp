@@ -1,6 +1,6 @@
 // The standard MIDI file writer: the header and its track count with and without a mask, the
 // conductor track byte for byte and the song's tempo and signature changes in it, numbers and
-// channel events, and the failures: an unwritable byte, a full volume, a link planted at the
+// channel events, two threads writing at once, and the failures: an unwritable byte, a full volume, a link planted at the
 // name, tempos the tempo word cannot hold and a delta no file can.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "music/song/Song.h"
@@ -342,6 +343,31 @@ TEST(MidiFileWrite, AFullVolumeLeavesNothing)
     EXPECT_NE(result, 1) << "the write reported success";
     EXPECT_NE(result, 2) << "a file or temporary was left";
     EXPECT_EQ(result, 0);
+}
+
+// Each write keeps its state in its own writer: two threads writing files of different
+// tracks at once each get exactly what they would alone.
+TEST(MidiFileWrite, TwoThreadsWriteAtOnce)
+{
+    Script first{3, {0, 200, 0x4000}, 2};
+    Script second{0, {5}, 9};
+    const Bytes firstAlone = writeToMemory(2, writeScript, &first).bytes;
+    const Bytes secondAlone = writeToMemory(1, writeScript, &second).bytes;
+    ASSERT_NE(firstAlone, secondAlone);
+    int firstDifferences = 0;
+    int secondDifferences = 0;
+    std::thread one([&] {
+        for (int i = 0; i < 500; ++i)
+            firstDifferences += writeToMemory(2, writeScript, &first).bytes != firstAlone ? 1 : 0;
+    });
+    std::thread two([&] {
+        for (int i = 0; i < 500; ++i)
+            secondDifferences += writeToMemory(1, writeScript, &second).bytes != secondAlone ? 1 : 0;
+    });
+    one.join();
+    two.join();
+    EXPECT_EQ(firstDifferences, 0);
+    EXPECT_EQ(secondDifferences, 0);
 }
 
 }  // namespace
