@@ -23,10 +23,15 @@ bool PhraseInstance::chordInForceAt(int32 tick, BasicChord& chordInForce, Scale&
     SongFragment* fragment = song->FragmentAt(tick, -1);
     if (fragment == nullptr)
         fragment = song->FragmentAtClamped(tick, -1);
-    if (fragment == nullptr || fragment->GetChord() == nullptr || fragment->GetScale() == nullptr)
+    if (fragment == nullptr || fragment->GetChord() == nullptr)
         return false;
-    chordInForce = *fragment->GetChord();
-    scaleInForce = *fragment->GetScale();
+    // The chord as the track renders this phrase there, its voicing left out: the notes are
+    // described by chord note and octave.
+    const Scale* scale = nullptr;
+    track->ResolveChordAndScale(chordInForce, scale, fragment, this, false);
+    if (scale == nullptr)
+        return false;
+    scaleInForce = *scale;
     return true;
 }
 

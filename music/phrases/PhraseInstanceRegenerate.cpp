@@ -9,6 +9,7 @@
 #include "music/notes/TickUnits.h"
 #include "music/phrases/HarmonyContext.h"
 #include "music/phrases/PhraseInstance.h"
+#include "music/song/Song.h"
 #include "music/song/track/Track.h"
 
 namespace {
@@ -67,12 +68,27 @@ void lengthenToNextOnsets(PhraseNoteList& notes)
     }
 }
 
+// The context of the phrase's track prepared for it; null without a track in a song.
+HarmonyContext* contextOfTrack(PhraseInstance* phrase)
+{
+    Track* track = phrase->GetTrack();
+    Song* song = track != nullptr ? track->GetSong() : nullptr;
+    if (song == nullptr)
+        return nullptr;
+    const int32 position = phrase->GetPosition();
+    const int32 lastTick = position + std::max(phrase->GetLength(), 1) - 1;
+    track->PrepareHarmonyContext(song->FragmentAtClamped(position, -1), song->FragmentAtClamped(lastTick, -1), phrase);
+    return &track->harmony;
+}
+
 } // namespace
 
 void PhraseInstance::runGenerators(HarmonyContext* harmony, bool forWorkingNotes)
 {
-    // The track's own context for this instance comes with track rendering; until then an
-    // instance on a track runs against the defaults as one without a track does.
+    // Without a context an instance on a track runs against the one its track prepares, any
+    // other against the defaults.
+    if (harmony == nullptr)
+        harmony = contextOfTrack(this);
     std::optional<HarmonyContext> defaults;
     if (harmony == nullptr) {
         defaults.emplace();
@@ -197,7 +213,10 @@ void PhraseInstance::GenerateRhythmNotes(HarmonyContext* harmony, PhraseDef* tar
     PhraseController* rhythm = def.rhythmGenerator.get();
     if (rhythm == nullptr)
         return;
-    // Without a context the rhythm generator sees no chords or scales.
+    // Without a context the track's is prepared; without a track the rhythm generator sees
+    // no chords or scales.
+    if (harmony == nullptr)
+        harmony = contextOfTrack(this);
     std::optional<HarmonyContext> empty;
     if (harmony == nullptr) {
         empty.emplace();

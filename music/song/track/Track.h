@@ -26,6 +26,7 @@
 class MIDICCCurve;
 class MIDICCCurveSet;
 class Song;
+class SongFragment;
 
 // The order of every sort of a track's phrases: by position, then by the ghost source's
 // identity, then by the phrase's own (pointer order); never 0 for two phrases.
@@ -178,6 +179,19 @@ public:
     // else null with noDefault or the engine's C major scale and major triad.
     const Scale* GetScaleAt(int32 tick, bool noDefault) const;
     const BasicChord* GetChordAt(int32 tick, bool noDefault) const;
+
+    // Refills `harmony` for the phrase (TrackHarmonyContext.cpp): the song's chords, its
+    // scales or, for a phrase whose scales follow the chords, one scale per chord it covers;
+    // the metre and tempo of start (the root when null); 'Guit' and the form tags 'LEnd',
+    // 'VEnd', 'CEnd' where the phrase ends with its line, part and song. end is not read.
+    void PrepareHarmonyContext(SongFragment* start, SongFragment* end, PhraseInstance* phrase);
+
+    // The chord and scale a phrase renders against at the fragment (TrackChordResolution.cpp):
+    // the fragment's, the phrase's own where it has them, a scale that follows the chord for a
+    // phrase asking for one (kept per thread until the thread's next such call); voiced by the
+    // phrase or the track unless applyVoicing is off; the absolute notes computed last.
+    void ResolveChordAndScale(BasicChord& chord, const Scale*& scale, SongFragment* fragment,
+        const PhraseInstance* phrase, bool applyVoicing = true);
 
     // Mirroring and copies (TrackMirroring.cpp). A ghost track takes over the source's
     // phrase layout index by index; CopyPhrasesFrom appends independent copies (of the
@@ -496,6 +510,7 @@ private:
     void removePhrasesOverlapping(int32 from, int32 to);
     void linkGhostsToRoots();
     void deleteGenerationPools();
+    void applyPhraseVoicing(BasicChord& chord, const Scale* fragmentScale, const PhraseInstance& phrase) const;
     // The track's volume to its channel on the synthesiser: soundfont instruments, not on
     // folders.
     void sendVolume();
