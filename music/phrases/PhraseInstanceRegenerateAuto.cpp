@@ -47,9 +47,10 @@ bool PhraseInstance::StepAutoRegeneration(bool atLoopEnd)
                 def.generator->RandomizePattern();
             GenerateDefinitionMelody(def);
         }
-        // Bringing the track up to date comes with track rendering; until then it is marked.
-        if (track != nullptr)
+        if (track != nullptr) {
             track->InvalidateAll(false);
+            track->Refresh();
+        }
         if (keptStates > 0)
             AppendDefinitionToHistory();
         TrimDefinitionHistory(keptStates + 1);

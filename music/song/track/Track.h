@@ -193,6 +193,39 @@ public:
     void ResolveChordAndScale(BasicChord& chord, const Scale*& scale, SongFragment* fragment,
         const PhraseInstance* phrase, bool applyVoicing = true);
 
+    // Rendering (TrackRender.cpp). Takes the song's lock; a refused lock leaves the track dirty
+    // for the next request. The dirty range, rounded out to quarter notes, is rendered: every
+    // phrase it touches regenerated and rendered with the chords in force, then the track's
+    // variations over the rendered range.
+    void RenderDirty();
+    // RenderDirty; guitar tracks are converted with the guitar rendering of their own.
+    void Refresh();
+    // One phrase against its harmony context, fragment by fragment; the look-ahead renders
+    // the next phrase first and tells the generator its first note. The range widens to the
+    // phrase. The morph pass of deferred phrases is not done here yet.
+    void RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGhosts, bool firstPass, bool lookAhead,
+        bool singleFragment, bool morphPass, int32* rangeFrom, int32* rangeTo);
+    // The phrase transposed to follow the phrase ending where it starts (modes 1 and 2) or
+    // the envelope (128, 129, 130).
+    void ApplyAutoTranspose(PhraseInstance* phrase, int32 index, const BasicChord& chord, const Scale* scale);
+    // Every phrase rendered again with its chords, without regeneration or variations.
+    void RenderPhrasesFlat();
+    // The track's envelope, a copy of the song's while the track's own is not in use.
+    PhraseController* GetEnvelope();
+    // The editor's quick render of the phrases in [from, to) that touch the dirty range
+    // (TrackRenderQuick.cpp); the dirty state stays.
+    void RenderPhrases(int32 from, int32 to, bool noRegenerate);
+    void RenderPhrasesNoRegenerate(int32 from, int32 to);
+    // Upkeep (TrackRenderUpkeep.cpp); audio and folder tracks have no phrases to render.
+    void MarkAllPhrasesDirty(bool deferWhileLocked);
+    void ResetPhrasesToDefinitions();
+    // Every phrase frozen into its rendered notes; every variation but "Expression" goes.
+    void FreezeAllPhrases(bool reexpress);
+    // The forwarded mark off every rendered note; the number of phrases.
+    int32 ClearForwardedMarks();
+    // The name of a note-forwarding condition by the low byte of its kind.
+    static PString GetRoutingConditionName(int32 kind);
+
     // Mirroring and copies (TrackMirroring.cpp). A ghost track takes over the source's
     // phrase layout index by index; CopyPhrasesFrom appends independent copies (of the
     // rendered notes when the source is a ghost track itself).
@@ -510,6 +543,21 @@ private:
     void removePhrasesOverlapping(int32 from, int32 to);
     void linkGhostsToRoots();
     void deleteGenerationPools();
+    static bool needsSuccessorNote(const PhraseInstance& phrase);
+    // The fragment at a phrase's start; a phrase before the song's start takes the first.
+    SongFragment* fragmentAtStart(int32 position) const;
+    PhraseInstance* nextPhraseAfter(int32 index, int32 tick) const;
+    // The harmony context with the tags of the next phrase's first note (60 when it has none).
+    void prepareWithNextNote(SongFragment* fragment, SongFragment* endFragment, PhraseInstance* phrase,
+        PhraseInstance* next);
+    // The track's variations over the range; whether the note range must be counted again.
+    bool applyTrackVariations(int32 from, int32 to);
+    void renderFragment(PhraseInstance* phrase, const SongFragment* fragment, BasicChord& chord, const Scale* scale,
+        bool quick);
+    // Among the eight phrases before, the one ending where this one starts whose highest note
+    // lies nearest; the nearest index on a tie.
+    PhraseInstance* predecessorToFollow(PhraseInstance* phrase, int32 index) const;
+    void quickChordAt(SongFragment* fragment, BasicChord& chord, const Scale*& scale) const;
     void applyPhraseVoicing(BasicChord& chord, const Scale* fragmentScale, const PhraseInstance& phrase) const;
     // The track's volume to its channel on the synthesiser: soundfont instruments, not on
     // folders.

@@ -1,0 +1,318 @@
+// Track: rendering the dirty range of a track: each phrase it touches regenerated against its
+// harmony context and rendered fragment by fragment with the chord and scale in force there,
+// then the track's variations over the rendered range and the note-range bookkeeping.
+#include <algorithm>
+
+#include "music/phrases/PhraseApplyTarget.h"
+#include "music/phrases/PhraseDef.h"
+#include "music/song/Song.h"
+#include "music/song/SongFragment.h"
+#include "music/song/track/Track.h"
+
+namespace {
+
+constexpr int32 kQuarter = 256;
+constexpr int16 kUnsetNote = 255;
+// A track variation that moved notes asks for the rendered note range to be counted again.
+constexpr uint32 kRecountsNoteRange = 0x2000;
+// A phrase rendered after every other one of its track.
+constexpr uint32 kRenderedLast = PhraseDefFlags::RenderDeferred;
+// The end fragment is looked up this far before a phrase's end.
+constexpr int32 kEndFragmentLead = 128;
+// How many phrases before one are searched for a predecessor to follow.
+constexpr int32 kPredecessorSearch = 8;
+
+int32 floorToQuarter(int32 tick)
+{
+    const int32 rest = tick % kQuarter;
+    return rest < 0 ? tick - rest - kQuarter : tick - rest;
+}
+
+int32 ceilToQuarter(int32 tick)
+{
+    return -floorToQuarter(-tick);
+}
+
+} // namespace
+
+bool Track::needsSuccessorNote(const PhraseInstance& phrase)
+{
+    const uint32 both = PhraseDefFlags::NeedsSuccessor | PhraseDefFlags::Generator;
+    return (phrase.def.flags & both) == both;
+}
+
+SongFragment* Track::fragmentAtStart(int32 position) const
+{
+    SongFragment* fragment = song->FragmentAt(position, -1);
+    if (fragment == nullptr && position < 0)
+        fragment = song->FragmentAt(0, -1);
+    return fragment;
+}
+
+PhraseInstance* Track::nextPhraseAfter(int32 index, int32 tick) const
+{
+    for (int32 i = index + 1; i < phrases.Count(); ++i) {
+        if (phrases.ItemAt(i)->GetPosition() >= tick)
+            return phrases.ItemAt(i);
+    }
+    return nullptr;
+}
+
+void Track::prepareWithNextNote(SongFragment* fragment, SongFragment* endFragment, PhraseInstance* phrase,
+    PhraseInstance* next)
+{
+    PrepareHarmonyContext(fragment, endFragment, phrase);
+    if (next == nullptr)
+        return;
+    PhraseNoteEvent first;
+    first.note_source = 60;
+    first.flags = 0;
+    first.note_index = 0;
+    first.steps = 0;
+    if (next->workingNotes.CountEvents() > 0)
+        first = next->workingNotes.events[0];
+    if (first.note_source <= 0)
+        return;
+    harmony.AddTag(HarmonyContext::kNextNote, first.note_source);
+    harmony.AddTag(HarmonyContext::kNextFlags, int32(first.flags));
+    harmony.AddTag(HarmonyContext::kNextIndex, first.note_index);
+    harmony.AddTag(HarmonyContext::kNextSteps, first.steps);
+}
+
+void Track::RenderDirty()
+{
+    if (kind == kKindAudio) {
+        SortPhrases(true);
+        return;
+    }
+    if (!dirty || !LockSong())
+        return;
+    const int32 from = floorToQuarter(dirtyFrom);
+    const int32 to = ceilToQuarter(dirtyTo);
+    dirty = false;
+    const RebuildCallback rebuild = GetRebuildCallback();
+    if (rebuild.function != nullptr && fullRebuild)
+        rebuild.function(from, to, this, rebuild.userData);
+
+    lowestNote = highestNote = kUnsetNote;
+    SortPhrases(true);
+    deferredPhrases.MakeEmpty();
+    const bool hasGhosts = song != nullptr && song->HasGhosts(this);
+    int32 renderedFrom = from;
+    int32 renderedTo = to;
+    for (int32 i = 0; i < phrases.Count(); ++i) {
+        PhraseInstance* phrase = phrases.ItemAt(i);
+        if (phrase->GetPosition() + std::min(phrase->earliestStart, 0) >= to)
+            break;
+        if (phrase->GetPosition() + phrase->GetCachedLength() < from)
+            continue;
+        if ((phrase->def.flags & kRenderedLast) != 0)
+            deferredPhrases.Add(phrase);
+        else
+            RenderPhraseInstance(phrase, i, hasGhosts, true, true, false, false, &renderedFrom, &renderedTo);
+    }
+    for (PhraseInstance* phrase : deferredPhrases)
+        RenderPhraseInstance(phrase, 0, hasGhosts, true, false, false, true, &renderedFrom, &renderedTo);
+
+    const bool recount = applyTrackVariations(renderedFrom, renderedTo);
+    for (PhraseInstance* phrase : phrases) {
+        phrase->UpdateNoteExtent();
+        phrase->workingNotes.TrimSameNoteOverlaps();
+    }
+    if (recount) {
+        lowestNote = highestNote = kUnsetNote;
+        for (PhraseInstance* phrase : phrases) {
+            if (phrase->GetPosition() < to && phrase->GetPosition() + phrase->GetLength() >= from)
+                phrase->GetRenderedNoteRange(&lowestNote, &highestNote);
+        }
+    }
+    if (hasGhosts) {
+        for (PhraseInstance* phrase : phrases)
+            phrase->snapshotNotesA = phrase->workingNotes;
+    }
+    UnlockSong();
+}
+
+void Track::Refresh()
+{
+    RenderDirty();
+}
+
+bool Track::applyTrackVariations(int32 from, int32 to)
+{
+    PhraseRangeRequest request;
+    request.phrases = &phrases;
+    request.track = this;
+    request.from = from;
+    request.to = to;
+    bool recount = false;
+    for (PhraseController* controller : controllers) {
+        if ((controller->flags & PhraseControllerFlags::Bypassed) != 0)
+            continue;
+        controller->flags |= PhraseControllerFlags::RangeMode;
+        controller->Apply(PhraseApplyTarget(&request), &harmony);
+        if ((controller->flags & PhraseControllerFlags::RendersAgain) != 0) {
+            RenderPhrasesFlat();
+        } else if ((controller->flags & PhraseControllerFlags::ReportsTransposition) != 0) {
+            lowestNote = int16(lowestNote + int16(controller->transposition));
+            highestNote = int16(highestNote + int16(controller->transposition));
+        } else if ((controller->flags & kRecountsNoteRange) != 0) {
+            recount = true;
+        }
+    }
+    return recount;
+}
+
+void Track::RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGhosts, bool firstPass,
+    bool lookAhead, bool singleFragment, bool morphPass, int32* rangeFrom, int32* rangeTo)
+{
+    if (phrase == nullptr || song == nullptr)
+        return;
+    (void)morphPass;
+    const int32 position = phrase->GetPosition();
+    const int32 length = phrase->GetLength();
+    SongFragment* fragment = fragmentAtStart(position);
+    if (fragment == nullptr)
+        return;
+    SongFragment* endFragment = song->FragmentAt(position + length - kEndFragmentLead, -1);
+    BasicChord chord;
+    const Scale* scale = nullptr;
+    ResolveChordAndScale(chord, scale, fragment, phrase);
+
+    PhraseInstance* next = nullptr;
+    if (lookAhead && (needsSuccessorNote(*phrase) || phrase->HasFlaggedController())) {
+        next = nextPhraseAfter(index, position + length);
+        if (next != nullptr)
+            RenderPhraseInstance(next, phrases.IndexOf(next), hasGhosts, false, false, true, false, rangeFrom, rangeTo);
+    }
+    prepareWithNextNote(fragment, endFragment, phrase, next);
+
+    phrase->Regenerate(&harmony);
+    ApplyAutoTranspose(phrase, index, chord, scale);
+    phrase->Render(0, length, &chord, scale, true, false, false);
+    *rangeFrom = std::min(*rangeFrom, position);
+    *rangeTo = std::max(*rangeTo, position + length);
+
+    const PhraseNoteList original = phrase->workingNotes;
+    phrase->ApplyUnmarkedControllers(&harmony);
+    if (hasGhosts && firstPass) {
+        RenderPhraseInstance(phrase, index, hasGhosts, false, false, false, false, rangeFrom, rangeTo);
+        phrase->snapshotNotesB = phrase->workingNotes;
+    }
+
+    for (int32 tick = position; tick < position + length;) {
+        scratchNotes = phrase->workingNotes;
+        phrase->workingNotes = original;
+        phrase->AddVoicingDoublings(&chord);
+        phrase->ApplyUnmarkedControllers(&harmony);
+        const int32 spanFrom = fragment->position - position;
+        const int32 spanTo = fragment->position + fragment->length - position;
+        scratchNotes.MarkDeletedInRange(spanFrom, spanTo);
+        for (const PhraseNoteEvent& event : phrase->workingNotes.events) {
+            if (event.start >= spanFrom && event.start < spanTo)
+                scratchNotes.InsertSorted(event, false);
+        }
+        scratchNotes.PurgeDeleted();
+        phrase->workingNotes = scratchNotes;
+        renderFragment(phrase, fragment, chord, scale, false);
+        tick = fragment->position;
+        if (singleFragment)
+            break;
+        tick += fragment->length;
+        if (tick >= position + length)
+            break;
+        fragment = song->FragmentAt(tick, -1);
+        if (fragment == nullptr)
+            break;
+        ResolveChordAndScale(chord, scale, fragment, phrase);
+    }
+    phrase->ApplyMarkedControllers(&harmony);
+    phrase->GetNoteRange(false, &lowestNote, &highestNote);
+}
+
+void Track::renderFragment(PhraseInstance* phrase, const SongFragment* fragment, BasicChord& chord, const Scale* scale,
+    bool quick)
+{
+    const int32 position = phrase->GetPosition();
+    const int32 start = std::max(fragment->position, position);
+    const int32 span = std::min(fragment->position + fragment->length, position + phrase->GetLength()) - start;
+    phrase->Render(start - position, span, &chord, scale, true, quick, quick);
+    if (quick)
+        phrase->ApplyAccentExpression(1);
+}
+
+void Track::ApplyAutoTranspose(PhraseInstance* phrase, int32 index, const BasicChord& chord, const Scale* scale)
+{
+    const int32 mode = phrase->autoTransposeMode;
+    if (mode <= 0)
+        return;
+    if (mode <= 2) {
+        PhraseInstance* candidate = predecessorToFollow(phrase, index);
+        if (candidate == nullptr)
+            return;
+        if (mode == 1)
+            phrase->AutoTransposeForMagnet_MinimizeNoteDifference(candidate, &chord, scale);
+        else
+            phrase->TransposeToMeanOf(candidate, &chord, scale);
+        return;
+    }
+    PhraseController* source = envelopeEnabled ? GetEnvelope() : (song != nullptr ? &song->envelope : nullptr);
+    if (source == nullptr || source->CountParams() == 0)
+        return;
+    const float value = source->GetParamValue(0, phrase->GetPosition());
+    if (mode == 128)
+        phrase->AutoTransposeInMode(value, &chord, scale);
+    else if (mode == 129)
+        phrase->TransposeMeanToPitch(value, &chord, scale);
+    else if (mode == 130)
+        phrase->SetNotesFromController(source);
+}
+
+PhraseInstance* Track::predecessorToFollow(PhraseInstance* phrase, int32 index) const
+{
+    const int16 highest = phrase->workingNotes.HighestNote();
+    PhraseInstance* best = nullptr;
+    int32 bestDistance = 0;
+    for (int32 i = index - 1; i >= 0 && i >= index - kPredecessorSearch; --i) {
+        PhraseInstance* candidate = phrases.ItemAt(i);
+        if (candidate == nullptr || candidate->GetPosition() + candidate->GetLength() != phrase->GetPosition())
+            continue;
+        const int32 distance = std::abs(int32(candidate->workingNotes.HighestNote()) - highest);
+        if (best == nullptr || distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void Track::RenderPhrasesFlat()
+{
+    if (song == nullptr)
+        return;
+    for (PhraseInstance* phrase : phrases) {
+        SongFragment* fragment = fragmentAtStart(phrase->GetPosition());
+        if (fragment == nullptr)
+            return;
+        BasicChord chord;
+        const Scale* scale = nullptr;
+        ResolveChordAndScale(chord, scale, fragment, phrase);
+        const int32 end = phrase->GetPosition() + phrase->GetLength();
+        while (fragment != nullptr) {
+            renderFragment(phrase, fragment, chord, scale, false);
+            const int32 tick = fragment->position + fragment->length;
+            if (tick >= end)
+                break;
+            fragment = song->FragmentAt(tick, -1);
+            if (fragment != nullptr)
+                ResolveChordAndScale(chord, scale, fragment, phrase);
+        }
+    }
+}
+
+PhraseController* Track::GetEnvelope()
+{
+    if (!envelopeEnabled)
+        CopySongController();
+    return &envelope;
+}

@@ -1,0 +1,296 @@
+// Track: rendering the dirty range against the song's chords: which phrases a range renders,
+// the rebuild callback, audio tracks, a refused lock, chord-relative notes across fragments,
+// the next phrase's note handed to a generator, automatic regeneration, and the upkeep calls.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/PThread.h"
+#include "music/phrases/PhraseController.h"
+#include "music/phrases/PhraseDef.h"
+#include "music/song/Song.h"
+#include "music/song/SongFragment.h"
+#include "music/song/track/Track.h"
+#include "tests/chords/ChordTypeTestLibrary.h"
+#include "tests/song/SongTrees.h"
+#include "tests/song/TrackPhraseFixtures.h"
+
+namespace {
+
+BasicChord triad(int32 root)
+{
+    BasicChord chord;
+    chord.SetTriad(root, false);
+    return chord;
+}
+
+// A root-position chord note (index 0) at each beat of the phrase.
+PhraseInstance* chordRootPhrase(Track& track, int32 position, int32 length)
+{
+    PhraseInstance* phrase = PutPhrase(track, position, length);
+    phrase->def.length = length;
+    for (int32 tick = 0; tick < length; tick += 256) {
+        PhraseNoteEvent event;
+        event.Init(tick, 128, 0, 0, 0, 0);
+        phrase->def.notes.AppendEvent(event);
+    }
+    phrase->def.notes.len = length;
+    return phrase;
+}
+
+// One line of C, F and G over 512 ticks each, in C major.
+class RenderSong : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildSong(song, {{{512, 512, 512}}});
+        SongFragment* root = song.GetRootFragment();
+        root->scale.SetMajorOrMinor(0, false);
+        root->chord = triad(0);
+        ChordOf(song, 0, 0, 1)->chord = triad(5);
+        ChordOf(song, 0, 0, 2)->chord = triad(7);
+        song.UpdateTree();
+        track = AddPlainTrack(song);
+    }
+
+    // Pitch classes of the rendered notes, in order.
+    static std::vector<int32> pitchClasses(const PhraseInstance& phrase)
+    {
+        std::vector<int32> classes;
+        for (const PhraseNoteEvent& event : phrase.workingNotes.events)
+            classes.push_back(event.note_rendered % 12);
+        return classes;
+    }
+
+    TestChordTypes chordTypes;
+    Song song;
+    Track* track = nullptr;
+};
+
+} // namespace
+
+TEST_F(RenderSong, ADirtyRangeRendersThePhrasesOfItsQuarterNotes)
+{
+    struct Case {
+        int32 position;
+        bool rendered;
+    } cases[] = {{-512, false}, {-256, true}, {0, true}, {256, true}, {512, false}, {1024, false}};
+    std::vector<PhraseInstance*> phrases;
+    for (const Case& c : cases)
+        phrases.push_back(chordRootPhrase(*track, c.position, 256));
+    track->dirty = false;
+    track->InvalidateRange(100, 300, false);
+    track->RenderDirty();
+    EXPECT_FALSE(track->dirty);
+    for (size_t i = 0; i < phrases.size(); ++i)
+        EXPECT_EQ(phrases[i]->workingNotes.CountEvents() > 0, cases[i].rendered) << "at " << cases[i].position;
+}
+
+namespace {
+
+struct RebuildSeen {
+    std::vector<std::pair<int32, int32>> ranges;
+};
+
+void recordRebuild(int32 from, int32 to, Track*, void* data)
+{
+    static_cast<RebuildSeen*>(data)->ranges.emplace_back(from, to);
+}
+
+} // namespace
+
+TEST_F(RenderSong, TheRebuildCallbackHearsOfFullRebuildsOnly)
+{
+    RebuildSeen seen;
+    Track::SetRebuildCallback(recordRebuild, &seen);
+    track->dirty = false;
+    track->InvalidateRange(0, 1000, false);
+    track->InvalidateRange(100, 200, true);
+    EXPECT_FALSE(track->fullRebuild) << "a range inside the dirty one changes nothing";
+    track->RenderDirty();
+    EXPECT_TRUE(seen.ranges.empty());
+    track->InvalidateRange(300, 700, true);
+    track->RenderDirty();
+    Track::SetRebuildCallback(nullptr, nullptr);
+    ASSERT_EQ(seen.ranges.size(), 1u);
+    EXPECT_EQ(seen.ranges[0], std::make_pair(256, 768));
+}
+
+TEST_F(RenderSong, AnAudioTrackOnlySortsAndStaysDirty)
+{
+    Track* audio = AddPlainTrack(song, Track::kKindAudio);
+    chordRootPhrase(*audio, 512, 256);
+    PhraseInstance* early = chordRootPhrase(*audio, 0, 256);
+    audio->needsSort = true;
+    audio->InvalidateAll(false);
+    audio->RenderDirty();
+    EXPECT_EQ(audio->phrases.ItemAt(0), early);
+    EXPECT_TRUE(audio->dirty);
+    EXPECT_EQ(early->workingNotes.CountEvents(), 0);
+}
+
+TEST_F(RenderSong, ARenderRefusedOnAnotherThreadLeavesTheTrackDirty)
+{
+    PhraseInstance* phrase = chordRootPhrase(*track, 0, 512);
+    track->InvalidateAll(false);
+    // The player's thread holds the song.
+    song.lock.SetBoundThread(CurrentThreadId() + 1000);
+    track->RenderDirty();
+    EXPECT_TRUE(track->dirty);
+    EXPECT_EQ(phrase->workingNotes.CountEvents(), 0);
+    song.lock.SetBoundThread(0);
+    track->RenderDirty();
+    EXPECT_FALSE(track->dirty);
+    EXPECT_EQ(phrase->workingNotes.CountEvents(), 2);
+}
+
+TEST_F(RenderSong, AChordPhraseSoundsEachPartInItsOwnChord)
+{
+    PhraseInstance* phrase = chordRootPhrase(*track, 0, 1536);
+    track->InvalidateAll(false);
+    track->RenderDirty();
+    EXPECT_EQ(pitchClasses(*phrase), (std::vector<int32>{0, 0, 5, 5, 7, 7}));
+    EXPECT_EQ(track->lowestNote, phrase->workingNotes.events[0].note_rendered);
+    EXPECT_EQ(track->highestNote, phrase->workingNotes.events[5].note_rendered);
+
+    // The editor's quick render of the notes it edits (the base notes) sounds the same.
+    track->RenderPhrases(0, 1536, false);
+    std::vector<int32> baseClasses;
+    for (const PhraseNoteEvent& event : phrase->baseNotes.events)
+        baseClasses.push_back(event.note_rendered % 12);
+    EXPECT_EQ(baseClasses, (std::vector<int32>{0, 0, 5, 5, 7, 7}));
+    EXPECT_FALSE(track->dirty) << "the quick render leaves the dirty state as it is";
+}
+
+TEST_F(RenderSong, APhraseBeforeTheSongRendersAgainstItsFirstChord)
+{
+    PhraseInstance* phrase = chordRootPhrase(*track, -256, 256);
+    track->InvalidateAll(false);
+    track->RenderDirty();
+    EXPECT_EQ(pitchClasses(*phrase), (std::vector<int32>{0}));
+}
+
+namespace {
+
+std::vector<int32> gNextTags;
+
+void recordNextNote(PhraseController*, PhraseApplyTarget, HarmonyContext* harmony)
+{
+    gNextTags = {harmony->GetTagInt(HarmonyContext::kNextNote), harmony->GetTagInt(HarmonyContext::kNextFlags),
+        harmony->GetTagInt(HarmonyContext::kNextIndex), harmony->GetTagInt(HarmonyContext::kNextSteps)};
+}
+
+} // namespace
+
+TEST_F(RenderSong, TheLookAheadTellsTheGeneratorTheNextPhrasesFirstNote)
+{
+    const uint32 flags = PhraseDefFlags::Generator | PhraseDefFlags::NeedsSuccessor | PhraseDefFlags::NeedsRegeneration;
+    PhraseInstance* generated = PutPhrase(*track, 0, 512, flags);
+    auto* generator = new PhraseController;
+    generator->apply = recordNextNote;
+    generated->def.generator.reset(generator);
+
+    struct Case {
+        const char* what;
+        bool withNote;
+        std::vector<int32> tags;
+    } cases[] = {
+        {"the next phrase's first note", true, {67, int32(NOTE_ABSOLUTE | NOTE_HAS_SOURCE), 67, 0}},
+        {"a next phrase without notes", false, {60, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        PhraseInstance* next = PutPhrase(*track, 512, 512);
+        if (c.withNote) {
+            PhraseNoteEvent event;
+            event.Set(0, 128, 67, 100);
+            next->def.notes.AppendEvent(event);
+            next->def.notes.len = 512;
+        }
+        gNextTags.clear();
+        generated->def.flags |= PhraseDefFlags::NeedsRegeneration;
+        track->InvalidateAll(false);
+        track->RenderDirty();
+        EXPECT_EQ(gNextTags, c.tags) << c.what;
+        track->RemovePhrase(next, true, false);
+    }
+}
+
+namespace {
+
+// Writes a chord root at every beat of the phrase.
+void generateChordRoots(PhraseController*, PhraseApplyTarget target, HarmonyContext*)
+{
+    PhraseInstance* phrase = target.Instance();
+    PhraseNoteList& notes = phrase->def.notes;
+    notes.Reset(phrase->GetLength());
+    for (int32 tick = 0; tick < phrase->GetLength(); tick += 256) {
+        PhraseNoteEvent event;
+        event.Init(tick, 128, 0, 0, 0, 0);
+        notes.AppendEvent(event);
+    }
+}
+
+} // namespace
+
+TEST_F(RenderSong, AutomaticRegenerationLeavesTheTrackRendered)
+{
+    PhraseInstance* phrase = PutPhrase(*track, 512, 512, PhraseDefFlags::Generator);
+    auto* generator = new PhraseController;
+    generator->apply = generateChordRoots;
+    phrase->def.generator.reset(generator);
+    phrase->autoRegeneration = PhraseInstance::AutoRegeneration::Enabled | PhraseInstance::AutoRegeneration::KeepShape;
+    track->dirty = false;
+    ASSERT_TRUE(phrase->StepAutoRegeneration(true));
+    EXPECT_FALSE(track->dirty);
+    EXPECT_EQ(pitchClasses(*phrase), (std::vector<int32>{5, 5}));
+}
+
+TEST(TrackRenderUpkeep, RoutingConditionNames)
+{
+    struct Case {
+        int32 kind;
+        const char* name;
+    } cases[] = {
+        {1, "For notes below ... transpose up"},
+        {7, "Forward rendered chord notes to track"},
+        {20, "Forward notes on weak beats to track"},
+        {0x10D, "Forward notes below velocity ... to track"},
+        {8, "Unknown condition 8"},
+        {0x108, "Unknown condition 8"},
+        {0, "Unknown condition 0"},
+        {21, "Unknown condition 21"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(Track::GetRoutingConditionName(c.kind).String()), c.name) << c.kind;
+}
+
+TEST_F(RenderSong, FreezingKeepsOnlyTheExpressionVariation)
+{
+    chordRootPhrase(*track, 0, 512);
+    track->controllers.MakeEmpty();
+    for (const char* name : {"Expression", "Transpose", "Staccato-Legato"}) {
+        auto* controller = new PhraseController;
+        controller->name = name;
+        controller->flags |= PhraseControllerFlags::Bypassed;
+        track->controllers.Add(controller);
+    }
+    track->FreezeAllPhrases(false);
+    ASSERT_EQ(track->controllers.Count(), 1);
+    EXPECT_EQ(std::string(track->controllers.ItemAt(0)->name.String()), "Expression");
+    EXPECT_TRUE(track->controllersChanged);
+    EXPECT_TRUE(track->fullRebuild);
+}
+
+TEST_F(RenderSong, ForwardedMarksAreCleared)
+{
+    PhraseInstance* phrase = chordRootPhrase(*track, 0, 512);
+    track->InvalidateAll(false);
+    track->RenderDirty();
+    for (PhraseNoteEvent& event : phrase->workingNotes.events)
+        event.flags |= 0x1000000;
+    EXPECT_EQ(track->ClearForwardedMarks(), 1);
+    for (const PhraseNoteEvent& event : phrase->workingNotes.events)
+        EXPECT_EQ(event.flags & 0x1000000, 0u);
+}
