@@ -579,7 +579,7 @@ TEST(PhraseRegeneration, AutomaticRegenerationReseedsAndKeepsStates)
         EXPECT_EQ(generator.params[0].random.s0 != 1, c.generatorReseeded) << c.what;
         EXPECT_EQ(rhythm.params[0].random.s0 != 1, c.rhythmReseeded) << c.what;
         EXPECT_EQ(history, c.history) << c.what;
-        EXPECT_TRUE(track->dirty) << c.what << ": the track renders again";
+        EXPECT_FALSE(track->dirty) << c.what << ": the track is rendered again";
     }
 
     // A "Motive Generator" builds a new melody over the phrase's length.

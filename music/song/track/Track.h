@@ -302,6 +302,27 @@ public:
     const char* GetMidiPortName() const { return midiPortName.String(); }
     void SetMidiPortName(const char* text) { midiPortName.SetTo(text); }
 
+    // Events for the player (TrackEventOutput.cpp). The list is emptied and filled with the
+    // track's events of [from, to) (from equal to to: the single tick), rendered first when
+    // the request meets the dirty range: the curves, the selected articulation when from is
+    // 0, then every phrase's notes (RenderSelectedMIDIEvents: the selected phrases' only).
+    void RenderMIDIEvents(int32 from, int32 to, TFMIDIEventList* list, bool useSelectionFilter);
+    void RenderSelectedMIDIEvents(int32 from, int32 to, TFMIDIEventList* list);
+    void EmitCurveEvents(int32 from, int32 to, TFMIDIEventList* list);
+    // The next event render emits every curve's current value.
+    void ResendControllerValues();
+    // Counts of note-ons per note under noteLock; a count stays within 0..127.
+    void SetNoteSounding(int32 note, bool on);
+    // The sounding notes in ascending order.
+    void CollectSoundingNotes(TArray<int16>& out);
+    void ClearSoundingNotes();
+    // Both event lists' note maps and the sounding notes emptied.
+    void ResetNoteMaps();
+    // Adds the audio phrases of the block [samplePos, samplePos + frames) to out (interleaved
+    // stereo) through the audio renderer hook with the gain of the first controller; the
+    // levels hold the largest peaks. Nothing without the hook or a song.
+    void RenderAudioBlock(int64 samplePos, float* out, int32 frames);
+
     // Display.
     void GetColor(float out[4]) const;
     void SetColor(const float values[4]);
@@ -543,6 +564,7 @@ private:
     void removePhrasesOverlapping(int32 from, int32 to);
     void linkGhostsToRoots();
     void deleteGenerationPools();
+    void emitEvents(int32 from, int32 to, TFMIDIEventList* list, bool selectedOnly);
     static bool needsSuccessorNote(const PhraseInstance& phrase);
     // The fragment at a phrase's start; a phrase before the song's start takes the first.
     SongFragment* fragmentAtStart(int32 position) const;
