@@ -153,7 +153,11 @@ Track* Song::DetachTrack(int32 id)
     if (!locker.IsLocked())
         return nullptr;
     const int32 index = tracks.FindFrom([id](Track* track) { return track->GetId() == id; }, 0);
-    return index >= 0 ? tracks.RemoveItemAt(index) : nullptr;
+    if (index < 0)
+        return nullptr;
+    // The notes it forwarded leave the other tracks with it.
+    tracks.ItemAt(index)->RemoveForwardedPhrases();
+    return tracks.RemoveItemAt(index);
 }
 
 void Song::DeleteTrack(int32 id)

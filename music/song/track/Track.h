@@ -323,6 +323,28 @@ public:
     // levels hold the largest peaks. Nothing without the hook or a song.
     void RenderAudioBlock(int64 samplePos, float* out, int32 frames);
 
+    // Note forwarding (TrackForwarding.cpp), inside the song's render pass under its lock.
+    // Folds the rendered notes by octaves (kinds 1, 2) or copies those passing the kind's
+    // test, each at most once per render, into this track's "Forwarded" phrase in the target.
+    void ApplyRoutingRule(RoutingRule& rule);
+    // On the target: the phrase collecting the source track's notes over the whole song, or
+    // one source phrase's; made when missing (null for a phrase on no track).
+    PhraseInstance* GetForwardedPhrase(Track* source);
+    PhraseInstance* GetForwardedPhraseFor(PhraseInstance* source);
+    PhraseInstance* CreateForwardedPhrase(int32 sourceTrackId, int32 sourcePhraseId, int32 position, int32 length);
+    // The source's forwarded phrases here emptied to length 0.
+    void ResetForwardedPhrasesFrom(Track* source);
+    void CollapseEmptyForwardedPhrases();
+    // Deletes the forwarded phrases of length 0.
+    void DeleteInvalidRoutingPhrases();
+    // This track's forwarded phrases in its targets emptied, or removed and deleted.
+    void ClearForwardedNotes();
+    void RemoveForwardedPhrases();
+    // The tracks the forwarding rules name, in rule order (repeated as often as named).
+    void GetRoutingTargets(TList<Track*>& out) const;
+    // A full re-render when a variation of the track or its phrases follows the track.
+    void InvalidateForReferencedTrack(int32 trackId);
+
     // Display.
     void GetColor(float out[4]) const;
     void SetColor(const float values[4]);
@@ -564,6 +586,11 @@ private:
     void removePhrasesOverlapping(int32 from, int32 to);
     void linkGhostsToRoots();
     void deleteGenerationPools();
+    // The rule's target, looked up again when it left the song; null for none or this track.
+    Track* resolveTarget(RoutingRule& rule) const;
+    bool passesRoutingTest(const RoutingRule& rule, const PhraseInstance& phrase, const PhraseNoteEvent& event) const;
+    // After rendering: the marks cleared, the targets' forwarded phrases emptied, every rule.
+    void applyRouting();
     void emitEvents(int32 from, int32 to, TFMIDIEventList* list, bool selectedOnly);
     static bool needsSuccessorNote(const PhraseInstance& phrase);
     // The fragment at a phrase's start; a phrase before the song's start takes the first.

@@ -115,6 +115,7 @@ void Track::RenderDirty()
         RenderPhraseInstance(phrase, 0, hasGhosts, true, false, false, true, &renderedFrom, &renderedTo);
 
     const bool recount = applyTrackVariations(renderedFrom, renderedTo);
+    applyRouting();
     for (PhraseInstance* phrase : phrases) {
         phrase->UpdateNoteExtent();
         phrase->workingNotes.TrimSameNoteOverlaps();
