@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/PThread.h"
+#include "music/notes/TFMIDIEventList.h"
 #include "music/phrases/PhraseController.h"
 #include "music/phrases/PhraseDef.h"
 #include "music/song/Song.h"
@@ -293,4 +294,107 @@ TEST_F(RenderSong, ForwardedMarksAreCleared)
     EXPECT_EQ(track->ClearForwardedMarks(), 1);
     for (const PhraseNoteEvent& event : phrase->workingNotes.events)
         EXPECT_EQ(event.flags & 0x1000000, 0u);
+}
+
+namespace {
+
+PhraseInstance* absoluteNotePhrase(Track& track, int32 position, int32 length, int32 note)
+{
+    PhraseInstance* phrase = PutPhrase(track, position, length);
+    phrase->def.length = length;
+    PhraseNoteEvent event;
+    event.Set(0, 64, note, 100);
+    phrase->def.notes.AppendEvent(event);
+    phrase->def.notes.len = length;
+    return phrase;
+}
+
+} // namespace
+
+TEST_F(RenderSong, AutoTranspositionFollowsTheNearestOfThePhrasesEndingWhereItStarts)
+{
+    struct Case {
+        const char* what;
+        int32 earlierNote;
+        int32 laterNote;
+        bool goesUp;
+    } cases[] = {
+        {"the earlier one is nearer", 48, 80, false},
+        {"the later one is nearer", 44, 72, true},
+        {"a tie goes to the nearest index", 48, 72, true},
+    };
+    for (const Case& c : cases) {
+        track->phrases.MakeEmpty();
+        // Both end at 1024; a third ends elsewhere.
+        absoluteNotePhrase(*track, 0, 256, 100);
+        absoluteNotePhrase(*track, 512, 512, c.earlierNote);
+        absoluteNotePhrase(*track, 768, 256, c.laterNote);
+        PhraseInstance* follower = absoluteNotePhrase(*track, 1024, 256, 60);
+        follower->autoTransposeMode = 2;
+        track->InvalidateAll(false);
+        track->RenderDirty();
+        const int32 note = follower->workingNotes.events[0].note_rendered;
+        EXPECT_EQ(note > 60, c.goesUp) << c.what << ": " << note;
+        EXPECT_NE(note, 60) << c.what;
+    }
+}
+
+namespace {
+
+BasicChord seventh(int32 root, bool minor)
+{
+    BasicChord chord;
+    chord.SetNotes(minor ? "m7" : "7", 0, minor ? 3 : 4, 7, 10, 255, 255, 255);
+    chord.root = int16(root);
+    return chord;
+}
+
+// Chord notes with steps and semitones at every beat.
+void generateChordFigures(PhraseController*, PhraseApplyTarget target, HarmonyContext*)
+{
+    PhraseInstance* phrase = target.Instance();
+    PhraseNoteList& notes = phrase->def.notes;
+    notes.Reset(phrase->GetLength());
+    const int32 figures[][4] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 1, 0, 0}, {0, 0, 1, 1}, {3, 0, 0, 0}, {1, -1, 0, 0}};
+    int32 i = 0;
+    for (int32 tick = 0; tick < phrase->GetLength(); tick += 256, ++i) {
+        const int32* figure = figures[i % 6];
+        PhraseNoteEvent event;
+        event.Init(tick, 128, figure[0], figure[1], figure[2], figure[3]);
+        notes.AppendEvent(event);
+    }
+}
+
+std::vector<std::pair<int32, int32>> noteOns(const TFMIDIEventList& list)
+{
+    std::vector<std::pair<int32, int32>> ons;
+    for (int32 i = 0; i < list.CountEvents(); ++i) {
+        if (list.EventAt(i)->status == 0x90)
+            ons.emplace_back(list.EventAt(i)->tick, list.EventAt(i)->data1);
+    }
+    return ons;
+}
+
+} // namespace
+
+TEST_F(RenderSong, FrozenWithReexpressionTheNotesSoundTheSame)
+{
+    ChordOf(song, 0, 0, 1)->chord = seventh(9, true);
+    ChordOf(song, 0, 0, 2)->chord = seventh(7, false);
+    song.MarkTreeChanged();
+    song.UpdateTree();
+    PhraseInstance* phrase = PutPhrase(*track, 0, 1536, PhraseDefFlags::Generator | PhraseDefFlags::NeedsRegeneration);
+    auto* generator = new PhraseController;
+    generator->apply = generateChordFigures;
+    phrase->def.generator.reset(generator);
+    TFMIDIEventList list;
+    track->InvalidateAll(false);
+    track->RenderMIDIEvents(0, 1536, &list, false);
+    const auto generated = noteOns(list);
+    ASSERT_EQ(generated.size(), 6u);
+
+    track->FreezeAllPhrases(true);
+    ASSERT_FALSE(phrase->def.IsGenerator());
+    track->RenderMIDIEvents(0, 1536, &list, false);
+    EXPECT_EQ(noteOns(list), generated);
 }
