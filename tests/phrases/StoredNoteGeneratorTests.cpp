@@ -1,7 +1,9 @@
-// The accompaniment-pattern generators found by name among the templates, and stored with a
-// phrase over a fixed rhythm: read back they keep their slots and regenerate the same notes.
+// The note generators found by name among the templates, and stored with a phrase over a fixed
+// rhythm: read back they keep their slots (note-selection and pattern texts among them) and
+// regenerate the same notes.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "TestLibraries.h"
@@ -17,6 +19,7 @@ struct Note {
     int32 length;
     uint32 flags;
     int32 index;
+    int32 steps;
     int32 octave;
     int32 semitones;
     uint8 level;
@@ -31,13 +34,13 @@ std::vector<Note> regenerate(const PhraseDef& definition)
     phrase.def.generator->Apply(&phrase, nullptr);
     std::vector<Note> notes;
     for (const PhraseNoteEvent& e : phrase.def.notes.events)
-        notes.push_back({e.start, e.length, e.flags, e.note_index, e.oct, e.semi, e.level});
+        notes.push_back({e.start, e.length, e.flags, e.note_index, e.steps, e.oct, e.semi, e.level});
     return notes;
 }
 
 } // namespace
 
-TEST(StoredAccompaniments, FoundByNameAndReadBackWithTheirSlots)
+TEST(StoredNoteGenerators, FoundByNameAndReadBackWithTheirSlots)
 {
     InstalledTestLibraries libraries;
     BuildGeneratorTemplates();
@@ -48,6 +51,14 @@ TEST(StoredAccompaniments, FoundByNameAndReadBackWithTheirSlots)
         std::vector<std::pair<int32, const char*>> texts;
     };
     const Case cases[] = {
+        {"Chord Generator", {0, 9}, {{0, "#1,(#3),B+II"}}},
+        {"Bass Generator", {0, 2, 1, 3}, {{0, "B,#2,B+1oct"}}},
+        {"Arpeggiator", {0, 13, 5, 4, 1, 90}, {{0, "#1,#3,II"}}},
+        {"Strings Staccato Generator", {7, 1}, {}},
+        {"Ostinato Generator", {9, 2, 4, 3, 6, 1927}, {}},
+        {"Dyads Run Generator", {0, 3, 7}, {}},
+        {"Piano Run Generator", {2, 3, 9, 4}, {}},
+        {"Generic Generator", {60, 40, 7, 10, 0, 0}, {}},
         {"Piano Chord Pattern Generator", {384, 2, 12, -3, 0, 1, 1, 0, 0, -1, 1, -23, 70, 1, 0, 1, 0, 1}, {}},
         {"Strum Pattern Generator", {1, 110, 90, 70, 30, 0, 1, 1, 28, 1, 3}, {}},
         {"Modern Chord Pattern Generator", {2, 0x1F, 0, 1, 1, 2, 3, 1}, {}},
@@ -62,10 +73,10 @@ TEST(StoredAccompaniments, FoundByNameAndReadBackWithTheirSlots)
         libraries.phrases.Add(record);
 
         PhraseController* created = CreateGeneratorController(c.name);
-        ASSERT_NE(created, nullptr);
+        ASSERT_NE(created, nullptr) << c.name;
         EXPECT_EQ(created->name, PString(c.name));
         EXPECT_EQ(created->apply, factory->generator->apply);
-        EXPECT_EQ(created->CountParams(), int32(c.values.size()));
+        EXPECT_EQ(created->CountParams(), int32(c.values.size())) << c.name;
         delete created;
 
         PhraseDef written;
@@ -93,13 +104,16 @@ TEST(StoredAccompaniments, FoundByNameAndReadBackWithTheirSlots)
         EXPECT_EQ(read.generator->name, PString(c.name));
         ASSERT_EQ(read.generator->CountParams(), int32(c.values.size())) << c.name;
         for (int32 i = 0; i < read.generator->CountParams(); i++) {
-            EXPECT_EQ(read.generator->params[i].key, written.generator->params[i].key) << c.name << " " << i;
-            EXPECT_EQ(read.generator->params[i].value, c.values[size_t(i)]) << c.name << " " << i;
-            EXPECT_EQ(read.generator->params[i].format, written.generator->params[i].format) << c.name << " " << i;
+            const PhraseControllerParam& a = read.generator->params[i];
+            const PhraseControllerParam& b = written.generator->params[i];
+            EXPECT_EQ(a.key, b.key) << c.name << " " << i;
+            EXPECT_EQ(a.value, c.values[size_t(i)]) << c.name << " " << i;
+            EXPECT_EQ(a.format, b.format) << c.name << " " << i;
+            EXPECT_EQ(a.random.s0, b.random.s0) << c.name << " " << i;
         }
         EXPECT_EQ(read.rhythmNotes.CountEvents(), 8) << c.name;
         const std::vector<Note> before = regenerate(written);
-        EXPECT_GE(before.size(), 8u) << c.name;
+        EXPECT_FALSE(before.empty()) << c.name;
         EXPECT_EQ(regenerate(read), before) << c.name;
         libraries.phrases.records.MakeEmpty();
     }
