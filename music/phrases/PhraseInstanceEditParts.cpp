@@ -2,6 +2,7 @@
 // in two at a tick.
 #include "music/notes/PhraseNoteEvent.h"
 #include "music/phrases/PhraseInstance.h"
+#include "music/song/Song.h"
 #include "music/song/track/Track.h"
 
 namespace {
@@ -104,8 +105,12 @@ PhraseInstance* PhraseInstance::Split(int32 tick)
             transposeAmount = ownAmount;
         if (ownMode >= 0)
             transposeMode = ownMode;
-        if (track != nullptr)
+        if (track != nullptr) {
+            // Rendered at once, so that the frozen halves hold the notes the ghost repeated.
             track->InvalidateAll(true);
+            if (Song* song = track->GetSong())
+                song->RenderPhrases();
+        }
     }
     if (def.IsGenerator()) {
         if ((def.flags & kNotesEditedByHand) != 0) {

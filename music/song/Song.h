@@ -160,6 +160,22 @@ public:
     // multiplies it by its negation.
     void SetRateFactor(int32 factor);
     int32 GetRateFactor() const { return rateFactor; }
+    // Rendering (SongRender.cpp), under the lock; false or 0 when it is refused. Every track
+    // that needs it is rendered in an order that puts sources before their ghost tracks,
+    // routing targets and the tracks that read them; true when a track was dirty. With force
+    // every track renders its whole length, else only its dirty part.
+    bool RenderPhrases2(bool force);
+    bool RenderPhrases() { return RenderPhrases2(false); }
+    // Fills the event lists for [from, to) (clamped to the song): the total of events filled,
+    // 1 when one of the two cached windows is served again unchanged. instrumentKinds: bits of
+    // the instrument kinds 0..3 to render, 0 for every track.
+    int32 RenderMIDIEvents(int32 from, int32 to, int32 instrumentKinds, bool useSelectionFilter);
+    // A chord change under the fragment: its set chord's notes follow the scale again, and
+    // every phrase over its span whose generator follows the chords regenerates, its track
+    // refreshed. True when a phrase was marked; nothing for null.
+    bool MarkPhrasesForChordChange(SongFragment* fragment);
+    // The next render of each track emits every curve's current value; no lock.
+    void ResendControllerValues();
     // Invalidates the range on every track, forgets the cached render ranges and applies the
     // root's voice-leading mode again.
     void InvalidateTracks(int32 fromTick, int32 toTick, bool fullRebuild);
