@@ -17,25 +17,11 @@
 
 namespace {
 
-// A chord-root note on every beat.
-PhraseInstance* beatPhrase(Track& track, int32 position, int32 length)
-{
-    PhraseInstance* phrase = PutPhrase(track, position, length);
-    phrase->def.length = length;
-    for (int32 tick = 0; tick < length; tick += 256) {
-        PhraseNoteEvent event;
-        event.Init(tick, 128, 0, 0, 0, 0);
-        phrase->def.notes.AppendEvent(event);
-    }
-    phrase->def.notes.len = length;
-    return phrase;
-}
-
 Track* trackWithNotes(Song& song, int32 id)
 {
     Track* track = AddPlainTrack(song);
     track->SetId(id);
-    beatPhrase(*track, 0, 1024);
+    ChordRootPhrase(*track, 0, 1024);
     track->InvalidateAll(true);
     return track;
 }
@@ -127,7 +113,7 @@ TEST(SongRender, GhostTracksRenderAfterTheirSourcesByLevel)
     Track* c = AddPlainTrack(song);
     Track* b = AddPlainTrack(song);
     Track* a = trackWithNotes(song, 3);
-    beatPhrase(*a, 2048, 512);
+    ChordRootPhrase(*a, 2048, 512);
     b->ghostOf = a;
     c->ghostOf = b;
     b->InvalidateAll(true);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Semaphore.h"
+#include "music/notes/PhraseNoteEvent.h"
 #include "music/song/Song.h"
 #include "music/song/SongFragment.h"
 #include "music/song/track/Track.h"
@@ -39,6 +40,20 @@ inline PhraseInstance* PutPhrase(Track& track, int32 position, int32 length, uin
     phrase->def.flags = flags;
     phrase->track = &track;
     track.phrases.Add(phrase);
+    return phrase;
+}
+
+// A root-position chord note (index 0) at each beat of a phrase put straight into the list.
+inline PhraseInstance* ChordRootPhrase(Track& track, int32 position, int32 length)
+{
+    PhraseInstance* phrase = PutPhrase(track, position, length);
+    phrase->def.length = length;
+    for (int32 tick = 0; tick < length; tick += 256) {
+        PhraseNoteEvent event;
+        event.Init(tick, 128, 0, 0, 0, 0);
+        phrase->def.notes.AppendEvent(event);
+    }
+    phrase->def.notes.len = length;
     return phrase;
 }
 

@@ -27,20 +27,6 @@ BasicChord triad(int32 root)
     return chord;
 }
 
-// A root-position chord note (index 0) at each beat of the phrase.
-PhraseInstance* chordRootPhrase(Track& track, int32 position, int32 length)
-{
-    PhraseInstance* phrase = PutPhrase(track, position, length);
-    phrase->def.length = length;
-    for (int32 tick = 0; tick < length; tick += 256) {
-        PhraseNoteEvent event;
-        event.Init(tick, 128, 0, 0, 0, 0);
-        phrase->def.notes.AppendEvent(event);
-    }
-    phrase->def.notes.len = length;
-    return phrase;
-}
-
 // One line of C, F and G over 512 ticks each, in C major.
 class RenderSong : public ::testing::Test {
 protected:
@@ -80,7 +66,7 @@ TEST_F(RenderSong, ADirtyRangeRendersThePhrasesOfItsQuarterNotes)
     } cases[] = {{-512, false}, {-256, true}, {0, true}, {256, true}, {512, false}, {1024, false}};
     std::vector<PhraseInstance*> phrases;
     for (const Case& c : cases)
-        phrases.push_back(chordRootPhrase(*track, c.position, 256));
+        phrases.push_back(ChordRootPhrase(*track, c.position, 256));
     track->dirty = false;
     track->InvalidateRange(100, 300, false);
     track->RenderDirty();
@@ -122,8 +108,8 @@ TEST_F(RenderSong, TheRebuildCallbackHearsOfFullRebuildsOnly)
 TEST_F(RenderSong, AnAudioTrackOnlySortsAndStaysDirty)
 {
     Track* audio = AddPlainTrack(song, Track::kKindAudio);
-    chordRootPhrase(*audio, 512, 256);
-    PhraseInstance* early = chordRootPhrase(*audio, 0, 256);
+    ChordRootPhrase(*audio, 512, 256);
+    PhraseInstance* early = ChordRootPhrase(*audio, 0, 256);
     audio->needsSort = true;
     audio->InvalidateAll(false);
     audio->RenderDirty();
@@ -134,7 +120,7 @@ TEST_F(RenderSong, AnAudioTrackOnlySortsAndStaysDirty)
 
 TEST_F(RenderSong, ARenderRefusedOnAnotherThreadLeavesTheTrackDirty)
 {
-    PhraseInstance* phrase = chordRootPhrase(*track, 0, 512);
+    PhraseInstance* phrase = ChordRootPhrase(*track, 0, 512);
     track->InvalidateAll(false);
     // The player's thread holds the song.
     song.lock.SetBoundThread(CurrentThreadId() + 1000);
@@ -149,7 +135,7 @@ TEST_F(RenderSong, ARenderRefusedOnAnotherThreadLeavesTheTrackDirty)
 
 TEST_F(RenderSong, AChordPhraseSoundsEachPartInItsOwnChord)
 {
-    PhraseInstance* phrase = chordRootPhrase(*track, 0, 1536);
+    PhraseInstance* phrase = ChordRootPhrase(*track, 0, 1536);
     track->InvalidateAll(false);
     track->RenderDirty();
     EXPECT_EQ(pitchClasses(*phrase), (std::vector<int32>{0, 0, 5, 5, 7, 7}));
@@ -167,7 +153,7 @@ TEST_F(RenderSong, AChordPhraseSoundsEachPartInItsOwnChord)
 
 TEST_F(RenderSong, APhraseBeforeTheSongRendersAgainstItsFirstChord)
 {
-    PhraseInstance* phrase = chordRootPhrase(*track, -256, 256);
+    PhraseInstance* phrase = ChordRootPhrase(*track, -256, 256);
     track->InvalidateAll(false);
     track->RenderDirty();
     EXPECT_EQ(pitchClasses(*phrase), (std::vector<int32>{0}));
@@ -269,7 +255,7 @@ TEST(TrackRenderUpkeep, RoutingConditionNames)
 
 TEST_F(RenderSong, FreezingKeepsOnlyTheExpressionVariation)
 {
-    chordRootPhrase(*track, 0, 512);
+    ChordRootPhrase(*track, 0, 512);
     track->controllers.MakeEmpty();
     for (const char* name : {"Expression", "Transpose", "Staccato-Legato"}) {
         auto* controller = new PhraseController;
@@ -286,7 +272,7 @@ TEST_F(RenderSong, FreezingKeepsOnlyTheExpressionVariation)
 
 TEST_F(RenderSong, ForwardedMarksAreCleared)
 {
-    PhraseInstance* phrase = chordRootPhrase(*track, 0, 512);
+    PhraseInstance* phrase = ChordRootPhrase(*track, 0, 512);
     track->InvalidateAll(false);
     track->RenderDirty();
     for (PhraseNoteEvent& event : phrase->workingNotes.events)
