@@ -77,9 +77,9 @@ void sizeUpdated(void*, FileInfo* entry)
 
 void sizesFinished(void*, FileInfo* entry)
 {
-    postEntryWork(entry, [](PlimoEditor& editor, TabSet::TabInfo* tab, FileInfo*) {
+    postEntryWork(entry, [](PlimoEditor& editor, TabSet::TabInfo* tab, FileInfo* measured) {
         if (tab->fileList != nullptr)
-            editor.RefreshTabAfterSizes(static_cast<UIElement*>(tab->fileList));
+            editor.RefreshTabAfterSizes(static_cast<UIElement*>(tab->fileList), measured);
     });
 }
 
@@ -244,10 +244,10 @@ void PlimoEditor::FolderSizeUpdated(PlimoEditor* editor, UIElement* list, FileIn
         editor->UpdateSizeCell(tab, entry);
 }
 
-void PlimoEditor::FolderSizesFinished(PlimoEditor* editor, UIElement* list, FileInfo*)
+void PlimoEditor::FolderSizesFinished(PlimoEditor* editor, UIElement* list, FileInfo* entry)
 {
     if (editor != nullptr)
-        editor->RefreshTabAfterSizes(list);
+        editor->RefreshTabAfterSizes(list, entry);
 }
 
 // The first Content cell of the row gets its view once the content is known.

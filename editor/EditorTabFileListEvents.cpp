@@ -189,7 +189,7 @@ bool PlimoEditor::addNetworkDrives(const std::weak_ptr<EditorLiveness>& weak, Ta
     return true;
 }
 
-void PlimoEditor::RefreshTabAfterSizes(UIElement* list)
+void PlimoEditor::RefreshTabAfterSizes(UIElement* list, FileInfo* measured)
 {
     UIWindowLocker locker(list != nullptr ? list->Window() : nullptr);
     TabSet::TabInfo* tab = TabWithList(list);
@@ -204,5 +204,9 @@ void PlimoEditor::RefreshTabAfterSizes(UIElement* list)
         SetupFileList(tab, folderCache, tab->sortedList);
     } else if (maximaChanged) {
         list->Invalidate();
+    } else if (measured != nullptr) {
+        // The maxima stand, but the measured row leaves its marked (dimmed) size.
+        if (auto* row = static_cast<UIElement*>(LoadFileElement(*measured)))
+            row->Invalidate();
     }
 }

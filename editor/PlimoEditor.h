@@ -285,8 +285,9 @@ public:
     void MoveCursorByPage(TabSet::TabInfo* tab, bool up, int32 modifiers);
     // Builds (or refills the given) tab element of a tab: path bar, header, list.
     UIElement* PrepareFileListUI(TabSet::TabInfo* tab, UIElement* tabElement);
-    // After a folder-size pass of the list: maxima, and a re-sort by a size column.
-    void RefreshTabAfterSizes(UIElement* list);
+    // After a folder-size pass of the list (measured: the entry measured, when one is):
+    // maxima, a re-sort by a size column, and the measured row drawn again.
+    void RefreshTabAfterSizes(UIElement* list, FileInfo* measured = nullptr);
     // The owner of the folder caches (the application's).
     ContentCache* Cache() const;
 

@@ -317,6 +317,36 @@ TEST(EditorFileSystemChangesTest, ChangedRowsAndHeadersArePaintedWithoutInput)
     EXPECT_TRUE(paintedAsAFreshWindow(f)) << "header and rows kept their old columns";
 }
 
+// A folder measured again shows its size dimmed until the measure ends; the measure of an
+// empty folder leaves the list's largest sizes as they were, and its row is painted
+// again all the same (it kept the dimmed size when the measure ended after the last paint).
+TEST(EditorFileSystemChangesTest, AFolderMeasuredAgainIsPaintedWhenItsMeasureEnds)
+{
+    EditorWindowFixture f;
+    const std::string folder = f.makeFolder("measured", {"kick.wav"});
+    f.makeFolder("measured/Loops");
+    TabSet::TabInfo* tab = openWatchedTab(f, folder);
+    auto measured = [&] { return entryState(f, tab, "Loops").sizes.fileCount == 0; };
+    ASSERT_TRUE(WaitUntil(measured));
+    ASSERT_TRUE(paintedAsAFreshWindow(f));
+
+    // The stale size is painted before the measure can end: the measure's news waits for the
+    // window lock held here.
+    ASSERT_TRUE(f.onLooper([&] {
+        UIWindowLocker locker(f.window, false);
+        f.editor->MarkFolderSizeStale(tab, "Loops");
+        f.window->DrawPass();
+        for (const FileInfo& entry : tab->listing) {
+            if (strcmp(entry.name, "Loops") == 0) {
+                EXPECT_TRUE(WaitUntil([&] { return LoadEntrySizes(entry).fileCount == 0; }));
+            }
+        }
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return !tab->folderSizeReader->IsBusy(); }));
+    f.onLooper([] {});
+    EXPECT_TRUE(paintedAsAFreshWindow(f)) << "the measured folder kept its dimmed size";
+}
+
 // The window's own operations and their undo and redo leave the rows as the disk has them,
 // within the coalescing delay and without input: a trash and its undo; a rename of the file
 // brought back, its undo, redo and undo again; a batch rename of three files and its undo;
