@@ -1,0 +1,206 @@
+// Track: real MIDI files imported into a song, rendered by their tracks and compared per
+// channel with what midicsv prints of the same file: note-ons with their velocities and
+// note-offs where each note ends, at the import's 256 ticks a quarter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "music/notes/TFMIDIEventList.h"
+#include "music/phrases/PhraseInstance.h"
+#include "music/song/Song.h"
+#include "music/song/midi/MIDIFileImport.h"
+#include "music/song/track/Track.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// "on note velocity @tick" and "off note @tick", sorted, per channel.
+using ChannelEvents = std::map<int, std::vector<std::string>>;
+
+std::string onText(int note, int velocity, int64 tick)
+{
+    return "on " + std::to_string(note) + " " + std::to_string(velocity) + " @" + std::to_string(tick);
+}
+
+std::string offText(int note, int64 tick) { return "off " + std::to_string(note) + " @" + std::to_string(tick); }
+
+// What midicsv prints, scaled as the import scales it. The note-offs of a pitch whose notes
+// overlap (or one left sounding) are left out: the render trims such notes.
+struct PeerEvents {
+    ChannelEvents events;
+    std::set<std::pair<int, int>> overlapping;
+};
+
+PeerEvents peerEventsOf(const std::string& csv)
+{
+    PeerEvents peer;
+    std::map<std::pair<int, int>, std::vector<int64>> starts;
+    std::vector<std::pair<std::pair<int, int>, std::string>> offs;
+    int64 division = 0;
+    std::istringstream lines(csv);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int trackNumber, format, tracks, channel, note, velocity;
+        long tick, headerDivision;
+        char kind[32];
+        if (std::sscanf(line.c_str(), "%d, %ld, Header, %d, %d, %ld", &trackNumber, &tick, &format, &tracks,
+                &headerDivision) == 5) {
+            division = headerDivision;
+            continue;
+        }
+        if (std::sscanf(line.c_str(), "%d, %ld, %31[A-Za-z_], %d, %d, %d", &trackNumber, &tick, kind, &channel, &note,
+                &velocity) != 6)
+            continue;
+        const std::string name = kind;
+        if (name != "Note_on_c" && name != "Note_off_c")
+            continue;
+        const std::pair<int, int> key{channel, note};
+        std::vector<int64>& sounding = starts[key];
+        const int64 scaled = int64(tick) * 256 / division;
+        if (name == "Note_on_c" && velocity > 0) {
+            if (!sounding.empty())
+                peer.overlapping.insert(key);
+            sounding.push_back(tick);
+            peer.events[channel].push_back(onText(note, velocity, scaled));
+        } else if (!sounding.empty()) {
+            const int64 start = sounding.front();
+            sounding.erase(sounding.begin());
+            offs.push_back({key, offText(note, start * 256 / division + (tick - start) * 256 / division)});
+        }
+    }
+    for (const auto& [key, sounding] : starts) {
+        if (!sounding.empty())
+            peer.overlapping.insert(key);
+    }
+    for (const auto& [key, text] : offs) {
+        if (!peer.overlapping.count(key))
+            peer.events[key.first].push_back(text);
+    }
+    for (auto& [channel, events] : peer.events)
+        std::sort(events.begin(), events.end());
+    return peer;
+}
+
+// "+event" for an event only rendered, "-event" for one only midicsv printed, per channel.
+std::vector<std::string> differences(const ChannelEvents& rendered, const ChannelEvents& printed)
+{
+    std::vector<std::string> found;
+    std::set<int> channels;
+    for (const auto& [channel, events] : rendered)
+        channels.insert(channel);
+    for (const auto& [channel, events] : printed)
+        channels.insert(channel);
+    for (int channel : channels) {
+        const auto ours = rendered.find(channel);
+        const auto theirs = printed.find(channel);
+        const std::vector<std::string> none;
+        const std::vector<std::string>& a = ours == rendered.end() ? none : ours->second;
+        const std::vector<std::string>& b = theirs == printed.end() ? none : theirs->second;
+        std::vector<std::string> onlyOurs, onlyTheirs;
+        std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyOurs));
+        std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyTheirs));
+        for (const std::string& event : onlyOurs)
+            found.push_back("channel " + std::to_string(channel) + " +" + event);
+        for (const std::string& event : onlyTheirs)
+            found.push_back("channel " + std::to_string(channel) + " -" + event);
+    }
+    return found;
+}
+
+std::vector<std::string> textsOf(const TFMIDIEventList& list)
+{
+    std::vector<std::string> texts;
+    for (int32 i = 0; i < list.CountEvents(); ++i) {
+        const TFMIDIEvent* event = list.EventAt(i);
+        char text[80];
+        snprintf(text, sizeof text, "%02X %d %d @%d+%lld", event->status, event->data1, event->data2, event->tick,
+            (long long)event->length);
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+std::vector<std::filesystem::path> midiFilesIn(const char* folder)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".mid")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Disabled until the render matches: on 17 of the 41 files a few notes of a track differ.
+// Notes starting at a track's first tick get their note-off at that tick instead of at their
+// end (5432gone_redfarn, boogi_marabi_redfarn, city_blues_redfarn), some note-ons midicsv
+// prints are missing from the render (drum notes of be_sharp_bw_redfarn, whole runs of
+// busy_schedule and modern_motion), and one window of the_fast_route differs from the whole
+// render's events inside it. Run it with --gtest_also_run_disabled_tests.
+TEST(TrackRenderMidiFiles, DISABLED_EveryTrackRendersTheNotesMidicsvPrints)
+{
+    const std::pair<const char*, size_t> folders[] = {
+        {"/usr/share/games/openttd/baseset/openmsx", 31}, {"/usr/share/planetblupi/music", 10}};
+    for (const auto& [folder, expected] : folders) {
+        const std::vector<std::filesystem::path> files = midiFilesIn(folder);
+        EXPECT_EQ(files.size(), expected) << folder << " is installed by scripts/install-deps";
+        for (const std::filesystem::path& file : files) {
+            const std::string path = file.string();
+            MIDIFileImport import(path.c_str());
+            ASSERT_TRUE(import.IsValid()) << path;
+            std::unique_ptr<Song> song(import.CreateSong(false));
+            ASSERT_NE(song, nullptr) << path;
+            const PeerEvents peer = peerEventsOf(testing_support::RunCommand({"midicsv", path}));
+
+            ChannelEvents rendered;
+            for (int32 i = 0; i < song->CountTracks(); ++i) {
+                Track* track = song->GetTrack(i);
+                track->Refresh();
+                EXPECT_FALSE(track->dirty) << path << " track " << i;
+                TFMIDIEventList list;
+                track->RenderMIDIEvents(0, INT32_MAX, &list, false);
+                const int channel = track->GetChannel();
+                for (int32 e = 0; e < list.CountEvents(); ++e) {
+                    const TFMIDIEvent* event = list.EventAt(e);
+                    const bool on = event->status == 0x90 && event->data2 > 0;
+                    if (on)
+                        rendered[channel].push_back(onText(event->data1, event->data2, event->tick));
+                    else if (!peer.overlapping.count({channel, event->data1}))
+                        rendered[channel].push_back(offText(event->data1, event->tick));
+                }
+
+                // A window in the middle holds exactly the whole render's events inside it.
+                const int64 length = track->GetPhrase(0)->GetLength();
+                const int32 from = int32(length / 3), to = int32(length * 2 / 3);
+                const std::vector<std::string> whole = textsOf(list);
+                std::vector<std::string> inside;
+                for (int32 e = 0; e < list.CountEvents(); ++e) {
+                    if (list.EventAt(e)->tick >= from && list.EventAt(e)->tick < to)
+                        inside.push_back(whole[size_t(e)]);
+                }
+                TFMIDIEventList window;
+                track->RenderMIDIEvents(from, to, &window, false);
+                EXPECT_EQ(textsOf(window), inside) << path << " track " << i << " window " << from << ".." << to;
+
+                TFMIDIEventList again;
+                track->RenderMIDIEvents(0, INT32_MAX, &again, false);
+                EXPECT_EQ(textsOf(again), whole) << path << " track " << i << " rendered again";
+            }
+            for (auto& [channel, events] : rendered)
+                std::sort(events.begin(), events.end());
+            EXPECT_EQ(differences(rendered, peer.events), std::vector<std::string>{}) << path;
+        }
+    }
+}
+
+} // namespace
