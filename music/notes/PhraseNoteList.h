@@ -104,6 +104,11 @@ public:
     // Every event shorter than 1 tick; how many.
     int32 MarkZeroLengthDeleted();
     void PurgeDeleted();
+    // The events starting in from <= start < to, and every deleted one, leave; the source's
+    // events starting there come in by start, each after every event that starts at or before
+    // it: what marking the span deleted, inserting each (InsertSorted without replacing) and
+    // purging the deleted ones gives, in one pass instead of a scan per event.
+    void ReplaceSpanInStartOrder(const PhraseNoteList& source, int32 from, int32 to);
     void PurgeExcluded();
     // The events with NOTE_REMOVE.
     void RemoveMarkedEvents();

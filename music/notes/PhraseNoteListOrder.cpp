@@ -1,5 +1,6 @@
 // PhraseNoteList: sorting, deletion marks and the removal passes.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "music/notes/PhraseNoteList.h"
@@ -94,6 +95,49 @@ int32 PhraseNoteList::MarkZeroLengthDeleted()
 void PhraseNoteList::PurgeDeleted()
 {
     RemoveEventsWhere(events, [](const PhraseNoteEvent& event, int32) { return event.flags == NOTE_DELETED; });
+}
+
+void PhraseNoteList::ReplaceSpanInStartOrder(const PhraseNoteList& source, int32 from, int32 to)
+{
+    if (&source == this) {
+        const PhraseNoteList copy(source);
+        ReplaceSpanInStartOrder(copy, from, to);
+        return;
+    }
+    const auto inSpan = [from, to](const PhraseNoteEvent& event) { return event.start >= from && event.start < to; };
+    // Inserting one at a time keeps the incoming events in start order among themselves, ties
+    // in the order they came; a deleted one would be purged without moving any other.
+    std::vector<const PhraseNoteEvent*> incoming;
+    for (const PhraseNoteEvent& event : source.events) {
+        if (inSpan(event) && event.flags != NOTE_DELETED)
+            incoming.push_back(&event);
+    }
+    std::stable_sort(incoming.begin(), incoming.end(),
+        [](const PhraseNoteEvent* a, const PhraseNoteEvent* b) { return a->start < b->start; });
+    // Each incoming event goes before the first event left that starts after it; the events
+    // passed for one incoming event start at or before every later one, so one forward walk
+    // finds every place, whatever order the events left are in.
+    TArray<PhraseNoteEvent> merged;
+    merged.SetGrowthStep(events.GrowthStep());
+    merged.Reserve(events.Count() + int32(incoming.size()));
+    const int32 count = events.Count();
+    int32 next = 0;
+    const auto passKeptUpTo = [&](int64 limit) {
+        for (; next < count; ++next) {
+            PhraseNoteEvent& event = events[next];
+            if (event.flags == NOTE_DELETED || inSpan(event))
+                continue;
+            if (event.start > limit)
+                break;
+            merged.Add(std::move(event));
+        }
+    };
+    for (const PhraseNoteEvent* event : incoming) {
+        passKeptUpTo(event->start);
+        merged.Add(PhraseNoteEvent(*event));
+    }
+    passKeptUpTo(INT64_MAX);
+    events = std::move(merged);
 }
 
 void PhraseNoteList::PurgeExcluded()

@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
 #include "PhraseNoteListTestHelpers.h"
 #include "core/RandomNumbers.h"
+#include "music/notes/MIDICCCurveSet.h"
 
 namespace {
 
@@ -153,6 +156,59 @@ TEST(PhraseNoteListOrder, MarksAndPurges)
             {{10, 1, 61}, {20, 1, 62}}},
     };
     runPassCases(cases);
+}
+
+// The one-pass span replacement against the steps it stands for: marking the span deleted,
+// inserting each source event there one at a time, purging. Random small lists with ties,
+// deleted events, and events out of order on both sides.
+TEST(PhraseNoteListOrder, ReplacingASpanMatchesInsertingEachEvent)
+{
+    std::mt19937 random(94);
+    const auto randomList = [&random](int32 count) {
+        std::vector<TestEvent> events;
+        for (int32 i = 0; i < count; ++i) {
+            const int32 start = int32(random() % 24) - 2;
+            const bool deleted = random() % 6 == 0;
+            events.push_back({start, int32(random() % 9), 40 + i, deleted ? NOTE_DELETED : NOTE_ABSOLUTE});
+        }
+        if (random() % 2 == 0) {
+            std::stable_sort(events.begin(), events.end(),
+                [](const TestEvent& a, const TestEvent& b) { return a.start < b.start; });
+        }
+        return events;
+    };
+    for (int32 round = 0; round < 2000; ++round) {
+        const std::vector<TestEvent> before = randomList(int32(random() % 12));
+        PhraseNoteList source = MakePhraseList(1024, randomList(int32(random() % 12)));
+        for (PhraseNoteEvent& event : source.events)
+            event.note_rendered = int16(event.note_rendered + 40);
+        const int32 from = int32(random() % 24) - 2;
+        const int32 to = from + int32(random() % 14);
+
+        PhraseNoteList expected = MakePhraseList(1024, before);
+        expected.MarkDeletedInRange(from, to);
+        for (const PhraseNoteEvent& event : source.events) {
+            if (event.start >= from && event.start < to)
+                expected.InsertSorted(event, false);
+        }
+        expected.PurgeDeleted();
+
+        PhraseNoteList replaced = MakePhraseList(1024, before);
+        replaced.ReplaceSpanInStartOrder(source, from, to);
+        ASSERT_EQ(TimesOf(replaced), TimesOf(expected)) << "round " << round << ", span " << from << ".." << to;
+    }
+}
+
+TEST(PhraseNoteListOrder, ReplacingASpanKeepsTheEventsAroundIt)
+{
+    PhraseNoteList list = MakePhraseList(1024, {{0, 10, 60}, {256, 10, 61}, {300, 0, 62, NOTE_DELETED}, {512, 10, 63}});
+    list.events[0].curves = std::make_unique<MIDICCCurveSet>();
+    const PhraseNoteList source = MakePhraseList(1024, {{0, 5, 70}, {400, 5, 72}, {256, 5, 71}, {256, 6, 73}});
+    list.ReplaceSpanInStartOrder(source, 256, 512);
+    EXPECT_EQ(TimesOf(list), (EventTimes{{0, 10, 60}, {256, 5, 71}, {256, 6, 73}, {400, 5, 72}, {512, 10, 63}}));
+    EXPECT_NE(list.events[0].curves, nullptr);
+    list.ReplaceSpanInStartOrder(list, 0, 300);
+    EXPECT_EQ(TimesOf(list), (EventTimes{{0, 10, 60}, {256, 5, 71}, {256, 6, 73}, {400, 5, 72}, {512, 10, 63}}));
 }
 
 TEST(PhraseNoteListOrder, DuplicatesAndSameNoteOverlaps)

@@ -208,12 +208,7 @@ void Track::RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGh
         phrase->ApplyUnmarkedControllers(&harmony);
         const int32 spanFrom = fragment->position - position;
         const int32 spanTo = fragment->position + fragment->length - position;
-        scratchNotes.MarkDeletedInRange(spanFrom, spanTo);
-        for (const PhraseNoteEvent& event : phrase->workingNotes.events) {
-            if (event.start >= spanFrom && event.start < spanTo)
-                scratchNotes.InsertSorted(event, false);
-        }
-        scratchNotes.PurgeDeleted();
+        scratchNotes.ReplaceSpanInStartOrder(phrase->workingNotes, spanFrom, spanTo);
         phrase->workingNotes = scratchNotes;
         renderFragment(phrase, fragment, chord, scale, false);
         tick = fragment->position;
