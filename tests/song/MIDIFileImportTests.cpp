@@ -149,6 +149,37 @@ TEST(MIDIFileImport, NoteOffsCloseTheOldestOpenNoteOfTheirPitch)
     }
 }
 
+// A chunk whose first events come before any name starts "Track" records; a name met before its
+// notes end sends their note-offs to records of that name, and they still end the notes.
+TEST(MIDIFileImport, ANoteOffAfterANewNameEndsTheNoteItsChunkLeftOpen)
+{
+    struct Case {
+        const char* name;
+        Lines csv;
+        std::vector<std::string> records;
+        std::vector<std::vector<std::string>> notes;
+    };
+    const std::vector<Case> cases = {
+        {"controllers of two channels, the name, then notes of both",
+            format1({{"0, Program_c, 0, 1", "0, Program_c, 1, 2", "0, Title_t, \"Keys\"",
+                "0, Note_on_c, 1, 43, 90", "10, Note_on_c, 0, 73, 80", "20, Note_off_c, 0, 73, 0",
+                "96, Note_off_c, 1, 43, 0", "96, Note_on_c, 1, 45, 70", "120, Note_off_c, 1, 45, 0"}}),
+            {"0:Track", "1:Track", "0:Keys", "1:Keys"}, {{}, {"0+96 43 90"}, {"10+10 73 80"}, {"96+24 45 70"}}},
+        {"a note another chunk left open stays open",
+            format1({{"0, Note_on_c, 0, 60, 90"},
+                {"0, Program_c, 0, 1", "0, Title_t, \"Later\"", "0, Note_on_c, 1, 50, 90",
+                    "50, Note_off_c, 0, 60, 0", "60, Note_off_c, 1, 50, 0"}}),
+            {"0:Track", "0:Track", "1:Later", "0:Later"}, {{"0+0 60 90"}, {}, {"0+60 50 90"}, {}}},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<MIDIFileImport> import = ImportBytes(MidiFromCsv(c.csv));
+        ASSERT_EQ(recordsOf(*import), c.records) << c.name;
+        for (size_t i = 0; i < c.notes.size(); ++i) {
+            EXPECT_EQ(notesOf(*import->tracks.ItemAt(int32(i))), c.notes[i]) << c.name << ", record " << i;
+        }
+    }
+}
+
 TEST(MIDIFileImport, AHundredThousandOpenNotesOfOnePitchPairFirstInFirstOut)
 {
     constexpr int kNotes = 100000;

@@ -1,7 +1,8 @@
 // The MIDI import over real files: the 31 of Debian's openttd-openmsx and the 10 of
 // planetblupi-music-midi, beside midicsv (header, last tempo and time signature, the notes of
 // every channel) and a python3-mido script that pairs each note-off with the oldest open note
-// of its pitch in its record. The same files go through the cache record and back.
+// of its pitch in its record, or, when that has none, in the first record of its channel that
+// its chunk used. The same files go through the cache record and back.
 #include "music/song/midi/MIDIFileImport.h"
 
 #include <algorithm>
@@ -120,7 +121,7 @@ for path in sys.argv[1:]:
     def text(message):
         return message.name.encode('latin1').split(b'\0')[0]
     for track in midi.tracks:
-        name, instrument, current, tick = b'', b'', -1, 0
+        name, instrument, current, tick, chunk = b'', b'', -1, 0, []
         for message in track:
             tick += message.time
             if message.type == 'track_name':
@@ -137,6 +138,8 @@ for path in sys.argv[1:]:
                                 'program': 255, 'multiple': 0, 'notes': [], 'open': collections.defaultdict(collections.deque)})
                 current = len(records) - 1
             record = records[current]
+            if current not in chunk:
+                chunk.append(current)
             if message.type == 'program_change':
                 if record['program'] >= 128:
                     record['program'] = message.program
@@ -145,9 +148,13 @@ for path in sys.argv[1:]:
             elif message.type == 'note_on' and message.velocity > 0:
                 record['open'][message.note].append(len(record['notes']))
                 record['notes'].append([tick, message.note, message.velocity, 0])
-            elif record['open'][message.note]:
-                note = record['notes'][record['open'][message.note].popleft()]
-                note[3] = max(tick - note[0], minimum)
+            else:
+                for index in [current] + chunk:
+                    other = records[index]
+                    if other['channel'] == message.channel and other['open'][message.note]:
+                        note = other['notes'][other['open'][message.note].popleft()]
+                        note[3] = max(tick - note[0], minimum)
+                        break
     print('file', path)
     for record in records:
         print('record', record['channel'], record['program'], record['multiple'], record['name'].hex() or '-')

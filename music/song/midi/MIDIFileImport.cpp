@@ -2,6 +2,7 @@
 // take: which record an event joins, note pairing, program changes and messages.
 #include "music/song/midi/MIDIFileImport.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/PBuffer.h"
@@ -101,6 +102,8 @@ MIDIImportTrack* MIDIFileImport::GetTrackForChannel(int32 channel)
         index = tracks.Count() - 1;
     }
     currentTrack = index;
+    if (std::find(chunkTracks.begin(), chunkTracks.end(), index) == chunkTracks.end())
+        chunkTracks.push_back(index);
     return tracks.ItemAt(index);
 }
 
@@ -122,7 +125,17 @@ void MIDIFileImport::NoteOff(int32 channel, int32 note)
         return;
     // One 256th of a quarter, in file ticks: the shortest note the engine shows.
     const int32 minimumLength = int32((int64(division) + 255) / 256);
-    GetTrackForChannel(channel)->CloseOldestNote(uint8(note), fEventTick, minimumLength);
+    MIDIImportTrack* track = GetTrackForChannel(channel);
+    if (track->CloseOldestNote(uint8(note), fEventTick, minimumLength))
+        return;
+    // A name met between a note-on and its note-off sends the note-off to another record of
+    // the channel; it still ends the note its chunk left open there, which would otherwise
+    // last no time at all.
+    for (int32 index : chunkTracks) {
+        MIDIImportTrack* other = tracks.ItemAt(index);
+        if (other != track && other->channel == channel && other->CloseOldestNote(uint8(note), fEventTick, minimumLength))
+            return;
+    }
 }
 
 void MIDIFileImport::ProgramChange(int32 channel, int32 program)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "core/PString.h"
 #include "core/TArray.h"
@@ -179,6 +180,8 @@ public:
     PString currentInstrumentName;
     // The record the last event went to; -1 at each track chunk's start.
     int32 currentTrack = -1;
+    // The records the current track chunk's events went to, in the order first met.
+    std::vector<int32> chunkTracks;
     // Over all tracks, in 256 ticks a quarter.
     int32 firstQuarter = 0;
     int32 endQuarter = 0;

@@ -54,6 +54,7 @@ struct MIDIImportHooks {
         import.currentTrackName.SetTo(nullptr);
         import.currentInstrumentName.SetTo(nullptr);
         import.currentTrack = -1;
+        import.chunkTracks.clear();
         return 1;
     }
 
