@@ -4,9 +4,8 @@
 // both sides hold exactly the same notes. Timed on our side: every track fully invalidated,
 // rendered and its events over the whole song written into a fresh event list. Rounds
 // alternate which side runs first; the counters give the median ratio.
-// Run: build/release/bench/track_render_bench (midicsv from scripts/install-deps). Today a
-// round of ours does not end within minutes: each rendered note is merged into the track one
-// insertion at a time, which grows with the square of a phrase's notes.
+// Run: build/release/bench/track_render_bench (midicsv from scripts/install-deps). Goal: a
+// ratio of at most 1.0.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
