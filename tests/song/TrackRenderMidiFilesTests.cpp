@@ -128,28 +128,6 @@ std::vector<std::string> stackDifferences(const VelocitiesAt& rendered, const Ve
     return found;
 }
 
-// The events by tick; events of one tick sorted by their text. Where a note-off goes among
-// the events of its tick depends on whether a later event is already in the list, so a window
-// may order them apart from the whole render.
-std::vector<std::string> byTick(const TFMIDIEventList& list, int32 from, int32 to)
-{
-    std::vector<std::pair<int32, std::string>> keyed;
-    for (int32 i = 0; i < list.CountEvents(); ++i) {
-        const TFMIDIEvent* event = list.EventAt(i);
-        if (event->tick < from || event->tick >= to)
-            continue;
-        char text[80];
-        snprintf(text, sizeof text, "%02X %d %d @%d+%lld", event->status, event->data1, event->data2, event->tick,
-            (long long)event->length);
-        keyed.emplace_back(event->tick, text);
-    }
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<std::string> texts;
-    for (auto& [tick, text] : keyed)
-        texts.push_back(std::move(text));
-    return texts;
-}
-
 // "+event" for an event only rendered, "-event" for one only midicsv printed, per channel.
 std::vector<std::string> differences(const ChannelEvents& rendered, const ChannelEvents& printed)
 {
@@ -176,17 +154,32 @@ std::vector<std::string> differences(const ChannelEvents& rendered, const Channe
     return found;
 }
 
-std::vector<std::string> textsOf(const TFMIDIEventList& list)
+// "status note value @tick+length" of every event, with its tick.
+std::vector<std::pair<int32, std::string>> eventTexts(const TFMIDIEventList& list)
 {
-    std::vector<std::string> texts;
+    std::vector<std::pair<int32, std::string>> texts;
     for (int32 i = 0; i < list.CountEvents(); ++i) {
         const TFMIDIEvent* event = list.EventAt(i);
         char text[80];
         snprintf(text, sizeof text, "%02X %d %d @%d+%lld", event->status, event->data1, event->data2, event->tick,
             (long long)event->length);
-        texts.emplace_back(text);
+        texts.emplace_back(event->tick, text);
     }
     return texts;
+}
+
+// The events of [from, to) by tick, those of one tick sorted by their text: where a note-off
+// goes among the events of its tick depends on whether a later event is already in the list,
+// so a window may order them apart from the whole render.
+std::vector<std::pair<int32, std::string>> byTick(const TFMIDIEventList& list, int32 from, int32 to)
+{
+    std::vector<std::pair<int32, std::string>> inside;
+    for (auto& keyed : eventTexts(list)) {
+        if (keyed.first >= from && keyed.first < to)
+            inside.push_back(std::move(keyed));
+    }
+    std::sort(inside.begin(), inside.end());
+    return inside;
 }
 
 std::vector<std::filesystem::path> midiFilesIn(const char* folder)
@@ -247,7 +240,7 @@ TEST(TrackRenderMidiFiles, EveryTrackRendersTheNotesMidicsvPrints)
 
                 TFMIDIEventList again;
                 track->RenderMIDIEvents(0, INT32_MAX, &again, false);
-                EXPECT_EQ(textsOf(again), textsOf(list)) << path << " track " << i << " rendered again";
+                EXPECT_EQ(eventTexts(again), eventTexts(list)) << path << " track " << i << " rendered again";
             }
             for (auto& [channel, events] : rendered)
                 std::sort(events.begin(), events.end());
