@@ -24,6 +24,7 @@ class PhraseInstance;
 class Scale;
 class SongFragment;
 class Track;
+struct MfWriter;
 
 // Threads: the window's thread edits, the audio thread renders, extractors import. `lock`
 // serialises them: it guards the tree (every node under rootFragment, currentFragment, the
@@ -176,6 +177,31 @@ public:
     bool MarkPhrasesForChordChange(SongFragment* fragment);
     // The next render of each track emits every curve's current value; no lock.
     void ResendControllerValues();
+
+    // MIDI export (midi/SongMIDIExport.cpp): standard MIDI files at 96 ticks a quarter with a
+    // conductor track (name, signature, whole-BPM tempo, the changes in the range) and the
+    // tracks rendered over the range, under the lock for the whole write. A range whose from
+    // is not below to is the whole song. Each returns the writer's result (0, or -1 when the
+    // file could not be written); a lock held by another thread gives 0 (-1 for the chord
+    // track) and writes nothing.
+    // The tracks of kinds instrument, percussion and rhythm that are not muted.
+    int ExportMIDIFile(const char* path, int32 from, int32 to, bool programChanges);
+    // The one track with the id (a file with an empty track when there is none).
+    int ExportTrackAsMIDIFile(const char* path, int32 trackId, int32 from, int32 to, bool programChanges);
+    // A temporary "Chords" track on channel 1, exported and deleted again.
+    int ExportChordTrackAsMIDIFile(const char* path, int32 from, int32 to, bool hookFlag, bool renderAll);
+    // The track's selected phrases over the range they cover, named after the first; -1 for
+    // a null track.
+    int ExportSelectedPhrasesAsMIDIFile(const char* path, Track* track, bool programChanges);
+    // One file per phrase of the track in the folder, named after the phrase (one file-name
+    // component, made unique); 0 or the first failure. 0 for a null track.
+    int ExportPhrasesAsMIDIFiles(Track* track, const char* folder);
+    // Every track rendered whole and its events as text lines (midi/SongMIDIDump.cpp); 0, or
+    // -1 when the file could not be written or the lock was refused.
+    int DumpMIDIEvents(const char* path);
+    // The track writer of the exports: the track of the export state at the index, rendered
+    // and written from the range's start. Returns the end-of-track delta, 0.
+    static int WriteExportTrack(MfWriter* writer, int index, void* userData);
     // Invalidates the range on every track, forgets the cached render ranges and applies the
     // root's voice-leading mode again.
     void InvalidateTracks(int32 fromTick, int32 toTick, bool fullRebuild);
@@ -347,6 +373,13 @@ public:
 private:
     // A track without an id gets the next one; its song becomes this song.
     void adoptTrack(Track* track);
+    // The export state's range: [from, to), or the whole song when from is not below to.
+    void setExportRange(int32 from, int32 to);
+    // The track the track writer writes at the index; null when none is written.
+    Track* exportedTrack(int index);
+    // The file with the root's signature (4/4 when not a valid one) and tempo in whole BPM.
+    int writeExport(const char* path, int userTracks, const char* conductorName, const char* comment,
+        int includedCount, const uint8* includeMask);
     // The leaves the chord and scale operations walk: the root's parts' leaves, or the root
     // when it has no parts. The tree is up to date and the lock held.
     void collectSongLeaves(TList<SongFragment*>& leaves);
