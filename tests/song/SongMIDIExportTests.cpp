@@ -93,8 +93,9 @@ TEST_F(SongMIDIExport, ADraggedOutTrackHoldsTheConductorAndTheTrackAtNinetySixTi
 
     EXPECT_EQ(csvHeader(path), "0, 0, Header, 1, 2, 96");
     EXPECT_EQ(csvTrack(path, 1), (std::vector<std::string>{"1, 0, Title_t, \"Bass\"",
-                                     "1, 0, Time_signature, 4, 2, 24, 8", "1, 0, Tempo, 600000"}))
-        << "the track's name, whole BPM, no comment text";
+                                     "1, 0, Time_signature, 4, 2, 24, 8", "1, 0, Tempo, 600000",
+                                     "1, 0, Tempo, 595829"}))
+        << "the track's name, whole BPM, the chord's exact tempo as a change, no comment text";
     EXPECT_EQ(csvTrack(path, 2),
         (std::vector<std::string>{"2, 0, Title_t, \"Bass\"", "2, 96, Note_on_c, 2, 40, 100",
             "2, 144, Note_off_c, 2, 40, 100", "2, 384, Note_on_c, 2, 43, 80", "2, 480, Note_off_c, 2, 43, 80"}));
