@@ -234,10 +234,7 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
-// Disabled while the track render ends the first note of a track at its own start (four of
-// the files: 5432gone_redfarn, be_sharp_bw_redfarn, boogi_marabi_redfarn, city_blues_redfarn);
-// run it with --gtest_also_run_disabled_tests to list the notes that differ.
-TEST(SongMIDIExportPeers, DISABLED_ThePreviewSongPlaysTheNotesMidicsvPrints)
+TEST(SongMIDIExportPeers, ThePreviewSongPlaysTheNotesMidicsvPrints)
 {
     const std::vector<std::filesystem::path> files = openMsxFiles();
     ASSERT_EQ(files.size(), 31u) << "openttd-openmsx is installed by scripts/install-deps";
