@@ -354,7 +354,8 @@ TEST(RhythmGenerators, TheMenuOffersTheTemplates)
         labels.push_back(menu.ItemAt(i)->Label());
     EXPECT_EQ(labels, (std::vector<std::string>{"Manual Editing", "-", "Follow Track", "-",
                           "Schillinger's Interference", "Polyrhythm", "Subdivision", "Modern Random Rhythm", "Rest",
-                          "-", "Obsolete"}));
+                          "Retro Rhythm", "Euclidean Rhythm", "Smooth Rhythm", "Modern Rhythm", "Modern Rhythm Patterns",
+                          "Modern Irregular Rhythm", "-", "Obsolete"}));
     EXPECT_TRUE(menu.FindItem("Polyrhythm")->IsMarked());
     EXPECT_FALSE(menu.FindItem("Manual Editing")->IsMarked());
     const PMessage* message = menu.FindItem("Polyrhythm")->Message();
@@ -368,8 +369,10 @@ TEST(RhythmGenerators, TheMenuOffersTheTemplates)
     EXPECT_EQ(target, &menu);
     UIPopUp* obsolete = menu.FindItem("Obsolete")->Submenu();
     ASSERT_NE(obsolete, nullptr);
-    ASSERT_EQ(obsolete->CountItems(), 2);
+    ASSERT_EQ(obsolete->CountItems(), 4);
     EXPECT_STREQ(obsolete->ItemAt(0)->Label(), "Generic Rhythm");
     EXPECT_STREQ(obsolete->ItemAt(1)->Label(), "Probabilistic Rhythm");
+    EXPECT_STREQ(obsolete->ItemAt(2)->Label(), "Simple Divisions");
+    EXPECT_STREQ(obsolete->ItemAt(3)->Label(), "Toggle Divisions");
     FreeGeneratorTemplates();
 }

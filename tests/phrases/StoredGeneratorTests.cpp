@@ -1,5 +1,5 @@
-// The generators of the templates ("Subdivision", "Modern Random Rhythm", "Rest") found by
-// name, and stored with a phrase: read back they keep their slots and regenerate the same notes.
+// The rhythm generators of the templates ("Subdivision", "Modern Random Rhythm", "Rest" and the
+// grid and pattern rhythms) found by name, and stored with a phrase: read back they keep their slots and regenerate the same notes.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -77,6 +77,15 @@ TEST(StoredGenerators, FoundByNameAndReadBackWithTheirSlots)
         {"Subdivision", {1, 9}, 1},
         {"Modern Random Rhythm", {0.3f, 1, 1, 3}, 0},
         {"Rest", {}, -1},
+        // Grid and pattern rhythms.
+        {"Simple Divisions", {9, -2, 90, 3}, 0},
+        {"Toggle Divisions", {0x6A}, 0},
+        {"Retro Rhythm", {27, 2}, 0},
+        {"Euclidean Rhythm", {12, 5, 2, 1, 4}, 0},
+        {"Smooth Rhythm", {1, 4, 1}, 0},
+        {"Modern Rhythm", {4, 3, 1, 2}, 0},
+        {"Modern Rhythm Patterns", {1, 0}, 0},
+        {"Modern Irregular Rhythm", {1, 0x55, 2, 6, 1}, 0},
     };
     for (const Case& c : cases) {
         const PhraseDef* factory = FindFactoryPhrase(c.name);

@@ -8,6 +8,7 @@
 #include "music/generators/bodies/ChordBassGenerators.h"
 #include "music/generators/bodies/Fingerpicking.h"
 #include "music/generators/bodies/GenericGenerator.h"
+#include "music/generators/bodies/GridRhythmGenerators.h"
 #include "music/generators/bodies/ModernChordPattern.h"
 #include "music/generators/bodies/OstinatoGenerator.h"
 #include "music/generators/bodies/PianoChordPattern.h"
@@ -24,7 +25,11 @@ namespace {
 // notes.
 constexpr GeneratorDefinition kRhythmGeneratorDefinitions[]{InitializeSchillingersInterference,
     InitializePolyrhythm, InitializeGenericRhythm, InitializeProbabilisticRhythm, InitializeSubdivision,
-    InitializeModernRandomRhythm, InitializeRest};
+    InitializeModernRandomRhythm, InitializeRest,
+    // Grid and pattern rhythms.
+    InitializeSimpleDivisions, InitializeToggleDivisions, InitializeRetroRhythm, InitializeEuclideanRhythm,
+    InitializeSmoothRhythm, InitializeModernRhythm, InitializeModernRhythmPatterns, InitializeModernIrregularRhythm,
+};
 constexpr GeneratorDefinition kNoteGeneratorDefinitions[]{
     // Chord-following figures.
     InitializeChordGenerator, InitializeBassGenerator, InitializeArpeggiator, InitializeStringsStaccatoGenerator,
