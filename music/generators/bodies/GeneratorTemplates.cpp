@@ -10,7 +10,9 @@
 #include "music/generators/bodies/GenericGenerator.h"
 #include "music/generators/bodies/GridRhythmGenerators.h"
 #include "music/generators/bodies/ModernChordPattern.h"
+#include "music/generators/bodies/NoteGenerators.h"
 #include "music/generators/bodies/OstinatoGenerator.h"
+#include "music/generators/bodies/PhraseCombiners.h"
 #include "music/generators/bodies/PianoChordPattern.h"
 #include "music/generators/bodies/RestGenerator.h"
 #include "music/generators/bodies/RunGenerators.h"
@@ -38,6 +40,9 @@ constexpr GeneratorDefinition kNoteGeneratorDefinitions[]{
     // Accompaniment patterns.
     InitializePianoChordPatternGenerator, InitializeStrumPatternGenerator, InitializeModernChordPatternGenerator,
     InitializeFingerpickingGenerator,
+    // Generators that combine phrases, and small note generators.
+    InitializePhraseContainer, InitializeRhythmMapper, InitializePhraseMorpher, InitializePercussionGenerator,
+    InitializeRandomNoteGenerator, InitializeMotiveGenerator,
 };
 
 std::unique_ptr<TObjectList<PhraseDef*>> sTemplates;
