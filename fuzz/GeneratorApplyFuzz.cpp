@@ -3,7 +3,9 @@
 // length of up to 65,536 ticks, the phrase's rhythm events and a time signature (or no harmony
 // context); for the generators that read a note selection, its text and the chord in force. Every run ends with its events inside their list: none of negative length, each
 // starting within the list (a last note may sound past its end: the phrase cuts its rhythm to
-// its length). The generators with a note-list form run that too.
+// its length). The generators with a note-list form run that too. Containers and percussion
+// generators get phrase lists and tracks from the bytes, nested up to twelve levels deep; the
+// rhythm mapper maps the phrase's rhythm onto a stored copy of it.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -17,9 +19,12 @@
 #include "music/generators/bodies/DummyGenerator.h"
 #include "music/generators/bodies/Fingerpicking.h"
 #include "music/generators/bodies/GenericGenerator.h"
+#include "music/generators/bodies/GridRhythmGenerators.h"
 #include "music/generators/bodies/ManualEditing.h"
 #include "music/generators/bodies/ModernChordPattern.h"
+#include "music/generators/bodies/NoteGenerators.h"
 #include "music/generators/bodies/OstinatoGenerator.h"
+#include "music/generators/bodies/PhraseCombiners.h"
 #include "music/generators/bodies/PianoChordPattern.h"
 #include "music/generators/bodies/RestGenerator.h"
 #include "music/generators/bodies/RhythmGenerators.h"
@@ -57,6 +62,22 @@ enum Generator : uint8 {
     kDyadsRun,
     kPianoRun,
     kGenericGenerator,
+    // Grid and pattern rhythms.
+    kSimpleDivisions,
+    kToggleDivisions,
+    kRetroRhythm,
+    kEuclideanRhythm,
+    kSmoothRhythm,
+    kModernRhythm,
+    kModernRhythmPatterns,
+    kModernIrregularRhythm,
+    // Generators that combine phrases, and small note generators.
+    kPhraseContainer,
+    kRhythmMapper,
+    kPhraseMorpher,
+    kPercussionGenerator,
+    kRandomNoteGenerator,
+    kMotiveGenerator,
     kGeneratorCount,
 };
 
@@ -85,6 +106,20 @@ void define(Generator which, PhraseDef& definition)
     case kDyadsRun: InitializeDyadsRunGenerator(&definition); break;
     case kPianoRun: InitializePianoRunGenerator(&definition); break;
     case kGenericGenerator: InitializeGenericGenerator(&definition); break;
+    case kSimpleDivisions: InitializeSimpleDivisions(&definition); break;
+    case kToggleDivisions: InitializeToggleDivisions(&definition); break;
+    case kRetroRhythm: InitializeRetroRhythm(&definition); break;
+    case kEuclideanRhythm: InitializeEuclideanRhythm(&definition); break;
+    case kSmoothRhythm: InitializeSmoothRhythm(&definition); break;
+    case kModernRhythm: InitializeModernRhythm(&definition); break;
+    case kModernRhythmPatterns: InitializeModernRhythmPatterns(&definition); break;
+    case kModernIrregularRhythm: InitializeModernIrregularRhythm(&definition); break;
+    case kPhraseContainer: InitializePhraseContainer(&definition); break;
+    case kRhythmMapper: InitializeRhythmMapper(&definition); break;
+    case kPhraseMorpher: InitializePhraseMorpher(&definition); break;
+    case kPercussionGenerator: InitializePercussionGenerator(&definition); break;
+    case kRandomNoteGenerator: InitializeRandomNoteGenerator(&definition); break;
+    case kMotiveGenerator: InitializeMotiveGenerator(&definition); break;
     default: break;
     }
 }
@@ -123,11 +158,89 @@ void fuzzChord(FuzzBytes& bytes, HarmonyContext& harmony)
     harmony.AddChord(new BasicChord("Fuzz", count, notes, 0, -1, true));
 }
 
-void checkInside(const PhraseNoteList& list)
+// `firstCycle`: events before it may start past the list's end (the rhythm patterns keep their
+// whole first cycle).
+void checkInside(const PhraseNoteList& list, int32 firstCycle = 0)
 {
     for (const PhraseNoteEvent& event : list.events) {
         FuzzCheck(event.start >= 0 && event.length >= 0);
-        FuzzCheck(list.len == 0 || event.start < list.len);
+        FuzzCheck(list.len == 0 || event.start < list.len || event.start < firstCycle);
+    }
+}
+
+constexpr int32 kDeepestNesting = 12;
+
+// A plain phrase of up to four notes; a length of 0 stands for a bar.
+PhraseDef* fuzzPlainPhrase(FuzzBytes& bytes)
+{
+    auto* definition = new PhraseDef;
+    definition->length = bytes.Next<uint16>() % 4097;
+    definition->notes.Reset(definition->length);
+    const int32 count = bytes.Next<uint8>() % 5;
+    for (int32 i = 0; i < count; i++) {
+        const int32 start = bytes.Next<uint16>() % std::max(definition->length, 1);
+        definition->notes.InsertSorted(PhraseNoteEvent(start, 1 + bytes.Next<uint8>(), bytes.Next<uint8>() % 128, 100),
+            false);
+    }
+    return definition;
+}
+
+// The phrase list of a container: plain phrases, and last a chain of containers nested up to
+// twelve deep, each as long as the outer one and playing a plain phrase and then the next.
+void fuzzContainerList(FuzzBytes& bytes, PhraseController& controller, int32 length)
+{
+    controller.phraseList = std::make_unique<TObjectList<PhraseDef*>>();
+    const int32 plain = bytes.Next<uint8>() % 5;
+    for (int32 i = 0; i < plain; i++)
+        controller.phraseList->Add(fuzzPlainPhrase(bytes));
+    const int32 depth = bytes.Next<uint8>() % (kDeepestNesting + 1);
+    PhraseDef* nested = nullptr;
+    for (int32 level = 0; level < depth; level++) {
+        auto* definition = new PhraseDef;
+        definition->generator = std::make_unique<PhraseController>();
+        InitializePhraseContainer(definition);
+        definition->flags |= PhraseDefFlags::Generator;
+        definition->length = length;
+        PhraseController& inner = *definition->generator;
+        inner.params[3].value = 1; // in list order: a plain phrase, then the next level
+        inner.params[1].random = rnd_context{uint64(level) + 1, 7};
+        inner.phraseList = std::make_unique<TObjectList<PhraseDef*>>();
+        inner.phraseList->Add(fuzzPlainPhrase(bytes));
+        if (nested != nullptr)
+            inner.phraseList->Add(nested);
+        nested = definition;
+    }
+    if (nested != nullptr)
+        controller.phraseList->Add(nested);
+}
+
+// Up to four percussion tracks, each a drum, chord or bass code with a shift on a grid rhythm;
+// the first track of a level may be a percussion generator of its own, down to twelve levels.
+void fuzzPercussionTracks(FuzzBytes& bytes, PhraseController& controller, int32 depth)
+{
+    controller.percussionTracks = std::make_unique<PhraseController::PercussionTrackList>();
+    const int32 count = bytes.Next<uint8>() % 5;
+    for (int32 i = 0; i < count; i++) {
+        auto* track = new PhraseController::PercussionTrackInfo;
+        track->note = bytes.Next<int16>();
+        track->offset = bytes.Next<int16>();
+        track->muted = (bytes.Next<uint8>() & 0x80) != 0;
+        PhraseDef holder;
+        holder.generator = std::make_unique<PhraseController>();
+        const uint8 kind = bytes.Next<uint8>() % 4;
+        if (kind == 3 && i == 0 && depth < kDeepestNesting) {
+            InitializePercussionGenerator(&holder);
+            fuzzPercussionTracks(bytes, *holder.generator, depth + 1);
+        } else if (kind == 2) {
+            InitializeModernRhythm(&holder);
+        } else if (kind == 1) {
+            InitializeEuclideanRhythm(&holder);
+        } else {
+            InitializeSimpleDivisions(&holder);
+        }
+        FuzzControllerOptions(bytes, *holder.generator, kMostOptions);
+        track->generator = std::move(holder.generator);
+        controller.percussionTracks->Add(track);
     }
 }
 
@@ -225,6 +338,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzChord(bytes, harmony);
     }
 
+    if (which == kPhraseContainer)
+        fuzzContainerList(bytes, controller, length);
+    if (which == kPercussionGenerator)
+        fuzzPercussionTracks(bytes, controller, 1);
+
     phrase.resizedLength = length;
     PhraseNoteList& rhythm = phrase.def.rhythmNotes;
     rhythm.Reset(length);
@@ -233,8 +351,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int32 eventLength = std::min<int32>(bytes.Next<uint16>(), length - start);
         rhythm.AddEvent(PhraseNoteEvent(start, eventLength, 60, bytes.Next<uint8>()));
     }
+    if (which == kRhythmMapper)
+        phrase.mapperNotes = rhythm;
     controller.Apply(&phrase, withHarmony ? &harmony : nullptr);
-    checkInside(phrase.def.rhythmNotes);
+    checkInside(phrase.def.rhythmNotes, which == kModernRhythmPatterns ? 2048 : 0);
     checkInside(phrase.def.notes);
     runNoteListForm(which, controller, length, noteList);
     return 0;
