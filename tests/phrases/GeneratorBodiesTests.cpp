@@ -159,7 +159,8 @@ TEST(GeneratorBodies, GeneratorTemplates)
     EXPECT_EQ(FindFactoryPhrase("Simple Divisions"), nullptr);
     EXPECT_EQ(FindGeneratorController("Simple Divisions"), nullptr);
     BuildGeneratorTemplates();
-    EXPECT_EQ(FindFactoryPhrase("Simple Divisions"), nullptr);
+    ASSERT_NE(FindFactoryPhrase("Simple Divisions"), nullptr);
+    EXPECT_TRUE(IsRhythmGeneratorTemplate(FindFactoryPhrase("Simple Divisions")));
 
     BuildGeneratorTemplates(TestRhythmGenerators());
     ASSERT_EQ(GeneratorTemplateList().Count(), 4);

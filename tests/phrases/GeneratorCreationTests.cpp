@@ -195,7 +195,8 @@ TEST(GeneratorCreation, FitsByArithmetic)
 TEST(GeneratorCreation, FitsByRunningTheGenerator)
 {
     BuiltTemplates templates;
-    for (const char* name : {"Schillinger's Interference", "Polyrhythm"}) {
+    for (const char* name :
+        {"Schillinger's Interference", "Polyrhythm", "Toggle Divisions", "Euclidean Rhythm", "Smooth Rhythm"}) {
         for (int32 wanted : {3, 7, 12}) {
             std::unique_ptr<PhraseController> generator(CreateGeneratorController(name));
             FitRhythmGeneratorToCount(generator.get(), 1024, wanted);
@@ -204,11 +205,11 @@ TEST(GeneratorCreation, FitsByRunningTheGenerator)
             EXPECT_LE(made, wanted + 2) << name << " " << wanted;
         }
     }
-    // Generators without a template are left alone.
-    auto toggle = slotsNamed("Toggle Divisions", 1);
-    toggle->SetParamValue(0, 9.0f);
-    FitRhythmGeneratorToCount(toggle.get(), 1024, 4);
-    EXPECT_EQ(toggle->GetParamFixedValue(0), 9.0f);
+    // A generator the fitting does not know is left alone.
+    auto follow = slotsNamed("Follow Track", 1);
+    follow->SetParamValue(0, 9.0f);
+    FitRhythmGeneratorToCount(follow.get(), 1024, 4);
+    EXPECT_EQ(follow->GetParamFixedValue(0), 9.0f);
 }
 
 TEST(GeneratorCreation, FitToAPattern)
