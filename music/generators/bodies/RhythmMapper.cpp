@@ -63,7 +63,7 @@ void mapDirectly(PhraseInstance& instance, const PhraseNoteList& rhythm,
             int32 start = beat.start;
             // An event at or past the stored phrase's end leaves its section without a span.
             if (section.length > 0) {
-                const double share = double(event.start - section.start) / double(section.length);
+                const double share = std::clamp(double(event.start - section.start) / double(section.length), 0.0, 1.0);
                 start = SaturateToInt32(int64(double(beat.start) + share * double(until - beat.start)));
             }
             event.start = start;
@@ -71,8 +71,10 @@ void mapDirectly(PhraseInstance& instance, const PhraseNoteList& rhythm,
                 event.length = beat.length;
             else
                 event.length = std::min(event.length, until - start);
+            // A note squeezed to nothing still sounds for a tick.
+            event.length = std::max(event.length, 1);
             notes.AddEvent(event);
-            end = int64(event.start) + event.length;
+            end = std::max(end, int64(event.start) + event.length);
         }
     }
     if (end < 0)
@@ -111,8 +113,11 @@ void ApplyRhythmMapper(PhraseController* controller, PhraseApplyTarget target, H
     PhraseInstance* instance = target.Instance();
     if (instance == nullptr)
         return;
+    // Extraction reads the rhythm in start order.
+    PhraseNoteList ordered = instance->GetPhraseDef()->rhythmNotes;
+    ordered.SortEvents();
     PhraseNoteList rhythm;
-    instance->GetPhraseDef()->rhythmNotes.ExtractRhythm(rhythm, kOnsetTolerance, false, -1);
+    ordered.ExtractRhythm(rhythm, kOnsetTolerance, false, -1);
     PhraseNoteList& notes = instance->GetPhraseDef()->notes;
     notes.Clear();
     if (rhythm.CountEvents() == 0)
