@@ -101,6 +101,12 @@ PhraseEditorElement2::~PhraseEditorElement2()
             delete phrase;
     }
     ClearHarmonyMarks();
+    for (TList<PFont*>* fonts : {&keyboardFonts, &noteTextFonts}) {
+        for (PFont* font : *fonts) {
+            if (font != nullptr)
+                font->Release();
+        }
+    }
     if (lastPressedElement == this)
         lastPressedElement = nullptr;
 }

@@ -22,6 +22,9 @@
 #include "ui/UIElement.h"
 
 class AudioMixer;
+class PBitmap;
+class PFont;
+class PhraseController;
 class ChordProgression;
 class Instrument;
 class PhraseInstance;
@@ -211,6 +214,64 @@ public:
     // True when the view moved.
     bool ApplyScrollSpeed();
 
+    // Drawing (PhraseEditorDraw*.cpp, PhraseEditorPhrase.cpp, PhraseEditorNotes.cpp,
+    // PhraseEditorKeyboard.cpp). With a null bitmap Draw only lays the element out.
+    void Draw(PBitmap& bitmap, PRect update) override;
+    void Draw(PBitmap* bitmap);
+    void ResetPreferredSize() override;
+    void DrawGrid(PBitmap* bitmap, PRect area);
+    // The font of noteText for the current row height: bold key fonts that fit "C--1" in
+    // the key column, or the note-text fonts of every size.
+    void UpdateKeyboardFont();
+    void UpdateNoteTextFont();
+    void DrawPhrase(PBitmap* bitmap, PhraseInstance* phrase);
+    // The phrase block; (0, 0, 0, 0) for a null phrase.
+    PRect GetPhraseRect(PhraseInstance* phrase);
+    uint32 GetPhraseColor(PhraseInstance* phrase);
+    void GetNoteRect(PhraseInstance* phrase, const PhraseNoteEvent& event, float* left, float* top, float* right,
+        float* bottom) const;
+    // The fill colour; the border through border when given.
+    uint32 GetNoteColor(uint32 phraseColor, PhraseInstance* phrase, const PhraseNoteEvent& event,
+        uint32* border) const;
+    void SetNoteLabelMode(int32 mode) { noteLabelMode = mode; }
+    // x: the right end of the key column less the margin; y: the top of the note area.
+    void DrawKeyboard(PBitmap* bitmap, float x, float y, float columnWidth, uint32 color);
+    void DrawDrumKeyboard(PBitmap* bitmap, float x, float y, float columnWidth, uint32 color);
+
+    // Phrase handles and hit tests (PhraseEditorHitTests.cpp). The empty rectangle is
+    // (0, 0, -1, -1).
+    PRect GetPhraseGripRect(PhraseInstance* phrase);
+    PRect GetPhraseEndHandleRect(PhraseInstance* phrase);
+    PRect GetPhraseStartHandleRect(PhraseInstance* phrase);
+    PRect GetTitleBoxRect1(PhraseInstance* phrase);
+    PRect GetTitleBoxRect2(PhraseInstance* phrase);
+    PRect GetTitleBoxRect3(PhraseInstance* phrase);
+    PRect GetAutoRegenerationBoxRect(PhraseInstance* phrase);
+    PRect GetTitleTextRect(PhraseInstance* phrase);
+    PRect GetHistoryBackRect(PhraseInstance* phrase);
+    PRect GetHistoryForwardRect(PhraseInstance* phrase);
+    PRect GetHistoryNavigatorRect(PhraseInstance* phrase);
+    bool NoteAt(PPoint point, PhraseInstance** phrase, int32* index, bool* onEnd);
+    bool NoteStartNear(float* x, PhraseInstance** phrase, int32* index, int32* tick);
+    bool NoteStartingAt(PhraseInstance** phrase, int32* index, int32* tick);
+    bool PhraseAtPoint(PPoint point, PhraseInstance** phrase, PhraseInstance* ignored);
+    PhraseInstance* FirstPhrase() const;
+    // True when editPhrase changed.
+    bool UpdateSelectedNotesPhrase();
+    Track* CurrentTrack() const;
+
+    // Process-wide drawing settings; nothing in the program changes them.
+    static int32 showHistoryNavigator;
+    static uint8 labelsInCompactView;
+    static uint8 titleBoxInCompactView;
+    static int32 noteShape;
+    static uint8 noteTextUsesSongHarmony;
+    static uint8 noteTextAppendsNoteName;
+    static int32 highlightMiddleC;
+    // 0 at start; the "Normal text" token from its first use.
+    static uint32 stringLineColor;
+    static uint32 fretTextColor;
+
     // Members, in the order the rest of the editor knows them.
     bool fullHeightPhrases = false;
     std::array<PhraseEditorHandler, kHandlerSlots> handlers;
@@ -304,8 +365,59 @@ public:
     int32 tabExtent[2] = {0, 0};
     // Used when no track is shown.
     drummap drumMap;
+    // Drawing state, refreshed by each Draw.
+    int32 visibleStartTick = 0;
+    int32 visibleEndTick = 0;
+    float keyColumnWidth = 0;
+    // Fonts by relative size, one reference each; filled once.
+    TList<PFont*> keyboardFonts;
+    TList<PFont*> noteTextFonts;
+    float fretTextSpacing = 0;
 
 private:
+    // Drawing steps (PhraseEditorDraw.cpp).
+    // Pixels from the note area's left edge to the tick.
+    float tickOffsetToX(int32 tick) const;
+    // The top of the note's row.
+    float rowTop(int32 note) const;
+    bool markHoldsPitchClass(const HarmonyMark& mark, int32 pitchClass) const;
+    void drawRowBackgrounds(PBitmap* bitmap, float left, float contentRight);
+    void drawChordMarks(PBitmap* bitmap, float left);
+    void drawSelectedMarker(PBitmap* bitmap, float left);
+    void drawLasso(PBitmap* bitmap);
+    void drawStatusLabel(PBitmap* bitmap, float left, uint32 background);
+    // The visible phrases, selected ones last unless parts are shown; each gets its
+    // stacking index.
+    void drawPhrases(PBitmap* bitmap);
+    // The note passes of one phrase (PhraseEditorNotes.cpp).
+    void drawNotes(PBitmap* bitmap, PhraseInstance* phrase, bool dimmed);
+    void drawNoteText(PBitmap* bitmap, PhraseInstance* phrase, const PhraseNoteEvent& event, float l, float t,
+        float r, float b);
+    // A dimmed phrase: its track greyed (mute state 1) or its song greyed.
+    bool isDimmed(const PhraseInstance* phrase) const;
+    bool isCompactView(const PhraseInstance* phrase) const;
+    // The selection rule of a note, and its part that only asks for the phrase.
+    bool phraseSelectsNotes(const PhraseInstance* phrase) const;
+    bool noteShownSelected(const PhraseInstance* phrase, const PhraseNoteEvent& event) const;
+    RichText* labelTextObject();
+    // The rows of the key column from the bottom up, each with its note and top
+    // (PhraseEditorKeyboard.cpp).
+    template <typename Visit>
+    void walkKeyRows(float y, Visit visit);
+    void drawDegreeBox(PBitmap* bitmap, int32 note, float left, float top, int32 boxWidth, int32 boxHeight);
+    // The block, highlight and title of a phrase on an audible track; false when the block
+    // lies outside the clip (nothing more is drawn then) (PhraseEditorPhrase.cpp).
+    bool drawBlockAndTitle(PBitmap* bitmap, PhraseInstance* phrase);
+    bool titlesHidden(const PhraseInstance* phrase) const;
+    float titleIndent(const PhraseInstance* phrase) const;
+    // The label as markup: names from files escaped.
+    PString phraseTitleText(PhraseInstance* phrase);
+    void drawTitle(PBitmap* bitmap, PhraseInstance* phrase, const PRect& block, float right);
+    // Returns the navigator's left end.
+    float drawHistoryNavigator(PBitmap* bitmap, PhraseInstance* phrase, const PRect& block, float right,
+        int32 ascent);
+    void drawCaption(PBitmap* bitmap, PhraseInstance* phrase, const PRect& block, float right, int32 ascent,
+        uint32 color);
     // resourceWindow, else the window of windowSource, else the element's own; may be null.
     UIWindowBase* effectiveWindow() const;
     // The phrases shown: those of every track in order, or the own ones without tracks.

@@ -59,6 +59,17 @@ const IconTemplate kIconTemplatesMedia[] = {
     {'pino', ICON_STROKE3(ICON_BOX32, "2.2") "<path d=\"" PUSHPIN "M16 20v9\"/>" ICON_END, 3},
     {'lock', ICON_STROKE0(ICON_BOX24, "2")
         LOCK_BODY "<path d=\"M8 10.5v-3a4 4 0 0 1 8 0v3\"/>" ICON_END, 0},
+    // The lock badge's glyph: a closed lock, filled, with the keyhole cut out.
+    {'kcol', ICON_FILL3(ICON_BOX24)
+        "<path fill-rule=\"evenodd\" d=\"M7 10V7.5a5 5 0 0 1 10 0V10h1a2 2 0 0 1 2 2v7a2 2 0 0 1-2 2H6"
+        "a2 2 0 0 1-2-2v-7a2 2 0 0 1 2-2zM9.2 10h5.6V7.5a2.8 2.8 0 0 0-5.6 0z"
+        "M11 14v3h2v-3z\"/>" ICON_END, 3},
+    // A ghost: a rounded head over a wavy hem, two eyes cut out.
+    {'ghst', ICON_FILL3(ICON_BOX24)
+        "<path fill-rule=\"evenodd\" d=\"M4 21V11a8 8 0 0 1 16 0v10l-2.7-2-2.6 2-2.7-2-2.7 2-2.6-2z"
+        "M8.5 9.5h2v3h-2zM13.5 9.5h2v3h-2z\"/>" ICON_END, 3},
+    // A flash of lightning.
+    {'flsh', ICON_FILL3(ICON_BOX24) "<path d=\"M14 2L5 13.5h6L9.5 22 19 10h-6.2z\"/>" ICON_END, 3},
     {'unlo', ICON_STROKE3(ICON_BOX24, "2")
         LOCK_BODY "<path d=\"M8 10.5v-3a4 4 0 0 1 7.7-1.5\"/>" ICON_END, 3},
 };

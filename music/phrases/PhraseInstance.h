@@ -461,6 +461,10 @@ public:
     // Of a forwarded phrase: the track and the instance (0: the whole track) it receives from.
     int32 forwardTrackId = 0;
     int32 forwardPhraseId = 0;
+    // The phrase editor's, not stored: the width of the history navigator it drew last
+    // (its hit areas read it) and the phrase's label index (-1 none).
+    float navigatorWidth = 0;
+    int32 labelIndex = -1;
 
 private:
     // Copies of the other's variations, a track-referencing one pointed at the reference

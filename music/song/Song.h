@@ -363,6 +363,9 @@ public:
     // The record of the track last cut or copied.
     PBuffer trackClipboard;
     int32 countInLength = 0;
+    // Positive: every phrase of the song is shown greyed (the phrase editor draws no frames
+    // or titles and greys the notes).
+    int32 greyed = 0;
     SongGenerationSettings generation;
     // Nodes that left the tree (merged, pruned, replaced), owned until the song goes.
     TObjectList<SongFragment*> retiredFragments;
