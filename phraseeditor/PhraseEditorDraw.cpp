@@ -151,6 +151,13 @@ void PhraseEditorElement2::Draw(PBitmap* bitmap)
     bitmap->clip = bitmap->clip.Intersection(PRect(left - inset, frame.top, contentRight, contentBottom));
     if (!bitmap->clip.IsValid() || bitmap->clip.Width() <= 0 || bitmap->clip.Height() <= 0)
         return;
+    if (displayKind == 100 || displayKind == 101) {
+        DrawGrid(bitmap, PRect(left, frame.top, left + areaWidth, frame.bottom));
+        DrawTablature(bitmap);
+        bitmap->clip = keeper.Saved();
+        drawLasso(bitmap);
+        return;
+    }
     UpdateNoteTextFont();
     if (!(displayKind == 1 && (fullHeightPhrases || rowHeight <= 1))) {
         drawRowBackgrounds(bitmap, left, contentRight);

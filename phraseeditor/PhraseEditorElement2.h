@@ -260,6 +260,19 @@ public:
     bool UpdateSelectedNotesPhrase();
     Track* CurrentTrack() const;
 
+    // Guitar tablature (PhraseEditorTablature.cpp).
+    const guitar_tuning& GetGuitarTuning() const { return TuningInForce(); }
+    void SetGuitarTuning(const guitar_tuning& tuning);
+    void LayoutTablature();
+    void DrawTablature(PBitmap* bitmap);
+    void DrawTabPhrase(PBitmap* bitmap, PhraseInstance* phrase);
+    void DrawStringNames(PBitmap* bitmap, float x, uint32 color);
+    PRect GetTabPhraseRect(PhraseInstance* phrase);
+    void GetTabNoteRect(PhraseInstance* phrase, const PhraseNoteEvent& event, float* left, float* top, float* right,
+        float* bottom, float* lineX = nullptr, float* lineY = nullptr);
+    bool TabNoteAt(PPoint point, PhraseInstance** phrase, int32* index, bool* onBar);
+    bool TabPhraseAtPoint(PPoint point, PhraseInstance** phrase, PhraseInstance* ignored);
+
     // Process-wide drawing settings; nothing in the program changes them.
     static int32 showHistoryNavigator;
     static uint8 labelsInCompactView;
@@ -400,6 +413,15 @@ private:
     bool phraseSelectsNotes(const PhraseInstance* phrase) const;
     bool noteShownSelected(const PhraseInstance* phrase, const PhraseNoteEvent& event) const;
     RichText* labelTextObject();
+    // The tablature's line of a string (PhraseEditorTablature.cpp).
+    float stringLineY(int32 string) const;
+    // The tablature's visible phrases of a track (or the own ones), in drawing order.
+    void drawTabPhrases(PBitmap* bitmap, const TList<PhraseInstance*>& list);
+    // The searches' test of the shown range: strict for the phrases of tracks, inclusive
+    // for the own ones (PhraseEditorHitTests.cpp).
+    bool overlapsShownRange(PhraseInstance* phrase, bool ofTracks) const;
+    // The nearest of the phrase's notes to the point by the block search's measure.
+    float pointDistanceToPhrase(PPoint point, PhraseInstance* phrase);
     // The rows of the key column from the bottom up, each with its note and top
     // (PhraseEditorKeyboard.cpp).
     template <typename Visit>

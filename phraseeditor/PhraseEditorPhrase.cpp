@@ -91,6 +91,8 @@ PRect PhraseEditorElement2::GetPhraseRect(PhraseInstance* phrase)
 {
     if (phrase == nullptr)
         return PRect(0, 0, 0, 0);
+    if (displayKind == 100 || displayKind == 101)
+        return GetTabPhraseRect(phrase);
     const PRect frame = Frame();
     float x0 = 0;
     GetNoteAreaSpan(&x0, nullptr);
