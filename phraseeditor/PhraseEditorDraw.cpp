@@ -176,9 +176,18 @@ void PhraseEditorElement2::Draw(PBitmap* bitmap)
         PBitmap::FillRect(*bitmap, PRect(x - 1, top, x, bottom), 1, faded);
         PBitmap::FillRect(*bitmap, PRect(x + 1, top, x + 2, bottom), 1, faded);
     }
+    Track* first = tracks.Count() > 0 ? tracks.ItemAt(0) : nullptr;
+    const bool curveTrack = first != nullptr && first->GetKind() != Track::kKindAudio;
+    if ((displayKind == 1 || displayKind == 4) && showTrackCurve && curveTrack)
+        DrawControllerCurve(bitmap, first->GetEnvelope());
     drawLasso(bitmap);
     drawPhrases(bitmap);
     bitmap->clip = keeper.Saved();
+    if (curveTrack && (displayKind == 10 || displayKind == 11)) {
+        Song* song = first->GetSong();
+        PhraseController* controller = displayKind == 10 && song != nullptr ? &song->envelope : first->GetEnvelope();
+        DrawControllerCurve(bitmap, controller);
+    }
     if ((options & kFrameLines) != 0) {
         float xr = frame.left + 2 * margin + keyboardWidth + visibleWidth;
         if ((options & (kOptionKeyColumn | kOptionRhythmView)) == (kOptionKeyColumn | kOptionRhythmView))

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/PRect.h"
 #include "core/PString.h"
@@ -220,6 +221,9 @@ public:
     void Draw(PBitmap* bitmap);
     void ResetPreferredSize() override;
     void DrawGrid(PBitmap* bitmap, PRect area);
+    // The overlay of the controller's first parameter curve over the note rows, values at
+    // the heights of those notes.
+    void DrawControllerCurve(PBitmap* bitmap, PhraseController* controller);
     // The font of noteText for the current row height: bold key fonts that fit "C--1" in
     // the key column, or the note-text fonts of every size.
     void UpdateKeyboardFont();
@@ -429,12 +433,16 @@ private:
     void drawDegreeBox(PBitmap* bitmap, int32 note, float left, float top, int32 boxWidth, int32 boxHeight);
     // The block, highlight and title of a phrase on an audible track; false when the block
     // lies outside the clip (nothing more is drawn then) (PhraseEditorPhrase.cpp).
-    bool drawBlockAndTitle(PBitmap* bitmap, PhraseInstance* phrase);
+    bool drawBlockAndTitle(PBitmap* bitmap, PhraseInstance* phrase, std::optional<PPoint>* title);
     bool titlesHidden(const PhraseInstance* phrase) const;
     float titleIndent(const PhraseInstance* phrase) const;
     // The label as markup: names from files escaped.
     PString phraseTitleText(PhraseInstance* phrase);
-    void drawTitle(PBitmap* bitmap, PhraseInstance* phrase, const PRect& block, float right);
+    // Where the label was drawn, when it was.
+    std::optional<PPoint> drawTitle(PBitmap* bitmap, PhraseInstance* phrase, const PRect& block, float right);
+    // The waveform of an audio phrase from its root's peaks, one column at a time inside the
+    // clip; the title drawn again over it when there was one.
+    void drawWaveform(PBitmap* bitmap, PhraseInstance* phrase, const std::optional<PPoint>& title);
     // Returns the navigator's left end.
     float drawHistoryNavigator(PBitmap* bitmap, PhraseInstance* phrase, const PRect& block, float right,
         int32 ascent);

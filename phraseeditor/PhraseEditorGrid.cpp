@@ -7,6 +7,7 @@
 #include "draw/PBitmap.h"
 #include "draw/PFont.h"
 #include "draw/RichText.h"
+#include "draw/ColorHSV.h"
 #include "draw/ColorOKLab.h"
 #include "draw/UIColorManager.h"
 #include "music/phrases/PhraseController.h"
@@ -121,4 +122,82 @@ void PhraseEditorElement2::UpdateKeyboardFont()
 void PhraseEditorElement2::UpdateNoteTextFont()
 {
     selectFontForRows(noteTextFonts, nullptr, rowHeight, nullptr, noteText);
+}
+
+namespace {
+
+float curveLineWidth(float rowHeight)
+{
+    if (rowHeight > 9)
+        return 5;
+    if (rowHeight > 7)
+        return 4;
+    if (rowHeight > 5)
+        return 3;
+    if (rowHeight > 3)
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+void PhraseEditorElement2::DrawControllerCurve(PBitmap* bitmap, PhraseController* controller)
+{
+    if (bitmap == nullptr || controller == nullptr)
+        return;
+    const PRect frame = Frame();
+    float left = 0;
+    GetNoteAreaSpan(&left, nullptr);
+    const int32 width = int32(curveLineWidth(rowHeight));
+    const float radius = std::max(5.0f, 2.0f * float(width));
+    uint32 line = 0xFFCCCCCC;
+    uint32 disc = 0xFFCCCCCC;
+    Track* first = tracks.Count() > 0 ? tracks.ItemAt(0) : nullptr;
+    if (displayKind == 11) {
+        line = 0xFF000000;
+        if (first != nullptr && first->envelopeEnabled) {
+            float hcl[4] = {};
+            first->GetColor(hcl);
+            line = SetSaturation(HCLToColor(hcl[0], hcl[1], hcl[2], hcl[3]), 255);
+        }
+        disc = 0xFF000000;
+    } else if (displayKind == 10) {
+        line = 0xFF000000;
+        disc = 0xFF008FFF;
+    }
+    auto valueY = [&](float value) {
+        return std::floor(frame.bottom - margin - float(rowPixelOffset) - (value - float(bottomNote)) * rowHeight + 0.5f);
+    };
+    auto tickX = [&](int32 tick) { return left + std::floor(float(tick - startTick) * zoom / 256 + 0.5f); };
+    const float rightEnd =
+        left + 2 * margin + std::floor(float(std::max(1, (endTick - startTick) >> 8)) * zoom + 0.5f);
+    const float endY = valueY(controller->GetParamValue(0, endTick));
+    PPoint previous(left, valueY(controller->GetParamValue(0, startTick)));
+    bool previousIsPoint = false;
+    const int32 count = controller->CountParamCurvePoints(0);
+    bool ended = false;
+    for (int32 i = 0; i < count && !ended; ++i) {
+        int32 tick = 0;
+        float value = 0;
+        if (controller->GetParamCurvePointData(0, i, &tick, &value) != 0 || tick < startTick)
+            continue;
+        if (tick == startTick) {
+            previous.y = valueY(value);
+            previousIsPoint = true;
+            continue;
+        }
+        if (tick > endTick) {
+            ended = true;
+            break;
+        }
+        const PPoint next(tickX(tick), valueY(value));
+        bitmap->DrawLine(previous.x, previous.y, next.x, next.y, line, width, 1);
+        if (previousIsPoint)
+            DrawShadedDisc(*bitmap, previous.x, previous.y, radius, disc, true);
+        previous = next;
+        previousIsPoint = true;
+    }
+    bitmap->DrawLine(previous.x, previous.y, rightEnd, endY, line, width, 1);
+    if (previousIsPoint)
+        DrawShadedDisc(*bitmap, previous.x, previous.y, radius, disc, true);
 }

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "draw/ColorBlend.h"
+#include "draw/ColorOKLab.h"
 #include "draw/FontManager.h"
 #include "draw/PBitmap.h"
 #include "draw/PFont.h"
@@ -156,6 +159,7 @@ void PhraseEditorElement2::DrawPhrase(PBitmap* bitmap, PhraseInstance* phrase)
     if (bitmap == nullptr || phrase == nullptr || phrase->GetLength() < 1)
         return;
     const bool dimmed = isDimmed(phrase);
+    std::optional<PPoint> titleDrawn;
     if ((options & kOutline) != 0) {
         const PRect r = GetPhraseRect(phrase);
         const float t = r.top - 2;
@@ -166,14 +170,87 @@ void PhraseEditorElement2::DrawPhrase(PBitmap* bitmap, PhraseInstance* phrase)
         PBitmap::FillRect(*bitmap, PRect(r.left, t, r.left + 1, b), 0, color);
         PBitmap::FillRect(*bitmap, PRect(r.right, t, r.right + 1, b), 0, color);
     } else if (phrase->GetTrack() != nullptr && !dimmed && phrase->GetTrack()->GetMuteState() == 0) {
-        if (!drawBlockAndTitle(bitmap, phrase))
+        if (!drawBlockAndTitle(bitmap, phrase, &titleDrawn))
             return;
         if ((options & kFramesOnly) != 0)
             return;
     }
     if (isAudio(phrase))
+        drawWaveform(bitmap, phrase, titleDrawn);
+    else
+        drawNotes(bitmap, phrase, dimmed);
+}
+
+void PhraseEditorElement2::drawWaveform(PBitmap* bitmap, PhraseInstance* phrase, const std::optional<PPoint>& title)
+{
+    Track* track = phrase->GetTrack();
+    PhraseInstance* root = phrase->GetGhostRoot();
+    if (track == nullptr || root->waveformPeaks.Count() == 0)
         return;
-    drawNotes(bitmap, phrase, dimmed);
+    const int32 channels = std::max<int32>(1, root->waveformChannels);
+    const int64 count = root->waveformPeaks.Count() / channels;
+    const int64 divisor = int64(float(root->def.length) * zoom);
+    if (count == 0 || divisor == 0)
+        return;
+    float hcl[4] = {};
+    track->GetColor(hcl);
+    const uint32 color =
+        phrase->selected != 0 ? 0xFFA3D8FF : BlendColors(HCLToColor(hcl[0], hcl[1], hcl[2], hcl[3]), 0x40000000);
+    const PRect frame = Frame();
+    PRect r = GetPhraseRect(phrase);
+    int64 offset = 0;
+    if (phrase->position < startTick) {
+        Song* song = track->GetSong();
+        const float tempo = song != nullptr && song->GetRootFragment() != nullptr ? song->GetRootFragment()->GetTempo()
+                                                                                  : 120.0f;
+        offset = tempo > 0 ? int64(float(startTick - phrase->position) * 30 / tempo) : 0;
+        r.left = frame.left + margin + ((options & kOptionKeyColumn) != 0 ? keyboardWidth : 0);
+    }
+    offset <<= 16;
+    const float halfHeight = (frame.Height() - 2 * margin) * 0.5f;
+    const float centre = std::floor(frame.bottom - margin - halfHeight);
+    int64 step = count * (int64(1) << 24) / divisor;
+    if (step < 0)
+        step = 1;
+    const PRect clip = bitmap->clip;
+    float x = r.left;
+    if (r.left < clip.left) {
+        offset += int64(clip.left - r.left) * step;
+        x = clip.left;
+    }
+    const float end = std::min(r.right, clip.right);
+    const float* peaks = root->waveformPeaks.Items();
+    auto peak = [&](int64 index, int32 channel) { return peaks[index * channels + channel]; };
+    float values[2] = {0, 0};
+    bool first = true;
+    for (; x < end; x += 1) {
+        const int64 index = offset >> 16;
+        if (index >= count)
+            break;
+        for (int32 channel = 0; channel < channels && channel < 2; ++channel) {
+            const float value = first ? peak(index, channel) : values[channel];
+            const float lane = channels == 1 ? centre
+                : channel == 0               ? std::floor(centre + 0.5f - halfHeight / 2)
+                                             : std::floor(centre + 0.5f + halfHeight / 2);
+            const float laneHalf = channels == 1 ? halfHeight : halfHeight / 2;
+            float bar = std::round(laneHalf * value);
+            if (bar == 0)
+                bar = 1;
+            PBitmap::FillRect(*bitmap, PRect(x, lane - bar, x + 1, lane + bar - 1), 0, color);
+        }
+        first = false;
+        const int64 last = std::min(count - 1, (offset + step) >> 16);
+        for (int32 channel = 0; channel < channels && channel < 2; ++channel) {
+            float sum = 0;
+            for (int64 i = index; i <= last; ++i)
+                sum += peak(i, channel);
+            values[channel] = sum / float(last - index + 1);
+        }
+        offset += step;
+    }
+    // The title lies over the waveform.
+    if (title.has_value() && labelText != nullptr)
+        labelText->Draw(bitmap, *title);
 }
 
 bool PhraseEditorElement2::titlesHidden(const PhraseInstance* phrase) const
@@ -188,7 +265,7 @@ bool PhraseEditorElement2::titlesHidden(const PhraseInstance* phrase) const
     return height < kTitleHeight;
 }
 
-bool PhraseEditorElement2::drawBlockAndTitle(PBitmap* bitmap, PhraseInstance* phrase)
+bool PhraseEditorElement2::drawBlockAndTitle(PBitmap* bitmap, PhraseInstance* phrase, std::optional<PPoint>* title)
 {
     const PRect r = GetPhraseRect(phrase);
     const PRect clip = bitmap->clip;
@@ -217,7 +294,7 @@ bool PhraseEditorElement2::drawBlockAndTitle(PBitmap* bitmap, PhraseInstance* ph
             UIScale(1.0f) > 22 ? 1 : 0);
     }
     if (!hidden)
-        drawTitle(bitmap, phrase, r, right);
+        *title = drawTitle(bitmap, phrase, r, right);
     return true;
 }
 
@@ -265,11 +342,13 @@ PString PhraseEditorElement2::phraseTitleText(PhraseInstance* phrase)
     return namePart;
 }
 
-void PhraseEditorElement2::drawTitle(PBitmap* bitmap, PhraseInstance* phrase, const PRect& r, float right)
+std::optional<PPoint> PhraseEditorElement2::drawTitle(PBitmap* bitmap, PhraseInstance* phrase, const PRect& r,
+    float right)
 {
+    std::optional<PPoint> drawnAt;
     RichText* text = labelTextObject();
     if (text == nullptr)
-        return;
+        return drawnAt;
     int32 ascent = 0;
     if (text->Font() != nullptr)
         text->Font()->GetHeight(&ascent, nullptr, nullptr);
@@ -298,11 +377,13 @@ void PhraseEditorElement2::drawTitle(PBitmap* bitmap, PhraseInstance* phrase, co
         const PRect saved = bitmap->clip;
         bitmap->clip.right = std::min(saved.right, labelRight);
         const float y = isAudio(phrase) || compact ? r.top : r.top - float(ascent) - 3;
-        text->Draw(bitmap, PPoint(r.left + 2 + indent, y));
+        drawnAt = PPoint(r.left + 2 + indent, y);
+        text->Draw(bitmap, *drawnAt);
         bitmap->clip = saved;
     }
     if (phrase->useOwnChord != 0 || phrase->useOwnScale != 0)
         drawCaption(bitmap, phrase, r, right, ascent, labelColor);
+    return drawnAt;
 }
 
 float PhraseEditorElement2::drawHistoryNavigator(PBitmap* bitmap, PhraseInstance* phrase, const PRect& r,

@@ -465,6 +465,11 @@ public:
     // (its hit areas read it) and the phrase's label index (-1 none).
     float navigatorWidth = 0;
     int32 labelIndex = -1;
+    // What an audio phrase's waveform is drawn from: the largest magnitude (0..1) of each
+    // stretch of its samples, a left and right value per stretch with two channels; empty
+    // until its audio is read. Not stored.
+    TArray<float> waveformPeaks;
+    int32 waveformChannels = 1;
 
 private:
     // Copies of the other's variations, a track-referencing one pointed at the reference

@@ -232,3 +232,72 @@ TEST(PhraseDrawing, NotesAllBelowTheLowestGiveAnInvertedBlock)
 }
 
 } // namespace
+
+namespace {
+
+// The waveform of an audio phrase: quiet peaks over its first half beat, loud ones after.
+struct AudioCanvas {
+    Song song;
+    Track* track = song.AddTrack(nullptr, false);
+    DrawingEditor canvas{0, 1, 300, 96};
+    PhraseInstance* phrase = PlacePhrase(*track, 0, 1024);
+
+    AudioCanvas()
+    {
+        phrase->def.flags |= 0x20000;
+        // 1024 peaks over the 1024 ticks; at 120 beats a minute the first 512 ticks hide
+        // 512 x 30 / 120 = 128 of them.
+        for (int32 i = 0; i < 1024; ++i)
+            phrase->waveformPeaks.Add(i < 128 ? 0.1f : 0.9f);
+        canvas.editor->AddTrack(track);
+    }
+};
+
+} // namespace
+
+TEST(PhraseDrawing, AnAudioPhraseBeforeTheRangeStartsItsWaveformAtTheNoteArea)
+{
+    for (const int32 start : {0, 512}) {
+        SCOPED_TRACE(start);
+        AudioCanvas a;
+        a.canvas.editor->SetTimeRange(start, 1024);
+        a.canvas.editor->DrawPhrase(a.canvas.bitmap.get(), a.phrase);
+        // Half the frame is 48 pixels: a peak of 0.9 reaches 43 above the centre, 0.1 five.
+        EXPECT_NE(a.canvas.at(0, 47), kPaper);
+        EXPECT_EQ(a.canvas.at(0, 10) != kPaper, start == 512) << "the hidden peaks are skipped";
+        EXPECT_EQ(a.canvas.at(0, 4), kPaper);
+    }
+    // Two channels: two lanes around a quarter and three quarters of the height.
+    AudioCanvas stereo;
+    stereo.phrase->waveformChannels = 2;
+    stereo.canvas.editor->DrawPhrase(stereo.canvas.bitmap.get(), stereo.phrase);
+    EXPECT_NE(stereo.canvas.at(0, 24), kPaper);
+    EXPECT_NE(stereo.canvas.at(0, 72), kPaper);
+    EXPECT_EQ(stereo.canvas.at(0, 48), kPaper);
+    // Without peaks, nothing.
+    AudioCanvas silent;
+    silent.phrase->waveformPeaks.SetCount(0);
+    silent.canvas.editor->DrawPhrase(silent.canvas.bitmap.get(), silent.phrase);
+    EXPECT_EQ(silent.canvas.inked(PRect(0, 0, 300, 96)), 0);
+}
+
+TEST(PhraseDrawing, ControllerCurves)
+{
+    DrawingEditor canvas(0, 1, 300, 96);
+    PhraseController controller;
+    controller.AddParam(0)->SetAutomated(false);
+    controller.SetParamValue(0, 60);
+    canvas.editor->DrawControllerCurve(canvas.bitmap.get(), &controller);
+    // Value 60 lies at the top of note 60's row, y 48, in grey.
+    EXPECT_NE(canvas.at(40, 48), kPaper);
+    EXPECT_EQ(canvas.at(40, 40), kPaper);
+    // Automated: a first point (0, 60), and one at tick 256 of value 66 with a disc at
+    // (16, 24).
+    DrawingEditor pointed(0, 1, 300, 96);
+    controller.GetParam(0)->SetAutomated(true);
+    controller.AppendParamCurvePoint(0, 256, 66, 0);
+    pointed.editor->DrawControllerCurve(pointed.bitmap.get(), &controller);
+    EXPECT_NE(pointed.at(16, 24), kPaper);
+    EXPECT_NE(pointed.at(16 + 4, 24), kPaper) << "a disc of radius 5";
+    EXPECT_EQ(pointed.at(16, 24 - 8), kPaper);
+}
