@@ -35,20 +35,6 @@ constexpr float kWideInset = 6;
 constexpr float kRhythmKeyColumn = 14;
 constexpr float kRhythmHeight = 19;
 
-bool isBlackKey(int32 note)
-{
-    switch ((note + 120) % 12) {
-    case 1:
-    case 3:
-    case 6:
-    case 8:
-    case 10:
-        return true;
-    default:
-        return false;
-    }
-}
-
 int32 pitchClass(int32 note)
 {
     return ((note % 12) + 12) % 12;
@@ -266,7 +252,7 @@ void PhraseEditorElement2::drawRowBackgrounds(PBitmap* bitmap, float left, float
         });
     } else if (rowHeight >= 4 && (options & (kBlackKeyRows | kWhiteKeyRows)) != 0 && plainRows) {
         forEachRow([&](int32 note, float top) {
-            const bool black = isBlackKey(note);
+            const bool black = IsBlackKey(note);
             if ((black && (options & kBlackKeyRows) != 0) || (!black && (options & kWhiteKeyRows) != 0))
                 PBitmap::FillRect(*bitmap, PRect(left + 1, top, contentRight, top + rowHeight), 1, shade);
         });
@@ -274,7 +260,7 @@ void PhraseEditorElement2::drawRowBackgrounds(PBitmap* bitmap, float left, float
     if ((options & kWhiteKeyLines) != 0 && rowHeight >= 4 && (options & (kOptionRhythmView | kOptionLockedNotes)) == 0
         && scaleShadingMode == 0) {
         forEachRow([&](int32 note, float top) {
-            if (!isBlackKey(note + 1))
+            if (!IsBlackKey(note + 1))
                 PBitmap::FillRect(*bitmap, PRect(left + 1, top, contentRight, top + 1), 1, shade);
         });
     }

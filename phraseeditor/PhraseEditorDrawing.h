@@ -2,6 +2,7 @@
 // that callers without an element use too, and the grid lines.
 #pragma once
 
+#include "core/PPoint.h"
 #include "core/PRect.h"
 #include "core/Types.h"
 
@@ -59,6 +60,18 @@ constexpr uint32 kControllerHistory = 0x20000;
 constexpr uint32 kControllerSingleBar = 0x100000;
 
 } // namespace phrase_editor_phrase_flags
+
+// The keys of the pitch classes 1, 3, 6, 8 and 10 (any note number, negative ones too).
+inline bool IsBlackKey(int32 note)
+{
+    const int32 pitchClass = (note + 120) % 12;
+    return pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 || pitchClass == 10;
+}
+
+// By the block search's measure, how near the point lies to a note's rectangle: beside it,
+// the height difference and the distance to its nearer end; inside, minus its part index
+// (an upper part wins); above or below, the height difference.
+float PointDistanceToNote(PPoint point, PRect note, int32 partIndex);
 
 // Hue kept, saturation and value set by the intensity (0 dark and greyish, 1 full).
 uint32 ShadeColorByIntensity(uint32 color, float intensity);

@@ -32,6 +32,17 @@ PRect lowered(PRect block)
 
 } // namespace
 
+float PointDistanceToNote(PPoint point, PRect note, int32 partIndex)
+{
+    if (point.x < note.left || point.x >= note.right) {
+        const float beside = point.x < note.left ? note.left - point.x : point.x - note.right;
+        return std::fabs(note.top - point.y) + beside;
+    }
+    if (note.top <= point.y && point.y < note.bottom)
+        return -float(partIndex);
+    return std::fabs(note.top - point.y);
+}
+
 bool PhraseEditorElement2::overlapsShownRange(PhraseInstance* phrase, bool ofTracks) const
 {
     const int32 end = phrase->position + phrase->GetLength();
@@ -285,14 +296,7 @@ float PhraseEditorElement2::pointDistanceToPhrase(PPoint point, PhraseInstance* 
         GetNoteRect(phrase, event, &l, &t, &r, &b);
         if (b < frame.top)
             continue;
-        float distance = 0;
-        if (point.x < l || point.x >= r)
-            distance = std::fabs(t - point.y) + (point.x < l ? l - point.x : point.x - r);
-        else if (t <= point.y && point.y < b)
-            distance = -float(event.lanes[slot] & 0xF);
-        else
-            distance = std::fabs(t - point.y);
-        best = std::min(best, distance);
+        best = std::min(best, PointDistanceToNote(point, PRect(l, t, r, b), event.lanes[slot] & 0xF));
     }
     return best;
 }

@@ -22,20 +22,6 @@ constexpr uint32 kDegreeBoxColor = 0xFF84C1FF;
 constexpr int16 kMiddleC = 60;
 constexpr int32 kHighestNote = 127;
 
-bool isBlackKey(int32 note)
-{
-    switch ((note + 120) % 12) {
-    case 1:
-    case 3:
-    case 6:
-    case 8:
-    case 10:
-        return true;
-    default:
-        return false;
-    }
-}
-
 uint32 keyColor(int32 note, bool black, bool highlighted)
 {
     if (black)
@@ -84,7 +70,7 @@ void PhraseEditorElement2::DrawKeyboard(PBitmap* bitmap, float x, float y, float
     if (rowHeight <= 2) {
         walkKeyRows(y, [&](int32 note, float top) {
             PBitmap::FillRect(*bitmap, PRect(left, top, right, top + rowHeight), 0,
-                keyColor(note, isBlackKey(note), note == highlighted));
+                keyColor(note, IsBlackKey(note), note == highlighted));
         });
         return;
     }
@@ -95,7 +81,7 @@ void PhraseEditorElement2::DrawKeyboard(PBitmap* bitmap, float x, float y, float
         noteText->Measure(&degreeWidth, &degreeHeight);
     }
     walkKeyRows(y, [&](int32 note, float top) {
-        const bool black = isBlackKey(note);
+        const bool black = IsBlackKey(note);
         PBitmap::FillRect(*bitmap, PRect(left, top, right, top + rowHeight - 1), 0,
             keyColor(note, black, note == highlighted));
         PBitmap::FillRect(*bitmap, PRect(left, top + rowHeight - 1, right, top + rowHeight), 0,

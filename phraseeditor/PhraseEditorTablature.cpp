@@ -407,14 +407,8 @@ bool PhraseEditorElement2::TabPhraseAtPoint(PPoint point, PhraseInstance** phras
             float r = 0;
             float b = 0;
             GetTabNoteRect(phrase, list->events[i], &l, &t, &r, &b);
-            float d = 0;
-            if (point.x < l || point.x >= r)
-                d = std::fabs(t - point.y) + (point.x < l ? l - point.x : point.x - r);
-            else if (t <= point.y && point.y < b)
-                d = -float(list->events[i].lanes[ActivePartSlot()] & 0xF);
-            else
-                d = std::fabs(t - point.y);
-            distance = std::min(distance, d);
+            distance = std::min(distance,
+                PointDistanceToNote(point, PRect(l, t, r, b), list->events[i].lanes[ActivePartSlot()] & 0xF));
         }
         if (candidate == nullptr || distance < nearest) {
             candidate = phrase;
