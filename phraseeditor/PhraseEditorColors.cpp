@@ -14,7 +14,7 @@
 
 using namespace phrase_editor_options;
 
-uint8 chordToneMode = 1;
+uint8 PhraseEditorElement2::chordToneMode = 1;
 
 namespace {
 
@@ -100,7 +100,7 @@ uint32 ShadeColor(uint32 color, float amount)
 
 uint32 ChordToneColor(int32 index)
 {
-    if (chordToneMode == 0)
+    if (PhraseEditorElement2::chordToneMode == 0)
         return resolve(kChordToneToken);
     switch (index & 0xFF) {
     case 1:

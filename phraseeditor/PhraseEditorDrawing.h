@@ -77,10 +77,9 @@ float PointDistanceToNote(PPoint point, PRect note, int32 partIndex);
 uint32 ShadeColorByIntensity(uint32 color, float intensity);
 // Toward black above 0.5, toward white below.
 uint32 ShadeColor(uint32 color, float amount);
-// The colour of a chord-tone index (its low 8 bits count).
+// The colour of a chord-tone index (its low 8 bits count); with the program-wide
+// PhraseEditorElement2::chordToneMode 0, one token for every chord tone.
 uint32 ChordToneColor(int32 index);
-// The program-wide chord-tone mode (1; 0 colours every chord tone with one token).
-extern uint8 chordToneMode;
 // For callers without an element: mode 11 the track colour, 13 chord tones; bit 7 shades by
 // the velocity.
 uint32 NoteColorForMode(int32 mode, const Track* track, int32 velocity, int32 kind, int32 chordToneIndex);

@@ -288,6 +288,8 @@ public:
     // 0 at start; the "Normal text" token from its first use.
     static uint32 stringLineColor;
     static uint32 fretTextColor;
+    // 1; 0 colours every chord tone with one token.
+    static uint8 chordToneMode;
 
     // Members, in the order the rest of the editor knows them.
     bool fullHeightPhrases = false;

@@ -92,10 +92,10 @@ TEST_F(IconProviderTest, CacheKeysAndSizes)
 TEST_F(IconProviderTest, UnknownCodes)
 {
     const int32 cached = CountCachedIcons();
-    EXPECT_EQ(GetIcon('flsh', 0xFF000000, 16, 0), nullptr);
+    EXPECT_EQ(GetIcon('nope', 0xFF000000, 16, 0), nullptr);
     EXPECT_EQ(CountCachedIcons(), cached) << "an unknown code is not cached";
 
-    std::unique_ptr<PBitmap> unknown = RenderIconBitmap('flsh', 0xFF000000, 16, 0);
+    std::unique_ptr<PBitmap> unknown = RenderIconBitmap('nope', 0xFF000000, 16, 0);
     std::unique_ptr<PBitmap> first = RenderIconBitmap('add!', 0xFF000000, 16, 0);
     ASSERT_TRUE(unknown && first);
     EXPECT_TRUE(samePixels(*unknown, *first)) << "an unknown code renders the first icon";
@@ -274,7 +274,7 @@ TEST_F(IconProviderTest, TheLogoKeepsItsOwnColours)
 // interface uses most; the table keeps its shape (row count and parameter orders).
 TEST_F(IconProviderTest, EveryTemplateDraws)
 {
-    ASSERT_EQ(CountIconTemplates(), 195);
+    ASSERT_EQ(CountIconTemplates(), 198);
     int32 orderCounts[5] = {};
     int32 gridOf24 = 0;
     for (int32 i = 0; i < CountIconTemplates(); ++i) {
@@ -302,9 +302,9 @@ TEST_F(IconProviderTest, EveryTemplateDraws)
         }
     }
     EXPECT_EQ(orderCounts[0], 36);
-    EXPECT_EQ(orderCounts[3], 158);
+    EXPECT_EQ(orderCounts[3], 161);
     EXPECT_EQ(orderCounts[4], 1);
-    EXPECT_EQ(gridOf24, 132);
+    EXPECT_EQ(gridOf24, 135);
 }
 
 TEST_F(IconProviderTest, CacheIdentityAcrossThreads)

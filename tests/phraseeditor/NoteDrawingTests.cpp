@@ -9,6 +9,7 @@
 #include "draw/RichText.h"
 #include "music/chords/NoteNames.h"
 #include "music/song/Song.h"
+#include "music/song/SongFragment.h"
 #include "music/song/track/Track.h"
 #include "phraseeditor/PhraseEditorDrawing.h"
 #include "tests/phraseeditor/DrawingFixtures.h"
@@ -215,6 +216,37 @@ TEST(NoteDrawing, ChordToneColors)
     EXPECT_EQ(ChordToneColor(2), 0xFFF9F100u);
     EXPECT_EQ(ChordToneColor(11), 0xFFD8007Eu);
     EXPECT_EQ(ChordToneColor(0), 0xFFC900DBu);
+}
+
+} // namespace
+
+namespace {
+
+// Label mode 1 names each note in the song's harmony at it, and the element keeps the last
+// chord and scale it used.
+TEST(NoteDrawing, LabelModeOneKeepsTheHarmonyOfTheLastLabelledNote)
+{
+    Song song;
+    Track* track = song.AddTrack(nullptr, false);
+    SongFragment* root = song.GetRootFragment();
+    root->position = 0;
+    root->length = 4096;
+    root->chord.SetName("Am");
+    ASSERT_TRUE(root->chord.IsSet());
+    const int16 dorian[] = {2, 4, 5, 7, 9, 11, 0};
+    root->scale = Scale("D dorian", 7, dorian);
+    DrawingEditor canvas(0, 1, 200, 24 * 14, 14);
+    PhraseInstance* phrase = PlacePhrase(*track, 0, 1024);
+    AddNote(phrase->workingNotes, 256, 512, 60);
+    canvas.editor->AddTrack(track);
+    canvas.editor->SetNoteLabelMode(1);
+    ASSERT_NE(canvas.editor->chord.noteCount, 0);
+    canvas.draw();
+    EXPECT_TRUE(canvas.editor->chord.IsSet());
+    EXPECT_EQ(canvas.editor->chord.noteCount, root->chord.noteCount);
+    EXPECT_EQ(canvas.editor->chord.notes[0], root->chord.notes[0]);
+    EXPECT_EQ(canvas.editor->chord.notes[1], root->chord.notes[1]);
+    EXPECT_TRUE(canvas.editor->scale.Equals(&root->scale));
 }
 
 } // namespace
