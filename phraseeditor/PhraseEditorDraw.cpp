@@ -119,8 +119,14 @@ void PhraseEditorElement2::Draw(PBitmap* bitmap)
 
     ClipKeeper keeper(*bitmap);
     bitmap->clip = bitmap->clip.Intersection(frame);
-    visibleStartTick = int32(float(int32((bitmap->clip.left - left) * 256)) / zoom + float(startTick));
-    visibleEndTick = visibleStartTick + int32(float(int32(bitmap->clip.Width() * 256)) / zoom);
+    if (zoom > 0) {
+        visibleStartTick = int32(float(int32((bitmap->clip.left - left) * 256)) / zoom + float(startTick));
+        visibleEndTick = visibleStartTick + int32(float(int32(bitmap->clip.Width() * 256)) / zoom);
+    } else {
+        // A note area without width fits no zoom: the whole range counts as visible.
+        visibleStartTick = startTick;
+        visibleEndTick = endTick;
+    }
     const float inset = (options & kOptionWideInset) != 0 ? kWideInset : 0;
     if ((options & (kOptionKeyColumn | kOptionRhythmView | kOptionLockedNotes)) == kOptionKeyColumn) {
         if ((options & kStickyKeyColumn) != 0 && Parent() != nullptr) {

@@ -256,3 +256,21 @@ TEST(KeyColumn, DrumNamesNeedFivePixelRows)
 }
 
 } // namespace
+
+namespace {
+
+// A zoom fitted into a note area of no width is 0: drawing still ends.
+TEST(FrameDrawing, AZoomOfZeroDrawsWithoutDividingByIt)
+{
+    DrawingEditor canvas(PhraseEditorElement2::kOptionFitZoom | PhraseEditorElement2::kOptionOwnsPhrases, 1, 200, 96);
+    PhraseInstance* phrase = LoosePhrase(0, 1024);
+    AddNote(phrase->workingNotes, 0, 256, 60);
+    canvas.editor->AddPhrase(phrase);
+    canvas.editor->SetFrame(PRect(0, 0, 0, 96));
+    canvas.draw();
+    EXPECT_EQ(canvas.editor->zoom, 0);
+    EXPECT_EQ(canvas.editor->visibleStartTick, 0);
+    EXPECT_EQ(canvas.editor->visibleEndTick, 1024);
+}
+
+} // namespace
