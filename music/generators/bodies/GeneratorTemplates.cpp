@@ -9,6 +9,7 @@
 #include "music/generators/bodies/Fingerpicking.h"
 #include "music/generators/bodies/GenericGenerator.h"
 #include "music/generators/bodies/GridRhythmGenerators.h"
+#include "music/generators/bodies/MelodyGenerators.h"
 #include "music/generators/bodies/ModernChordPattern.h"
 #include "music/generators/bodies/NoteGenerators.h"
 #include "music/generators/bodies/OstinatoGenerator.h"
@@ -43,6 +44,9 @@ constexpr GeneratorDefinition kNoteGeneratorDefinitions[]{
     // Generators that combine phrases, and small note generators.
     InitializePhraseContainer, InitializeRhythmMapper, InitializePhraseMorpher, InitializePercussionGenerator,
     InitializeRandomNoteGenerator, InitializeMotiveGenerator,
+    // Melodies.
+    InitializeMelodyGenerator, InitializeMelodyGeneratorV2, InitializeRandomMelodyGenerator,
+    InitializeMarkovMelodyGenerator,
 };
 
 std::unique_ptr<TObjectList<PhraseDef*>> sTemplates;
