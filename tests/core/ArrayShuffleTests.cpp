@@ -26,7 +26,7 @@ std::vector<int32> asVector(const TArray<int32>& items)
 // The shuffle as it should run from the same state, written out swap by swap.
 std::vector<int32> expectedShuffle(int32 n, rnd_context state)
 {
-    std::vector<int32> items(size_t(n));
+    std::vector<int32> items(static_cast<size_t>(n));
     for (int32 i = 0; i < n; i++)
         items[size_t(i)] = i;
     for (int32 i = 0; i < n; i++) {
