@@ -11,6 +11,22 @@
 #include "music/phrases/PhraseDef.h"
 #include "music/phrases/PhraseInstance.h"
 
+// The major and minor scales by name, installed while it lives, so that a chord's own scale has
+// its notes.
+class MajorMinorScales : public ScaleLookup {
+public:
+    MajorMinorScales() { SetScaleLookup(this); }
+    ~MajorMinorScales() override { SetScaleLookup(nullptr); }
+    bool CopyScaleNamed(const char* name, Scale* out) const override
+    {
+        const PString wanted(name);
+        if (!wanted.Equals("Major") && !wanted.Equals("Minor"))
+            return false;
+        *out = Scale(name, 0, nullptr);
+        return true;
+    }
+};
+
 struct MelodyPhrase {
     MelodyPhrase(void (*define)(PhraseDef*), const std::vector<std::pair<int32, int32>>& rhythm, int32 length)
         : phrase(std::make_unique<PhraseInstance>(nullptr))

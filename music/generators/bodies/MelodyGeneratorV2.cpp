@@ -48,10 +48,11 @@ struct EventHarmony {
 EventHarmony harmonyAt(HarmonyContext& harmony, int32 tick, bool masterScale)
 {
     EventHarmony at{harmony.GetChordAt(tick), Scale()};
-    if (masterScale)
-        at.scale = *harmony.GetScaleAt(tick);
-    else
+    if (!masterScale)
         at.scale.FromChord(at.chord);
+    // Without the scale library a chord's scale has no notes: the master scale serves.
+    if (masterScale || at.scale.CountNotes() == 0)
+        at.scale = *harmony.GetScaleAt(tick);
     return at;
 }
 
