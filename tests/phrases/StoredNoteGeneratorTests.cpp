@@ -64,6 +64,14 @@ TEST(StoredNoteGenerators, FoundByNameAndReadBackWithTheirSlots)
         {"Modern Chord Pattern Generator", {2, 0x1F, 0, 1, 1, 2, 3, 1}, {}},
         {"Fingerpicking Generator", {0, 2, 4, 1, 1}, {}},
         {"Fingerpicking Generator", {0, 1, 0, 1, 1}, {{0, "#1,#3,#5,#2"}, {4, "6 5 43 2"}}},
+        // Melodies.
+        {"Melody Generator", {1, 0x2000, 4187134, 1, 3, 4, 3, 1, 60, 20, 43, 20}, {}},
+        {"Melody Generator v2", {29 | 256, 2089470, 0, 3, 4, 70, 10, 43, 0}, {}},
+        {"Random Melody Generator", {7, 0.5f, 43, 0.2f}, {}},
+        {"Markov Melody Generator",
+            {0, 20, 3, 0, 30, 7, 0, 20, 7, 0, 20, 7, 0, 50, 7, 0, 20, 3, 0, 20, 7, 0, 20, 5, 0, 20, 0, 10, 0, 20, 0, 20,
+                0, 0, 0, 0, 0},
+            {}},
     };
     for (const Case& c : cases) {
         const PhraseDef* factory = FindFactoryPhrase(c.name);
