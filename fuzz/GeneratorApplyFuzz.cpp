@@ -1,11 +1,12 @@
 // Fuzzes the generator bodies: the bytes choose a generator, its option values, a seed (for the
 // strum pattern also its stored steps and string mask, for fingerpicking its two texts), a
 // length of up to 65,536 ticks, the phrase's rhythm events and a time signature (or no harmony
-// context); for the generators that read a note selection, its text and the chord in force. Every run ends with its events inside their list: none of negative length, each
-// starting within the list (a last note may sound past its end: the phrase cuts its rhythm to
-// its length). The generators with a note-list form run that too. Containers and percussion
-// generators get phrase lists and tracks from the bytes, nested up to twelve levels deep; the
-// rhythm mapper maps the phrase's rhythm onto a stored copy of it.
+// context); for the generators that read a note selection, its text and the chord in force (the
+// Markov generator learns from the rhythm first). Every run ends with its events inside their
+// list: none of negative length, each starting within the list (a last note may sound past its
+// end: the phrase cuts its rhythm to its length). The generators with a note-list form run that
+// too. Containers and percussion generators get phrase lists and tracks from the bytes, nested
+// up to twelve levels deep; the rhythm mapper maps the phrase's rhythm onto a stored copy of it.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "music/generators/bodies/GenericGenerator.h"
 #include "music/generators/bodies/GridRhythmGenerators.h"
 #include "music/generators/bodies/ManualEditing.h"
+#include "music/generators/bodies/MelodyGenerators.h"
 #include "music/generators/bodies/ModernChordPattern.h"
 #include "music/generators/bodies/NoteGenerators.h"
 #include "music/generators/bodies/OstinatoGenerator.h"
@@ -78,6 +80,10 @@ enum Generator : uint8 {
     kPercussionGenerator,
     kRandomNoteGenerator,
     kMotiveGenerator,
+    kMelodyGenerator,
+    kMelodyGeneratorV2,
+    kRandomMelody,
+    kMarkovMelody,
     kGeneratorCount,
 };
 
@@ -120,6 +126,10 @@ void define(Generator which, PhraseDef& definition)
     case kPercussionGenerator: InitializePercussionGenerator(&definition); break;
     case kRandomNoteGenerator: InitializeRandomNoteGenerator(&definition); break;
     case kMotiveGenerator: InitializeMotiveGenerator(&definition); break;
+    case kMelodyGenerator: InitializeMelodyGenerator(&definition); break;
+    case kMelodyGeneratorV2: InitializeMelodyGeneratorV2(&definition); break;
+    case kRandomMelody: InitializeRandomMelodyGenerator(&definition); break;
+    case kMarkovMelody: InitializeMarkovMelodyGenerator(&definition); break;
     default: break;
     }
 }
@@ -128,7 +138,8 @@ void define(Generator which, PhraseDef& definition)
 bool readsSelection(Generator which)
 {
     return which == kChordGenerator || which == kBassGenerator || which == kArpeggiator || which == kDyadsRun ||
-           which == kPianoRun || which == kGenericGenerator;
+           which == kPianoRun || which == kGenericGenerator || which == kMelodyGenerator ||
+           which == kMelodyGeneratorV2 || which == kRandomMelody;
 }
 
 // Every note selection slot's text: up to 16 characters of the texts' alphabet.
@@ -353,6 +364,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (which == kRhythmMapper)
         phrase.mapperNotes = rhythm;
+    // The Markov generator first learns from the rhythm's absolute notes.
+    if (which == kMarkovMelody) {
+        controller.sourceDef->notes = rhythm;
+        LearnMarkovWeights(&controller, 36);
+    }
     controller.Apply(&phrase, withHarmony ? &harmony : nullptr);
     checkInside(phrase.def.rhythmNotes, which == kModernRhythmPatterns ? 2048 : 0);
     checkInside(phrase.def.notes);
