@@ -8,9 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include <SDL.h>
+
 #include "MelodyPhrase.h"
 #include "music/generators/bodies/MarkovMelodySlots.h"
 #include "music/generators/bodies/MelodyGenerators.h"
+#include "ui/platform/InputState.h"
 
 namespace {
 
@@ -52,6 +55,14 @@ std::vector<int32> stepsOf(MelodyPhrase& phrase)
 float value(MelodyPhrase& phrase, int32 slot)
 {
     return phrase.Controller().params[slot].value;
+}
+
+void holdControl(bool held)
+{
+    SDL_Event event{};
+    event.type = held ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.mod = held ? KMOD_LCTRL : KMOD_NONE;
+    UpdateInputState(event);
 }
 
 void learnFrom(MelodyPhrase& phrase, const std::vector<int32>& degrees)
@@ -212,4 +223,40 @@ TEST(MarkovMelodyGenerator, RandomizeDrawsQuarterWeightsAndFourMasksAndResetRest
     const std::vector<float> defaults{3, 7, 7, 7, 7, 3, 7, 7};
     for (int32 c = 0; c < kMarkovOffsetClassCount; c++)
         EXPECT_EQ(value(phrase, kMarkovOffsetSlots[c]), defaults[size_t(c)]);
+}
+
+TEST(MarkovMelodyGenerator, LearningWithControlHeldReplacesTheRhythmToo)
+{
+    for (bool held : {false, true}) {
+        MelodyPhrase phrase = markov(4, 1);
+        PhraseNoteList& notes = phrase.Controller().sourceDef->notes;
+        notes.Reset(1024);
+        // Absolute notes: the gaps between the pitches used are closed first.
+        for (int32 i = 0; i < 4; i++)
+            notes.AddEvent(PhraseNoteEvent(i * 192, 96, std::vector<int32>{60, 64, 67, 64}[size_t(i)], 100));
+        PhraseController rhythm;
+        rhythm.name = "Subdivision";
+        holdControl(held);
+        LearnMarkovWeights(&phrase.Controller(), kMarkovLearnSlot, &rhythm);
+        holdControl(false);
+        // One rise to a higher note and one rise back to the second last.
+        EXPECT_EQ(value(phrase, kMarkovWeightSlots[0]), 100.0f);
+        EXPECT_EQ(value(phrase, kMarkovWeightSlots[8]), 100.0f);
+        const int32 first = notes.events[0].note_index;
+        const int32 second = notes.events[1].note_index;
+        const int32 third = notes.events[2].note_index;
+        EXPECT_LT(second - first, 4);
+        EXPECT_LT(third - second, 3);
+        EXPECT_EQ(notes.events[3].note_index, second);
+        EXPECT_EQ(value(phrase, kMarkovOffsetSlots[0]), float(1 << (third - second - 1)));
+        EXPECT_EQ(rhythm.name, PString(held ? "Manual Editing" : "Subdivision"));
+        if (held) {
+            ASSERT_NE(rhythm.patternNotes, nullptr);
+            std::vector<int32> starts;
+            for (const PhraseNoteEvent& event : rhythm.patternNotes->events)
+                starts.push_back(event.start);
+            EXPECT_EQ(starts, (std::vector<int32>{0, 192, 384, 576}));
+            EXPECT_EQ(rhythm.IndexOfParam("snap"), 0);
+        }
+    }
 }

@@ -322,26 +322,10 @@ void InitializeMelodyGenerator(PhraseDef* definition)
         0, 10, 3, 1, 57, 3,
         "Specify if there is a climax and its interval above the first note.|The climax always occurs on a strong "
         "beat.\nOnly certain intervals are allowed (in semitones):\n3,4,5,7,8,9,12,15,16"});
-    AddRhythmOption(controller, {"afterleap",
-        "After Leap|Step in the opposite direction|Step in any directions|Step or smaller leap in opposite "
-        "direction|Leap in opposite direction|Any step or leap (Allow 2 leaps in the same direction)",
-        0, 4, 4, 1, 57, 3, "Specify rule to execute after a leap."});
-    AddRhythmOption(controller, {"stepleapprop", "Steps/Leaps Proportion", 0, 100, 70, 1, 57, 5,
-        "The proportion of steps and leaps. The ideal value lies between 50 % and 70 %; other rules or local "
-        "conditions may override it.",
-        "%.0f", "Steps: %.0f %%", "Leaps: %.0f %%"});
-    AddRhythmOption(controller, {"repetition", "Note Repetition", 0, 100, 10, 1, 1, 0,
-        "The probability of a note repetition; 0 % means none. Only chord notes are repeated, and a repetition is "
-        "not guaranteed when other conditions forbid it.",
-        "%.1f %%", "0", "100%"});
-    AddRhythmOption(controller, {"noterange", "Note Range", 12, 96, 43, 1, 57, 8, "Specify the melody note range", "%s",
-        "C0", "C7"});
-    controller.params[kRangeSlot].value2 = 65;
-    controller.params[kRangeSlot].value3 = 6;
-    AddRhythmOption(controller, {"expectedmovemnt", "Movement", 0, 100, 0, 1, 1, 0,
-        "The probability of the expected movement: at 100 % the seventh degree moves up to the root and the fourth "
-        "down to the third (and other rules); other conditions may prevent it.",
-        "%.1f %%", "Random", "Expected"});
+    AddMelodySearchOptions(controller, {"After Leap|Step in the opposite direction|Step in any directions|Step or "
+                                        "smaller leap in opposite direction|Leap in opposite direction|Any step or "
+                                        "leap (Allow 2 leaps in the same direction)",
+                                           "Steps/Leaps Proportion", "Note Repetition", "Note Range"});
     controller.apply = ApplyMelodyGenerator;
 }
 
@@ -360,13 +344,9 @@ void ApplyMelodyGenerator(PhraseController* controller, PhraseApplyTarget target
     run.lastNote = ReadOptionInt(*controller, kLastNoteSlot, at);
     run.secondLast = ReadOptionInt(*controller, kSecondLastSlot, at);
     run.climax = ReadOptionInt(*controller, kClimaxSlot, at);
-    MelodySearchOptions search;
-    search.afterLeapRule = ReadOptionInt(*controller, kAfterLeapSlot, at);
-    search.stepProportion = ReadOption(*controller, kStepLeapSlot, at) * 0.01f;
-    search.repetition = ReadOption(*controller, kRepetitionSlot, at) * 0.01f;
-    search.expectedMovement = ReadOption(*controller, kMovementSlot, at) * 0.01f;
-    run.lowest = MelodyRangeNote(controller->GetParamFixedValue(kRangeSlot));
-    run.highest = MelodyRangeNote(controller->GetParamSecondValue(kRangeSlot));
+    MelodySearchOptions search = ReadMelodySearchOptions(*controller, kAfterLeapSlot, at);
+    run.lowest = search.lowest;
+    run.highest = search.highest;
     if ((run.options & kLegacyStepAboveRoot) != 0) {
         run.secondLast = kLegacySecondLastRule;
         controller->SetParamValue(kOptionsSlot, float(uint32(controller->GetParamFixedValue(kOptionsSlot)) & ~kLegacyStepAboveRoot));

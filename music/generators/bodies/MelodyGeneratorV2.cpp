@@ -162,26 +162,10 @@ void InitializeMelodyGeneratorV2(PhraseDef* definition)
         "note|Any scale note in note range|Near to middle scale note in note range|Any note",
         0, 7, 3, 1, 57, 3, "Specify last note of the melody"});
     controller.params[kLastNoteSlot].value3 = 2;
-    AddRhythmOption(controller, {"afterleap",
-        "After leap|Step in the opposite direction|Step in any directions|Step or smaller leap in opposite "
-        "direction|Leap in opposite direction|Any step or leap (allow 2 leaps in the same direction)",
-        0, 4, 4, 1, 57, 3, "Specify rule to execute after a leap."});
-    AddRhythmOption(controller, {"stepleapprop", "Steps/Leaps proportion", 0, 100, 70, 1, 57, 5,
-        "The proportion of steps and leaps. The ideal value lies between 50 % and 70 %; other rules or local "
-        "conditions may override it.",
-        "%.0f", "Steps: %.0f %%", "Leaps: %.0f %%"});
-    AddRhythmOption(controller, {"repetition", "Note repetition", 0, 100, 10, 1, 1, 0,
-        "The probability of a note repetition; 0 % means none. Only chord notes are repeated, and a repetition is "
-        "not guaranteed when other conditions forbid it.",
-        "%.1f %%", "0", "100%"});
-    AddRhythmOption(controller, {"noterange", "Note range", 12, 96, 43, 1, 57, 8, "Specify the melody note range", "%s",
-        "C0", "C7"});
-    controller.params[kRangeSlot].value2 = 65;
-    controller.params[kRangeSlot].value3 = 6;
-    AddRhythmOption(controller, {"expectedmovemnt", "Movement", 0, 100, 0, 1, 1, 0,
-        "The probability of the expected movement: at 100 % the seventh degree moves up to the root and the fourth "
-        "down to the third (and other rules); other conditions may prevent it.",
-        "%.1f %%", "Random", "Expected"});
+    AddMelodySearchOptions(controller, {"After leap|Step in the opposite direction|Step in any directions|Step or "
+                                        "smaller leap in opposite direction|Leap in opposite direction|Any step or "
+                                        "leap (allow 2 leaps in the same direction)",
+                                           "Steps/Leaps proportion", "Note repetition", "Note range"});
     controller.apply = ApplyMelodyGeneratorV2;
 }
 
@@ -197,13 +181,9 @@ void ApplyMelodyGeneratorV2(PhraseController* controller, PhraseApplyTarget targ
     const int32 motion = ReadOptionInt(*controller, kMotionSlot, position);
     const int32 firstRule = ReadOptionInt(*controller, kFirstNoteSlot, position);
     const int32 lastRule = ReadOptionInt(*controller, kLastNoteSlot, position);
-    MelodySearchOptions search;
-    search.afterLeapRule = ReadOptionInt(*controller, kAfterLeapSlot, position);
-    search.stepProportion = ReadOption(*controller, kStepLeapSlot, position) * 0.01f;
-    search.repetition = ReadOption(*controller, kRepetitionSlot, position) * 0.01f;
-    search.expectedMovement = ReadOption(*controller, kMovementSlot, position) * 0.01f;
-    run.lowest = MelodyRangeNote(controller->GetParamFixedValue(kRangeSlot));
-    run.highest = MelodyRangeNote(controller->GetParamSecondValue(kRangeSlot));
+    MelodySearchOptions search = ReadMelodySearchOptions(*controller, kAfterLeapSlot, position);
+    run.lowest = search.lowest;
+    run.highest = search.highest;
     run.random = SeededRandomCopy(*controller, kMotionSlot);
 
     PhraseDef& definition = *instance->GetPhraseDef();
@@ -237,8 +217,6 @@ void ApplyMelodyGeneratorV2(PhraseController* controller, PhraseApplyTarget targ
     MotionIntervals(motion, up, down);
     search.upIntervals = up;
     search.downIntervals = down;
-    search.lowest = run.lowest;
-    search.highest = run.highest;
     const EventHarmony last = harmonyAt(*harmony, slots.back().position, masterScale);
     search.scale = &last.scale;
     search.chordRepetition = true;

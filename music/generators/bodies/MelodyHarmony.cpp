@@ -6,6 +6,8 @@
 
 #include "music/chords/BasicChord.h"
 #include "music/chords/Scale.h"
+#include "music/generators/bodies/BodyOptions.h"
+#include "music/generators/bodies/RhythmGeneratorOptions.h"
 #include "music/notes/PhraseNoteEvent.h"
 #include "music/phrases/HarmonyContext.h"
 #include "music/phrases/NoteRendering.h"
@@ -137,4 +139,42 @@ int32 MelodyRangeNote(float value)
     if (std::isnan(value))
         return 0;
     return int32(std::clamp(value, 0.0f, 127.0f));
+}
+
+void AddMelodyRangeOption(PhraseController& controller, const char* label)
+{
+    AddRhythmOption(controller, {"noterange", label, 12, 96, 43, 1, 57, 8, "Specify the melody note range", "%s", "C0", "C7"});
+    PhraseController::Param& range = controller.params[controller.CountParams() - 1];
+    range.value2 = 65;
+    range.value3 = 6;
+}
+
+void AddMelodySearchOptions(PhraseController& controller, const MelodySearchLabels& labels)
+{
+    AddRhythmOption(controller, {"afterleap", labels.afterLeap, 0, 4, 4, 1, 57, 3, "Specify rule to execute after a leap."});
+    AddRhythmOption(controller, {"stepleapprop", labels.stepLeap, 0, 100, 70, 1, 57, 5,
+        "The proportion of steps and leaps. The ideal value lies between 50 % and 70 %; other rules or local "
+        "conditions may override it.",
+        "%.0f", "Steps: %.0f %%", "Leaps: %.0f %%"});
+    AddRhythmOption(controller, {"repetition", labels.repetition, 0, 100, 10, 1, 1, 0,
+        "The probability of a note repetition; 0 % means none. Only chord notes are repeated, and a repetition is "
+        "not guaranteed when other conditions forbid it.",
+        "%.1f %%", "0", "100%"});
+    AddMelodyRangeOption(controller, labels.range);
+    AddRhythmOption(controller, {"expectedmovemnt", "Movement", 0, 100, 0, 1, 1, 0,
+        "The probability of the expected movement: at 100 % the seventh degree moves up to the root and the fourth "
+        "down to the third (and other rules); other conditions may prevent it.",
+        "%.1f %%", "Random", "Expected"});
+}
+
+MelodySearchOptions ReadMelodySearchOptions(const PhraseController& controller, int32 afterLeapSlot, int32 tick)
+{
+    MelodySearchOptions search;
+    search.afterLeapRule = ReadOptionInt(controller, afterLeapSlot, tick);
+    search.stepProportion = ReadOption(controller, afterLeapSlot + 1, tick) * 0.01f;
+    search.repetition = ReadOption(controller, afterLeapSlot + 2, tick) * 0.01f;
+    search.lowest = MelodyRangeNote(controller.GetParamFixedValue(afterLeapSlot + 3));
+    search.highest = MelodyRangeNote(controller.GetParamSecondValue(afterLeapSlot + 3));
+    search.expectedMovement = ReadOption(controller, afterLeapSlot + 4, tick) * 0.01f;
+    return search;
 }

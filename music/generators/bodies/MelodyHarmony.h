@@ -7,9 +7,11 @@
 
 #include "core/RandomNumbers.h"
 #include "core/Types.h"
+#include "music/generators/bodies/MelodyNoteSearch.h"
 
 class BasicChord;
 class HarmonyContext;
+class PhraseController;
 class Scale;
 struct PhraseNoteEvent;
 
@@ -52,3 +54,18 @@ void MakeSilent(PhraseNoteEvent& event);
 void DescribeMelodyNote(PhraseNoteEvent& event, int32 form, int32 note, const Scale* scale, BasicChord* chord);
 // A stored range end as a note 0..127 (0 for not a number).
 int32 MelodyRangeNote(float value);
+
+// The options the two note-search generators share, from the "After Leap" slot on: the rule,
+// the step proportion, the repetition, the note range and the expected movement, in this order.
+// Appends them with the generator's own labels.
+struct MelodySearchLabels {
+    const char* afterLeap;
+    const char* stepLeap;
+    const char* repetition;
+    const char* range;
+};
+void AddMelodySearchOptions(PhraseController& controller, const MelodySearchLabels& labels);
+// Reads them at the tick (the range as notes 0..127); the intervals, scale and flags are left.
+MelodySearchOptions ReadMelodySearchOptions(const PhraseController& controller, int32 afterLeapSlot, int32 tick);
+// Appends the "noterange" slot: 43 to 65 of 12..96.
+void AddMelodyRangeOption(PhraseController& controller, const char* label);

@@ -96,10 +96,7 @@ void InitializeRandomMelodyGenerator(PhraseDef* definition)
         "Specify the probability when a note becomes chord note.\nThis is not an exact percentage of chord notes "
         "because a note can be chord note by chance.",
         "%0F %%", "0%", "100%"});
-    AddRhythmOption(controller, {"noterange", "Note Range", 12, 96, 43, 1, 57, 8, "Specify the melody note range", "%s",
-        "C0", "C7"});
-    controller.params[kRangeSlot].value2 = 65;
-    controller.params[kRangeSlot].value3 = 6;
+    AddMelodyRangeOption(controller, "Note Range");
     AddRhythmOption(controller, {"repetition", "Note Repetition Probability", 0, 1, 0.2f, 1, 57, 0,
         "Specify the probability of a note repeating.", "%0F %%", "0%", "100%"});
     controller.apply = ApplyRandomMelodyGenerator;
