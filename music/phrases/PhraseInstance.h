@@ -427,6 +427,10 @@ public:
     // The instance this one was copied from with others; not owned.
     PhraseInstance* copySource = nullptr;
     int32 copyPosition = 0;
+    // The line the phrase lay on and its distance from the line's start, recorded by the track
+    // before an edit of the song's tree and read back after it; not owned, not stored.
+    SongFragment* anchorLine = nullptr;
+    int32 anchorOffset = 0;
     // Of baseNotes (0) and workingNotes (1).
     NoteRange noteRanges[2];
     // Controller value, controller number, key-switch velocity, key-switch note (lowest byte

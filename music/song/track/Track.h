@@ -226,6 +226,18 @@ public:
     // The name of a note-forwarding condition by the low byte of its kind.
     static PString GetRoutingConditionName(int32 kind);
 
+    // Following the song's lines (TrackStructure.cpp), around every edit of the song's tree:
+    // each phrase and each point of the envelope (when in use) and of the song's envelope
+    // records the line (depth 2) at its start and its distance from it; a start before the
+    // song takes the first line, one past its end the last. Following puts each back at that
+    // distance from its line, and removes a phrase or point whose line left the tree or whose
+    // new start lies at or beyond the line's end; then the phrases are sorted and validated.
+    void AnchorToLines();
+    void FollowLines();
+    // The envelopes alone.
+    void AnchorEnvelopesToLines();
+    void FollowLinesWithEnvelopes();
+
     // Mirroring and copies (TrackMirroring.cpp). A ghost track takes over the source's
     // phrase layout index by index; CopyPhrasesFrom appends independent copies (of the
     // rendered notes when the source is a ghost track itself).
@@ -593,6 +605,11 @@ private:
     void applyRouting();
     void emitEvents(int32 from, int32 to, TFMIDIEventList* list, bool selectedOnly);
     static bool needsSuccessorNote(const PhraseInstance& phrase);
+    // The line at the tick, as anchoring finds it; null when the song has none.
+    SongFragment* lineAt(int32 tick) const;
+    // The points of the envelope's first slot.
+    void anchorEnvelope(PhraseController& controller);
+    void followEnvelope(PhraseController& controller);
     // The fragment at a phrase's start; a phrase before the song's start takes the first.
     SongFragment* fragmentAtStart(int32 position) const;
     PhraseInstance* nextPhraseAfter(int32 index, int32 tick) const;
