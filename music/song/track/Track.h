@@ -25,6 +25,7 @@
 
 class MIDICCCurve;
 class MIDICCCurveSet;
+class PBuffer;
 class Song;
 class SongFragment;
 
@@ -225,6 +226,19 @@ public:
     int32 ClearForwardedMarks();
     // The name of a note-forwarding condition by the low byte of its kind.
     static PString GetRoutingConditionName(int32 kind);
+
+    // The 'trak' record (bytes "kart"; TrackRecord.cpp) with the 'trki' record of the
+    // generation settings inside the instrument block (TrackGenerationRecord.cpp). Writing
+    // always gives 0. Reading gives -1 for another tag or version, a count the bytes left
+    // cannot hold, or a phrase, definition, controller or section that fails; what was read
+    // before stays in the track. A single curve or a routing rule that fails ends its list.
+    status_t WriteRecord(PBuffer& out);
+    status_t ReadRecord(PBuffer& in);
+    status_t WriteGenerationRecord(PBuffer& out);
+    status_t ReadGenerationRecord(PBuffer& in);
+    // WriteRecord; ReadRecord, then the id becomes 0 (the caller numbers the copy). Both 0.
+    status_t Archive(PBuffer& out);
+    status_t Unarchive(PBuffer& in);
 
     // Following the song's lines (TrackStructure.cpp), around every edit of the song's tree:
     // each phrase and each point of the envelope (when in use) and of the song's envelope
@@ -605,6 +619,14 @@ private:
     void applyRouting();
     void emitEvents(int32 from, int32 to, TFMIDIEventList* list, bool selectedOnly);
     static bool needsSuccessorNote(const PhraseInstance& phrase);
+    // Record parts (TrackRecord*.cpp).
+    uint32 encodeFlagWord() const;
+    void decodeFlagWord(uint32 word);
+    void writeInstrumentBlock(PBuffer& out);
+    status_t readInstrumentBlock(PBuffer& in);
+    status_t readPhrases(PBuffer& in);
+    status_t readControllersAndCurves(PBuffer& in);
+    status_t readSections(PBuffer& in, uint32 legacyColor);
     // The line at the tick, as anchoring finds it; null when the song has none.
     SongFragment* lineAt(int32 tick) const;
     // The points of the envelope's first slot.
