@@ -227,6 +227,46 @@ public:
     // The name of a note-forwarding condition by the low byte of its kind.
     static PString GetRoutingConditionName(int32 kind);
 
+    // Controllers (TrackControllers.cpp): the variations applied to every phrase after
+    // rendering, in order. Look-ups give null outside the list; an absent controller counts
+    // as last only in an empty list. Insert takes a non-null controller (a negative or
+    // past-the-end index appends); Remove takes it out without deleting it. The moves leave
+    // the first (last) where it is and do not mark the list changed. Controllers with the
+    // fixed flag are never switched off. The copy goes through each controller's record.
+    int32 CountControllers() const { return controllers.Count(); }
+    PhraseController* GetController(int32 index) const;
+    PhraseController* FindController(const char* controllerName) const;
+    bool IsLastController(const PhraseController* controller) const;
+    void InsertController(PhraseController* controller, int32 index);
+    bool RemoveController(const PhraseController* controller);
+    void DeleteAllControllers();
+    // Every controller but "Expression" is deleted.
+    void RemoveNonExpressionControllers();
+    void MoveControllerUp(const PhraseController* controller);
+    void MoveControllerDown(const PhraseController* controller);
+    void DisableControllers();
+    void EnableControllers();
+    // Nothing from a null track, or when either is an audio, folder or metronome track.
+    void CopyControllersFrom(const Track* other);
+
+    // Curves (TrackControllers.cpp), by controller number; the set is made by the first
+    // AddCurve. Position 1 inserts first, 0 appends.
+    int32 CountCurves() const;
+    MIDICCCurve* GetCurve(int32 index) const;
+    bool HasCurve(int32 controller) const;
+    // The controller whose curve follows the controller's; 255 for none.
+    int32 NextCurveController(int32 controller) const;
+    void ClearCurves();
+    MIDICCCurve* AddCurve(int32 controller, int32 position);
+    bool IsFirstCurve(int32 controller) const;
+    bool IsLastCurve(int32 controller) const;
+    void MoveCurveUp(int32 controller);
+    void MoveCurveDown(int32 controller);
+    void MarkAllCurves();
+    void UnmarkAllCurves();
+    // The refusals of CopyControllersFrom; the copy goes through the set's record.
+    void CopyCurvesFrom(const Track* other);
+
     // The 'trak' record (bytes "kart"; TrackRecord.cpp) with the 'trki' record of the
     // generation settings inside the instrument block (TrackGenerationRecord.cpp). Writing
     // always gives 0. Reading gives -1 for another tag or version, a count the bytes left
@@ -619,6 +659,9 @@ private:
     void applyRouting();
     void emitEvents(int32 from, int32 to, TFMIDIEventList* list, bool selectedOnly);
     static bool needsSuccessorNote(const PhraseInstance& phrase);
+    // Audio, folder and metronome tracks have no controllers or curves to copy.
+    bool takesControllerCopies() const;
+    int32 indexOfCurve(int32 controller) const;
     // Record parts (TrackRecord*.cpp).
     uint32 encodeFlagWord() const;
     void decodeFlagWord(uint32 word);
