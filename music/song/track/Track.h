@@ -267,6 +267,65 @@ public:
     // The refusals of CopyControllersFrom; the copy goes through the set's record.
     void CopyCurvesFrom(const Track* other);
 
+    // Time ranges (TrackTimeEdit.cpp), a range being [at, at + length). Each takes the song's
+    // lock (nothing happens when it is refused), leaves the phrases that receive notes
+    // forwarded from another track alone where said, and renders the whole track again. The
+    // moves of time move the automation alike: the envelope's (when in use), the curves and
+    // every automated slot of the controllers.
+    // Phrases starting at or after at move later.
+    void InsertTime(int32 at, int32 length);
+    // Phrases starting inside the range are deleted, later ones move earlier.
+    void DeleteTime(int32 at, int32 length);
+    // Later phrases make room; each phrase starting inside gets a ghost length later.
+    void DuplicateRangeAsGhosts(int32 at, int32 length);
+    // As above with independent copies (ghost links inside the copied set kept).
+    void DuplicateRange(int32 at, int32 length);
+    // The phrases of the earlier range move by the later one's length and the other way round;
+    // the automation stays.
+    void ExchangeRanges(int32 a, int32 aLength, int32 b, int32 bLength);
+    // Copies placed at destination + their distance from at; curves and controller slots
+    // duplicate the range, the envelope stays.
+    void CopyRangeTo(int32 at, int32 length, int32 destination);
+
+    // The phrase clipboard (TrackClipboard.cpp). Copies keep their past states; a copied ghost
+    // stays a ghost of the copy of its source when that was copied too, else becomes
+    // independent with its own generators.
+    // The phrases overlapping the range, cut to it, at their start - at (at least 0).
+    void CopyRangeToClipboard(int32 at, int32 length);
+    // The selected phrases at their start - origin; an origin below -1000 is the first selected
+    // phrase's start. The flag is not read.
+    void CopySelectionToClipboard(int32 origin, int32 flag);
+    void CutRangeToClipboard(int32 at, int32 length);
+    // A fresh set of copies inserted at their clipboard positions + at.
+    void PasteClipboard(int32 at);
+    void PasteClipboardWithInsert(int32 at);
+    // Replaces out with copies of source at the same positions: a ghost's copy follows the copy
+    // of its source when that comes earlier in source, else stands alone with copies of its
+    // source's generators. Each copy's copySource names its original. The index of
+    // ofInterest's copy, -1 when it is not in source.
+    int32 CopyPhraseList(const TList<PhraseInstance*>& source, TList<PhraseInstance*>& out,
+        PhraseInstance* ofInterest) const;
+
+    // Gluing, splitting and contour (TrackGlue.cpp). One new phrase "Glued" holding the notes of
+    // the listed phrases, which are deleted; null for fewer than two.
+    PhraseInstance* GluePhrases(const TList<PhraseInstance*>& list);
+    // Every phrase across the tick is split there; a left part without notes goes. Not on
+    // audio tracks.
+    void SplitPhrasesAt(int32 tick);
+    // The phrases strictly between the two indexes transposed (in the mode's unit, at most 48
+    // steps each way) so that their highest notes follow the line between those of the two.
+    void TransposeAlongLine(int32 first, int32 last, int32 mode);
+
+    // Notes against the song's harmony (TrackStructureNotes.cpp). The notes of a phrase that
+    // is not generated are described anew in the kind (GetChordNoteForEvent) from the notes
+    // they sound against the chord and scale at each note, which they keep; the phrase's
+    // transposition becomes 0 (mode 2). Notes where the song has no fragment, and notes that
+    // sound nothing, keep their description.
+    void ConvertPhraseNotes(int32 kind, PhraseInstance* phrase);
+    // As kind 0, generated phrases too, with the clamped look-up; octaves and steps folded
+    // into the scale degree.
+    void ConvertPhraseNotesToSteps(PhraseInstance* phrase);
+
     // The 'trak' record (bytes "kart"; TrackRecord.cpp) with the 'trki' record of the
     // generation settings inside the instrument block (TrackGenerationRecord.cpp). Writing
     // always gives 0. Reading gives -1 for another tag or version, a count the bytes left
@@ -659,6 +718,22 @@ private:
     void applyRouting();
     void emitEvents(int32 from, int32 to, TFMIDIEventList* list, bool selectedOnly);
     static bool needsSuccessorNote(const PhraseInstance& phrase);
+    // The automation of the track moved with its phrases (TrackTimeEdit.cpp).
+    void shiftAutomation(int32 at, int32 length);
+    void removeAutomationTime(int32 at, int32 length);
+    void duplicateAutomation(int32 at, int32 length, bool withEnvelope);
+    // The song's next phrase id; 0 without a song.
+    int32 newPhraseId();
+    // Copies of the phrases starting in the range (forwarded ones left out), placed offset
+    // later, numbered and appended.
+    void appendCopiesOfRange(int32 at, int32 length, int32 offset);
+    // The clipboard's ghosts pointed at the copies of their sources, or made independent.
+    void linkClipboardGhosts();
+    static void giveOwnGenerators(PhraseInstance& copy, const PhraseInstance& source);
+    // The chord and scale in force at the fragment for converting notes: the chord copied,
+    // its root made absolute where the track asks for that.
+    void conversionHarmony(SongFragment* fragment, BasicChord& chord, const Scale*& scale) const;
+    void convertNotes(int32 kind, PhraseInstance* phrase, bool toSteps);
     // Audio, folder and metronome tracks have no controllers or curves to copy.
     bool takesControllerCopies() const;
     int32 indexOfCurve(int32 controller) const;
