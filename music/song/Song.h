@@ -236,6 +236,16 @@ public:
     SongFragment* NextFragment(SongFragment* fragment, int32 n);
     SongFragment* PreviousFragment(SongFragment* fragment, int32 n);
 
+    // Placing chords (SongPlaceFragment.cpp, SongPlaceChords.cpp).
+    // Under the lock: puts the chord fragment into the line at the tick, the song taking it.
+    // The chords it covers are cut or leave the line (retired); what runs past the line's end
+    // goes on at the start of the next line. In a line without chords it becomes the first.
+    // False, the fragment deleted, when the lock is refused, its length is not positive or no
+    // line holds the tick (a part past the song's last line is deleted the same way). The
+    // caller marks the tree changed and updates it afterwards; until then lookups see the
+    // positions of the last layout.
+    bool PlaceFragment(int32 tick, SongFragment* fragment);
+
     // Default structures (SongDefaultStructures.cpp).
     // A new part of one line of one major-triad chord of the length; the root gets 120 BPM,
     // 4/4, the scale (C major when null) and its tonic chord. Returns the line.
