@@ -71,6 +71,41 @@ public:
     // with the scale in force; then the song marks where scale, tempo and signature change.
     void AttachToSong(Song* song, int32 depth);
 
+    // Editing the form (SongFragmentEdits.cpp). Nodes these take out of the tree stay with
+    // the song (Song::RetireFragment); a node of no song is freed.
+    // A deep copy of the source (this node when null), unmarked; the top copy keeps the
+    // source's parent, depth and song but is in no child list. The caller owns it.
+    SongFragment* Clone(const SongFragment* source) const;
+    // As Clone, every node of the copy named "Cloned".
+    SongFragment* CloneRenamed(const SongFragment* source) const;
+    // On every node of the subtree of start (this node when null).
+    void SetMarks(SongFragment* start);
+    void ClearMarks(SongFragment* start);
+    // Marks every node of the subtree overlapping [from, to); other marks stay.
+    void MarkRange(int32 fromTick, int32 toTick);
+    // Appends the marked nodes of the subtree with a depth in [lowest, highest], in pre-order.
+    void CollectMarked(TList<SongFragment*>& list, int32 lowestDepth, int32 highestDepth);
+    // Cuts this node at the offset into two siblings, the right one new (named with the
+    // parent's next child name, taking chord, scale, tempo and signature) and handed out; the
+    // song's tree is updated. False for an offset not inside or a node without a parent.
+    bool SplitAt(int32 offset, SongFragment** newFragment);
+    // The child that starts at the tick, cutting the child that holds it in two (its left
+    // piece may merge back at the next update when nothing changed it); null when no child
+    // holds the tick.
+    SongFragment* SplitChildAt(int32 tick);
+    // A line cut at the tick into two lines, the new one after it; true at its end without
+    // change, false for another depth or a tick past the end. A tick in no chord leaves the
+    // new empty line (pruned at the next update) and gives false.
+    bool SplitLine(int32 tick);
+    // The other node's children move to the end of this node's list and the other leaves the
+    // tree: when it is this node's next sibling or, under another parent, its parent's first
+    // child, and both have child lists. True when joined.
+    bool JoinWith(SongFragment* other);
+    // The lines of the subtree rescaled from the old to the new bar length, positions rounded
+    // to the new beat; chords left without length leave the line. keepLength keeps each
+    // line's length, stretching or cutting its last chords.
+    void RescaleToSignature(Signature oldSignature, Signature newSignature, bool keepLength);
+
     // The chords sounding under the fragment (SongFragmentChords.cpp): every rendered note of
     // the working notes (with takeBaseNotes the base notes) of the phrases of every track but
     // the percussion and audio ones, whose start lies in the fragment, recognised with every
