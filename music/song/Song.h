@@ -245,6 +245,21 @@ public:
     // caller marks the tree changed and updates it afterwards; until then lookups see the
     // positions of the last layout.
     bool PlaceFragment(int32 tick, SongFragment* fragment);
+    // Writes copies of the chords one after another from the tick (each on the 32-tick grid,
+    // 1024 ticks for a chord without length), kept as scale degrees when the root's
+    // chordDegreeMode is 1 and absolute otherwise; each takes the tempo and a copy of the
+    // scale (none when null). The tick after the last chord; 0 when nothing was written (an
+    // empty list, a tick past the song's end).
+    int32 InsertChords(int32 tick, const TList<BasicChord*>& chords, float tempo, const Scale* scale);
+    int32 InsertProgression(int32 tick, const ChordProgression* progression, float tempo, const Scale* scale);
+    // The leaves from the tick on take the chords in order (a null entry skips its leaf),
+    // keeping their own timing. The end of the last leaf visited; 0 when the list is empty or
+    // the tick lies past the song's end.
+    int32 AssignChordsToLeaves(int32 tick, const TList<BasicChord*>& chords);
+    // Chord fragments for the chords appended to the line, the last cut so that a positive
+    // maximum is not passed; chords without length are skipped. The number of chords in the
+    // list.
+    int32 AppendChordFragments(SongFragment* line, const TList<BasicChord*>& chords, int32 maximumLength);
 
     // Default structures (SongDefaultStructures.cpp).
     // A new part of one line of one major-triad chord of the length; the root gets 120 BPM,
