@@ -230,14 +230,15 @@ TEST(SongAppendChordFragments, UpToTheMaximum)
         int32 maximum;
         std::string expected;
     } cases[] = {
-        {0, "A0+512 B512+512 C1024+1024"},
-        {768, "A0+512 B512+256"},
-        {1024, "A0+512 B512+512"},
+        {0, "A0+256 | Line 2A256+512 Line 2B768+512 Line 2C1280+1024"},
+        {768, "A0+256 | Line 2A256+512 Line 2B768+256"},
+        {1024, "A0+256 | Line 2A256+512 Line 2B768+512"},
     };
     for (const Case& c : cases) {
         Song song;
-        BuildNamedSong(song, {{{}}});
-        SongFragment* line = song.GetRootFragment()->ChildAt(0)->ChildAt(0);
+        BuildNamedSong(song, {{{256}}});
+        auto* line = new SongFragment;
+        song.GetRootFragment()->ChildAt(0)->AddChild(line);
         ChordList chords;
         chords.Add(0, false, 512);
         chords.Add(0, true, 0);
