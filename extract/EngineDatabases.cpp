@@ -167,11 +167,13 @@ void LoadEngineDatabases(const char* programFolder, const char* dataFolder,
     loadProgressions(libraryFolder, progress);
     SetMelodyRhythmGenerator(GenerateMelodyRhythm);
     SetAudioPhraseRenderer(RenderAudioPhrase);
+    SetAudioPhraseFrameCounter(CountAudioPhraseFrames);
 }
 
 // The hooks and pointers go before the libraries they lead to.
 void FreeEngineDatabases()
 {
+    SetAudioPhraseFrameCounter(nullptr);
     SetAudioPhraseRenderer(nullptr);
     SetMelodyRhythmGenerator(nullptr);
     SetBorrowedChordSuggestions(nullptr);

@@ -116,3 +116,9 @@ void RenderAudioPhrase(const PhraseDef* definition, int64 sampleOffset, float* o
     if (rightPeak != nullptr)
         *rightPeak = peaks.right;
 }
+
+int64 CountAudioPhraseFrames(const PhraseDef* definition)
+{
+    const AudioBufferFloat* buffer = definition != nullptr ? definition->audioBuffer : nullptr;
+    return buffer != nullptr && buffer->data != nullptr ? int64(buffer->frames) : 0;
+}

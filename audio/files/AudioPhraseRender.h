@@ -14,3 +14,6 @@ class PhraseDef;
 // when the definition has no buffer or the block misses it.
 void RenderAudioPhrase(const PhraseDef* definition, int64 sampleOffset, float* output, int32 frames,
     float startGain, float endGain, float* leftPeak, float* rightPeak);
+// The frames of the definition's buffer; 0 without one. Installed as the phrase layer's
+// AudioPhraseFrameCounter.
+int64 CountAudioPhraseFrames(const PhraseDef* definition);

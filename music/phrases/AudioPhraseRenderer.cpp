@@ -6,6 +6,7 @@
 namespace {
 
 std::atomic<AudioPhraseRenderer> sRenderer {nullptr};
+std::atomic<AudioPhraseFrameCounter> sFrameCounter {nullptr};
 
 } // namespace
 
@@ -17,4 +18,14 @@ void SetAudioPhraseRenderer(AudioPhraseRenderer renderer)
 AudioPhraseRenderer GetAudioPhraseRenderer()
 {
     return sRenderer.load(std::memory_order_acquire);
+}
+
+void SetAudioPhraseFrameCounter(AudioPhraseFrameCounter counter)
+{
+    sFrameCounter.store(counter, std::memory_order_release);
+}
+
+AudioPhraseFrameCounter GetAudioPhraseFrameCounter()
+{
+    return sFrameCounter.load(std::memory_order_acquire);
 }

@@ -17,3 +17,9 @@ using AudioPhraseRenderer = void (*)(const PhraseDef* definition, int64 sampleOf
 // Null removes the renderer.
 void SetAudioPhraseRenderer(AudioPhraseRenderer renderer);
 AudioPhraseRenderer GetAudioPhraseRenderer();
+
+// The length in frames of the definition's audio, 0 without audio. Installed beside the
+// renderer; with none installed audio phrases keep their lengths in ticks.
+using AudioPhraseFrameCounter = int64 (*)(const PhraseDef* definition);
+void SetAudioPhraseFrameCounter(AudioPhraseFrameCounter counter);
+AudioPhraseFrameCounter GetAudioPhraseFrameCounter();

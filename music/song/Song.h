@@ -260,6 +260,35 @@ public:
     // maximum is not passed; chords without length are skipped. The number of chords in the
     // list.
     int32 AppendChordFragments(SongFragment* line, const TList<BasicChord*>& chords, int32 maximumLength);
+    // Each chord as a new fragment at its own start on the 256-tick grid, the tracks' phrases
+    // and envelope points kept on their lines.
+    void SetChords(const TList<BasicChord*>& chords);
+
+    // Over all tracks (SongTrackWide.cpp).
+    // Around an edit of the tree: every phrase and envelope point records its line and offset,
+    // and afterwards (the tree updated first) goes back there or leaves with its line.
+    void AnchorTracksToLines();
+    void ReplaceTracksFromLines();
+    // The same for the envelope points alone.
+    void AnchorCurvesToLines();
+    void ReplaceCurvesFromLines();
+    // Exchanges the two songs' trees, each attached to its new song and marked changed; with
+    // as many tracks on both, each track here gives up its phrases and takes those of the
+    // other song's track at its index. The number of tracks here.
+    int32 SwapContent(Song* other);
+    void ValidateAllTracks();
+    // Both under the lock; nothing when it is refused.
+    void ResetAllPhrasesToDefinitions();
+    void MarkAllPhrasesDirty();
+    // The tempo map rebuilt, every audio phrase spans its audio's frames from its start again
+    // (through the installed frame counter); whether any phrase was re-timed.
+    bool RealignAudioPhrases();
+    // Rebuilds the tempo map; whether any audio track has phrases.
+    bool RebuildTempoMapForAudio();
+    // On every track but skip (all for null); the number of phrases deselected.
+    int32 DeselectAllPhrases(Track* skip);
+    // Mode 1 gives every track whose own envelope is not in use a copy of the song's.
+    void SetEnvelopeMode(int32 mode);
 
     // Default structures (SongDefaultStructures.cpp).
     // A new part of one line of one major-triad chord of the length; the root gets 120 BPM,

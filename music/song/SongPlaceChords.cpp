@@ -11,6 +11,7 @@ namespace {
 
 constexpr int32 kDefaultChordLength = 1024;
 constexpr int32 kChordGrid = 32;
+constexpr int32 kChordStartGrid = 256;
 constexpr float kInheritTempo = -1.0f;
 
 int32 endOf(const SongFragment* fragment)
@@ -97,6 +98,22 @@ int32 Song::InsertProgression(int32 tick, const ChordProgression* progression, f
     for (int32 i = 0; i < progression->CountChords(); ++i)
         chords.Add(progression->GetChord(i));
     return InsertChords(tick, chords, tempo, scale);
+}
+
+void Song::SetChords(const TList<BasicChord*>& chords)
+{
+    AnchorTracksToLines();
+    for (const BasicChord* chord : chords) {
+        if (chord == nullptr)
+            continue;
+        auto* fragment = new SongFragment;
+        fragment->chord = *chord;
+        fragment->length = chord->length;
+        fragment->tempo = kInheritTempo;
+        PlaceFragment(FloorTickToGrid(chord->position, kChordStartGrid), fragment);
+    }
+    MarkTreeChanged();
+    ReplaceTracksFromLines();
 }
 
 int32 Song::AssignChordsToLeaves(int32 tick, const TList<BasicChord*>& chords)
