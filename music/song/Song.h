@@ -290,6 +290,32 @@ public:
     // Mode 1 gives every track whose own envelope is not in use a copy of the song's.
     void SetEnvelopeMode(int32 mode);
 
+    // The fragment clipboard (SongFragmentClipboard.cpp). The clipboard's fragments belong
+    // to no line; they are copied again for every paste.
+    bool IsClipboardEmpty() const;
+    // The target's clipboard (this song's when null) takes copies of the leaves over
+    // [from, from + length), cut to the range and to the song's end; its length becomes the
+    // length asked for.
+    void CopyRange(int32 from, int32 length, Song* target);
+    // Copies of the marked chords; start and end (either may be null) receive the first
+    // one's start and the last one's end when there is any.
+    void CopyMarkedChords(int32* start, int32* end);
+    // Copies of the clipboard's fragments, marked, inserted into the line at the tick before
+    // the leaf there (split first when the tick lies inside it). fragmentClipboardLength, or 0
+    // when nothing was pasted.
+    int32 PasteFragments(int32 at);
+    // The copies placed one after another over the chords from the tick, from the source
+    // song's clipboard (this song's when null). That clipboard's length, or 0.
+    int32 PasteFragmentsOverwrite(int32 at, Song* source);
+
+    // Taking fragments out (SongFragmentRemoval.cpp).
+    // Under the lock: every occurrence of the fragment moves from its parent into the list
+    // (the caller's now); a parent left empty leaves the tree (SongFragment::Remove).
+    void DetachFragment(SongFragment* fragment, TList<SongFragment*>& list, bool notify);
+    // The listed fragments are done with: kept with the song's retired nodes until it goes
+    // (once each; one that a tree still holds stays there). The list is emptied.
+    void DeleteFragments(TList<SongFragment*>& list);
+
     // Default structures (SongDefaultStructures.cpp).
     // A new part of one line of one major-triad chord of the length; the root gets 120 BPM,
     // 4/4, the scale (C major when null) and its tonic chord. Returns the line.
@@ -437,6 +463,12 @@ private:
     // The file with the root's signature (4/4 when not a valid one) and tempo in whole BPM.
     int writeExport(const char* path, int userTracks, const char* conductorName, const char* comment,
         int includedCount, const uint8* includeMask);
+    // The leaf at the tick (clamped to 0) ready for a paste: split there when the tick lies
+    // inside it, every mark cleared; null past the song's end or without a line there.
+    SongFragment* leafForPaste(int32 at);
+    // The tree left when a deletion removed every part: one part, one line, one plain chord.
+    void buildEmptiedSong();
+    static constexpr int32 kEmptiedSongChordLength = 256;
     // The leaves the chord and scale operations walk: the root's parts' leaves, or the root
     // when it has no parts. The tree is up to date and the lock held.
     void collectSongLeaves(TList<SongFragment*>& leaves);

@@ -101,6 +101,11 @@ public:
     // tree: when it is this node's next sibling or, under another parent, its parent's first
     // child, and both have child lists. True when joined.
     bool JoinWith(SongFragment* other);
+    // Under the song's lock: takes this node out of its parent (kept with the song's retired
+    // nodes); a part or line whose parent is left empty takes the parent along. The song's
+    // only chord stays. With notify the tracks' phrases and curves keep to their lines. True
+    // when removed.
+    bool Remove(bool notify);
     // The lines of the subtree rescaled from the old to the new bar length, positions rounded
     // to the new beat; chords left without length leave the line. keepLength keeps each
     // line's length, stretching or cutting its last chords.
