@@ -10,6 +10,7 @@
 #include "core/PMutex.h"
 #include "core/PString.h"
 #include "core/Signature.h"
+#include "core/TArray.h"
 #include "core/TList.h"
 #include "core/TObjectList.h"
 #include "core/Types.h"
@@ -25,6 +26,15 @@ class Scale;
 class SongFragment;
 class Track;
 struct MfWriter;
+
+// A running plug-in instance several tracks share (Song::ListSharedPluginInstances).
+struct SharedPluginInstance {
+    PString name;
+    PString text;
+    // Not owned.
+    void* instance = nullptr;
+    int32 count = 0;
+};
 
 // Threads: the window's thread edits, the audio thread renders, extractors import. `lock`
 // serialises them: it guards the tree (every node under rootFragment, currentFragment, the
@@ -316,6 +326,52 @@ public:
     // (once each; one that a tree still holds stays there). The list is emptied.
     void DeleteFragments(TList<SongFragment*>& list);
 
+    // Operations on whole tracks (SongTrackQueries.cpp, SongTrackCopies.cpp,
+    // SongAlternateView.cpp); no lock unless noted.
+    // The n-th selected (MIDI-thru) track from 0; null when fewer are selected.
+    Track* GetSelectedTrack(int32 n) const;
+    // No track stays the MIDI-thru target; the number of tracks.
+    int32 DeselectAllTracks();
+    int32 CountMarkedTracks() const;
+    PhraseInstance* FindPhraseById(int32 id) const;
+    // Under the lock; false when it is refused. The pools are the tracks' generation pools.
+    bool ContainsPhrase(const PhraseInstance* phrase);
+    bool IsInAnyPhrasePool(const void* item);
+    // No audio track and, folders and the metronome aside, only MIDI instruments.
+    bool IsMidiOnly();
+    // The MIDI tracks' output ports in track order, each once; the number of tracks.
+    int32 CollectMidiPorts(TArray<int32>& out);
+    // One entry per running plug-in instance that several tracks use, naming the first
+    // three; the list owns the entries. The number of tracks.
+    int32 ListSharedPluginInstances(TObjectList<SharedPluginInstance*>& out);
+    void UnloadSoundfonts();
+    // Every track deselects its phrases and renders them again.
+    void RerenderAllTracks();
+    // Under the lock: the audio tracks' output levels fall by a fifth.
+    void DecayAudioLevels();
+    int32 GetLongestLineLength();
+    // A copy of the source through its record, inserted after it as the only selected track
+    // with a new id; with clearChannel it takes a free channel. Null when the record does not
+    // read back or the track list is locked by another thread.
+    Track* DuplicateTrack(Track* source, bool clearChannel);
+    // A ghost track's phrases become independent copies of its source's, and it mirrors no
+    // track any more; nothing for a track that is not a ghost.
+    void DetachGhostTrack(Track* ghost);
+    // The one-track clipboard: the track's record replaces what it held.
+    void CopyTrack(Track* track);
+    void CutTrack(Track* track);
+    // A new track from the clipboard after `after`, the only selected track; null before
+    // anything was copied or when the record does not read.
+    Track* PasteTrack(Track* after);
+    // A plug-in instrument without its running instance is assigned again as written.
+    void ReloadTrackPlugin(Track* track);
+    // The editor's alternate track view: on saves each track's height and view value and
+    // takes the alternate height, off restores them; the lane flags of controller slots and
+    // curves move along. A call that does not change the state does nothing.
+    void SetAlternateView(bool on, bool resetViewOption, bool clearLaneFlags);
+    // Every track's alternate height: the height given when positive, else its own.
+    void SetAlternateHeights(float height);
+
     // Default structures (SongDefaultStructures.cpp).
     // A new part of one line of one major-triad chord of the length; the root gets 120 BPM,
     // 4/4, the scale (C major when null) and its tonic chord. Returns the line.
@@ -463,6 +519,9 @@ private:
     // The file with the root's signature (4/4 when not a valid one) and tempo in whole BPM.
     int writeExport(const char* path, int userTracks, const char* conductorName, const char* comment,
         int includedCount, const uint8* includeMask);
+    // The copy inserted after `after` as the only selected track (a channel of its own with
+    // clearChannel), its plug-in assigned again; null, the copy deleted, when refused.
+    Track* insertCopiedTrack(Track* copy, Track* after, bool clearChannel);
     // The leaf at the tick (clamped to 0) ready for a paste: split there when the tick lies
     // inside it, every mark cleared; null past the song's end or without a line there.
     SongFragment* leafForPaste(int32 at);

@@ -1,0 +1,225 @@
+// Song: whole tracks: duplicates and the one-track clipboard through the track record, ghost
+// tracks released into independent copies, the queries over all tracks and the alternate
+// track view.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "music/notes/MIDICCCurve.h"
+#include "music/notes/MIDICCCurveSet.h"
+#include "music/notes/TFMIDIEventList.h"
+#include "music/song/Song.h"
+#include "music/song/track/Track.h"
+#include "tests/song/TrackPhraseFixtures.h"
+#include "tests/song/TrackRecordFixtures.h"
+
+namespace {
+
+std::vector<int32> trackIds(const Song& song)
+{
+    std::vector<int32> ids;
+    for (const Track* track : song.tracks)
+        ids.push_back(track->GetId());
+    return ids;
+}
+
+// "tick:note" of every note-on the track hands the player over the song's first 4096 ticks.
+std::vector<std::string> renderedNotes(Track& track)
+{
+    TFMIDIEventList list;
+    track.RenderMIDIEvents(0, 4096, &list, false);
+    std::vector<std::string> notes;
+    for (int32 i = 0; i < list.CountEvents(); ++i) {
+        const TFMIDIEvent* event = list.EventAt(i);
+        if ((event->status & 0xF0) == 0x90)
+            notes.push_back(std::to_string(event->tick) + ":" + std::to_string(event->data1));
+    }
+    return notes;
+}
+
+TEST(SongTrackCopies, PasteBeforeAnyCopyThenRepeatedly)
+{
+    TrackRecordLibraries libraries;
+    Song song;
+    ShapeSong(song, 4096);
+    Track* first = AddPlainTrack(song);
+    Track* last = AddPlainTrack(song);
+    EXPECT_EQ(song.PasteTrack(first), nullptr) << "nothing was copied";
+    first->SetName("Lead");
+    PutPhrase(*first, 512, 256);
+    song.CopyTrack(first);
+    Track* pasted = song.PasteTrack(first);
+    Track* again = song.PasteTrack(first);
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(trackIds(song), (std::vector<int32>{1, 4, 3, 2}));
+    EXPECT_STREQ(again->GetName()->String(), "Lead");
+    EXPECT_EQ(PositionsOf(*again), (std::vector<int32>{512}));
+    EXPECT_EQ(song.GetSelectedTrack(0), again);
+    EXPECT_EQ(song.GetSelectedTrack(1), nullptr) << "the only selected track";
+    EXPECT_EQ(again->GetSong(), &song);
+    song.CutTrack(last);
+    EXPECT_EQ(trackIds(song), (std::vector<int32>{1, 4, 3}));
+    Track* back = song.PasteTrack(nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(trackIds(song), (std::vector<int32>{1, 4, 3, 5}));
+
+    song.trackClipboard.Reserve(0, 0);
+    song.trackClipboard.AddUInt32('junk').AddInt32(7);
+    const int32 before = song.CountTracks();
+    EXPECT_EQ(song.PasteTrack(first), nullptr) << "a record that does not read";
+    EXPECT_EQ(song.CountTracks(), before);
+}
+
+TEST(SongTrackCopies, DuplicateTakesTheNextIdRightAfterItsSource)
+{
+    TrackRecordLibraries libraries;
+    Song song;
+    ShapeSong(song, 4096);
+    Track* before = AddPlainTrack(song);
+    Track* source = AddPlainTrack(song);
+    Track* after = AddPlainTrack(song);
+    source->SetId(5);
+    song.nextTrackId = 9;
+    before->SetMidiThru(true);
+    PutPhrase(*source, 0, 512);
+    PutPhrase(*source, 1024, 512);
+    Track* copy = song.DuplicateTrack(source, false);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetId(), 9);
+    EXPECT_EQ(song.tracks.IndexOf(copy), 2);
+    EXPECT_EQ(song.tracks.ItemAt(3), after);
+    EXPECT_EQ(song.GetSelectedTrack(0), copy);
+    EXPECT_EQ(song.GetSelectedTrack(1), nullptr) << "the only selected track";
+    EXPECT_EQ(PositionsOf(*copy), (std::vector<int32>{0, 1024}));
+    EXPECT_NE(copy->GetPhrase(0), source->GetPhrase(0)) << "phrases of its own";
+
+    source->SetChannel(4);
+    before->SetChannel(0);
+    after->SetChannel(1);
+    Track* fresh = song.DuplicateTrack(source, true);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->GetChannel(), song.FindFreeChannel(fresh->GetInstrument()->kind, fresh));
+    EXPECT_NE(fresh->GetChannel(), 4) << "a channel of its own";
+}
+
+TEST(SongGhostTracks, DetachedGhostKeepsThePhrasesItMirrored)
+{
+    Song song;
+    ShapeSong(song, 4096);
+    Track* source = AddPlainTrack(song);
+    Track* ghost = AddPlainTrack(song);
+    ChordRootPhrase(*source, 0, 1024);
+    ChordRootPhrase(*source, 2048, 512);
+    ghost->ghostOf = source;
+    ghost->SetNeedsSort(true, true);
+    ghost->InvalidateAll(true);
+    song.RenderPhrases2(true);
+    EXPECT_EQ(PositionsOf(*ghost), (std::vector<int32>{0, 2048})) << "the ghost mirrors its source";
+    EXPECT_TRUE(song.HasGhosts(source));
+
+    song.DetachGhostTrack(ghost);
+    EXPECT_EQ(ghost->ghostOf, nullptr);
+    EXPECT_FALSE(song.HasGhosts(source));
+    ASSERT_EQ(PositionsOf(*ghost), (std::vector<int32>{0, 2048}));
+    EXPECT_EQ(ghost->GetPhrase(0)->def.notes.CountEvents(), 4) << "the source's notes, copied";
+    source->RemovePhrase(source->GetPhrase(0), true, true);
+    source->GetPhrase(0)->SetPosition(3072);
+    source->InvalidateAll(true);
+    ghost->InvalidateAll(true);
+    song.RenderPhrases2(true);
+    EXPECT_EQ(PositionsOf(*ghost), (std::vector<int32>{0, 2048})) << "no longer following the source";
+    EXPECT_EQ(ghost->GetPhrase(0)->def.notes.CountEvents(), 4);
+    EXPECT_EQ(renderedNotes(*ghost).size(), 6u) << "its own phrases play";
+
+    Track* plain = AddPlainTrack(song);
+    PutPhrase(*plain, 256, 256);
+    song.DetachGhostTrack(plain);
+    EXPECT_EQ(PositionsOf(*plain), (std::vector<int32>{256})) << "not a ghost: nothing changes";
+}
+
+TEST(SongTrackQueries, PortsSelectionAndOutputs)
+{
+    Song song;
+    ShapeSong(song, 4096);
+    Track* a = AddPlainTrack(song);
+    Track* b = AddPlainTrack(song);
+    Track* c = AddPlainTrack(song);
+    a->midiPort = 0;
+    b->midiPort = 1;
+    c->midiPort = 0;
+    TArray<int32> ports;
+    ports.Add(42);
+    EXPECT_EQ(song.CollectMidiPorts(ports), 3);
+    ASSERT_EQ(ports.Count(), 2);
+    EXPECT_EQ(ports[0], 0);
+    EXPECT_EQ(ports[1], 1);
+    EXPECT_TRUE(song.IsMidiOnly());
+
+    b->SetMarked(true);
+    c->SetMarked(true);
+    EXPECT_EQ(song.CountMarkedTracks(), 2);
+    PhraseInstance* phrase = PutPhrase(*c, 0, 256);
+    phrase->id = 77;
+    EXPECT_EQ(song.FindPhraseById(77), phrase);
+    EXPECT_TRUE(song.ContainsPhrase(phrase));
+    EXPECT_FALSE(song.IsInAnyPhrasePool(phrase));
+    EXPECT_EQ(song.FindPhraseById(78), nullptr);
+
+    TObjectList<SharedPluginInstance*> shared;
+    EXPECT_EQ(song.ListSharedPluginInstances(shared), 3);
+    EXPECT_TRUE(shared.IsEmpty()) << "plug-ins are data only: no running instance";
+
+    Track* audio = song.AddAudioTrack();
+    audio->levels[0] = 1.0f;
+    audio->levels[1] = 0.5f;
+    song.DecayAudioLevels();
+    EXPECT_FLOAT_EQ(audio->levels[0].load(), 0.8f);
+    EXPECT_FLOAT_EQ(audio->levels[1].load(), 0.4f);
+    EXPECT_FALSE(song.IsMidiOnly()) << "an audio track";
+    EXPECT_EQ(song.GetLongestLineLength(), 4096);
+}
+
+TEST(SongAlternateView, SwitchedOnOnceAndRestored)
+{
+    Song song;
+    ShapeSong(song, 4096);
+    Track* track = AddPlainTrack(song);
+    track->height = 100;
+    track->altHeight = 40;
+    track->viewValue = 7;
+    auto* controller = new PhraseController;
+    controller->AddParam(-1)->displayFlags = PhraseControllerParam::kDisplayAutomationLane;
+    controller->AddParam(-1)->displayFlags = 0x4;
+    track->controllers.Add(controller);
+    track->curves = new MIDICCCurveSet;
+    MIDICCCurve* curve = track->curves->AddCurve(7, 0, false, -1);
+    ASSERT_NE(curve, nullptr);
+    curve->flags = Track::kCurveAutomationMarked;
+
+    song.SetAlternateView(true, true, true);
+    EXPECT_EQ(track->height, 40);
+    EXPECT_EQ(track->viewValue, 139);
+    EXPECT_EQ(controller->params[0].displayFlags, 0x4u) << "the lane flag moved to the alternate one";
+    EXPECT_EQ(controller->params[1].displayFlags, 0x0u);
+    EXPECT_EQ(curve->flags, 0x10);
+    track->height = 55;
+    song.SetAlternateView(true, true, true);
+    EXPECT_EQ(track->height, 55) << "a second switch changes nothing";
+    EXPECT_EQ(track->savedHeight, 100);
+
+    song.SetAlternateView(false, false, false);
+    EXPECT_EQ(track->height, 100);
+    EXPECT_EQ(track->viewValue, 7);
+    EXPECT_EQ(track->altHeight, 55);
+    EXPECT_EQ(controller->params[0].displayFlags & 0x2u, 0x2u);
+    EXPECT_EQ(curve->flags & 0x02, 0x02);
+
+    song.SetAlternateHeights(30.0f);
+    EXPECT_EQ(track->altHeight, 30);
+    song.SetAlternateHeights(0.0f);
+    EXPECT_EQ(track->altHeight, 100);
+}
+
+} // namespace
