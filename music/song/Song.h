@@ -354,6 +354,9 @@ public:
     // with a new id; with clearChannel it takes a free channel. Null when the record does not
     // read back or the track list is locked by another thread.
     Track* DuplicateTrack(Track* source, bool clearChannel);
+    // As DuplicateTrack, the copy without phrases of its own and with its controllers off,
+    // mirroring the source's phrases.
+    Track* CreateGhostTrack(Track* source, bool clearChannel);
     // A ghost track's phrases become independent copies of its source's, and it mirrors no
     // track any more; nothing for a track that is not a ghost.
     void DetachGhostTrack(Track* ghost);

@@ -65,6 +65,26 @@ Track* Song::DuplicateTrack(Track* source, bool clearChannel)
     return insertCopiedTrack(copy, source, clearChannel);
 }
 
+Track* Song::CreateGhostTrack(Track* source, bool clearChannel)
+{
+    if (source == nullptr)
+        return nullptr;
+    PBuffer record;
+    writeExactRecord(source, record);
+    Track* ghost = trackFromRecord(record, this);
+    if (ghost == nullptr)
+        return nullptr;
+    // The ghost keeps the source's sound and settings but plays the source's phrases.
+    ghost->RemovePhrasesInRange(0, kWholeSong, true);
+    ghost->DisableControllers();
+    ghost->ghostOf = source;
+    ghost->ghostOfId = source->GetId();
+    ghost->SetNeedsSort(true, true);
+    source->InvalidateRange(0, kWholeSong, true);
+    ghost->InvalidateRange(0, kWholeSong, true);
+    return insertCopiedTrack(ghost, source, clearChannel);
+}
+
 void Song::DetachGhostTrack(Track* ghost)
 {
     if (ghost == nullptr || ghost->ghostOf == nullptr)

@@ -106,15 +106,25 @@ TEST(SongTrackCopies, DuplicateTakesTheNextIdRightAfterItsSource)
 
 TEST(SongGhostTracks, DetachedGhostKeepsThePhrasesItMirrored)
 {
+    TrackRecordLibraries libraries;
     Song song;
     ShapeSong(song, 4096);
     Track* source = AddPlainTrack(song);
-    Track* ghost = AddPlainTrack(song);
+    Track* after = AddPlainTrack(song);
     ChordRootPhrase(*source, 0, 1024);
     ChordRootPhrase(*source, 2048, 512);
-    ghost->ghostOf = source;
-    ghost->SetNeedsSort(true, true);
-    ghost->InvalidateAll(true);
+    Track* ghost = song.CreateGhostTrack(source, false);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->ghostOf, source);
+    EXPECT_EQ(song.tracks.ItemAt(1), ghost);
+    EXPECT_EQ(song.tracks.ItemAt(2), after);
+    EXPECT_EQ(song.GetSelectedTrack(0), ghost);
+    ASSERT_EQ(ghost->controllers.Count(), source->controllers.Count());
+    for (int32 i = 0; i < ghost->controllers.Count(); ++i) {
+        const bool fixed = (source->controllers.ItemAt(i)->flags & 0x4) != 0;
+        EXPECT_EQ((ghost->controllers.ItemAt(i)->flags & 0x400) != 0, !fixed) << "the ghost's controllers are off";
+        EXPECT_EQ(source->controllers.ItemAt(i)->flags & 0x400, 0u);
+    }
     song.RenderPhrases2(true);
     EXPECT_EQ(PositionsOf(*ghost), (std::vector<int32>{0, 2048})) << "the ghost mirrors its source";
     EXPECT_TRUE(song.HasGhosts(source));
