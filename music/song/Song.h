@@ -318,6 +318,50 @@ public:
     // song's clipboard (this song's when null). That clipboard's length, or 0.
     int32 PasteFragmentsOverwrite(int32 at, Song* source);
 
+    // Time on all tracks (SongTimeRanges.cpp): each runs the track operation of the same
+    // job on every track; inserted and removed time moves the song's envelope too.
+    void ShiftTracks(int32 from, int32 amount);
+    void RemoveTimeInTracks(int32 from, int32 amount);
+    void RepeatRangeAsGhosts(int32 from, int32 amount);
+    void DuplicateRange(int32 from, int32 amount);
+    void SwapRanges(int32 firstStart, int32 firstLength, int32 secondStart, int32 secondLength);
+    // The tracks' phrases of the range into their clipboards, then the time removed.
+    void CutTracks(int32 from, int32 amount);
+    // Every track's clipboard inserted at the tick; fragmentClipboardLength.
+    int32 PasteTracks(int32 at);
+    // The chords into the fragment clipboard and the phrases into the tracks' clipboards.
+    void Copy(int32 from, int32 length);
+    void Cut(int32 from, int32 length);
+    // The selected phrases of all tracks into their clipboards, relative to the earliest
+    // selected start; fragmentClipboardLength becomes the selection's span.
+    void CopySelectedPhrases();
+    void CopySelectedPhrasesKeep();
+    // The chords inserted and the phrases inserted with them; fragmentClipboardLength.
+    int32 Paste(int32 at);
+    // The chords placed over the song's and the phrases over the tracks'.
+    int32 PasteOverwrite(int32 at);
+
+    // Ranges and fragments with their time (SongRangeDeletion.cpp).
+    // The chords of the range leave the tree (the song keeps one chord; a song left without
+    // parts gets a single short chord) and the tracks lose the range's time.
+    void DeleteRange(int32 from, int32 length);
+    // The tracks make room and the chord at the tick grows by the amount; nothing for an
+    // amount that is not positive.
+    void InsertTime(int32 at, int32 amount);
+    // The fragment leaves the tree (kept with the retired nodes) with its time on the
+    // tracks, whose phrases there go to their clipboards first.
+    void DeleteFragmentAndTime(SongFragment* fragment);
+    // A part or line inserted before the node of its depth at the tick (appended to the
+    // previous parent's children with intoPrevious when that node comes first in its
+    // parent), or appended after the last one when the tick lies at or past the song's end;
+    // the tracks insert their clipboards there. False, the fragment still the caller's, when
+    // it found no place.
+    bool InsertFragment(SongFragment* fragment, int32 at, bool intoPrevious);
+    // With applyToStructure a "Count In" chord of the length stands before the first chord
+    // and the tracks move by the difference; 0 deletes it with its time. A negative length
+    // or the current one changes nothing.
+    void SetCountIn(int32 length, bool applyToStructure);
+
     // Taking fragments out (SongFragmentRemoval.cpp).
     // Under the lock: every occurrence of the fragment moves from its parent into the list
     // (the caller's now); a parent left empty leaves the tree (SongFragment::Remove).
@@ -525,6 +569,7 @@ private:
     // The copy inserted after `after` as the only selected track (a channel of its own with
     // clearChannel), its plug-in assigned again; null, the copy deleted, when refused.
     Track* insertCopiedTrack(Track* copy, Track* after, bool clearChannel);
+    void copySelectedPhrases(int32 flag);
     // The leaf at the tick (clamped to 0) ready for a paste: split there when the tick lies
     // inside it, every mark cleared; null past the song's end or without a line there.
     SongFragment* leafForPaste(int32 at);

@@ -1,12 +1,15 @@
-// Song: the fragment clipboard, and fragments taken out of the tree, on small songs.
+// Song: the fragment clipboard, fragments taken out of the tree, and time inserted, deleted,
+// cut and pasted on the chords and the tracks together, on small songs.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "music/notes/MIDICCCurve.h"
 #include "music/song/Song.h"
 #include "music/song/SongFragment.h"
 #include "tests/song/SongEditFixtures.h"
+#include "tests/song/TrackPhraseFixtures.h"
 
 namespace {
 
@@ -151,6 +154,126 @@ TEST(SongFragmentRemoval, DetachedFragmentsAreDeletedWithTheSong)
     EXPECT_TRUE(song.retiredFragments.HasItem(lastChord));
     EXPECT_FALSE(song.retiredFragments.HasItem(ChordOf(song, 0, 0, 0))) << "still in the tree";
     EXPECT_EQ(DescribeLines(song), "A0+512");
+}
+
+TEST(SongTimeRanges, DeletingEverythingLeavesTheLastChord)
+{
+    Song song;
+    BuildNamedSong(song, {{{512, 512}, {512}}});
+    Track* track = AddPlainTrack(song);
+    PutPhrase(*track, 0, 256);
+    PutPhrase(*track, 600, 256);
+    PutPhrase(*track, 1100, 256);
+    song.DeleteRange(0, 0x7FFFFFFF);
+    EXPECT_EQ(DescribeLines(song), "A0+512") << "the song keeps one chord";
+    EXPECT_EQ(track->CountPhrases(), 0) << "the tracks lose the whole range";
+
+    Song middle;
+    BuildNamedSong(middle, {{{1024, 1024}}});
+    Track* phrases = AddPlainTrack(middle);
+    PutPhrase(*phrases, 0, 256);
+    PutPhrase(*phrases, 1536, 256);
+    middle.DeleteRange(512, 1024);
+    EXPECT_EQ(DescribeLines(middle), "A0+512 C512+512");
+    EXPECT_EQ(PositionsOf(*phrases), (std::vector<int32>{0, 512}));
+    middle.DeleteRange(2000, 100);
+    middle.DeleteRange(0, -5);
+    EXPECT_EQ(DescribeLines(middle), "A0+512 C512+512") << "outside the song or of no length";
+}
+
+TEST(SongTimeRanges, InsertTimeGrowsTheChordAndMovesLaterPhrases)
+{
+    Song song;
+    BuildNamedSong(song, {{{1024, 1024}}});
+    Track* track = AddPlainTrack(song);
+    PutPhrase(*track, 0, 256);
+    PutPhrase(*track, 512, 256);
+    PutPhrase(*track, 1280, 256);
+    song.envelope.params[0].curve.InsertPoint(768, 0.5f, 0.0f, 0, false);
+    song.InsertTime(512, 256);
+    EXPECT_EQ(DescribeLines(song), "A0+1280 B1280+1024");
+    EXPECT_EQ(PositionsOf(*track), (std::vector<int32>{0, 768, 1536}));
+    const MIDICCCurve& envelope = song.envelope.params[0].curve;
+    EXPECT_EQ(envelope.points[envelope.CountPoints() - 1].position, 1024) << "the song's envelope moves too";
+    song.InsertTime(512, -256);
+    song.InsertTime(512, 0);
+    EXPECT_EQ(DescribeLines(song), "A0+1280 B1280+1024") << "no negative or empty amounts";
+    EXPECT_EQ(PositionsOf(*track), (std::vector<int32>{0, 768, 1536}));
+}
+
+TEST(SongTimeRanges, CountInGrowsShrinksAndGoes)
+{
+    Song song;
+    BuildNamedSong(song, {{{1024, 1024}}});
+    Track* track = AddPlainTrack(song);
+    PutPhrase(*track, 0, 256);
+    PutPhrase(*track, 1024, 256);
+    struct Step {
+        int32 length;
+        std::string lines;
+        std::vector<int32> phrases;
+    } steps[] = {
+        {1024, "Count In0+1024 A1024+1024 B2048+1024", {1024, 2048}},
+        {512, "Count In0+512 A512+1024 B1536+1024", {512, 1536}},
+        {-256, "Count In0+512 A512+1024 B1536+1024", {512, 1536}},
+        {0, "A0+1024 B1024+1024", {0, 1024}},
+    };
+    for (const Step& step : steps) {
+        song.SetCountIn(step.length, true);
+        EXPECT_EQ(DescribeLines(song), step.lines) << step.length;
+        EXPECT_EQ(PositionsOf(*track), step.phrases) << step.length;
+    }
+    EXPECT_EQ(song.countInLength, 0);
+    song.SetCountIn(512, false);
+    EXPECT_EQ(song.countInLength, 512);
+    EXPECT_EQ(DescribeLines(song), "A0+1024 B1024+1024") << "without the structure nothing moves";
+}
+
+TEST(SongTimeRanges, CopyAndPasteChordsWithPhrases)
+{
+    Song song;
+    BuildNamedSong(song, {{{512, 512}}});
+    Track* track = AddPlainTrack(song);
+    PutPhrase(*track, 256, 256);
+    PutPhrase(*track, 512, 256);
+    song.Copy(0, 512);
+    EXPECT_EQ(song.Paste(512), 512);
+    EXPECT_EQ(DescribeLines(song), "A0+512 C512+512 B1024+512");
+    EXPECT_EQ(PositionsOf(*track), (std::vector<int32>{256, 768, 1024}));
+    song.Cut(512, 512);
+    EXPECT_EQ(DescribeLines(song), "A0+512 B512+512");
+    EXPECT_EQ(PositionsOf(*track), (std::vector<int32>{256, 512}));
+}
+
+TEST(SongTimeRanges, FragmentsInsertedAndDeletedWithTheirTime)
+{
+    Song song;
+    BuildNamedSong(song, {{{1024}, {1024}}});
+    Track* track = AddPlainTrack(song);
+    PutPhrase(*track, 0, 256);
+    PutPhrase(*track, 1600, 256);
+    auto* line = new SongFragment;
+    line->depth = SongFragment::kLineDepth;
+    line->AddChild(NewChordFragment(512));
+    ASSERT_TRUE(song.InsertFragment(line, 1024, false));
+    EXPECT_EQ(DescribeLines(song), "A0+1024 | Line 2A1024+512 | A1536+1024");
+    EXPECT_EQ(PositionsOf(*track), (std::vector<int32>{0, 1600})) << "an empty clipboard inserts nothing";
+
+    SongFragment* last = ChordOf(song, 0, 2, 0);
+    song.DeleteFragmentAndTime(last);
+    EXPECT_EQ(DescribeLines(song), "A0+1024 | Line 2A1024+512");
+    EXPECT_TRUE(song.retiredFragments.HasItem(last));
+    EXPECT_EQ(PositionsOf(*track), (std::vector<int32>{0}));
+    EXPECT_EQ(track->clipboard.Count(), 1) << "the phrase went to the clipboard first";
+
+    auto* end = new SongFragment;
+    end->depth = SongFragment::kLineDepth;
+    end->AddChild(NewChordFragment(256));
+    ASSERT_TRUE(song.InsertFragment(end, 5000, false)) << "past the end: appended";
+    EXPECT_EQ(DescribeLines(song), "A0+1024 | Line 2A1024+512 | Line 3A1536+256");
+    SongFragment chord;
+    chord.depth = SongFragment::kChordDepth;
+    EXPECT_FALSE(song.InsertFragment(&chord, 0, false)) << "only parts and lines";
 }
 
 } // namespace
