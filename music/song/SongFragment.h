@@ -103,7 +103,7 @@ public:
     bool JoinWith(SongFragment* other);
     // Under the song's lock: takes this node out of its parent (kept with the song's retired
     // nodes); a part or line whose parent is left empty takes the parent along. The song's
-    // only chord stays. With notify the tracks' phrases and curves keep to their lines. True
+    // only chord stays, and so do the only line and part holding it. With notify the tracks' phrases and curves keep to their lines. True
     // when removed.
     bool Remove(bool notify);
     // The lines of the subtree rescaled from the old to the new bar length, positions rounded

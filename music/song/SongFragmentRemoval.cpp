@@ -7,15 +7,16 @@
 
 namespace {
 
-bool isOnlyChordOfSong(const SongFragment* fragment)
+// The node holds the song's only chord: it and every node above it are their parent's only
+// child, up to the root. Removing it would leave a song without any chord to look up.
+bool holdsOnlyChordOfSong(const SongFragment* fragment)
 {
-    if (fragment->depth != SongFragment::kChordDepth)
-        return false;
-    const SongFragment* line = fragment->parent;
-    const SongFragment* part = line->parent;
-    const SongFragment* root = part != nullptr ? part->parent : nullptr;
-    return line->CountChildren() == 1 && part != nullptr && part->CountChildren() == 1 && root != nullptr &&
-        root->CountChildren() == 1;
+    const SongFragment* node = fragment;
+    for (; node->parent != nullptr; node = node->parent) {
+        if (node->parent->CountChildren() != 1)
+            return false;
+    }
+    return node->depth == SongFragment::kRootDepth;
 }
 
 } // namespace
@@ -26,7 +27,7 @@ bool SongFragment::Remove(bool notify)
         return false;
     Song* owner = song;
     PMutexLocker locker(owner->lock);
-    if (!locker.IsLocked() || isOnlyChordOfSong(this))
+    if (!locker.IsLocked() || holdsOnlyChordOfSong(this))
         return false;
     if (notify)
         owner->AnchorTracksToLines();

@@ -118,6 +118,8 @@ TEST(SongFragmentRemoval, RemoveKeepsTheLastChordAndTakesEmptyParentsAlong)
     Song single;
     BuildNamedSong(single, {{{512}}});
     EXPECT_FALSE(ChordOf(single, 0, 0, 0)->Remove(false)) << "the song keeps one chord";
+    EXPECT_FALSE(single.GetRootFragment()->ChildAt(0)->ChildAt(0)->Remove(false)) << "and the line holding it";
+    EXPECT_FALSE(single.GetRootFragment()->ChildAt(0)->Remove(true)) << "and the part";
     EXPECT_EQ(DescribeLines(single), "A0+512");
 
     Song song;
