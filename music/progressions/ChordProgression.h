@@ -13,6 +13,7 @@
 
 class PBuffer;
 class Scale;
+class SongFragment;
 
 class ChordProgression {
 public:
@@ -102,6 +103,22 @@ public:
     // borrowed chord suggested for them in the scale, picked at random; the number
     // replaced. A replaced chord takes its new type's unset start and length.
     int32 AddBorrowedChords(int32 count, int32 degreeMask, const Scale* scale);
+
+    // Laying the progression onto a fragment of a song (defined with the song). A negative
+    // length spreads the chords over the fragment's children. Without redistribute and with a
+    // first chord of set length, the chords go onto the song's chord line from the fragment's
+    // start at their own lengths (the end tick is returned). Otherwise the fragment's children
+    // give way to one chord fragment per chord, "M0", "M1", ..., each a whole number of beats
+    // of its time signature, filling the length (the fragment's own when below 1); the beat
+    // count is returned. The two middle arguments are not read.
+    int32 AssignToSong(SongFragment* fragment, int32 length, int32 unusedA, int32 unusedB, bool redistribute);
+    void SpreadOverChildren(SongFragment* fragment);
+    // On each child of the fragment: the whole progression, or a share of its chords fitted
+    // to the child.
+    void AssignToSongParts(SongFragment* fragment, int32 length, bool whole, int32 unusedA, int32 unusedB,
+        bool redistribute);
+    // The whole progression on every grandchild.
+    void AssignToEveryLine(SongFragment* fragment, int32 length, int32 unusedA, int32 unusedB, bool redistribute);
 
 private:
     PString fName;
