@@ -570,6 +570,9 @@ private:
     // clearChannel), its plug-in assigned again; null, the copy deleted, when refused.
     Track* insertCopiedTrack(Track* copy, Track* after, bool clearChannel);
     void copySelectedPhrases(int32 flag);
+    // The last leaf of [start, end): the leaf at the end tick when the range ends inside it
+    // (endsInside set), else the one before; null when the range holds no leaf.
+    SongFragment* lastLeafOfRange(int32 start, int32 end, bool& endsInside);
     // The leaf at the tick (clamped to 0) ready for a paste: split there when the tick lies
     // inside it, every mark cleared; null past the song's end or without a line there.
     SongFragment* leafForPaste(int32 at);

@@ -32,6 +32,22 @@ bool Song::IsClipboardEmpty() const
     return fragmentClipboard.IsEmpty();
 }
 
+SongFragment* Song::lastLeafOfRange(int32 start, int32 end, bool& endsInside)
+{
+    endsInside = false;
+    if (FragmentAt(start, -1) == nullptr)
+        return nullptr;
+    SongFragment* last = FragmentAt(end, -1);
+    if (last == nullptr)
+        last = FragmentAt(end - 1, -1);
+    if (last == nullptr)
+        return nullptr;
+    if (end == last->position)
+        return FragmentAt(end - 1, -1);
+    endsInside = true;
+    return last;
+}
+
 void Song::CopyRange(int32 from, int32 length, Song* target)
 {
     Song* into = target != nullptr ? target : this;
@@ -47,18 +63,10 @@ void Song::CopyRange(int32 from, int32 length, Song* target)
         return;
     const int32 rangeLength = std::min(length, songEnd - start);
     const int32 end = start + rangeLength;
-    if (FragmentAt(start, -1) == nullptr)
-        return;
-    SongFragment* last = FragmentAt(end, -1);
-    if (last == nullptr)
-        last = FragmentAt(end - 1, -1);
+    bool endsInsideLast = false;
+    SongFragment* last = lastLeafOfRange(start, end, endsInsideLast);
     if (last == nullptr)
         return;
-    bool endsInsideLast = true;
-    if (end == last->position) {
-        last = FragmentAt(end - 1, -1);
-        endsInsideLast = false;
-    }
     int32 running = start;
     int32 copied = 0;
     while (copied < rangeLength) {

@@ -19,6 +19,15 @@ int32 endOf(const SongFragment* fragment)
     return SaturateToInt32(int64(fragment->position) + fragment->length);
 }
 
+// The leaf at the tick, the tree brought up to date; null at or past the song's end.
+SongFragment* leafInsideSong(Song& song, int32 tick)
+{
+    song.UpdateTree();
+    if (tick >= endOf(song.GetRootFragment()))
+        return nullptr;
+    return song.FragmentAt(tick, -1);
+}
+
 int32 lengthOrDefault(const BasicChord& chord)
 {
     return chord.length > 0 ? chord.length : kDefaultChordLength;
@@ -44,13 +53,8 @@ void fitToChordMode(BasicChord& chord, int32 chordDegreeMode, const Scale* scale
 
 int32 Song::InsertChords(int32 tick, const TList<BasicChord*>& chords, float tempo, const Scale* scale)
 {
-    if (chords.Count() == 0)
-        return 0;
     const int32 start = tick < 0 ? 0 : tick;
-    UpdateTree();
-    if (start >= endOf(rootFragment))
-        return 0;
-    SongFragment* leaf = FragmentAt(start, -1);
+    SongFragment* leaf = chords.Count() > 0 ? leafInsideSong(*this, start) : nullptr;
     if (leaf == nullptr)
         return 0;
     if (leaf->position != start)
@@ -118,13 +122,8 @@ void Song::SetChords(const TList<BasicChord*>& chords)
 
 int32 Song::AssignChordsToLeaves(int32 tick, const TList<BasicChord*>& chords)
 {
-    if (chords.Count() == 0)
-        return 0;
     const int32 start = tick < 0 ? 0 : tick;
-    UpdateTree();
-    if (start >= endOf(rootFragment))
-        return 0;
-    SongFragment* leaf = FragmentAt(start, -1);
+    SongFragment* leaf = chords.Count() > 0 ? leafInsideSong(*this, start) : nullptr;
     if (leaf == nullptr)
         return 0;
     rootFragment->ClearMarks(nullptr);

@@ -31,16 +31,11 @@ void Song::DeleteRange(int32 from, int32 length)
     const int32 end = start + rangeLength;
     RemoveTimeInTracks(start, rangeLength);
 
-    if (FragmentAt(start, -1) == nullptr)
-        return;
-    SongFragment* last = FragmentAt(end, -1);
-    if (last == nullptr)
-        last = FragmentAt(end - 1, -1);
+    bool endsInsideLast = false;
+    SongFragment* last = lastLeafOfRange(start, end, endsInsideLast);
     if (last == nullptr)
         return;
-    if (end == last->position)
-        last = FragmentAt(end - 1, -1);
-    else
+    if (endsInsideLast)
         last->SplitAt(end - last->position, nullptr);
     SongFragment* first = FragmentAt(start, -1);
     if (first != nullptr && first->position != start)

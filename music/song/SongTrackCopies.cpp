@@ -32,6 +32,14 @@ Track* trackFromRecord(PBuffer& record, Song* song)
     return track;
 }
 
+// A new track read back from the source's record; null when it does not read.
+Track* copyThroughRecord(Track* source, Song* song)
+{
+    PBuffer record;
+    writeExactRecord(source, record);
+    return trackFromRecord(record, song);
+}
+
 } // namespace
 
 Track* Song::insertCopiedTrack(Track* copy, Track* after, bool clearChannel)
@@ -55,11 +63,7 @@ Track* Song::insertCopiedTrack(Track* copy, Track* after, bool clearChannel)
 
 Track* Song::DuplicateTrack(Track* source, bool clearChannel)
 {
-    if (source == nullptr)
-        return nullptr;
-    PBuffer record;
-    writeExactRecord(source, record);
-    Track* copy = trackFromRecord(record, this);
+    Track* copy = source != nullptr ? copyThroughRecord(source, this) : nullptr;
     if (copy == nullptr)
         return nullptr;
     return insertCopiedTrack(copy, source, clearChannel);
@@ -67,11 +71,7 @@ Track* Song::DuplicateTrack(Track* source, bool clearChannel)
 
 Track* Song::CreateGhostTrack(Track* source, bool clearChannel)
 {
-    if (source == nullptr)
-        return nullptr;
-    PBuffer record;
-    writeExactRecord(source, record);
-    Track* ghost = trackFromRecord(record, this);
+    Track* ghost = source != nullptr ? copyThroughRecord(source, this) : nullptr;
     if (ghost == nullptr)
         return nullptr;
     // The ghost keeps the source's sound and settings but plays the source's phrases.
