@@ -191,6 +191,43 @@ TEST(SongTrackQueries, PortsSelectionAndOutputs)
     EXPECT_EQ(song.GetLongestLineLength(), 4096);
 }
 
+TEST(SongTrackQueries, SharedPluginInstancesAndReloads)
+{
+    Song song;
+    ShapeSong(song, 4096);
+    int running = 0;
+    std::vector<Track*> users;
+    for (const char* name : {"One", "Two", "Three", "Four"}) {
+        Track* track = AddPlainTrack(song);
+        track->SetName(name);
+        Instrument* instrument = track->GetInstrument();
+        instrument->kind = Instrument::kKindVSTi;
+        instrument->name = "Synth";
+        instrument->pluginData = &running;
+        users.push_back(track);
+    }
+    AddPlainTrack(song)->SetName("Plain");
+    TObjectList<SharedPluginInstance*> shared;
+    EXPECT_EQ(song.ListSharedPluginInstances(shared), 5);
+    ASSERT_EQ(shared.Count(), 1);
+    const SharedPluginInstance* entry = shared.First();
+    EXPECT_EQ(entry->count, 4);
+    EXPECT_EQ(entry->instance, &running);
+    const std::string expected = std::string("Synth (existing instance used in '") +
+        users[0]->GetChannelName()->String() + "', '" + users[1]->GetChannelName()->String() + "', '" +
+        users[2]->GetChannelName()->String() + "'";
+    EXPECT_EQ(std::string(entry->text.String()), expected) << "the first three tracks named";
+
+    Instrument* instrument = users[0]->GetInstrument();
+    instrument->pluginData = nullptr;
+    instrument->file = "synth.so";
+    song.ReloadTrackPlugin(users[0]);
+    EXPECT_EQ(instrument->kind, Instrument::kKindVSTi);
+    EXPECT_STREQ(instrument->name.String(), "Synth");
+    EXPECT_STREQ(instrument->file.String(), "synth.so") << "assigned again as written";
+    EXPECT_FALSE(song.IsMidiOnly()) << "a plug-in instrument";
+}
+
 TEST(SongAlternateView, SwitchedOnOnceAndRestored)
 {
     Song song;
