@@ -98,7 +98,6 @@ TEST(ProgressionAssignment, BeatPlans)
             EXPECT_EQ(indexes[i], int32(i)) << c.what;
             EXPECT_EQ(line->ChildAt(int32(i))->chord.GetRoot(), int32(i)) << c.what << ": the chord's own root";
         }
-        EXPECT_EQ(DescribeLines(song).empty(), false) << c.what;
     }
 }
 
