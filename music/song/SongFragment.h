@@ -116,6 +116,11 @@ public:
     // the percussion and audio ones, whose start lies in the fragment, recognised with every
     // candidate into result. The number of distinct pitch classes heard.
     int32 RecognizeChords(bool takeBaseNotes, int16 bassLimit, const ChordDB* database, ChordSection* result) const;
+    // A chord set over the fragment (SongFragmentApplyChord.cpp): the phrases overlapping it on
+    // every track but percussion and audio ones freeze into absolute notes, the chord (when
+    // given) becomes the fragment's with its start and length, and the phrases are described
+    // in their note kinds against it; every track renders again. The song's track count.
+    static int32 ApplyChordToPhrases(SongFragment* fragment, const BasicChord* chord);
 
     int32 CountChildren() const { return children ? children->Count() : 0; }
     // Null outside the list.

@@ -23,6 +23,7 @@
 #include "music/phrases/PhraseInstance.h"
 #include "music/song/track/RoutingRule.h"
 
+class ChordDB;
 class MIDICCCurve;
 class MIDICCCurveSet;
 class PBuffer;
@@ -325,6 +326,20 @@ public:
     // As kind 0, generated phrases too, with the clamped look-up; octaves and steps folded
     // into the scale degree.
     void ConvertPhraseNotesToSteps(PhraseInstance* phrase);
+
+    // Phrases and the song's structure (TrackStructureEdits.cpp). The chords of the phrase,
+    // detected beat by beat (option: the bass limit), become chord fragments of the song from
+    // the phrase's start on the quarter-note grid, the tracks following their lines; then the
+    // phrase's notes are described against them in the kind.
+    void DetectChordsIntoSong(int32 kind, PhraseInstance* phrase, int32 option, ChordDB* database);
+    // The definition given to every phrase of the phrase's ghost chain here. Length modes (low
+    // byte): 1 the notes cut to each phrase's old length, 2 scaled to it, else each phrase
+    // takes the definition's length (its own for a definition of length 0). With clearHistory
+    // the past states go, else the definition is kept in them.
+    void ApplyDefinitionToGhosts(PhraseInstance* phrase, const PhraseDef* definition, bool clearHistory,
+        int32 lengthMode);
+    // Generated again now against the harmony over its span; nothing for a phrase of no track.
+    void RegeneratePhrase(PhraseInstance* phrase);
 
     // The 'trak' record (bytes "kart"; TrackRecord.cpp) with the 'trki' record of the
     // generation settings inside the instrument block (TrackGenerationRecord.cpp). Writing
