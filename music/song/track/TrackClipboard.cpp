@@ -6,13 +6,9 @@
 #include "music/phrases/PhraseDef.h"
 #include "music/song/Song.h"
 #include "music/song/track/Track.h"
+#include "music/song/track/TrackPhraseFlags.h"
 
 namespace {
-
-bool isForwarded(const PhraseInstance* phrase)
-{
-    return (phrase->def.flags & PhraseDefFlags::Forwarded) != 0;
-}
 
 int32 endOf(PhraseInstance* phrase)
 {
@@ -87,7 +83,7 @@ void Track::CopyRangeToClipboard(int32 at, int32 length)
         return;
     const int32 end = at + length;
     for (PhraseInstance* phrase : phrases) {
-        if (isForwarded(phrase) || phrase->GetPosition() >= end || endOf(phrase) <= at)
+        if (IsForwardedPhrase(phrase) || phrase->GetPosition() >= end || endOf(phrase) <= at)
             continue;
         auto copy = std::make_unique<PhraseInstance>(*phrase, true);
         copy->copySource = phrase;
@@ -128,7 +124,7 @@ void Track::CopySelectionToClipboard(int32 origin, int32 flag)
         }
     }
     for (PhraseInstance* phrase : phrases) {
-        if (phrase->selected == 0 || isForwarded(phrase))
+        if (phrase->selected == 0 || IsForwardedPhrase(phrase))
             continue;
         auto* copy = new PhraseInstance(*phrase, true);
         copy->copySource = phrase;

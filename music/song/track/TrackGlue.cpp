@@ -8,6 +8,7 @@
 #include "music/phrases/PhraseDef.h"
 #include "music/song/Song.h"
 #include "music/song/track/Track.h"
+#include "music/song/track/TrackPhraseFlags.h"
 
 namespace {
 
@@ -15,11 +16,6 @@ constexpr int32 kGlueStartLimit = 1000000;
 constexpr int32 kDefaultNoteKind = 3;
 // Steps of transposition tried each way along a line.
 constexpr int32 kLineSearchLimit = 48;
-
-bool isForwarded(const PhraseInstance* phrase)
-{
-    return (phrase->def.flags & PhraseDefFlags::Forwarded) != 0;
-}
 
 bool holdsAbsoluteNotes(const PhraseInstance* phrase)
 {
@@ -86,7 +82,7 @@ void Track::SplitPhrasesAt(int32 tick)
         return;
     TList<PhraseInstance*> across;
     for (PhraseInstance* phrase : phrases) {
-        if (!isForwarded(phrase) && phrase->GetPosition() < tick && tick < phrase->GetPosition() + phrase->GetLength())
+        if (!IsForwardedPhrase(phrase) && phrase->GetPosition() < tick && tick < phrase->GetPosition() + phrase->GetLength())
             across.Add(phrase);
     }
     for (PhraseInstance* phrase : across) {

@@ -20,3 +20,9 @@ inline bool IsPhraseMorpher(const PhraseInstance* phrase)
 {
     return (phrase->GetPhraseDef()->flags & TrackPhraseFlags::PhraseMorpher) != 0;
 }
+
+// Holds notes forwarded from another track; the time and clipboard edits leave it alone.
+inline bool IsForwardedPhrase(const PhraseInstance* phrase)
+{
+    return (phrase->GetPhraseDef()->flags & PhraseDefFlags::Forwarded) != 0;
+}

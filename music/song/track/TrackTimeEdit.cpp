@@ -4,13 +4,9 @@
 #include "music/phrases/PhraseDef.h"
 #include "music/song/Song.h"
 #include "music/song/track/Track.h"
+#include "music/song/track/TrackPhraseFlags.h"
 
 namespace {
-
-bool isForwarded(const PhraseInstance* phrase)
-{
-    return (phrase->def.flags & PhraseDefFlags::Forwarded) != 0;
-}
 
 bool startsIn(const PhraseInstance* phrase, int32 at, int32 length)
 {
@@ -145,7 +141,7 @@ void Track::appendCopiesOfRange(int32 at, int32 length, int32 offset)
 {
     TList<PhraseInstance*> inside;
     for (PhraseInstance* phrase : phrases) {
-        if (startsIn(phrase, at, length) && !isForwarded(phrase))
+        if (startsIn(phrase, at, length) && !IsForwardedPhrase(phrase))
             inside.Add(phrase);
     }
     TList<PhraseInstance*> copies;
@@ -188,7 +184,7 @@ void Track::ExchangeRanges(int32 a, int32 aLength, int32 b, int32 bLength)
     TList<PhraseInstance*> fromEarlier;
     TList<PhraseInstance*> fromLater;
     for (PhraseInstance* phrase : phrases) {
-        if (isForwarded(phrase))
+        if (IsForwardedPhrase(phrase))
             continue;
         if (startsIn(phrase, earlier, earlierLength))
             fromEarlier.Add(phrase);
