@@ -40,6 +40,9 @@ uint32_t CurrentProcessId();
 int SetCurrentThreadName(const char* name);
 
 void SleepMilliseconds(int64_t milliseconds);
+// Sleeps until the monotonic clock (MonotonicMicroseconds) reaches the time; a time in the
+// past returns at once. Periodic work sleeps to absolute times so its period does not drift.
+void SleepUntilMonotonic(int64_t microseconds);
 void YieldThread();
 
 } // namespace platform

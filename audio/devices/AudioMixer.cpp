@@ -7,6 +7,7 @@
 #include "audio/devices/AudioRenderer.h"
 #include "audio/devices/AudioRingBuffer.h"
 #include "audio/devices/AudioSource.h"
+#include "audio/midi/RTSequencer.h"
 #include "audio/midi/SoundfontSynth.h"
 
 namespace {
@@ -43,7 +44,8 @@ AudioMixer::AudioMixer(PClock& clock)
       fStereo(new float[2 * size_t(kCapacity)]()),
       fMonoA(new float[size_t(kCapacity)]()),
       fMonoB(new float[size_t(kCapacity)]()),
-      fScratch(new float[2 * size_t(kCapacity)]())
+      fScratch(new float[2 * size_t(kCapacity)]()),
+      fSequencer(std::make_unique<RTSequencer>(clock))
 {
     // Room for the retirements of many blocks, so that Render rarely allocates.
     fRetired.reserve(64);

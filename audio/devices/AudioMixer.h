@@ -34,7 +34,8 @@ class AudioMixer {
 public:
     static constexpr int32 kCapacity = 192000;
 
-    // The clock dates the retirements (tests pass a manual one); not owned.
+    // The clock dates the retirements and is the sequencer's (tests pass a manual one); not
+    // owned.
     explicit AudioMixer(PClock& clock = SystemClock());
     // Destroys the retired sources; the listed ones are left to DeleteAllSources.
     ~AudioMixer();
@@ -59,8 +60,8 @@ public:
     bool StopSourceOfOwner(const void* owner);
     int32 CountRetired();
 
-    // Null until the real-time sequencer is built.
-    RTSequencer* Sequencer() const { return fSequencer; }
+    // The process's one sequencer, made and destroyed with the mixer.
+    RTSequencer* Sequencer() const { return fSequencer.get(); }
     void SetRenderer(AudioRenderer* renderer) { fRenderer.store(renderer); }
     AudioRenderer* Renderer() const { return fRenderer.load(); }
     PMutex& EngineLock() { return fEngineLock; }
@@ -73,7 +74,6 @@ private:
 
     PClock& fClock;
     std::vector<RetiredSource> fRetired;
-    RTSequencer* fSequencer = nullptr;
     std::atomic<AudioRenderer*> fRenderer{nullptr}; // not owned
     std::vector<AudioSource*> fSources;             // owned
     PMutex fEngineLock;
@@ -81,4 +81,5 @@ private:
     std::unique_ptr<float[]> fMonoA;
     std::unique_ptr<float[]> fMonoB;
     std::unique_ptr<float[]> fScratch;
+    std::unique_ptr<RTSequencer> fSequencer;
 };

@@ -8,6 +8,7 @@
 #include "audio/devices/AudioRingBuffer.h"
 #include "audio/devices/CSoundOut.h"
 #include "audio/devices/WASAPIOutput.h"
+#include "audio/midi/RTSequencer.h"
 #include "core/PMutex.h"
 #include "core/PThread.h"
 
@@ -60,9 +61,11 @@ AudioRenderer* AudioRenderer::Current()
 void AudioRenderer::SetMixer(AudioMixer* mixer)
 {
     fMixer.store(mixer);
-    // The sequencer takes the device clock and rate (FramesPlayedClock, SampleRatePointer)
-    // once it exists; until then the mixer has none.
     fSequencer = mixer != nullptr ? mixer->Sequencer() : nullptr;
+    if (fSequencer != nullptr) {
+        fSequencer->SetClock(FramesPlayedClock());
+        fSequencer->SetSampleRatePointer(SampleRatePointer());
+    }
 }
 
 void AudioRenderer::SetSequencer(RTSequencer* sequencer)

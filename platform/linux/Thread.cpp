@@ -180,6 +180,13 @@ int SetCurrentThreadName(const char* name)
     return pthread_setname_np(pthread_self(), cut);
 }
 
+void SleepUntilMonotonic(int64_t microseconds)
+{
+    const timespec until{time_t(microseconds / 1000000), long(microseconds % 1000000) * 1000L};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
 void SleepMilliseconds(int64_t milliseconds)
 {
     if (milliseconds <= 0) {
