@@ -1,6 +1,7 @@
 // SoundfontInstrumentOutput: instruments on the soundfont synthesiser.
 #include "audio/midi/SoundfontInstrumentOutput.h"
 
+#include "audio/midi/MIDIOutPorts.h"
 #include "audio/midi/SoundfontSynth.h"
 
 namespace {
@@ -47,9 +48,10 @@ int32 SoundfontInstrumentOutput::ProgramSelect(int32 soundfontId, int32 program,
     return synth()->ProgramSelect(soundfontId, program, bank, channel);
 }
 
-void SoundfontInstrumentOutput::SendProgramChange(int8, int8, int8, int8, int32)
+void SoundfontInstrumentOutput::SendProgramChange(int8 channel, int8 program, int8 bankMSB, int8 bankLSB, int32 port)
 {
-    // No MIDI output ports yet: the change is dropped.
+    // A negative part (0x80 and above as a byte) is one the instrument does not give.
+    MIDIOutPorts::Instance()->SendProgramChange(uint8(channel), uint8(program), uint8(bankMSB), uint8(bankLSB), port);
 }
 
 void SoundfontInstrumentOutput::SetChannelParam(int32 channel, float volume)
@@ -62,14 +64,14 @@ void SoundfontInstrumentOutput::SetSynthPitchBendRange(int32 channel, int32 semi
     synth()->SetPitchBendRange(channel, semitones);
 }
 
-void SoundfontInstrumentOutput::SetPortPitchBendRange(int32, int32, int32)
+void SoundfontInstrumentOutput::SetPortPitchBendRange(int32 channel, int32 semitones, int32 port)
 {
-    // No MIDI output ports yet: nothing is sent.
+    MIDIOutPorts::Instance()->SetPitchBendRange(uint8(channel), uint8(semitones), port);
 }
 
-int32 SoundfontInstrumentOutput::OpenOutputByName(const char*)
+int32 SoundfontInstrumentOutput::OpenOutputByName(const char* name)
 {
-    return -1;
+    return MIDIOutPorts::Instance()->OpenOutputByName(name);
 }
 
 void SoundfontInstrumentOutput::GetChannelLevels(int32 channel, float* left, float* right)
