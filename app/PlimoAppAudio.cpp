@@ -75,6 +75,9 @@ void PlimoApp::startAudioObjects()
     fPlayer.store(new AudioPlayer());
     fRenderer = new AudioRenderer();
     fRenderer->SetMixer(fMixer);
+    fRenderer->SetNoteHook([](void* application, Instrument* instrument) {
+        RendererNoteHook(static_cast<PlimoApp*>(application), instrument);
+    }, this);
     fMixer->SetRenderer(fRenderer);
 }
 
@@ -88,6 +91,7 @@ void PlimoApp::stopAudioObjects()
     fRenderer->Stop();
     delete fPlayer.exchange(nullptr);
     fMixer->DeleteAllSources();
+    fRenderer->SetMixer(nullptr);
     delete fMixer;
     fMixer = nullptr;
     delete fRenderer;

@@ -128,7 +128,7 @@ void AudioRenderer::GetCurrentDevice(PString* hostApi, PString* deviceName)
 int32 AudioRenderer::SetFormatWithoutDevice(const char*, int32 sampleRate, int32 milliseconds)
 {
     std::lock_guard<std::recursive_mutex> lock(fDeviceLock);
-    fSampleRate.store(sampleRate);
+    setSampleRate(sampleRate);
     fBlockFrames.store(int32((uint32(sampleRate) * uint32(milliseconds) / 1000) & 0xFFF8u));
     fActive.store(false);
     return 0;
@@ -229,7 +229,7 @@ int32 AudioRenderer::SetDevice(const char* hostApi, const char* deviceName, int3
     if (api == "None" || api == "Audio Disabled") {
         // Nothing may keep playing once audio is off.
         stopLocked();
-        fSampleRate.store(48000);
+        setSampleRate(48000);
         fBlockFrames.store(480);
         fActive.store(false);
         return 0;
@@ -263,12 +263,12 @@ int32 AudioRenderer::setMMEDevice(const char* deviceName, int32 sampleRate, int3
         std::snprintf(text, sizeof(text), "Failed to initialize audio device '%s'", deviceName);
         warn("MME Error", text);
         fActive.store(false);
-        fSampleRate.store(sampleRate > 0 ? sampleRate : 48000);
+        setSampleRate(sampleRate > 0 ? sampleRate : 48000);
         fBlockFrames.store(0);
         return -1;
     }
     const int32 rate = fMME->OpenedSampleRate();
-    fSampleRate.store(rate >= 1 && rate <= 384000 ? rate : 48000);
+    setSampleRate(rate >= 1 && rate <= 384000 ? rate : 48000);
     const int32 frames = fMME->BlockFrames();
     fBlockFrames.store(frames == 0 || frames > 24000 ? 1200 : frames);
     fHostApiId.store(kHostApiMME);
@@ -290,14 +290,14 @@ int32 AudioRenderer::setWASAPIDevice(const char* deviceName, int32 sampleRate, i
         warn("WASAPI Error", "WASAPI device initialization failed.\n");
         fHostApiId.store(id);
         fActive.store(false);
-        fSampleRate.store(48000);
+        setSampleRate(48000);
         fBlockFrames.store(0);
         return -1;
     }
     if (const char* message = wasapiMessage(device->Status()))
         warn("WASAPI Error", message);
     const int32 rate = fWASAPI->RequestedFormat().sampleRate;
-    fSampleRate.store(rate > 0 ? rate : 48000);
+    setSampleRate(rate > 0 ? rate : 48000);
     fBlockFrames.store(int32(device->BufferFrames()));
     fWASAPIDeviceName = deviceName;
     fHostApiId.store(id);

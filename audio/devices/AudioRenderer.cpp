@@ -49,6 +49,7 @@ AudioRenderer::~AudioRenderer()
     fRenderSemaphore.Release(1);
     uint32 exitCode = 0;
     fRenderThread->WaitForExit(&exitCode);
+    detachSequencer();
     AudioRenderer* self = this;
     gRenderer.compare_exchange_strong(self, nullptr);
 }
@@ -60,11 +61,21 @@ AudioRenderer* AudioRenderer::Current()
 
 void AudioRenderer::SetMixer(AudioMixer* mixer)
 {
+    detachSequencer();
     fMixer.store(mixer);
     fSequencer = mixer != nullptr ? mixer->Sequencer() : nullptr;
     if (fSequencer != nullptr) {
         fSequencer->SetClock(FramesPlayedClock());
         fSequencer->SetSampleRatePointer(SampleRatePointer());
+    }
+}
+
+void AudioRenderer::detachSequencer()
+{
+    // The sequencer's dispatch thread reads the clock and rate: they must not outlive us there.
+    if (fSequencer != nullptr) {
+        fSequencer->SetClock(nullptr);
+        fSequencer->SetSampleRatePointer(nullptr);
     }
 }
 

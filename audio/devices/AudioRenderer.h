@@ -16,9 +16,14 @@
 class AudioMixer;
 class AudioRingBuffer;
 class CSoundOut;
+class Instrument;
+class MIDIOutPorts;
 class PLooper;
 class PThread;
 class RTSequencer;
+class Song;
+class SoundfontSynth;
+class Track;
 class WASAPIOutput;
 
 // Host API ids.
@@ -53,7 +58,9 @@ public:
     // The renderer the device callbacks serve (the last one made), or null.
     static AudioRenderer* Current();
 
-    // Must come before any device is opened.
+    // Must come before any device is opened. The mixer's sequencer reads the device clock and
+    // rate until another mixer (or null) is set or the renderer is destroyed: a mixer destroyed
+    // first is set to null before.
     void SetMixer(AudioMixer* mixer);
     void SetSequencer(RTSequencer* sequencer);
     // Installs the ASIO callback with the window, which receives the driver's messages
@@ -107,6 +114,43 @@ public:
     int32 UnderrunFrames() const { return fUnderrunFrames.load(); }
     int32 RingHighWaterMark() const { return fHighWater.load(); }
 
+    // The MIDI front: requests become events on the device clock, to the soundfont
+    // synthesiser or through the sequencer to a MIDI port by the instrument's kind. They run
+    // on the caller's thread and only queue events. A note's articulation word carries a key
+    // switch (bit 31 clear: note in bits 24-30, velocity in 16-23) and a controller (bit 15
+    // clear: number in bits 8-14, value in 0-7), both sent before the note.
+    using NoteHook = void (*)(void* data, Instrument* instrument);
+    // Called by PlayNote with the track's instrument; data is not owned.
+    void SetNoteHook(NoteHook hook, void* data);
+    // Not owned; null: the process's MIDIOutPorts.
+    void SetMIDIOutPorts(MIDIOutPorts* ports);
+    // Not owned; null: the process's synthesiser, when it exists.
+    void SetSynth(SoundfontSynth* synth);
+    // Channel messages now through the sequencer to port 0.
+    void NoteOn(uint8 channel, uint8 note, uint8 velocity);
+    void NoteOff(uint8 channel, uint8 note, uint8 velocity);
+    void ControlChange(int32 channel, int32 controller, int32 value);
+    // The low part first; a controller without one goes out alone.
+    void ControlChange14(int32 channel, int32 controller, int32 value);
+    void PitchBend(int32 channel, int32 value);
+    void ChannelPressure(int32 channel, int32 value);
+    void ProgramChange(int32 channel, int32 program, int32 bankMSB, int32 bankLSB);
+    void SyncSynthClock();
+    void PlayNote(Track* track, int32 length, int32 note, int32 velocity, uint32 articulation);
+    // A start tick below 0 starts now.
+    void ScheduleNote(Track* track, int32 startTick, int32 length, int32 note, int32 velocity, uint32 articulation);
+    void ScheduleNoteForTrack(float tempo, Instrument* instrument, int32 channel, int32 startTick,
+        int32 length, int32 note, int32 velocity, uint32 articulation);
+    // Velocity 0 is a note-off.
+    void SendNoteNow(Instrument* instrument, int32 channel, int32 note, int32 velocity, uint32 articulation);
+    void StopSong(Song* song);
+    void AllNotesOff(Instrument* instrument, int32 channel);
+    void AllNotesOffTrack(Track* track);
+    void SendProgram(Instrument* instrument, int32 channel);
+    void ResetAllChannels();
+    // Samples of ticks at the tempo and the renderer's rate.
+    int64 TicksToSamples(int64 ticks, float tempo) const;
+
     // On the render thread, under the mixer's engine lock.
     void RunMixHook(int64 position, int32 frames, float* stereo);
     void RaisePeaks(float left, float right);
@@ -118,6 +162,15 @@ public:
     static uint32 RenderThread(void* renderer);
 
 private:
+    // Stores the rate and hands it to the composition library's tick conversions.
+    void setSampleRate(int32 rate);
+    void detachSequencer();
+    MIDIOutPorts* ports() const;
+    SoundfontSynth* synth() const;
+    void sequence(int64 time, uint8 status, uint8 channel, uint8 data1, uint8 data2, int32 port);
+    void scheduleNote(float tempo, Instrument* instrument, int32 channel, int32 startTick,
+        int32 length, int32 note, int32 velocity, uint32 articulation);
+
     void serveDeviceBlock(int16* buffer, int32 frames);
     void serveASIOBlock(float* left, float* right, int32 frames);
     // Counts a callback that finds f frames waiting; true when it must throw a block away.
@@ -134,6 +187,10 @@ private:
         PString* nameOut);
 
     std::atomic<bool> fShutDown{false};
+    std::atomic<NoteHook> fNoteHook{nullptr};
+    std::atomic<void*> fNoteHookData{nullptr};       // not owned
+    std::atomic<MIDIOutPorts*> fPorts{nullptr};      // not owned
+    std::atomic<SoundfontSynth*> fSynth{nullptr};    // not owned
     RTSequencer* fSequencer = nullptr;          // not owned; null until the sequencer exists
     std::atomic<AudioMixer*> fMixer{nullptr};   // not owned
     std::atomic<bool> fActive{false};

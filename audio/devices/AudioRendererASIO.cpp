@@ -63,7 +63,7 @@ int32 AudioRenderer::setASIODevice(const char* deviceName, int32 sampleRate, int
         ASIOControl(kASIOSampleRate, sampleRate, nullptr);
         rate = readRate();
     }
-    fSampleRate.store(wholeRate(rate));
+    setSampleRate(wholeRate(rate));
     // Opening the driver replaces this with its preferred size.
     if (milliseconds != 0 && fASIOBufferSize >= 1 && fASIOBufferSize < 48000)
         ASIOControl(kASIOBufferSize, fASIOBufferSize, nullptr);
@@ -77,7 +77,7 @@ int32 AudioRenderer::setASIODevice(const char* deviceName, int32 sampleRate, int
         ASIOControl(kASIOSampleRate, 48000, nullptr);
         rate = readRate();
     }
-    fSampleRate.store(wholeRate(rate));
+    setSampleRate(wholeRate(rate));
     fASIOSampleRate = fSampleRate.load();
     int32 frames = readBufferSize(0);
     if (frames < kMinimumBufferFrames || frames > kMaximumBufferFrames) {
@@ -133,7 +133,7 @@ void AudioRenderer::SetupASIO(int32 sampleRate, int32 milliseconds)
         fActive.store(false);
         return;
     }
-    fSampleRate.store(wholeRate(readRate()));
+    setSampleRate(wholeRate(readRate()));
     fASIOSampleRate = fSampleRate.load();
     fASIOBufferSize = readBufferSize(0);
     fBlockFrames.store(fASIOBufferSize);
