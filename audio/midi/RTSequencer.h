@@ -95,6 +95,8 @@ public:
     // microsecond mode with the thread. Both clear the queue.
     void SetClockSync(bool sync);
     bool GetClockSync();
+    // The value behind the clock pointer, else the clock function's, else 0.
+    int64 ClockValue() const { return clockValue(); }
     // False stops and joins the dispatch thread.
     void SetTimer(bool on);
     bool TimerActive() const { return fTimerActive.load(); }
