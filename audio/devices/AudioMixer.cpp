@@ -8,6 +8,7 @@
 #include "audio/devices/AudioRingBuffer.h"
 #include "audio/devices/AudioSource.h"
 #include "audio/midi/RTSequencer.h"
+#include "audio/midi/SongPlayer.h"
 #include "audio/midi/SoundfontSynth.h"
 
 namespace {
@@ -184,6 +185,19 @@ void AudioMixer::StopSourceAt(int32 index)
         return;
     if (AudioSource* source = SourceAt(index))
         source->Stop(false);
+}
+
+void AudioMixer::StopSourceAtAndSetSong(int32 index, Song* song)
+{
+    PMutexLocker lock(fEngineLock);
+    if (!lock.IsLocked())
+        return;
+    AudioSource* source = SourceAt(index);
+    if (source == nullptr)
+        return;
+    source->Stop(false);
+    if (auto* player = dynamic_cast<SongPlayer*>(source))
+        player->SetSong(song);
 }
 
 void AudioMixer::DeleteAllSources()

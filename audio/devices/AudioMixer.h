@@ -15,6 +15,7 @@ class AudioRenderer;
 class AudioRingBuffer;
 class AudioSource;
 class RTSequencer;
+class Song;
 
 struct RetiredSource {
     // PClock (SystemTime) microseconds.
@@ -53,6 +54,9 @@ public:
     AudioSource* SourceAt(int32 index);
     int32 CountSources();
     void StopSourceAt(int32 index);
+    // A song player's song becomes this one (the previous one is not destroyed), with no
+    // song pending.
+    void StopSourceAtAndSetSong(int32 index, Song* song);
     void DeleteAllSources();
     bool HasSource(const AudioSource* source);
     AudioSource* FindSourceByOwner(const void* owner);

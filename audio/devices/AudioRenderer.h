@@ -25,6 +25,7 @@ class Song;
 class SoundfontSynth;
 class Track;
 class WASAPIOutput;
+struct TransportInfo;
 
 // Host API ids.
 enum : int32 {
@@ -148,6 +149,8 @@ public:
     void AllNotesOffTrack(Track* track);
     void SendProgram(Instrument* instrument, int32 channel);
     void ResetAllChannels();
+    // Where the mixer's first song player stands; without one a stopped 4/4 song at 120 BPM.
+    void GetTransportInfo(TransportInfo* info);
     // Samples of ticks at the tempo and the renderer's rate.
     int64 TicksToSamples(int64 ticks, float tempo) const;
 

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "audio/devices/TransportInfo.h"
 #include "audio/midi/MIDIOutPorts.h"
+#include "audio/midi/SongPlayer.h"
 #include "audio/midi/RTSequencer.h"
 #include "music/instruments/Instrument.h"
 #include "music/song/RendererSampleRate.h"
@@ -14,6 +16,7 @@
 #include "music/song/track/Track.h"
 #include "platform/LoopbackMidiPorts.h"
 #include "tests/audio/RendererTestBed.h"
+#include "tests/song/TrackPhraseFixtures.h"
 
 namespace {
 
@@ -177,6 +180,42 @@ TEST(AudioRendererSampleRate, ADeviceOpenedAt44100TellsTheTickConversions)
     EXPECT_EQ(bed.renderer->SampleRate(), 44100);
     EXPECT_EQ(GetRendererSampleRate(), 44100);
     EXPECT_EQ(bed.renderer->TicksToSamples(256, 120.0f), 22050);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AudioRendererTransport, WithoutAPlayerAStopped44At120AndWithOneItsState)
+{
+    RendererTestBed bed;
+    TransportInfo info;
+    bed.renderer->GetTransportInfo(&info);
+    EXPECT_EQ(info.flags, 0x2400);
+    EXPECT_EQ(info.tempo, 120.0);
+    EXPECT_EQ(info.timeSignatureNumerator, 4);
+    EXPECT_EQ(info.timeSignatureDenominator, 4);
+    EXPECT_EQ(info.sampleRate, 48000.0);
+
+    auto* song = new Song();
+    ShapeSong(*song, 2048);
+    auto* player = new SongPlayer(song, true, false, false);
+    bed.mixer.AddSource(player, &bed);
+    bed.renderer->GetTransportInfo(&info);
+    EXPECT_EQ(info.flags, 0x2400 | 0x200 | 0x800 | 0x1000);
+    EXPECT_EQ(info.samplePosition, 0.0);
+    EXPECT_EQ(info.musicalPosition, 0.0);
+
+    player->Play(512, 256, 1024, true);
+    bed.renderer->GetTransportInfo(&info);
+    // The first call after the start reports the change, the next one not.
+    EXPECT_EQ(info.flags, 0x2400 | 0x200 | 0x800 | 0x1000 | 2 | 1 | 4);
+    EXPECT_EQ(info.barStart, 2.0);
+    EXPECT_EQ(info.cycleStart, 1.0);
+    EXPECT_EQ(info.cycleEnd, 4.0);
+    bed.renderer->GetTransportInfo(&info);
+    EXPECT_EQ(info.flags & 1, 0);
+    bed.mixer.DeleteAllSources();
 }
 
 } // namespace
