@@ -6,6 +6,7 @@
 #include "app/ExecutableScanner.h"
 #include "app/KnownFolders.h"
 #include "app/UpdateQuery.h"
+#include "audio/midi/RTMidiEventHandler.h"
 #include "audio/midi/SF2Roster.h"
 #include "audio/midi/SoundfontInstrumentOutput.h"
 #include "core/PBuffer.h"
@@ -24,6 +25,7 @@
 #include "files/FileListDefaults.h"
 #include "files/FileOperationsHandler.h"
 #include "files/FolderChangeNotifier.h"
+#include "music/song/track/MIDIThru.h"
 #include "ui/PApplication.h"
 #include "ui/platform/Display.h"
 #include "ui/widgets/UIFilePanel.h"
@@ -85,6 +87,8 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
     openCacheFolder();
     // Instruments of the engine's libraries play through the soundfont synthesiser.
     SoundfontInstrumentOutput::InstallForProcess();
+    // A track chosen for MIDI thru plays what arrives at the MIDI input.
+    MIDIThru::InstallTargetFunction(&RTMidiEventHandler::SetThruTarget);
     // The General MIDI soundfont's presets become the instruments of its list.
     SetInstrumentListGenerator(SF2Roster::GenerateInstrumentList);
     LoadEngineDatabases(application != nullptr ? application->ProgramFolder().String() : "",

@@ -15,23 +15,6 @@ std::atomic<int32> gReferences{0};
 
 } // namespace
 
-MIDITimeCode TimeCodeOfPosition(int64 p)
-{
-    if (p < 0)
-        p = 0;
-    const int64 rest = p % 10000;
-    return MIDITimeCode{uint8((p / 36000000) & 0x1F), uint8((p % 36000000) / 600000),
-        uint8((p % 600000) / 10000), uint8(rest / 417), uint8((rest % 417) * 100 / 417)};
-}
-
-MIDIOutPorts::MIDIOutPorts(platform::MidiPortsBackend& backend) : fBackend(backend) {}
-
-MIDIOutPorts::~MIDIOutPorts()
-{
-    std::lock_guard<std::recursive_mutex> lock(fPortsMutex);
-    fPorts.clear();
-}
-
 MIDIOutPorts* MIDIOutPorts::Instance()
 {
     std::lock_guard<std::mutex> lock(gInstanceMutex);

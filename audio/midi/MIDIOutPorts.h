@@ -9,9 +9,11 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/midi/MIDITimeCode.h"
 #include "core/PString.h"
 #include "platform/MidiPorts.h"
 
+class RTMidiEventHandler;
 struct RTEventSlot;
 
 struct MIDIDeviceName {
@@ -27,11 +29,6 @@ enum : uint8 {
     kMIDITimeCodeFullMessage = 0xFD,
 };
 
-// A position as time code at 24 frames per second (frame-rate code 0 in the hours byte).
-struct MIDITimeCode {
-    uint8 hours, minutes, seconds, frames, subframes;
-};
-MIDITimeCode TimeCodeOfPosition(int64 tenthsOfMilliseconds);
 
 // Thread-safe. fPortsMutex guards the port list and the default port and is held while a
 // message goes out, so a port is never closed under a send; the sounding tables are atomic
@@ -85,6 +82,17 @@ public:
     // Whether the note sounds on the channel of the port.
     bool IsSounding(int32 port, uint8 channel, uint8 note);
 
+    // The one MIDI input: what it receives goes to the handler (null: the process's; not
+    // owned) on the input's thread. 0, or -1 for a device that cannot be opened.
+    int32 OpenInput(int32 deviceId);
+    // "" or "None" closes the input; -1 for an unknown name.
+    int32 OpenInputByName(const char* name);
+    void SetInputHandler(RTMidiEventHandler* handler) { fInputHandler.store(handler); }
+    bool IsInputOpen();
+    void SetLocatePosition(int64 position) { fLocatePosition.store(position); }
+    // The target of the last machine-control locate, in tenths of milliseconds.
+    int64 LocatePosition() const { return fLocatePosition.load(); }
+
     // The sequencer's callback; the slot's data is the MIDIOutPorts.
     static void DispatchEvent(RTEventSlot* slot);
 
@@ -111,4 +119,13 @@ private:
     int32 fDefaultDeviceId = -1;
     std::unique_ptr<platform::MidiOutput> fDefault;
     std::atomic<uint16> fDefaultSounding[128];
+
+    class InputReceiver;
+    std::mutex fInputMutex; // guards the input and its id
+    std::unique_ptr<InputReceiver> fInputReceiver;
+    std::unique_ptr<platform::MidiInput> fInput;
+    int32 fInputDeviceId = -1;
+    std::atomic<uint32> fInputStartTime{0};
+    std::atomic<RTMidiEventHandler*> fInputHandler{nullptr};
+    std::atomic<int64> fLocatePosition{0};
 };
