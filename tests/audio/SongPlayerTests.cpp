@@ -10,7 +10,10 @@
 #include <mutex>
 
 #include "audio/devices/AudioMixer.h"
+#include "audio/devices/AudioRingBuffer.h"
 #include "audio/midi/RTSequencer.h"
+#include "audio/midi/SoundfontInstrumentOutput.h"
+#include "audio/midi/SoundfontSynth.h"
 #include "audio/midi/SongPlayer.h"
 #include "core/ManualClock.h"
 #include "music/chords/BasicChord.h"
@@ -21,7 +24,9 @@
 #include "music/song/SongFragment.h"
 #include "music/song/midi/MIDIFileImport.h"
 #include "music/song/track/Track.h"
+#include "tests/audio/RendererTestBed.h"
 #include "tests/song/TrackPhraseFixtures.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -354,6 +359,58 @@ TEST_F(SongPlayerAudioTest, AfterAStopOneFadedBlockOf256FramesIsMixed)
     const size_t calls = gRenderedFrames.size();
     Block(player, 1440);
     EXPECT_EQ(gRenderedFrames.size(), calls);
+}
+
+} // namespace
+
+namespace {
+
+// The whole chain: a song of one TimGM6mb piano track played by a player in the mixer, the
+// render thread filling the ring, the manual device taking blocks.
+TEST(SongPlayerOnTheDevice, APianoNoteOfTimGM6mbSoundsFromItsBlock)
+{
+    RendererTestBed bed;
+    bed.renderer->ClearMixHook();
+    SoundfontSynth* synth = SoundfontSynth::Instance(1.0f, false, false, nullptr, 48000);
+    ASSERT_TRUE(synth->IsUsable());
+    SoundfontInstrumentOutput output(synth);
+    InstrumentOutput::Install(&output);
+    Instrument piano;
+    piano.name = "Piano";
+    piano.kind = Instrument::kKindSoundfont;
+    piano.soundfontFolder = output.AddSoundfontFolder("/usr/share/sounds/sf2", false);
+    piano.file = "TimGM6mb.sf2";
+    piano.program = 0;
+    piano.bank = 0;
+    Song* song = MidiSong({{512, 256, 60}});
+    song->GetTrack(0)->SetInstrument(&piano, 0);
+    ASSERT_GE(song->GetTrack(0)->GetInstrument()->soundfontId, 0);
+    auto* player = new SongPlayer(song, true, false, false);
+    bed.mixer.AddSource(player, &bed);
+    ASSERT_EQ(bed.renderer->SetDevice("Windows MME", "", 48000, 10, 0, false, nullptr), 0);
+    const int32 block = bed.renderer->BlockFrames();
+    player->Play(0, 0, -1, false);
+
+    // Tick 512 is one second in: the blocks before it are silent, the note sounds after it.
+    std::vector<int16> samples;
+    for (int32 callback = 0; callback < 200; ++callback) {
+        const std::vector<int16> got = bed.backend.Pump(1);
+        samples.insert(samples.end(), got.begin(), got.end());
+        ASSERT_TRUE(WaitUntil([&] { return bed.renderer->RingBuffer()->FramesAvailable() >= block; }));
+    }
+    auto loudest = [&](size_t from, size_t to) {
+        int32 peak = 0;
+        for (size_t at = 2 * from; at < 2 * to && at < samples.size(); ++at)
+            peak = std::max(peak, std::abs(int32(samples[at])));
+        return peak;
+    };
+    // The first callback played an empty ring; the render thread stays one block ahead.
+    const size_t onset = size_t(48000 + block);
+    EXPECT_EQ(loudest(0, onset - block), 0);
+    EXPECT_GT(loudest(onset, onset + 9600), 1000);
+    bed.renderer->Stop();
+    bed.mixer.DeleteAllSources();
+    InstrumentOutput::Install(nullptr);
 }
 
 } // namespace
