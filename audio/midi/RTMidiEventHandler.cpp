@@ -315,12 +315,7 @@ void RTMidiEventHandler::HandleMessage(uint32 message, int32 time)
         heldCount = fHeldCount;
         std::memcpy(held, fHeld, sizeof held);
     }
-    std::lock_guard<std::mutex> lock(fQueueMutex);
-    QueuedEvent event{message, time, heldCount, {}};
-    std::memcpy(event.held, held, sizeof held);
-    fQueue.push_back(event);
-    ++fPosted;
-    fQueueChanged.notify_all();
+    enqueue(message, time, heldCount, held);
 }
 
 void RTMidiEventHandler::recordLocked(uint32 message, int32 time)
@@ -394,9 +389,14 @@ void RTMidiEventHandler::PostEvent(uint32 message, int32 time)
         heldCount = fHeldCount;
         std::memcpy(held, fHeld, sizeof held);
     }
+    enqueue(message, time, heldCount, held);
+}
+
+void RTMidiEventHandler::enqueue(uint32 message, int32 time, int32 heldCount, const uint8* held)
+{
     std::lock_guard<std::mutex> lock(fQueueMutex);
     QueuedEvent event{message, time, heldCount, {}};
-    std::memcpy(event.held, held, sizeof held);
+    std::memcpy(event.held, held, sizeof event.held);
     fQueue.push_back(event);
     ++fPosted;
     fQueueChanged.notify_all();

@@ -118,6 +118,8 @@ private:
     void timerLoop();
     void sleepMilliseconds(int32 milliseconds);
     void handleSingleEvent(const QueuedEvent& event);
+    // Hands the message with a copy of the held notes to the processor.
+    void enqueue(uint32 message, int32 time, int32 heldCount, const uint8* held);
     void recordLocked(uint32 message, int32 time);
     void notify();
     MIDIOutPorts* ports() const;

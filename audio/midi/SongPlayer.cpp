@@ -82,8 +82,13 @@ void SongPlayer::Play(int32 startTick, int32 loopStartTick, int32 endTick, bool 
                     track->ResetNoteMaps();
             }
             fSong->ComputeTempoMapSamples(nullptr, GetRendererSampleRate());
-            fSong->RenderMIDIEvents(0, kWindowTicks, 0, false);
         }
+    }
+    // Outside the engine lock: the render thread must not wait while the song renders.
+    if (fSong != nullptr)
+        fSong->RenderMIDIEvents(0, kWindowTicks, 0, false);
+    {
+        PMutexLocker lock(engineLockOf(mixer));
         skip.store(false);
         fPassStartTick = startTick;
         fLoopStartTick = loopStartTick;

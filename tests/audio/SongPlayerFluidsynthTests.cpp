@@ -1,0 +1,218 @@
+// Songs played by a song player through the mixer beside fluidsynth rendering the same MIDI
+// file with the same soundfont: a file of isolated piano notes that python3-mido writes, whose
+// onsets must fall within one block of fluidsynth's, and three single-tempo files of
+// openttd-openmsx, whose per-block energy envelopes must match best within one block.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/devices/AudioMixer.h"
+#include "audio/devices/AudioRingBuffer.h"
+#include "audio/files/AudioBufferFloat.h"
+#include "audio/midi/SongPlayer.h"
+#include "audio/midi/SoundfontInstrumentOutput.h"
+#include "audio/midi/SoundfontSynth.h"
+#include "music/instruments/Instrument.h"
+#include "music/song/Song.h"
+#include "music/song/midi/MIDIFileImport.h"
+#include "music/song/track/Track.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+constexpr int32 kBlock = 480;
+constexpr int32 kRate = 48000;
+const char* const kSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+const char* const kOpenMSX = "/usr/share/games/openttd/baseset/openmsx/";
+
+// Mono magnitudes of interleaved stereo.
+std::vector<float> Mono(const float* stereo, size_t frames)
+{
+    std::vector<float> mono(frames);
+    for (size_t frame = 0; frame < frames; ++frame)
+        mono[frame] = 0.5f * (std::fabs(stereo[2 * frame]) + std::fabs(stereo[2 * frame + 1]));
+    return mono;
+}
+
+std::vector<float> FluidsynthRender(const std::string& midiPath, const std::string& wavPath)
+{
+    int status = -1;
+    testing_support::RunCommand({"fluidsynth", "-ni", "-F", wavPath, "-r", "48000", kSoundfont, midiPath}, &status);
+    EXPECT_EQ(status, 0);
+    AudioBufferFloat wav(wavPath.c_str(), kRate);
+    EXPECT_EQ(wav.channels, 2);
+    return Mono(wav.data, size_t(wav.frames));
+}
+
+// The file imported as a song whose tracks play TimGM6mb presets by their programs (bank
+// 128 for the percussion channel), played from the start through a mixer in 480-frame
+// blocks for the seconds.
+std::vector<float> PlayerRender(const std::string& midiPath, SoundfontInstrumentOutput& output, double seconds)
+{
+    std::ifstream in(midiPath, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    MIDIFileImport import;
+    EXPECT_TRUE(import.LoadFromMemory(reinterpret_cast<const uint8*>(bytes.data()), int64(bytes.size())) >= 0);
+    Song* song = import.CreateSong(false);
+    const int32 folder = output.AddSoundfontFolder("/usr/share/sounds/sf2", false);
+    for (MIDIImportTrack* record : import.tracks) {
+        Track* track = record->songTrack;
+        if (track == nullptr)
+            continue;
+        Instrument preset;
+        preset.name = "TimGM6mb";
+        preset.kind = Instrument::kKindSoundfont;
+        preset.soundfontFolder = folder;
+        preset.file = "TimGM6mb.sf2";
+        const bool percussion = (record->channel & 0x0F) == 9;
+        preset.program = percussion || record->program >= 0x80 ? 0 : record->program;
+        preset.bank = percussion ? 128 : 0;
+        track->SetInstrument(&preset, record->channel);
+    }
+    AudioMixer mixer;
+    AudioRingBuffer ring(4 * kBlock, 4 * kBlock, 8);
+    auto* player = new SongPlayer(song, true, false, false);
+    mixer.AddSource(player, &mixer);
+    player->Play(0, 0, -1, false);
+    const size_t blocks = size_t(seconds * kRate / kBlock);
+    std::vector<float> stereo(2 * kBlock);
+    std::vector<float> mono;
+    mono.reserve(blocks * kBlock);
+    for (size_t block = 0; block < blocks; ++block) {
+        mixer.Render(&ring, int64(block) * kBlock, kBlock);
+        int32 read = 0;
+        ring.Read(stereo.data(), kBlock, &read);
+        const std::vector<float> part = Mono(stereo.data(), size_t(read));
+        mono.insert(mono.end(), part.begin(), part.end());
+    }
+    mixer.DeleteAllSources();
+    return mono;
+}
+
+// Frames where the signal rises above a tenth of its peak after 2400 quieter frames.
+std::vector<size_t> Onsets(const std::vector<float>& mono)
+{
+    const float peak = *std::max_element(mono.begin(), mono.end());
+    const float threshold = 0.1f * peak;
+    std::vector<size_t> onsets;
+    size_t quiet = 2400;
+    for (size_t frame = 0; frame < mono.size(); ++frame) {
+        if (mono[frame] > threshold) {
+            if (quiet >= 2400)
+                onsets.push_back(frame);
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
+    }
+    return onsets;
+}
+
+std::vector<double> BlockEnergies(const std::vector<float>& mono, size_t from, size_t blocks)
+{
+    std::vector<double> energies(blocks, 0.0);
+    for (size_t block = 0; block < blocks; ++block) {
+        for (size_t at = from + block * kBlock; at < from + (block + 1) * kBlock && at < mono.size(); ++at)
+            energies[block] += double(mono[at]) * mono[at];
+    }
+    return energies;
+}
+
+// The lag in blocks (within ±8) at which b's envelope correlates best with a's.
+int32 BestLag(const std::vector<double>& a, const std::vector<double>& b)
+{
+    int32 best = 0;
+    double bestScore = -2.0;
+    for (int32 lag = -8; lag <= 8; ++lag) {
+        double sum = 0, sumA = 0, sumB = 0;
+        for (size_t index = 8; index + 8 < a.size(); ++index) {
+            const double x = a[index], y = b[size_t(int64(index) + lag)];
+            sum += x * y;
+            sumA += x * x;
+            sumB += y * y;
+        }
+        const double score = sum / std::sqrt(sumA * sumB + 1e-30);
+        if (score > bestScore) {
+            bestScore = score;
+            best = lag;
+        }
+    }
+    return best;
+}
+
+class SongPlayerBesideFluidsynth : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        synth = SoundfontSynth::Instance(1.0f, false, false, nullptr, kRate);
+        ASSERT_TRUE(synth->IsUsable());
+        output = std::make_unique<SoundfontInstrumentOutput>(synth);
+        InstrumentOutput::Install(output.get());
+    }
+    void TearDown() override { InstrumentOutput::Install(nullptr); }
+
+    testing_support::TempFolder temp;
+    SoundfontSynth* synth = nullptr;
+    std::unique_ptr<SoundfontInstrumentOutput> output;
+};
+
+TEST_F(SongPlayerBesideFluidsynth, IsolatedPianoOnsetsLieWithinOneBlock)
+{
+    const std::string midi = (temp / "isolated.mid");
+    // Eight piano notes of a tenth of a second, 1.3 s apart, at 100 BPM, after a rest.
+    const std::string script =
+        "import mido, sys\n"
+        "f = mido.MidiFile(ticks_per_beat=480)\n"
+        "t = mido.MidiTrack(); f.tracks.append(t)\n"
+        "t.append(mido.MetaMessage('set_tempo', tempo=600000, time=0))\n"
+        "t.append(mido.Message('program_change', program=0, time=0))\n"
+        "rest = 480\n"
+        "for i, n in enumerate([60, 64, 67, 72, 55, 62, 69, 76]):\n"
+        "    t.append(mido.Message('note_on', note=n, velocity=100, time=rest))\n"
+        "    t.append(mido.Message('note_off', note=n, velocity=0, time=80))\n"
+        "    rest = 1040 - 80 + 7 * i\n"
+        "f.save(sys.argv[1])\n";
+    int status = -1;
+    // Debian's interpreter, which has python3-mido.
+    testing_support::RunCommand({"/usr/bin/python3", "-c", script, midi}, &status);
+    ASSERT_EQ(status, 0);
+    const std::vector<float> theirs = FluidsynthRender(midi, (temp / "fluidsynth.wav"));
+    const std::vector<float> ours = PlayerRender(midi, *output, 12.0);
+    const std::vector<size_t> theirOnsets = Onsets(theirs);
+    const std::vector<size_t> ourOnsets = Onsets(ours);
+    ASSERT_EQ(theirOnsets.size(), 8u);
+    ASSERT_EQ(ourOnsets.size(), 8u);
+    for (size_t index = 0; index < 8; ++index) {
+        const int64 theirs = int64(theirOnsets[index] - theirOnsets[0]);
+        const int64 ours = int64(ourOnsets[index] - ourOnsets[0]);
+        EXPECT_LE(std::abs(theirs - ours), kBlock) << "onset " << index;
+    }
+}
+
+TEST_F(SongPlayerBesideFluidsynth, EnergyEnvelopesOfOpenMSXSongsMatchWithinOneBlock)
+{
+    for (const char* name : {"busy_schedule.mid", "chemistry_lab.mid", "coconut_run2.mid"}) {
+        SCOPED_TRACE(name);
+        const std::string midi = std::string(kOpenMSX) + name;
+        if (!testing_support::PathExists(midi))
+            GTEST_SKIP() << midi << " is missing (openttd-openmsx)";
+        const std::vector<float> theirs = FluidsynthRender(midi, (temp / "fluidsynth.wav"));
+        const std::vector<float> ours = PlayerRender(midi, *output, 20.0);
+        const std::vector<size_t> theirOnsets = Onsets(theirs);
+        const std::vector<size_t> ourOnsets = Onsets(ours);
+        ASSERT_FALSE(theirOnsets.empty());
+        ASSERT_FALSE(ourOnsets.empty());
+        const size_t blocks = 15 * kRate / kBlock;
+        const std::vector<double> a = BlockEnergies(ours, ourOnsets[0], blocks);
+        const std::vector<double> b = BlockEnergies(theirs, theirOnsets[0], blocks + 16);
+        EXPECT_LE(std::abs(BestLag(a, b)), 1);
+    }
+}
+
+} // namespace
