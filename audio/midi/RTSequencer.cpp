@@ -121,6 +121,9 @@ bool RTSequencer::GetClockSync()
 
 void RTSequencer::SetClock(const std::atomic<int64>* clock)
 {
+    // Under the lock: once this returns, no dispatch round still reads the old clock, so its
+    // owner may go.
+    PMutexLocker locker(fLock);
     fClockPointer.store(clock);
 }
 
@@ -131,6 +134,7 @@ void RTSequencer::SetClockFunction(int64 (*clock)())
 
 void RTSequencer::SetSampleRatePointer(const std::atomic<int32>* sampleRate)
 {
+    PMutexLocker locker(fLock);
     fSampleRate.store(sampleRate != nullptr ? sampleRate : &gDefaultSampleRate);
 }
 

@@ -86,7 +86,8 @@ public:
     int32 GetActiveNotes(int32 port, uint8 channel, bool clear, uint8* out);
     PString& DumpActiveNotes(PString* out);
 
-    // Not owned; the clock counts frames handed to the device.
+    // Not owned; the clock counts frames handed to the device. Once these return, the old
+    // clock and rate are read no more.
     void SetClock(const std::atomic<int64>* clock);
     void SetClockFunction(int64 (*clock)());
     // Not owned; null restores the process-wide 48000.
