@@ -394,9 +394,17 @@ TEST(SongPlayerOnTheDevice, APianoNoteOfTimGM6mbSoundsFromItsBlock)
     // Tick 512 is one second in: the blocks before it are silent, the note sounds after it.
     std::vector<int16> samples;
     for (int32 callback = 0; callback < 200; ++callback) {
+        // Each callback waits for the block it asked the render thread for. When the ring
+        // held none, the render thread may have rendered it before the callback read the
+        // ring (on a busy machine), and the callback played it at once: no underrun then.
+        const bool ringHeldABlock = bed.renderer->RingBuffer()->FramesAvailable() >= block;
+        const int32 underrunsBefore = bed.renderer->Underruns();
         const std::vector<int16> got = bed.backend.Pump(1);
         samples.insert(samples.end(), got.begin(), got.end());
-        ASSERT_TRUE(WaitUntil([&] { return bed.renderer->RingBuffer()->FramesAvailable() >= block; }));
+        ASSERT_TRUE(WaitUntil([&] {
+            return bed.renderer->RingBuffer()->FramesAvailable() >= block
+                || (!ringHeldABlock && bed.renderer->Underruns() == underrunsBefore);
+        }));
     }
     auto loudest = [&](size_t from, size_t to) {
         int32 peak = 0;
@@ -404,7 +412,8 @@ TEST(SongPlayerOnTheDevice, APianoNoteOfTimGM6mbSoundsFromItsBlock)
             peak = std::max(peak, std::abs(int32(samples[at])));
         return peak;
     };
-    // The first callback played an empty ring; the render thread stays one block ahead.
+    // The first callback played an empty ring, and the render thread stays one block ahead
+    // (or none, when it won the race of the first callback: the note then starts earlier).
     const size_t onset = size_t(48000 + block);
     EXPECT_EQ(loudest(0, onset - block), 0);
     EXPECT_GT(loudest(onset, onset + 9600), 1000);
