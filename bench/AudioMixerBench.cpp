@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <thread>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "audio/devices/AudioRenderer.h"
 #include "audio/devices/AudioRingBuffer.h"
 #include "audio/midi/SoundfontSynth.h"
+#include "bench/MixerBlockTimes.h"
 #include "platform/ManualAudioOutput.h"
 #include "tests/extract/PreviewMix.h"
 #include "tests/support/TempFolder.h"
@@ -35,8 +35,6 @@ constexpr int32 kRate = 48000;
 constexpr int32 kBlockFrames = 480;
 constexpr int32 kBlocks = 10000;
 constexpr int32 kNotes = 64;
-// About 20 ms of rendering between two pauses of 2 ms.
-constexpr int32 kBlocksBetweenPauses = 40;
 // Sustained sounds: organs, strings, pads, choirs, so that every note sounds to the end.
 constexpr int32 kPrograms[] = {16, 17, 19, 48, 49, 52, 88, 89, 90, 91, 94, 20, 50, 53, 92};
 // The melodic channels (9 is the drum channel for fluidsynth).
@@ -115,22 +113,8 @@ double childrenSeconds()
 
 Blocks renderOurs(AudioMixer& mixer, AudioRingBuffer& ring)
 {
-    std::vector<double> times;
-    times.reserve(kBlocks);
-    std::vector<float> drain(2 * kBlockFrames);
     const double processorStart = threadSeconds();
-    for (int32 block = 0; block < kBlocks; ++block) {
-        const auto start = std::chrono::steady_clock::now();
-        mixer.Render(&ring, int64(block) * kBlockFrames, kBlockFrames);
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        int32 read = 0;
-        ring.Read(drain.data(), kBlockFrames, &read);
-        // A device thread waits between blocks. Blocks back to back at a real-time priority
-        // would use more than the kernel's real-time share (95 % of each second) and be
-        // stopped for 50 ms each second, which no device thread meets.
-        if (block % kBlocksBetweenPauses == kBlocksBetweenPauses - 1)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    std::vector<double> times = TimeMixerBlocks(mixer, ring, kBlocks, kBlockFrames);
     const double processor = (threadSeconds() - processorStart) / kBlocks;
     double sum = 0;
     for (double time : times)

@@ -22,6 +22,7 @@
 #include "music/song/Song.h"
 #include "music/song/midi/MIDIFileImport.h"
 #include "music/song/track/Track.h"
+#include "tests/audio/ProgramPresets.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -60,21 +61,7 @@ std::vector<float> PlayerRender(const std::string& midiPath, SoundfontInstrument
     MIDIFileImport import;
     EXPECT_TRUE(import.LoadFromMemory(reinterpret_cast<const uint8*>(bytes.data()), int64(bytes.size())) >= 0);
     Song* song = import.CreateSong(false);
-    const int32 folder = output.AddSoundfontFolder("/usr/share/sounds/sf2", false);
-    for (MIDIImportTrack* record : import.tracks) {
-        Track* track = record->songTrack;
-        if (track == nullptr)
-            continue;
-        Instrument preset;
-        preset.name = "TimGM6mb";
-        preset.kind = Instrument::kKindSoundfont;
-        preset.soundfontFolder = folder;
-        preset.file = "TimGM6mb.sf2";
-        const bool percussion = (record->channel & 0x0F) == 9;
-        preset.program = percussion || record->program >= 0x80 ? 0 : record->program;
-        preset.bank = percussion ? 128 : 0;
-        track->SetInstrument(&preset, record->channel);
-    }
+    AssignTimGM6mbPresetsByProgram(import, output);
     AudioMixer mixer;
     AudioRingBuffer ring(4 * kBlock, 4 * kBlock, 8);
     auto* player = new SongPlayer(song, true, false, false);
