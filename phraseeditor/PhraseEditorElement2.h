@@ -48,6 +48,16 @@ struct PhraseEditorCall {
 };
 using PhraseEditorHandler = std::function<void(PhraseEditorElement2* editor, PhraseEditorCall& call)>;
 
+// One selected note as CollectSelectedNotes finds it; the drags keep their starting values
+// (a start or length, a note or string) in the two working values.
+struct SelectedNoteRef {
+    PhraseInstance* phrase = nullptr; // not owned
+    PhraseNoteList* list = nullptr;   // not owned: the phrase's shown list
+    int32 index = -1;
+    int32 value1 = 0;
+    int32 value2 = 0;
+};
+
 // Threads: the owner sets the element up on the thread that builds its window; after that
 // every member changes under the window lock: motion, the wheel and drawing on the main
 // thread, mouse gestures on the window's job thread, the scrolling animation on its "anim"
@@ -203,6 +213,41 @@ public:
     void RestoreViewFromTrack();
     void SetShowTrackCurve(bool show) { showTrackCurve = show; }
     void DuplicateSelectedNotes();
+
+    // Selection (PhraseEditorSelection.cpp). Phrases carry their own selected flag, notes the
+    // selected bit of their event in the shown list; the element keeps no selection of its
+    // own. A null track means every shown track. The callers hold the window lock.
+    bool DeselectPhrases(Track* track);
+    // A null name selects every phrase walked.
+    void SelectPhrasesByName(Track* track, const char* name);
+    // Positions in [from, to).
+    void SelectPhrasesStartingIn(Track* track, int32 from, int32 to);
+    void CollectSelectedPhrases(TList<PhraseInstance*>* out, bool withGhosts);
+    PhraseInstance* NearestSelectedPhrase(PhraseInstance* reference);
+    void SelectNote(PhraseInstance* phrase, int32 index);
+    // Whether any phrase or note was selected.
+    bool DeselectAll();
+    bool DeselectAllExceptTrack(Track* keep);
+    void SelectAll();
+    // The events are appended to out when it is given.
+    int32 CountSelectedEvents(TList<PhraseNoteEvent*>* out);
+    int32 CollectSelectedNotes(TArray<SelectedNoteRef>* out, bool withLocked);
+    // Calls the selection-changed handler with the single selected note, (phrase, 0) for
+    // more than one, (null, -1) for none.
+    void NotifySelectionChanged();
+    bool HitTestPhraseNotes(PPoint point, PhraseInstance* phrase);
+
+    // Deleting, moving and fitting notes (PhraseEditorFitting.cpp).
+    void DeleteSelectedNotes();
+    // The selected absolute notes of the own phrases described in the element's harmony.
+    void RedescribeSelectedNotes();
+    // Into a new phrase "New"; takes the window lock.
+    void MoveSelectionToNewPhrase();
+    // Whether a note or a length of the own phrases changed.
+    bool FitPhrasesToNotes();
+    bool FitDefinitionsToNotes();
+    // The first own phrase's length; nothing without one.
+    void SetSinglePhraseLength(int32 length, bool refit);
 
     // Vertical scrolling, row zoom and the wheel's scrolling animation
     // (PhraseEditorScrolling.cpp).
@@ -455,6 +500,11 @@ private:
     // The phrases shown: those of every track in order, or the own ones without tracks.
     TList<PhraseInstance*> shownPhrases() const;
     bool stepScrollAnimation();
+    // The phrases of one track, of every track (null), or the own ones without tracks.
+    TList<PhraseInstance*> phrasesOf(Track* track) const;
+    // The two fitting paths over a list that phrase gives (the guitar or definition notes).
+    bool fitTrackPhrases(PhraseNoteList& (*notesOf)(PhraseInstance&), bool definitions);
+    bool fitOwnPhrases(PhraseNoteList& (*notesOf)(PhraseInstance&));
     // Scrolls by the speed and carry; true when the view moved.
     bool scrollBySpeed(bool fromTask);
 };

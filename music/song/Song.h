@@ -549,6 +549,8 @@ public:
     // Positive: every phrase of the song is shown greyed (the phrase editor draws no frames
     // or titles and greys the notes).
     int32 greyed = 0;
+    // Non-zero: the phrase editor's selection by name passes over greyed and muted tracks.
+    int32 nameSelectionSkipsMutedTracks = 0;
     SongGenerationSettings generation;
     // Nodes that left the tree (merged, pruned, replaced), owned until the song goes.
     TObjectList<SongFragment*> retiredFragments;
