@@ -30,18 +30,6 @@ bool sounds(int32 note)
     return note >= 0 && note <= 127;
 }
 
-void describe(PhraseNoteEvent& event, int32 kind, int32 note, const Scale* scale, BasicChord* chord)
-{
-    NoteDescription description;
-    GetChordNoteForEvent(kind, note, scale, chord, description);
-    const uint32 kept = event.flags & kKeptFlags;
-    event.flags = description.flags | kept;
-    event.note_index = int8(description.value);
-    event.steps = int8(description.steps);
-    event.semi = int8(description.semitones);
-    event.oct = int8(description.octave);
-}
-
 int32 kindOf(const PhraseNoteEvent& event)
 {
     if ((event.flags & NOTE_ABSOLUTE) != 0)
@@ -55,6 +43,18 @@ int32 kindOf(const PhraseNoteEvent& event)
 
 } // namespace
 
+void DescribeNote(PhraseNoteEvent& event, int32 kind, int32 note, const Scale* scale, BasicChord* chord)
+{
+    NoteDescription description;
+    GetChordNoteForEvent(kind, note, scale, chord, description);
+    const uint32 kept = event.flags & kKeptFlags;
+    event.flags = description.flags | kept;
+    event.note_index = int8(description.value);
+    event.steps = int8(description.steps);
+    event.semi = int8(description.semitones);
+    event.oct = int8(description.octave);
+}
+
 void ConvertToScaleNotes(PhraseNoteList& list, const Scale* scale)
 {
     ConvertAbsoluteNotes(list, kScaleDegreeKind, nullptr, scale);
@@ -64,7 +64,7 @@ void ConvertAbsoluteNotes(PhraseNoteList& list, int32 kind, BasicChord* chord, c
 {
     for (PhraseNoteEvent& event : list.events) {
         if (!isDeleted(event))
-            describe(event, kind, event.note_index, scale, chord);
+            DescribeNote(event, kind, event.note_index, scale, chord);
     }
 }
 
@@ -79,7 +79,7 @@ void RedescribeNotes(PhraseNoteList& list, bool selectedOnly, BasicChord* chord,
             : int32(RenderPhraseNotes(event, chord, scale, false, false, 0, 0, true));
         // A note that does not sound has nothing to be described by.
         if (sounds(note))
-            describe(event, kind, note, scale, chord);
+            DescribeNote(event, kind, note, scale, chord);
     }
 }
 

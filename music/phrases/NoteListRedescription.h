@@ -8,9 +8,13 @@
 
 class BasicChord;
 class ChordProgression;
+class PhraseNoteEvent;
 class PhraseNoteList;
 class Scale;
 
+// One event described anew as the note in the form of the kind (GetChordNoteForEvent);
+// its NOTE_SELECTED and NOTE_LOCKED stay.
+void DescribeNote(PhraseNoteEvent& event, int32 kind, int32 note, const Scale* scale, BasicChord* chord);
 // Each event's note index, read as a MIDI note, described as a scale degree of the scale
 // (as an absolute note without one).
 void ConvertToScaleNotes(PhraseNoteList& list, const Scale* scale);
