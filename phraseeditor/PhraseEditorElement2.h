@@ -237,6 +237,13 @@ public:
     void NotifySelectionChanged();
     bool HitTestPhraseNotes(PPoint point, PhraseInstance* phrase);
 
+    // Drag gestures (PhraseEditorDragging.cpp): called at a press on the window's job thread,
+    // each polls the pointer until the buttons are released.
+    // The selected unlocked notes' lengths follow the pointer (with Ctrl and an anchor note
+    // all take the anchor's); true when a length changed, or at once when stopOnRowChange is
+    // set and the pointer reaches another row (then nothing is fitted).
+    bool DragNoteLengths(PPoint press, bool stopOnRowChange, PhraseInstance* anchorPhrase, int32 anchorIndex);
+
     // Deleting, moving and fitting notes (PhraseEditorFitting.cpp).
     void DeleteSelectedNotes();
     // The selected absolute notes of the own phrases described in the element's harmony.
@@ -500,8 +507,8 @@ private:
     // The phrases shown: those of every track in order, or the own ones without tracks.
     TList<PhraseInstance*> shownPhrases() const;
     bool stepScrollAnimation();
-    // The phrases of one track, of every track (null), or the own ones without tracks.
-    TList<PhraseInstance*> phrasesOf(Track* track) const;
+    // Ticks the pointer moved from the press.
+    int32 dragDelta(float x, float pressX) const;
     // The two fitting paths over a list that phrase gives (the guitar or definition notes).
     bool fitTrackPhrases(PhraseNoteList& (*notesOf)(PhraseInstance&), bool definitions);
     bool fitOwnPhrases(PhraseNoteList& (*notesOf)(PhraseInstance&));

@@ -61,6 +61,22 @@ bool isSelected(const PhraseNoteEvent& event)
     return event.flags != NOTE_DELETED && (event.flags & NOTE_SELECTED) != 0;
 }
 
+// Each selected event of the shown lists; with tracks, ghosts are passed over.
+template <typename Visit>
+void walkSelectedEvents(const Editor& editor, Visit&& visit)
+{
+    const bool skipGhosts = editor.tracks.Count() > 0;
+    walkShown(editor, nullptr, [&](PhraseInstance* phrase) {
+        PhraseNoteList* list = editor.ShownNoteList(phrase);
+        if (list == nullptr || (skipGhosts && isGhost(phrase)))
+            return;
+        for (int32 i = 0; i < list->CountEvents(); ++i) {
+            if (isSelected(list->events[i]))
+                visit(phrase, list, i, list->events[i]);
+        }
+    });
+}
+
 } // namespace
 
 bool Editor::DeselectPhrases(Track* track)
@@ -161,19 +177,10 @@ void Editor::SelectAll()
 int32 Editor::CountSelectedEvents(TList<PhraseNoteEvent*>* out)
 {
     int32 count = 0;
-    const bool skipGhosts = tracks.Count() > 0;
-    walkShown(*this, nullptr, [&](PhraseInstance* phrase) {
-        PhraseNoteList* list = ShownNoteList(phrase);
-        if (list == nullptr || (skipGhosts && isGhost(phrase)))
-            return;
-        for (int32 i = 0; i < list->CountEvents(); ++i) {
-            PhraseNoteEvent& event = list->events[i];
-            if (!isSelected(event))
-                continue;
-            ++count;
-            if (out != nullptr)
-                out->Add(&event);
-        }
+    walkSelectedEvents(*this, [&](PhraseInstance*, PhraseNoteList*, int32, PhraseNoteEvent& event) {
+        ++count;
+        if (out != nullptr)
+            out->Add(&event);
     });
     return count;
 }
@@ -181,19 +188,12 @@ int32 Editor::CountSelectedEvents(TList<PhraseNoteEvent*>* out)
 int32 Editor::CollectSelectedNotes(TArray<SelectedNoteRef>* out, bool withLocked)
 {
     int32 count = 0;
-    const bool skipGhosts = tracks.Count() > 0;
-    walkShown(*this, nullptr, [&](PhraseInstance* phrase) {
-        PhraseNoteList* list = ShownNoteList(phrase);
-        if (list == nullptr || (skipGhosts && isGhost(phrase)))
+    walkSelectedEvents(*this, [&](PhraseInstance* phrase, PhraseNoteList* list, int32 index, PhraseNoteEvent& event) {
+        if (!withLocked && (event.flags & NOTE_LOCKED) != 0)
             return;
-        for (int32 i = 0; i < list->CountEvents(); ++i) {
-            const PhraseNoteEvent& event = list->events[i];
-            if (!isSelected(event) || (!withLocked && (event.flags & NOTE_LOCKED) != 0))
-                continue;
-            ++count;
-            if (out != nullptr)
-                out->Add(SelectedNoteRef{phrase, list, i, 0, 0});
-        }
+        ++count;
+        if (out != nullptr)
+            out->Add(SelectedNoteRef{phrase, list, index, 0, 0});
     });
     return count;
 }

@@ -34,6 +34,15 @@ struct TwoTracks {
     }
     PhraseNoteEvent& note(int32 p, int32 index) { return phrase[p]->workingNotes.events[index]; }
     void selectNote(int32 p, int32 index) { note(p, index).flags |= NOTE_SELECTED; }
+    std::vector<int32> selectedPhrases() const
+    {
+        std::vector<int32> selected;
+        for (int32 i = 0; i < 4; ++i) {
+            if (phrase[i]->selected)
+                selected.push_back(i);
+        }
+        return selected;
+    }
 };
 
 // Own phrases at the positions, 512 long, each with one note at 0.
@@ -117,12 +126,7 @@ TEST(Selection, PhrasesStartingInARange)
     for (const Case& c : cases) {
         TwoTracks f;
         f.editor.SelectPhrasesStartingIn(c.onlySecondTrack ? f.second : nullptr, c.from, c.to);
-        std::vector<int32> selected;
-        for (int32 i = 0; i < 4; ++i) {
-            if (f.phrase[i]->selected)
-                selected.push_back(i);
-        }
-        EXPECT_EQ(selected, c.selected) << c.what;
+        EXPECT_EQ(f.selectedPhrases(), c.selected) << c.what;
     }
 }
 
@@ -149,12 +153,7 @@ TEST(Selection, PhrasesByName)
         f.second->SetMuteState(1);
         f.song.nameSelectionSkipsMutedTracks = c.skipMuted ? 1 : 0;
         f.editor.SelectPhrasesByName(nullptr, c.name);
-        std::vector<int32> selected;
-        for (int32 i = 0; i < 4; ++i) {
-            if (f.phrase[i]->selected)
-                selected.push_back(i);
-        }
-        EXPECT_EQ(selected, c.selected) << c.what;
+        EXPECT_EQ(f.selectedPhrases(), c.selected) << c.what;
     }
 }
 

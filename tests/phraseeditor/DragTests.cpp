@@ -1,0 +1,128 @@
+// The drag gestures in a test window on a memory bitmap with a scripted mouse, the gesture
+// run on a thread of its own as the window's job thread runs it.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "phraseeditor/PhraseEditorElement2.h"
+#include "tests/phraseeditor/PhraseEditorFixtures.h"
+#include "tests/ui/support/TestWindow.h"
+
+using namespace phrase_editor_testing;
+
+namespace {
+
+using Editor = PhraseEditorElement2;
+
+int applicationStandIn;
+
+// Own phrase of 1024 at 0 with notes of length 128 at 0 and 256 (both selected, the second
+// of pitch 62) and an unselected one at 512; 64 pixels a quarter, so a pixel is 4 ticks;
+// grid 64, display kind 2 (the guitar notes); the window has application data so that the grid
+// counts.
+struct DragWindow {
+    TestWindow* window = new TestWindow(PRect(0, 0, 400, 300));
+    Editor* editor = new Editor(nullptr, Editor::kOptionOwnsPhrases, 2);
+    PhraseInstance* phrase = LoosePhrase(0, 1024);
+    DragWindow()
+    {
+        window->SetRootElement(new UIElement(PRect(0, 0, 400, 300), "root", 0, 0, 64000, 0, 64000, 1, 0), false,
+            true, false);
+        window->RootElement()->AddChild(editor);
+        window->SetApplicationData(&applicationStandIn);
+        editor->SetFrame(PRect(0, 0, 400, 200));
+        editor->SetTimeRange(0, 1024);
+        editor->SetNoteRange(71, 48);
+        editor->userRowHeight = 8;
+        editor->rowHeight = 8;
+        editor->zoom = 64;
+        editor->SetPositionGrid(64);
+        AddNote(phrase->baseNotes, 0, 128, 60);
+        AddNote(phrase->baseNotes, 256, 128, 62);
+        AddNote(phrase->baseNotes, 512, 128, 64);
+        phrase->baseNotes.events[0].flags |= NOTE_SELECTED;
+        phrase->baseNotes.events[1].flags |= NOTE_SELECTED;
+        editor->AddPhrase(phrase);
+    }
+    ~DragWindow() { delete window; }
+    float rowY(int32 note) const { return float(editor->NoteToY(float(note))) - 4; }
+    std::vector<int32> lengths() const
+    {
+        std::vector<int32> out;
+        for (const PhraseNoteEvent& event : phrase->baseNotes.events)
+            out.push_back(event.length);
+        return out;
+    }
+};
+
+TEST(NoteLengthDrag, LengthsFollowThePointerOnTheGrid)
+{
+    struct Case {
+        const char* what;
+        uint32 modifiers;
+        float dx; // pixels right of the press
+        bool anchored;
+        std::vector<int32> lengths;
+        bool changed;
+    };
+    const std::vector<Case> cases = {
+        {"with grid 64 the shortest length is 64", 0, -40, false, {64, 64, 128}, true},
+        {"ten pixels longer, on the grid", 0, 10, false, {192, 192, 128}, true},
+        {"with Shift lengths follow the pointer", 1, -25, false, {28, 28, 128}, true},
+        {"with Shift at least 16 ticks", 1, -40, false, {16, 16, 128}, true},
+        {"Ctrl without an anchor: each its own", 2, 10, false, {192, 192, 128}, true},
+        {"Ctrl with an anchor: all take its length", 2 | 1, 5, true, {148, 148, 128}, true},
+        {"back where it was", 0, 0, false, {128, 128, 128}, false},
+    };
+    for (const Case& c : cases) {
+        DragWindow f;
+        f.phrase->baseNotes.events[0].length = c.anchored ? 60 : 128; // the anchor is note 1
+        const PPoint press(100, f.rowY(60));
+        f.window->SetModifiers(c.modifiers);
+        f.window->ScriptMouse({{PPoint(100 + c.dx / 2, press.y), 1}, {PPoint(100 + c.dx, press.y), 1},
+            {PPoint(100 + c.dx, press.y), 0}});
+        bool changed = false;
+        std::thread gesture([&] { changed = f.editor->DragNoteLengths(press, false, c.anchored ? f.phrase : nullptr, 1); });
+        gesture.join();
+        EXPECT_EQ(f.lengths(), c.lengths) << c.what;
+        EXPECT_EQ(changed, c.changed) << c.what;
+        EXPECT_TRUE(f.editor->eventPartsDirty[0] && f.editor->eventPartsDirty[1]) << c.what;
+    }
+}
+
+TEST(NoteLengthDrag, ARowChangeEndsTheGestureUnfitted)
+{
+    DragWindow f;
+    const PPoint press(100, f.rowY(60));
+    // Longer past the phrase's end, then another row: the gesture ends there, unfitted.
+    f.window->ScriptMouse({{PPoint(300, press.y), 1}, {PPoint(300, f.rowY(63)), 1}, {PPoint(350, f.rowY(63)), 1},
+        {PPoint(350, f.rowY(63)), 0}});
+    bool result = false;
+    std::thread gesture([&] { result = f.editor->DragNoteLengths(press, true, f.phrase, 0); });
+    gesture.join();
+    EXPECT_TRUE(result);
+    EXPECT_EQ(f.lengths(), (std::vector<int32>{960, 960, 128}));
+
+    // Without stopping, the same drag is fitted after the release: the note past the end is cut.
+    DragWindow g;
+    g.window->ScriptMouse({{PPoint(300, press.y), 1}, {PPoint(300, g.rowY(63)), 1}, {PPoint(300, g.rowY(63)), 0}});
+    std::thread fitted([&] { result = g.editor->DragNoteLengths(press, false, nullptr, 0); });
+    fitted.join();
+    EXPECT_TRUE(result);
+    EXPECT_EQ(g.lengths(), (std::vector<int32>{960, 768, 128}));
+}
+
+TEST(NoteLengthDrag, ThePointerOffTheRowsChangesNothing)
+{
+    DragWindow f;
+    const PPoint press(100, f.rowY(60));
+    f.window->ScriptMouse({{PPoint(300, 250), 1}, {PPoint(300, 250), 0}});
+    bool result = true;
+    std::thread gesture([&] { result = f.editor->DragNoteLengths(press, false, nullptr, 0); });
+    gesture.join();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(f.lengths(), (std::vector<int32>{128, 128, 128}));
+}
+
+} // namespace
