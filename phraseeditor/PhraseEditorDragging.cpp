@@ -18,12 +18,34 @@ using Editor = PhraseEditorElement2;
 
 constexpr int64 kPollInterval = 40000;
 constexpr int32 kShortestNote = 16;
+constexpr uint32 kShiftKey = 1;
 constexpr uint32 kCtrlKey = 2;
+// Of a note's end dragged with Ctrl and Shift: ticks it may overlap the next note.
+constexpr int32 kAllowedOverlap = 16;
+constexpr int32 kShortestDraggedEnd = 32;
 
 // A length dragged by the delta on the grid: at least 16 ticks and at least one grid.
 int32 draggedLength(int32 length, int32 delta, int32 grid)
 {
     return std::max(std::max(RoundTickToGrid(length + delta, grid), kShortestNote), grid);
+}
+
+// Polls the pointer every 40 ms while a button is held, handing each position to the step
+// (which takes what locks it needs); stops early when the step says so, and returns whether
+// it did.
+template <typename Step>
+bool pollUntilRelease(UIWindowBase* window, Step&& step)
+{
+    PPoint pointer;
+    int32 buttons = 0;
+    window->GetMouse(&pointer, &buttons);
+    while (buttons != 0) {
+        if (step(pointer))
+            return true;
+        Snooze(kPollInterval);
+        window->GetMouse(&pointer, &buttons);
+    }
+    return false;
 }
 
 } // namespace
@@ -95,19 +117,91 @@ bool Editor::DragNoteLengths(PPoint press, bool stopOnRowChange, PhraseInstance*
         changed = changed || delta != 0;
         return false;
     };
-    PPoint pointer;
-    int32 buttons = 0;
-    window->GetMouse(&pointer, &buttons);
-    while (buttons != 0) {
-        if (handle(pointer))
-            return true;
-        Snooze(kPollInterval);
-        window->GetMouse(&pointer, &buttons);
-    }
+    if (pollUntilRelease(window, handle))
+        return true;
     PMutexLocker locker(window->WindowLock());
     FitPhrasesToNotes();
     FitNoteRangeToPhrases();
     eventPartsDirty[0] = eventPartsDirty[1] = true;
+    Invalidate();
+    return changed;
+}
+
+bool Editor::DragNoteStartBetweenNeighbours(PPoint press, PhraseInstance* phrase, int32 index)
+{
+    UIWindowBase* window = effectiveWindow();
+    PhraseNoteList* list = ShownNoteList(phrase);
+    if (window == nullptr || list == nullptr || list->CountEvents() == 0)
+        return false;
+    index = std::clamp(index, 0, list->CountEvents() - 1);
+    int32 lower = 0;
+    int32 upper = 0;
+    int32 pressStart = 0;
+    {
+        PMutexLocker locker(window->WindowLock());
+        const PhraseNoteEvent& event = list->events[index];
+        pressStart = event.start;
+        if (index > 0)
+            lower = list->events[index - 1].start + list->events[index - 1].length;
+        upper = index + 1 < list->CountEvents() ? list->events[index + 1].start - event.length : phrase->GetLength();
+    }
+    bool changed = false;
+    pollUntilRelease(window, [&](PPoint pointer) {
+        if (pointer.x == press.x)
+            return false;
+        PMutexLocker locker(window->WindowLock());
+        int32 start = RoundTickToGrid(pressStart + dragDelta(pointer.x, press.x), PositionGrid());
+        if (start < lower)
+            start = lower;
+        if (start >= upper)
+            start = upper;
+        list->events[index].start = start;
+        Invalidate();
+        changed = true;
+        return false;
+    });
+    PMutexLocker locker(window->WindowLock());
+    Invalidate();
+    return changed;
+}
+
+bool Editor::DragNoteEnd(PPoint press, PhraseInstance* phrase, int32 index)
+{
+    UIWindowBase* window = effectiveWindow();
+    PhraseNoteList* list = ShownNoteList(phrase);
+    if (window == nullptr || list == nullptr || list->CountEvents() == 0)
+        return false;
+    index = std::clamp(index, 0, list->CountEvents() - 1);
+    int32 limit = 0;
+    int32 pressEnd = 0;
+    {
+        PMutexLocker locker(window->WindowLock());
+        const PhraseNoteEvent& event = list->events[index];
+        limit = index + 1 < list->CountEvents() ? list->events[index + 1].start : phrase->GetLength();
+        pressEnd = event.start + event.length;
+    }
+    bool changed = false;
+    pollUntilRelease(window, [&](PPoint pointer) {
+        if (pointer.x == press.x)
+            return false;
+        PMutexLocker locker(window->WindowLock());
+        PhraseNoteEvent& event = list->events[index];
+        const int32 grid = PositionGrid();
+        int32 length = RoundTickToGrid(pressEnd + dragDelta(pointer.x, press.x), grid) - event.start;
+        length = std::max(std::max(length, grid), kShortestDraggedEnd);
+        const bool overlapAllowed = (window->ModifierKeysNow() & (kShiftKey | kCtrlKey)) == (kShiftKey | kCtrlKey);
+        if (overlapAllowed) {
+            if (event.start + length >= limit + kAllowedOverlap)
+                length = limit - event.start + kAllowedOverlap;
+        } else if (event.start + length >= limit) {
+            length = limit - event.start;
+        }
+        event.length = length;
+        Invalidate();
+        changed = true;
+        return false;
+    });
+    PMutexLocker locker(window->WindowLock());
     Invalidate();
     return changed;
 }

@@ -243,6 +243,12 @@ public:
     // all take the anchor's); true when a length changed, or at once when stopOnRowChange is
     // set and the pointer reaches another row (then nothing is fitted).
     bool DragNoteLengths(PPoint press, bool stopOnRowChange, PhraseInstance* anchorPhrase, int32 anchorIndex);
+    // One note's start between the end of the note before and the start of the next less
+    // its length (the phrase's length for the last); true when it moved.
+    bool DragNoteStartBetweenNeighbours(PPoint press, PhraseInstance* phrase, int32 index);
+    // One note's end, at least one grid and 32 ticks long, up to the next note's start (16
+    // ticks past it with Ctrl and Shift) or the phrase's end; true when it moved.
+    bool DragNoteEnd(PPoint press, PhraseInstance* phrase, int32 index);
 
     // Deleting, moving and fitting notes (PhraseEditorFitting.cpp).
     void DeleteSelectedNotes();

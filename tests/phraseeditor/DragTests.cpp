@@ -2,6 +2,7 @@
 // run on a thread of its own as the window's job thread runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -123,6 +124,70 @@ TEST(NoteLengthDrag, ThePointerOffTheRowsChangesNothing)
     gesture.join();
     EXPECT_FALSE(result);
     EXPECT_EQ(f.lengths(), (std::vector<int32>{128, 128, 128}));
+}
+
+// One drag from (100, row of note 60) by dx pixels, then a release.
+void dragBy(DragWindow& f, float dx, uint32 modifiers)
+{
+    const float y = f.rowY(60);
+    f.window->SetModifiers(modifiers);
+    f.window->ScriptMouse({{PPoint(100 + dx, y), 1}, {PPoint(100 + dx, y), 1}, {PPoint(100 + dx, y), 0}});
+}
+
+TEST(NoteEndDrag, TheEndStopsAtTheNextNote)
+{
+    struct Case {
+        const char* what;
+        int32 index;
+        float dx;
+        uint32 modifiers;
+        int32 length;
+        bool moved;
+    };
+    // Notes 0+128, 256+128 and 512+128 of a 1024 phrase; 4 ticks a pixel, grid 64.
+    const std::vector<Case> cases = {
+        {"up to the next note's start", 0, 40, 0, 256, true},
+        {"with Ctrl and Shift at most 16 ticks into the next", 0, 40, 3, 272, true},
+        {"with Ctrl and Shift short of that", 0, 33, 3, 260, true},
+        {"with Shift alone no overlap", 0, 33, 1, 256, true},
+        {"at least one grid", 0, -40, 0, 64, true},
+        {"at least 32 ticks", 0, -30, 1, 32, true},
+        {"the last note stops at the phrase's end", 2, 200, 0, 512, true},
+        {"an index past the end is the last note", 7, 200, 0, 512, true},
+        {"no horizontal motion", 0, 0, 0, 128, false},
+    };
+    for (const Case& c : cases) {
+        DragWindow f;
+        dragBy(f, c.dx, c.modifiers);
+        bool moved = false;
+        std::thread gesture([&] { moved = f.editor->DragNoteEnd(PPoint(100, f.rowY(60)), f.phrase, c.index); });
+        gesture.join();
+        EXPECT_EQ(f.phrase->baseNotes.events[std::min(c.index, 2)].length, c.length) << c.what;
+        EXPECT_EQ(moved, c.moved) << c.what;
+    }
+}
+
+TEST(NoteStartDrag, BetweenTheNeighbours)
+{
+    struct Case {
+        const char* what;
+        float dx;
+        int32 start;
+    };
+    // The middle note (256+128) moves between the first's end (128) and 512 - 128.
+    const std::vector<Case> cases = {
+        {"on the grid", 10, 320},
+        {"not before the note before ends", -60, 128},
+        {"not past the next note less its length", 40, 384},
+    };
+    for (const Case& c : cases) {
+        DragWindow f;
+        dragBy(f, c.dx, 0);
+        std::thread gesture([&] { f.editor->DragNoteStartBetweenNeighbours(PPoint(100, f.rowY(60)), f.phrase, 1); });
+        gesture.join();
+        EXPECT_EQ(f.phrase->baseNotes.events[1].start, c.start) << c.what;
+        EXPECT_EQ(f.phrase->baseNotes.events[1].length, 128) << c.what;
+    }
 }
 
 } // namespace
