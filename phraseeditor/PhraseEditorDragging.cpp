@@ -127,35 +127,25 @@ bool Editor::DragNoteLengths(PPoint press, bool stopOnRowChange, PhraseInstance*
     return changed;
 }
 
-bool Editor::DragNoteStartBetweenNeighbours(PPoint press, PhraseInstance* phrase, int32 index)
+bool Editor::dragOneNote(PPoint press, PhraseInstance* phrase, int32 index,
+    const std::function<void(const PhraseNoteList& list, int32 index)>& prepare,
+    const std::function<void(PhraseNoteEvent& event, int32 delta, int32 grid, uint32 modifiers)>& step)
 {
     UIWindowBase* window = effectiveWindow();
     PhraseNoteList* list = ShownNoteList(phrase);
     if (window == nullptr || list == nullptr || list->CountEvents() == 0)
         return false;
     index = std::clamp(index, 0, list->CountEvents() - 1);
-    int32 lower = 0;
-    int32 upper = 0;
-    int32 pressStart = 0;
     {
         PMutexLocker locker(window->WindowLock());
-        const PhraseNoteEvent& event = list->events[index];
-        pressStart = event.start;
-        if (index > 0)
-            lower = list->events[index - 1].start + list->events[index - 1].length;
-        upper = index + 1 < list->CountEvents() ? list->events[index + 1].start - event.length : phrase->GetLength();
+        prepare(*list, index);
     }
     bool changed = false;
     pollUntilRelease(window, [&](PPoint pointer) {
         if (pointer.x == press.x)
             return false;
         PMutexLocker locker(window->WindowLock());
-        int32 start = RoundTickToGrid(pressStart + dragDelta(pointer.x, press.x), PositionGrid());
-        if (start < lower)
-            start = lower;
-        if (start >= upper)
-            start = upper;
-        list->events[index].start = start;
+        step(list->events[index], dragDelta(pointer.x, press.x), PositionGrid(), window->ModifierKeysNow());
         Invalidate();
         changed = true;
         return false;
@@ -165,43 +155,44 @@ bool Editor::DragNoteStartBetweenNeighbours(PPoint press, PhraseInstance* phrase
     return changed;
 }
 
+bool Editor::DragNoteStartBetweenNeighbours(PPoint press, PhraseInstance* phrase, int32 index)
+{
+    int32 lower = 0;
+    int32 upper = 0;
+    int32 pressStart = 0;
+    auto prepare = [&](const PhraseNoteList& list, int32 at) {
+        const PhraseNoteEvent& event = list.events[at];
+        pressStart = event.start;
+        if (at > 0)
+            lower = list.events[at - 1].start + list.events[at - 1].length;
+        upper = at + 1 < list.CountEvents() ? list.events[at + 1].start - event.length : phrase->GetLength();
+    };
+    auto step = [&](PhraseNoteEvent& event, int32 delta, int32 grid, uint32) {
+        const int32 start = RoundTickToGrid(pressStart + delta, grid);
+        event.start = start < lower ? lower : (start >= upper ? upper : start);
+    };
+    return dragOneNote(press, phrase, index, prepare, step);
+}
+
 bool Editor::DragNoteEnd(PPoint press, PhraseInstance* phrase, int32 index)
 {
-    UIWindowBase* window = effectiveWindow();
-    PhraseNoteList* list = ShownNoteList(phrase);
-    if (window == nullptr || list == nullptr || list->CountEvents() == 0)
-        return false;
-    index = std::clamp(index, 0, list->CountEvents() - 1);
     int32 limit = 0;
     int32 pressEnd = 0;
-    {
-        PMutexLocker locker(window->WindowLock());
-        const PhraseNoteEvent& event = list->events[index];
-        limit = index + 1 < list->CountEvents() ? list->events[index + 1].start : phrase->GetLength();
+    auto prepare = [&](const PhraseNoteList& list, int32 at) {
+        const PhraseNoteEvent& event = list.events[at];
+        limit = at + 1 < list.CountEvents() ? list.events[at + 1].start : phrase->GetLength();
         pressEnd = event.start + event.length;
-    }
-    bool changed = false;
-    pollUntilRelease(window, [&](PPoint pointer) {
-        if (pointer.x == press.x)
-            return false;
-        PMutexLocker locker(window->WindowLock());
-        PhraseNoteEvent& event = list->events[index];
-        const int32 grid = PositionGrid();
-        int32 length = RoundTickToGrid(pressEnd + dragDelta(pointer.x, press.x), grid) - event.start;
+    };
+    auto step = [&](PhraseNoteEvent& event, int32 delta, int32 grid, uint32 modifiers) {
+        int32 length = RoundTickToGrid(pressEnd + delta, grid) - event.start;
         length = std::max(std::max(length, grid), kShortestDraggedEnd);
-        const bool overlapAllowed = (window->ModifierKeysNow() & (kShiftKey | kCtrlKey)) == (kShiftKey | kCtrlKey);
-        if (overlapAllowed) {
+        if ((modifiers & (kShiftKey | kCtrlKey)) == (kShiftKey | kCtrlKey)) {
             if (event.start + length >= limit + kAllowedOverlap)
                 length = limit - event.start + kAllowedOverlap;
         } else if (event.start + length >= limit) {
             length = limit - event.start;
         }
         event.length = length;
-        Invalidate();
-        changed = true;
-        return false;
-    });
-    PMutexLocker locker(window->WindowLock());
-    Invalidate();
-    return changed;
+    };
+    return dragOneNote(press, phrase, index, prepare, step);
 }

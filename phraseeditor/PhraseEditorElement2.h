@@ -515,6 +515,11 @@ private:
     bool stepScrollAnimation();
     // Ticks the pointer moved from the press.
     int32 dragDelta(float x, float pressX) const;
+    // One note's drag (its index clamped into the shown list): prepare reads what the press
+    // fixes, step applies each horizontal move; both under the window lock. True when it moved.
+    bool dragOneNote(PPoint press, PhraseInstance* phrase, int32 index,
+        const std::function<void(const PhraseNoteList& list, int32 index)>& prepare,
+        const std::function<void(PhraseNoteEvent& event, int32 delta, int32 grid, uint32 modifiers)>& step);
     // The two fitting paths over a list that phrase gives (the guitar or definition notes).
     bool fitTrackPhrases(PhraseNoteList& (*notesOf)(PhraseInstance&), bool definitions);
     bool fitOwnPhrases(PhraseNoteList& (*notesOf)(PhraseInstance&));
