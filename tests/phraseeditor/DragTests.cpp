@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
+#include "core/SystemTime.h"
+#include "draw/PBitmap.h"
 #include "phraseeditor/PhraseEditorElement2.h"
 #include "tests/phraseeditor/PhraseEditorFixtures.h"
 #include "tests/ui/support/TestWindow.h"
@@ -188,6 +191,35 @@ TEST(NoteStartDrag, BetweenTheNeighbours)
         EXPECT_EQ(f.phrase->baseNotes.events[1].start, c.start) << c.what;
         EXPECT_EQ(f.phrase->baseNotes.events[1].length, 128) << c.what;
     }
+}
+
+TEST(NoteLengthDrag, DrawingWhileTheGestureRuns)
+{
+    DragWindow f;
+    const float y = f.rowY(60);
+    std::vector<std::pair<PPoint, int32>> script;
+    for (int32 i = 0; i < 12; ++i)
+        script.push_back({PPoint(100 + 3 * i, y), 1});
+    script.push_back({PPoint(136, y), 0});
+    f.window->ScriptMouse(script);
+    std::atomic<bool> done{false};
+    std::thread gesture([&] {
+        f.editor->DragNoteLengths(PPoint(100, y), false, nullptr, 0);
+        done = true;
+    });
+    PBitmap bitmap(PRect(0, 0, 400, 200), 4);
+    int32 frames = 0;
+    while (!done.load()) {
+        ASSERT_TRUE(f.window->LockWindow());
+        f.editor->Draw(&bitmap);
+        f.window->UnlockWindow();
+        ++frames;
+        Snooze(5000);
+    }
+    gesture.join();
+    EXPECT_GT(frames, 1);
+    // The last held position is 33 pixels right: 132 ticks, 128 + 132 = 260, 256 on the grid.
+    EXPECT_EQ(f.lengths(), (std::vector<int32>{256, 256, 128}));
 }
 
 } // namespace
