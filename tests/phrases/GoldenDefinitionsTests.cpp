@@ -16,7 +16,9 @@
 #include "music/phrases/PhraseDef.h"
 #include "music/phrases/variations/BuiltinVariations.h"
 #include "music/phrases/variations/ExpressionVariations.h"
+#include "music/phrases/variations/NoteFilterVariations.h"
 #include "music/phrases/variations/NoteLengthVariations.h"
+#include "music/phrases/variations/PitchVariations.h"
 #include "music/phrases/variations/TimingVariations.h"
 #include "music/phrases/variations/VelocityVariations.h"
 
@@ -81,6 +83,10 @@ std::string applyName(PhraseApplyFunction apply)
         {ApplyVelocityGenerator, "ApplyVelocityGenerator"},
         {ApplyVelocityRange, "ApplyVelocityRange"},
         {ApplyAccents, "ApplyAccents"},
+        {ApplyTranspose, "ApplyTranspose"},
+        {ApplyLimitNoteRange, "ApplyLimitNoteRange"},
+        {ApplyShowHideChordNotes, "ApplyShowHideChordNotes"},
+        {ApplyExtractNotes, "ApplyExtractNotes"},
     };
     for (auto [function, name] : known) {
         if (function == apply)

@@ -288,8 +288,8 @@ TEST(PhraseInstanceEdit, FreezingTheRenderedNotes)
     PhraseController* transpose = MakeVariation("Transpose", 0, {"semitones"});
     transpose->apply = recordTranspose;
     library.AddVariation(transpose);
-    PhraseController* found = nullptr;
-    ASSERT_EQ(library.FindByName("Transpose", &found), 0);
+    // The built-in "Transpose" is found first by name; this test's own records its applications.
+    PhraseController* found = transpose;
 
     for (const bool absolute : {false, true}) {
         const char* what = absolute ? "with an absolute note" : "chord notes only";

@@ -30,8 +30,9 @@ TEST(VariationDB, RegistersTheBuiltInVariationsSortedByName)
     EXPECT_STREQ(library.GetFolder(), folder.Path().c_str());
     EXPECT_STREQ(library.GetExtension(), "lua");
     const std::vector<std::string> names = {"Accents 4ths/8ths/16ths", "Adjust Note Lengths",
-        "Adjust Note Lengths v2", "Audio Gain", "Expression", "Make Monophonic", "MIDI Echo", "Rests",
-        "Simplify Phrase", "Staccato-Legato", "Strumming", "Swing", "Velocity", "Velocity Generator", "Velocity Range"};
+        "Adjust Note Lengths v2", "Audio Gain", "Expression", "Extract Notes", "Limit Note Range", "Make Monophonic",
+        "MIDI Echo", "Rests", "Show/Hide Non-Existent Chord Notes", "Simplify Phrase", "Staccato-Legato", "Strumming",
+        "Swing", "Transpose", "Velocity", "Velocity Generator", "Velocity Range"};
     ASSERT_EQ(library.CountRecords(), int32(names.size()));
     for (int32 i = 0; i < library.CountRecords(); i++) {
         const Record2* record = library.GetRecord(i);
@@ -138,15 +139,17 @@ TEST(VariationDB, CollectByCategory)
 
     // The built-in ones come first, in record order; the added ones after them.
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationRhythm, false, 0)),
-        (std::vector<std::string>{"Adjust Note Lengths", "Adjust Note Lengths v2", "Rests", "Staccato-Legato", "Swing",
-            "Velocity", "swing", "Swing", "Accent"}));
+        (std::vector<std::string>{"Adjust Note Lengths", "Adjust Note Lengths v2", "Extract Notes", "Rests",
+            "Staccato-Legato", "Swing", "Velocity", "swing", "Swing", "Accent"}));
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationRhythm, true, 0)),
-        (std::vector<std::string>{"Accent", "Adjust Note Lengths", "Adjust Note Lengths v2", "Rests",
-            "Staccato-Legato", "Swing", "Swing", "Velocity", "swing"}));
+        (std::vector<std::string>{"Accent", "Adjust Note Lengths", "Adjust Note Lengths v2", "Extract Notes",
+            "Rests", "Staccato-Legato", "Swing", "Swing", "Velocity", "swing"}));
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationPitch, false, 0x400)),
-        (std::vector<std::string>{"Make Monophonic", "Transpose"}));
+        (std::vector<std::string>{"Limit Note Range", "Make Monophonic", "Show/Hide Non-Existent Chord Notes",
+            "Transpose", "Transpose"}));
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationPitch, false, 0)),
-        (std::vector<std::string>{"Make Monophonic", "Octaver", "Transpose"}));
+        (std::vector<std::string>{"Limit Note Range", "Make Monophonic", "Show/Hide Non-Existent Chord Notes",
+            "Transpose", "Octaver", "Transpose"}));
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationVelocity, true, 0)),
         (std::vector<std::string>{"Accents 4ths/8ths/16ths", "Expression", "Velocity", "Velocity Generator",
             "Velocity Range"}));
@@ -165,7 +168,7 @@ TEST(VariationDB, FilesOfTheFolderNeverBecomeRecords)
     {
         VariationDB library(folder.Path().c_str());
         const int32 builtIn = library.CountRecords();
-        EXPECT_EQ(builtIn, 15) << "the built-in variations only";
+        EXPECT_EQ(builtIn, 19) << "the built-in variations only";
         PhraseController* out = nullptr;
         EXPECT_EQ(library.FindByName("Evil", &out), -1);
         library.LoadFile(folder.Path().c_str(), (folder.Path() + "/x.lua").c_str(), 0);

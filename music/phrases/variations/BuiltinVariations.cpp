@@ -5,14 +5,16 @@
 
 #include "music/phrases/PhraseController.h"
 #include "music/phrases/variations/ExpressionVariations.h"
+#include "music/phrases/variations/NoteFilterVariations.h"
 #include "music/phrases/variations/NoteLengthVariations.h"
+#include "music/phrases/variations/PitchVariations.h"
 #include "music/phrases/variations/TimingVariations.h"
 #include "music/phrases/variations/VelocityVariations.h"
 
 namespace {
 
 // Each variation adds its definition function here.
-constexpr std::array<VariationDefinition, 15> kDefinitions = {
+constexpr std::array<VariationDefinition, 19> kDefinitions = {
     InitializeExpression,
     InitializeAudioGain,
     InitializeAdjustNoteLengths,
@@ -28,6 +30,10 @@ constexpr std::array<VariationDefinition, 15> kDefinitions = {
     InitializeVelocityGenerator,
     InitializeVelocityRange,
     InitializeAccents,
+    InitializeTranspose,
+    InitializeLimitNoteRange,
+    InitializeShowHideChordNotes,
+    InitializeExtractNotes,
 };
 
 PhraseController* create(VariationDefinition define)
@@ -67,4 +73,9 @@ PhraseController* CreateStrummingController()
 PhraseController* CreateSwingController()
 {
     return create(InitializeSwing);
+}
+
+PhraseController* CreateTransposeController()
+{
+    return create(InitializeTranspose);
 }

@@ -18,3 +18,4 @@ PhraseController* CreateAudioGainController();
 PhraseController* CreateStaccatoLegatoController();
 PhraseController* CreateStrummingController();
 PhraseController* CreateSwingController();
+PhraseController* CreateTransposeController();
