@@ -16,6 +16,7 @@
 #include "music/phrases/PhraseDef.h"
 #include "music/phrases/variations/BuiltinVariations.h"
 #include "music/phrases/variations/ExpressionVariations.h"
+#include "music/phrases/variations/NoteAddingVariations.h"
 #include "music/phrases/variations/NoteFilterVariations.h"
 #include "music/phrases/variations/NoteLengthVariations.h"
 #include "music/phrases/variations/PitchVariations.h"
@@ -87,6 +88,9 @@ std::string applyName(PhraseApplyFunction apply)
         {ApplyLimitNoteRange, "ApplyLimitNoteRange"},
         {ApplyShowHideChordNotes, "ApplyShowHideChordNotes"},
         {ApplyExtractNotes, "ApplyExtractNotes"},
+        {ApplyAddInterval, "ApplyAddInterval"},
+        {ApplyAddChordNotes, "ApplyAddChordNotes"},
+        {ApplySpreadChordNotes, "ApplySpreadChordNotes"},
     };
     for (auto [function, name] : known) {
         if (function == apply)

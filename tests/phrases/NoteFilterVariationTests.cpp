@@ -9,20 +9,6 @@
 
 namespace {
 
-PhraseNoteEvent ChordNote(int32 start, int32 index)
-{
-    PhraseNoteEvent event;
-    event.Init(start, 64, index, 0, 0, 0);
-    return event;
-}
-
-PhraseNoteEvent ScaleNote(int32 start, int32 degree)
-{
-    PhraseNoteEvent event;
-    event.Init(start, 64, degree, 0, 0);
-    return event;
-}
-
 PhraseNoteEvent BassNote(int32 start, int32 index)
 {
     PhraseNoteEvent event;
@@ -57,7 +43,7 @@ TEST(ShowHideChordNotesVariation, SetsOrClearsTheFlagAlone)
         NOTE_SCALE | NOTE_LOCKED};
     std::vector<PhraseNoteEvent> notes;
     for (uint32 flags : mixed) {
-        PhraseNoteEvent event = ChordNote(int32(notes.size()) * 64, 0);
+        PhraseNoteEvent event = ChordNoteAt(int32(notes.size()) * 64, 0);
         event.flags = flags;
         notes.push_back(event);
     }
@@ -78,8 +64,8 @@ TEST(ShowHideChordNotesVariation, SetsOrClearsTheFlagAlone)
     EXPECT_EQ(flagsOf(phrase->workingNotes), shown) << "Show";
 
     VariationSong song;
-    PhraseInstance* first = song.Place(0, 1024, {ChordNote(0, 3)});
-    PhraseInstance* second = song.Place(1024, 1024, {ChordNote(0, 4)});
+    PhraseInstance* first = song.Place(0, 1024, {ChordNoteAt(0, 3)});
+    PhraseInstance* second = song.Place(1024, 1024, {ChordNoteAt(0, 4)});
     showHide->SetParamValue(0, 1);
     song.ApplyInRange(*showHide, 0, 4096);
     EXPECT_EQ(first->workingNotes.events[0].flags, NOTE_CHORD | NOTE_NO_WRAP) << "over a track";
@@ -95,20 +81,20 @@ TEST(ExtractNotesVariation, KeepsOnlyTheNotesPassed)
         std::vector<int32> kept; // starts
     };
     const std::vector<Case> cases = {
-        {"the defaults pass chord notes 0 and 2", {}, {ChordNote(0, 0), ChordNote(64, 1), ChordNote(128, 2)}, {0, 128}},
+        {"the defaults pass chord notes 0 and 2", {}, {ChordNoteAt(0, 0), ChordNoteAt(64, 1), ChordNoteAt(128, 2)}, {0, 128}},
         {"an absolute 60 passed", {60, -1, -1, -1}, {NoteAt(0, 64, 60), NoteAt(64, 64, 61)}, {0}},
         {"an absolute 60 with the defaults", {}, {NoteAt(0, 64, 60)}, {}},
         {"the bass passes with 128, whatever its index", {128, -1, -1, -1}, {BassNote(0, 0), BassNote(64, 5)},
             {0, 64}},
         {"the bass without 128", {}, {BassNote(0, 0)}, {}},
-        {"scale degrees from 130", {130, 133, -1, -1}, {ScaleNote(0, 0), ScaleNote(64, 1), ScaleNote(128, 3)},
+        {"scale degrees from 130", {130, 133, -1, -1}, {ScaleNoteAt(0, 0), ScaleNoteAt(64, 1), ScaleNoteAt(128, 3)},
             {0, 128}},
-        {"a scale degree past 11 never passes", {141, -1, -1, -1}, {ScaleNote(0, 11), ScaleNote(64, 12)}, {0}},
-        {"a chord note past 9 never passes", {159, -1, -1, -1}, {ChordNote(0, 9), ChordNote(64, 10)}, {0}},
-        {"a chord value does not pass a scale degree", {150, -1, -1, -1}, {ScaleNote(0, 0), ChordNote(64, 0)}, {64}},
-        {"a semitone note always goes", {150, 130, 128, 3}, {SemitoneNote(0), ChordNote(64, 0)}, {64}},
+        {"a scale degree past 11 never passes", {141, -1, -1, -1}, {ScaleNoteAt(0, 11), ScaleNoteAt(64, 12)}, {0}},
+        {"a chord note past 9 never passes", {159, -1, -1, -1}, {ChordNoteAt(0, 9), ChordNoteAt(64, 10)}, {0}},
+        {"a chord value does not pass a scale degree", {150, -1, -1, -1}, {ScaleNoteAt(0, 0), ChordNoteAt(64, 0)}, {64}},
+        {"a semitone note always goes", {150, 130, 128, 3}, {SemitoneNote(0), ChordNoteAt(64, 0)}, {64}},
         {"all four -1 remove everything", {-1, -1, -1, -1},
-            {ChordNote(0, 0), ScaleNote(64, 0), BassNote(128, 0), NoteAt(192, 64, 60)}, {}},
+            {ChordNoteAt(0, 0), ScaleNoteAt(64, 0), BassNote(128, 0), NoteAt(192, 64, 60)}, {}},
     };
     for (const Case& c : cases) {
         auto extract = Defined(InitializeExtractNotes);
@@ -123,8 +109,8 @@ TEST(ExtractNotesVariation, KeepsOnlyTheNotesPassed)
 TEST(ExtractNotesVariation, OverATrackEachPhraseLosesItsOthers)
 {
     VariationSong song;
-    PhraseInstance* first = song.Place(0, 1024, {ChordNote(0, 0), ChordNote(64, 1)});
-    PhraseInstance* second = song.Place(1024, 1024, {ChordNote(0, 1), ChordNote(64, 2)});
+    PhraseInstance* first = song.Place(0, 1024, {ChordNoteAt(0, 0), ChordNoteAt(64, 1)});
+    PhraseInstance* second = song.Place(1024, 1024, {ChordNoteAt(0, 1), ChordNoteAt(64, 2)});
     auto extract = Defined(InitializeExtractNotes);
     song.ApplyInRange(*extract, 0, 4096);
     EXPECT_EQ(StartsOf(first->workingNotes), std::vector<int32>{0});

@@ -5,18 +5,12 @@
 #include <vector>
 
 #include "VariationFixtures.h"
+#include "music/phrases/HarmonyContext.h"
+#include "music/phrases/NoteRendering.h"
 #include "music/phrases/variations/BuiltinVariations.h"
 #include "music/phrases/variations/PitchVariations.h"
 
 namespace {
-
-// A chord note: index, steps, semitones and octaves.
-PhraseNoteEvent ChordNoteAt(int32 start, int32 index, int32 steps = 0, int32 semitones = 0, int32 octaves = 0)
-{
-    PhraseNoteEvent event;
-    event.Init(start, 128, index, steps, semitones, octaves);
-    return event;
-}
 
 // The slot follows a curve holding the value over the first bars.
 void Automate(PhraseController& controller, int32 slot, float value)
@@ -169,4 +163,36 @@ TEST(LimitNoteRangeVariation, ReadsTheRangeAtEachPhrase)
     song.ApplyInRange(*limit, 0, 4096);
     EXPECT_EQ(first->workingNotes.events[0].note_rendered, 70);
     EXPECT_EQ(second->workingNotes.events[0].note_rendered, -1000) << "70 down to 58, under 60";
+}
+
+TEST(LimitNoteRangeVariation, ATrackOverThreeOctavesRendersWithinTheRange)
+{
+    HarmonyContext harmony;
+    harmony.SetDefaults();
+    auto render = [&harmony](PhraseNoteEvent& event) {
+        return RenderPhraseNotes(event, harmony.GetChordAt(0), harmony.GetScaleAt(0), false, false, 0, 0, true);
+    };
+    VariationSong song;
+    std::vector<PhraseInstance*> placed;
+    for (int32 octave : {-2, 0, 2}) {
+        PhraseNoteEvent root = ChordNoteAt(0, 0, 0, 0, octave);
+        PhraseNoteEvent fifth = ChordNoteAt(128, 2, 0, 0, octave);
+        root.note_rendered = render(root);
+        fifth.note_rendered = render(fifth);
+        placed.push_back(song.Place(int32(placed.size()) * 1024, 1024, {root, fifth}));
+    }
+    ASSERT_EQ(placed[0]->workingNotes.events[0].note_rendered, 36);
+    ASSERT_EQ(placed[2]->workingNotes.events[1].note_rendered, 91);
+    auto limit = Defined(InitializeLimitNoteRange);
+    limit->SetParamValue(0, 48);
+    limit->SetParamValue(1, 59);
+    song.ApplyInRange(*limit, 0, 4096);
+    for (PhraseInstance* phrase : placed) {
+        ASSERT_EQ(phrase->workingNotes.CountEvents(), 2);
+        EXPECT_EQ(render(phrase->workingNotes.events[0]), 48) << "every C at C3";
+        EXPECT_EQ(render(phrase->workingNotes.events[1]), 55) << "every G at G3";
+        for (const PhraseNoteEvent& event : phrase->workingNotes.events) {
+            EXPECT_EQ(event.flags & NOTE_EXCLUDED, 0u);
+        }
+    }
 }

@@ -20,6 +20,22 @@ inline PhraseNoteEvent NoteAt(int32 start, int32 length, int32 note = 60)
     return event;
 }
 
+// A chord note (NOTE_CHORD) of 128 ticks with step, semitone and octave offsets.
+inline PhraseNoteEvent ChordNoteAt(int32 start, int32 index, int32 steps = 0, int32 semitones = 0, int32 octaves = 0)
+{
+    PhraseNoteEvent event;
+    event.Init(start, 128, index, steps, semitones, octaves);
+    return event;
+}
+
+// A scale degree (NOTE_SCALE) of 128 ticks.
+inline PhraseNoteEvent ScaleNoteAt(int32 start, int32 degree)
+{
+    PhraseNoteEvent event;
+    event.Init(start, 128, degree, 0, 0);
+    return event;
+}
+
 // A phrase on no track (position 0) of the length, with the notes as its working notes.
 inline std::unique_ptr<PhraseInstance> PhraseWith(const std::vector<PhraseNoteEvent>& notes, int32 length)
 {

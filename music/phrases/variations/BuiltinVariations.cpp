@@ -5,6 +5,7 @@
 
 #include "music/phrases/PhraseController.h"
 #include "music/phrases/variations/ExpressionVariations.h"
+#include "music/phrases/variations/NoteAddingVariations.h"
 #include "music/phrases/variations/NoteFilterVariations.h"
 #include "music/phrases/variations/NoteLengthVariations.h"
 #include "music/phrases/variations/PitchVariations.h"
@@ -14,7 +15,7 @@
 namespace {
 
 // Each variation adds its definition function here.
-constexpr std::array<VariationDefinition, 19> kDefinitions = {
+constexpr std::array<VariationDefinition, 22> kDefinitions = {
     InitializeExpression,
     InitializeAudioGain,
     InitializeAdjustNoteLengths,
@@ -34,6 +35,9 @@ constexpr std::array<VariationDefinition, 19> kDefinitions = {
     InitializeLimitNoteRange,
     InitializeShowHideChordNotes,
     InitializeExtractNotes,
+    InitializeAddInterval,
+    InitializeAddChordNotes,
+    InitializeSpreadChordNotes,
 };
 
 PhraseController* create(VariationDefinition define)

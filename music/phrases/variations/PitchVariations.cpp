@@ -7,6 +7,7 @@
 #include "music/generators/bodies/BodyOptions.h"
 #include "music/phrases/PhraseController.h"
 #include "music/phrases/PhraseInstance.h"
+#include "music/phrases/variations/NoteFields.h"
 #include "music/phrases/variations/VariationSlots.h"
 
 namespace {
@@ -37,12 +38,6 @@ int32 flooredOption(const PhraseController& controller, int32 slot, int32 tick)
     return TruncateToInt32(std::floor(double(ReadOption(controller, slot, tick))));
 }
 
-// The 8-bit sum, wrapping as the event's fields do.
-int8 wrappingAdd(int8 field, int32 amount)
-{
-    return int8(uint8(uint32(uint8(field)) + uint32(amount)));
-}
-
 int8 asByte(int32 value)
 {
     return int8(uint8(uint32(value)));
@@ -59,14 +54,14 @@ bool fitIntoRange(PhraseNoteEvent& event, int32 low, int32 high, bool transpose)
     if (note > high) {
         while (note > high) {
             note -= 12;
-            event.oct = wrappingAdd(event.oct, -1);
+            event.oct = WrappingAddToByte(event.oct, -1);
         }
         event.note_rendered = int16(note);
         return note >= low;
     }
     while (note < low) {
         note += 12;
-        event.oct = wrappingAdd(event.oct, 1);
+        event.oct = WrappingAddToByte(event.oct, 1);
     }
     event.note_rendered = int16(note);
     return note <= high;
@@ -99,9 +94,9 @@ void ApplyTranspose(PhraseController* controller, PhraseApplyTarget target, Harm
             const int32 semitones = flooredOption(*controller, 0, tick);
             const int32 octaves = flooredOption(*controller, 1, tick);
             const int32 steps = flooredOption(*controller, 2, tick);
-            event.oct = wrappingAdd(event.oct, octaves);
-            event.semi = wrappingAdd(event.semi, semitones);
-            event.steps = wrappingAdd(event.steps, steps);
+            event.oct = WrappingAddToByte(event.oct, octaves);
+            event.semi = WrappingAddToByte(event.semi, semitones);
+            event.steps = WrappingAddToByte(event.steps, steps);
             phrase.noteDetailOffsets[0] = asByte(octaves);
             phrase.noteDetailOffsets[1] = asByte(steps);
             phrase.noteDetailOffsets[2] = asByte(semitones);
