@@ -159,6 +159,14 @@ TEST(AddChordNotesVariation, ANoteWithoutAChordNoteAboveStillLeavesTheListInOrde
     EXPECT_EQ(rendered, (std::vector<int32>{60, 64, 67, 127, 60}))
         << "the E found above C merged with the E already there";
 
+    PhraseNoteEvent hidden = ChordNoteAt(0, 4);
+    hidden.flags |= NOTE_NO_WRAP;
+    hidden.note_rendered = 0;
+    auto withHidden = PhraseWith({hidden, NoteAt(256, 128, 60)}, 1024);
+    addChordNotes->Apply(withHidden.get(), &harmony);
+    EXPECT_EQ(renderedOf(withHidden->workingNotes), (std::vector<int32>{0, 60, 64}))
+        << "a fifth chord note hidden under a triad gains nothing, the C after it its E";
+
     auto noHarmony = PhraseWith({NoteAt(0, 128, 60)}, 1024);
     addChordNotes->Apply(noHarmony.get(), nullptr);
     EXPECT_EQ(noHarmony->workingNotes.CountEvents(), 1) << "nothing without a harmony";

@@ -160,8 +160,11 @@ void addChordNotes(PhraseController& controller, PhraseInstance& phrase, Harmony
         BasicChord* chord = harmony.GetChordAt(SaturateToInt32(int64(position) + event.start));
         PhraseNoteEvent rendered = event;
         const int16 note = RenderPhraseNotes(rendered, chord, scale, false, false, 0, 0, true);
+        // A note that does not sound (a hidden non-existent chord note) has no pitch to start from.
+        if (note < 0)
+            continue;
         PhraseNoteEvent found;
-        if (note < 0 || !findChordNote(event, note, count, scale, chord, found))
+        if (!findChordNote(event, note, count, scale, chord, found))
             break;
         notes.AppendEvent(found);
         for (int32 r = 3; r <= polyphony; r++) {
