@@ -20,6 +20,7 @@
 #include "music/phrases/variations/NoteFilterVariations.h"
 #include "music/phrases/variations/NoteLengthVariations.h"
 #include "music/phrases/variations/PitchVariations.h"
+#include "music/phrases/variations/RhythmVariations.h"
 #include "music/phrases/variations/TimingVariations.h"
 #include "music/phrases/variations/VelocityVariations.h"
 
@@ -91,6 +92,7 @@ std::string applyName(PhraseApplyFunction apply)
         {ApplyAddInterval, "ApplyAddInterval"},
         {ApplyAddChordNotes, "ApplyAddChordNotes"},
         {ApplySpreadChordNotes, "ApplySpreadChordNotes"},
+        {ApplyExtractRhythm, "ApplyExtractRhythm"},
     };
     for (auto [function, name] : known) {
         if (function == apply)

@@ -31,7 +31,7 @@ TEST(VariationDB, RegistersTheBuiltInVariationsSortedByName)
     EXPECT_STREQ(library.GetExtension(), "lua");
     const std::vector<std::string> names = {"Accents 4ths/8ths/16ths", "Add Chord Notes", "Add Interval",
         "Adjust Note Lengths", "Adjust Note Lengths v2", "Audio Gain", "Expression", "Extract Notes",
-        "Limit Note Range", "Make Monophonic", "MIDI Echo", "Rests", "Show/Hide Non-Existent Chord Notes",
+        "Extract Rhythm", "Limit Note Range", "Make Monophonic", "MIDI Echo", "Rests", "Show/Hide Non-Existent Chord Notes",
         "Simplify Phrase", "Spread Out Chord Notes", "Staccato-Legato", "Strumming", "Swing", "Transpose", "Velocity",
         "Velocity Generator", "Velocity Range"};
     ASSERT_EQ(library.CountRecords(), int32(names.size()));
@@ -140,11 +140,11 @@ TEST(VariationDB, CollectByCategory)
 
     // The built-in ones come first, in record order; the added ones after them.
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationRhythm, false, 0)),
-        (std::vector<std::string>{"Adjust Note Lengths", "Adjust Note Lengths v2", "Extract Notes", "Rests",
-            "Staccato-Legato", "Swing", "Velocity", "swing", "Swing", "Accent"}));
+        (std::vector<std::string>{"Adjust Note Lengths", "Adjust Note Lengths v2", "Extract Notes",
+            "Extract Rhythm", "Rests", "Staccato-Legato", "Swing", "Velocity", "swing", "Swing", "Accent"}));
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationRhythm, true, 0)),
         (std::vector<std::string>{"Accent", "Adjust Note Lengths", "Adjust Note Lengths v2", "Extract Notes",
-            "Rests", "Staccato-Legato", "Swing", "Swing", "Velocity", "swing"}));
+            "Extract Rhythm", "Rests", "Staccato-Legato", "Swing", "Swing", "Velocity", "swing"}));
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationPitch, false, 0x400)),
         (std::vector<std::string>{"Add Chord Notes", "Add Interval", "Limit Note Range", "Make Monophonic",
             "Show/Hide Non-Existent Chord Notes", "Spread Out Chord Notes", "Transpose", "Transpose"}));
@@ -169,7 +169,7 @@ TEST(VariationDB, FilesOfTheFolderNeverBecomeRecords)
     {
         VariationDB library(folder.Path().c_str());
         const int32 builtIn = library.CountRecords();
-        EXPECT_EQ(builtIn, 22) << "the built-in variations only";
+        EXPECT_EQ(builtIn, 23) << "the built-in variations only";
         PhraseController* out = nullptr;
         EXPECT_EQ(library.FindByName("Evil", &out), -1);
         library.LoadFile(folder.Path().c_str(), (folder.Path() + "/x.lua").c_str(), 0);

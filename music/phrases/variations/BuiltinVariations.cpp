@@ -9,13 +9,14 @@
 #include "music/phrases/variations/NoteFilterVariations.h"
 #include "music/phrases/variations/NoteLengthVariations.h"
 #include "music/phrases/variations/PitchVariations.h"
+#include "music/phrases/variations/RhythmVariations.h"
 #include "music/phrases/variations/TimingVariations.h"
 #include "music/phrases/variations/VelocityVariations.h"
 
 namespace {
 
 // Each variation adds its definition function here.
-constexpr std::array<VariationDefinition, 22> kDefinitions = {
+constexpr std::array<VariationDefinition, 23> kDefinitions = {
     InitializeExpression,
     InitializeAudioGain,
     InitializeAdjustNoteLengths,
@@ -38,6 +39,7 @@ constexpr std::array<VariationDefinition, 22> kDefinitions = {
     InitializeAddInterval,
     InitializeAddChordNotes,
     InitializeSpreadChordNotes,
+    InitializeExtractRhythm,
 };
 
 PhraseController* create(VariationDefinition define)
