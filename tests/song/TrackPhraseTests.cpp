@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "music/phrases/variations/BuiltinVariations.h"
 #include "music/song/Song.h"
 
 namespace {
@@ -34,6 +35,15 @@ PhraseController* transposeController(float semitones, float octaves, bool autom
         first->curve.points[0].value = semitones;
         first->curve.InsertPoint(1024, 30, 1, 0, false);
     }
+    return controller;
+}
+
+// The variation library's own "Transpose", its semitone and octave slots set.
+PhraseController* builtInTranspose(float semitones, float octaves)
+{
+    PhraseController* controller = CreateTransposeController();
+    controller->params[0].value = semitones;
+    controller->params[1].value = octaves;
     return controller;
 }
 
@@ -205,6 +215,7 @@ TEST(TrackPhrases, TheTransposeControllersSemitones)
     };
     std::vector<Case> cases;
     cases.push_back({"-1.5 and 1", {transposeController(-1.5f, 1)}, 10});
+    cases.push_back({"the built-in Transpose at -1.5 and 1", {builtInTranspose(-1.5f, 1)}, 10});
     cases.push_back({"after another controller", {swing(), transposeController(2, -1)}, -10});
     cases.push_back({"the first not bypassed", {bypassed(transposeController(5, 0)), transposeController(1, 0)}, 1});
     cases.push_back({"only bypassed ones", {bypassed(transposeController(5, 0))}, 0});

@@ -37,9 +37,15 @@ int32 Track::GetControllerTranspose() const
         const int32 count = controller->CountParams();
         std::optional<float> semitones;
         std::optional<float> octaves;
-        if (count > 0 && controller->params[0].key.Equals("Transpose"))
+        // The built-in "Transpose" keys its slots "transpose" and "octavexpose"; the longer
+        // keys are kept for controllers made by name.
+        const auto keyIs = [controller](int32 slot, const char* builtIn, const char* byName) {
+            const PString& key = controller->params[slot].key;
+            return key.Equals(builtIn) || key.Equals(byName);
+        };
+        if (count > 0 && keyIs(0, "transpose", "Transpose"))
             semitones = controller->GetParamValue(0, 0);
-        if (count > 0 && controller->params[count < 2 ? 0 : 1].key.Equals("Octave Transpose"))
+        if (count > 0 && keyIs(count < 2 ? 0 : 1, "octavexpose", "Octave Transpose"))
             octaves = controller->GetParamValue(1, 0);
         return ControllerTransposeSemitones(semitones, octaves);
     }
