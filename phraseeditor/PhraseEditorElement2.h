@@ -250,6 +250,40 @@ public:
     // ticks past it with Ctrl and Shift) or the phrase's end; true when it moved.
     bool DragNoteEnd(PPoint press, PhraseInstance* phrase, int32 index);
 
+    // The rubber band (PhraseEditorLasso.cpp). A selection function gets the phase (0 at the
+    // start, 1 for each change, 2 at the end) and the rectangle: x relative to the element's
+    // left edge, y in window coordinates, left and top the anchor.
+    using LassoSelection = std::function<int32(PhraseEditorElement2*, int32 phase, float left, float top,
+        float right, float bottom)>;
+    // From the press until the buttons are released, polling without the window lock and
+    // selecting under it; false when released before any horizontal motion (no rectangle).
+    bool TrackLasso(PPoint press, const LassoSelection& select);
+    void BeginLasso(float x, float y);
+    // The free corner, kept at least 8 pixels from the anchor on each axis.
+    void ExtendLasso(float x, float y);
+    void ClearLasso();
+    bool HasLasso() const;
+    // The notes of the edited phrase (the first own one, else the first track's first).
+    void SelectEditedNotesInLasso(int32 phase);
+    // Over every track's phrases, by note rows or tablature strings; the number of tracks.
+    int32 SelectNotesInLasso(int32 phase);
+    int32 SelectTabNotesInLasso(int32 phase);
+    // The phrases of unmuted tracks holding a note inside the rectangle; the number of tracks.
+    int32 SelectPhrasesInLasso(int32 phase, float left, float top, float right, float bottom);
+    // The phrases of unmuted tracks overlapping the area's ticks; the number of tracks.
+    int32 SelectPhrasesInRange(PRect area);
+    // Scrolls an enclosing timeline view when x (window coordinates) nears its edges; false
+    // when nothing needed scrolling.
+    bool AutoScrollForLasso(float x);
+    // Selection functions for owners: they forward to the selections above (tablature notes
+    // in display kind 101).
+    static int32 LassoSelectPhrases(PhraseEditorElement2* editor, int32 phase, float left, float top, float right,
+        float bottom);
+    static int32 LassoSelectNotes(PhraseEditorElement2* editor, int32 phase, float left, float top, float right,
+        float bottom);
+    static int32 LassoSelectEditedNotes(PhraseEditorElement2* editor, int32 phase, float left, float top,
+        float right, float bottom);
+
     // Deleting, moving and fitting notes (PhraseEditorFitting.cpp).
     void DeleteSelectedNotes();
     // The selected absolute notes of the own phrases described in the element's harmony.
@@ -520,6 +554,13 @@ private:
     bool dragOneNote(PPoint press, PhraseInstance* phrase, int32 index,
         const std::function<void(const PhraseNoteList& list, int32 index)>& prepare,
         const std::function<void(PhraseNoteEvent& event, int32 delta, int32 grid, uint32 modifiers)>& step);
+    // The rubber band's helpers (PhraseEditorLasso.cpp): the window invalidation of the
+    // element's frame, the rectangle's ticks in order, a note's length (16 in the drum view)
+    // and the selection over the tracks by a row of the event.
+    void invalidateLasso(UIElement* element);
+    void lassoTicks(int32* from, int32* to) const;
+    int32 noteLengthInLasso(const PhraseNoteEvent& event) const;
+    int32 selectTrackEventsInLasso(int32 top, int32 bottom, int32 (*rowOf)(const PhraseNoteEvent&));
     // The two fitting paths over a list that phrase gives (the guitar or definition notes).
     bool fitTrackPhrases(PhraseNoteList& (*notesOf)(PhraseInstance&), bool definitions);
     bool fitOwnPhrases(PhraseNoteList& (*notesOf)(PhraseInstance&));
