@@ -16,6 +16,7 @@
 #include "music/phrases/PhraseDef.h"
 #include "music/phrases/variations/BuiltinVariations.h"
 #include "music/phrases/variations/ExpressionVariations.h"
+#include "music/phrases/variations/MelodyVariations.h"
 #include "music/phrases/variations/NoteAddingVariations.h"
 #include "music/phrases/variations/NoteFilterVariations.h"
 #include "music/phrases/variations/NoteLengthVariations.h"
@@ -93,6 +94,8 @@ std::string applyName(PhraseApplyFunction apply)
         {ApplyAddChordNotes, "ApplyAddChordNotes"},
         {ApplySpreadChordNotes, "ApplySpreadChordNotes"},
         {ApplyExtractRhythm, "ApplyExtractRhythm"},
+        {ApplyApplyMelody, "ApplyApplyMelody"},
+        {ApplyApplyShape, "ApplyApplyShape"},
     };
     for (auto [function, name] : known) {
         if (function == apply)

@@ -5,6 +5,7 @@
 
 #include "music/phrases/PhraseController.h"
 #include "music/phrases/variations/ExpressionVariations.h"
+#include "music/phrases/variations/MelodyVariations.h"
 #include "music/phrases/variations/NoteAddingVariations.h"
 #include "music/phrases/variations/NoteFilterVariations.h"
 #include "music/phrases/variations/NoteLengthVariations.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // Each variation adds its definition function here.
-constexpr std::array<VariationDefinition, 23> kDefinitions = {
+constexpr std::array<VariationDefinition, 25> kDefinitions = {
     InitializeExpression,
     InitializeAudioGain,
     InitializeAdjustNoteLengths,
@@ -40,6 +41,8 @@ constexpr std::array<VariationDefinition, 23> kDefinitions = {
     InitializeAddChordNotes,
     InitializeSpreadChordNotes,
     InitializeExtractRhythm,
+    InitializeApplyMelody,
+    InitializeApplyShape,
 };
 
 PhraseController* create(VariationDefinition define)
