@@ -11,14 +11,6 @@
 
 namespace {
 
-std::vector<int32> soundingOf(const PhraseNoteList& notes)
-{
-    std::vector<int32> sounding;
-    for (const PhraseNoteEvent& event : notes.events)
-        sounding.push_back(event.note_rendered);
-    return sounding;
-}
-
 std::vector<int32> velocitiesOf(const PhraseNoteList& notes)
 {
     std::vector<int32> levels;
@@ -83,7 +75,7 @@ TEST(MelodyVariations, ApplyMelodyMovesTheNotesOntoTheRenderedMelody)
         auto phrase = quarters();
         melody->Apply(phrase.get(), &harmony);
         EXPECT_EQ(StartsOf(phrase->workingNotes), (std::vector<int32>{0, 256, 512, 768})) << c.what;
-        EXPECT_EQ(soundingOf(phrase->workingNotes), c.sounding) << c.what;
+        EXPECT_EQ(RenderedOf(phrase->workingNotes), c.sounding) << c.what;
         EXPECT_EQ(velocitiesOf(phrase->workingNotes), std::vector<int32>(4, c.level)) << c.what;
     }
 }
@@ -96,7 +88,7 @@ TEST(MelodyVariations, ApplyShapeKeepsTheRhythmAndTakesTheMelodysShape)
     auto phrase = PhraseWith({NoteAt(0, 128, 48), NoteAt(384, 64, 48), NoteAt(512, 256, 48), NoteAt(896, 128, 48)}, 1024);
     shape->Apply(phrase.get(), &harmony);
     EXPECT_EQ(StartsOf(phrase->workingNotes), (std::vector<int32>{0, 384, 512, 896}));
-    EXPECT_EQ(soundingOf(phrase->workingNotes), (std::vector<int32>{60, 64, 67, 64}));
+    EXPECT_EQ(RenderedOf(phrase->workingNotes), (std::vector<int32>{60, 64, 67, 64}));
 }
 
 TEST(MelodyVariations, WithoutAMelodyPhraseThePhraseStays)
@@ -109,6 +101,6 @@ TEST(MelodyVariations, WithoutAMelodyPhraseThePhraseStays)
         auto phrase = quarters(50);
         variation->Apply(phrase.get(), &harmony);
         EXPECT_EQ(StartsOf(phrase->workingNotes), (std::vector<int32>{0, 256, 512, 768}));
-        EXPECT_EQ(soundingOf(phrase->workingNotes), (std::vector<int32>{50, 50, 50, 50}));
+        EXPECT_EQ(RenderedOf(phrase->workingNotes), (std::vector<int32>{50, 50, 50, 50}));
     }
 }

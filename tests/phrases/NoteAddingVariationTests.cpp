@@ -42,14 +42,6 @@ std::vector<NoteFields> sorted(std::vector<NoteFields> fields)
     return fields;
 }
 
-std::vector<int32> renderedOf(const PhraseNoteList& notes)
-{
-    std::vector<int32> rendered;
-    for (const PhraseNoteEvent& event : notes.events)
-        rendered.push_back(event.note_rendered);
-    return rendered;
-}
-
 } // namespace
 
 TEST(AddIntervalVariation, CopiesAboveOrBelowDoubledInLowerOctaves)
@@ -127,7 +119,7 @@ TEST(AddChordNotesVariation, AddsTheChordNoteFoundAboveOrBelow)
         addChordNotes->SetParamValue(1, c.polyphony);
         auto phrase = PhraseWith({NoteAt(0, 128, 60)}, 1024);
         addChordNotes->Apply(phrase.get(), &harmony);
-        EXPECT_EQ(renderedOf(phrase->workingNotes), c.rendered) << c.what;
+        EXPECT_EQ(RenderedOf(phrase->workingNotes), c.rendered) << c.what;
     }
 
     HarmonyContext harmony;
@@ -154,7 +146,7 @@ TEST(AddChordNotesVariation, ANoteWithoutAChordNoteAboveStillLeavesTheListInOrde
     addChordNotes->Apply(phrase.get(), &harmony);
     EXPECT_EQ(StartsOf(phrase->workingNotes), (std::vector<int32>{0, 0, 0, 256, 512}))
         << "sorted; the adding stopped at 127, so the last C gains nothing";
-    std::vector<int32> rendered = renderedOf(phrase->workingNotes);
+    std::vector<int32> rendered = RenderedOf(phrase->workingNotes);
     std::sort(rendered.begin(), rendered.begin() + 3);
     EXPECT_EQ(rendered, (std::vector<int32>{60, 64, 67, 127, 60}))
         << "the E found above C merged with the E already there";
@@ -164,7 +156,7 @@ TEST(AddChordNotesVariation, ANoteWithoutAChordNoteAboveStillLeavesTheListInOrde
     hidden.note_rendered = 0;
     auto withHidden = PhraseWith({hidden, NoteAt(256, 128, 60)}, 1024);
     addChordNotes->Apply(withHidden.get(), &harmony);
-    EXPECT_EQ(renderedOf(withHidden->workingNotes), (std::vector<int32>{0, 60, 64}))
+    EXPECT_EQ(RenderedOf(withHidden->workingNotes), (std::vector<int32>{0, 60, 64}))
         << "a fifth chord note hidden under a triad gains nothing, the C after it its E";
 
     auto noHarmony = PhraseWith({NoteAt(0, 128, 60)}, 1024);

@@ -104,6 +104,14 @@ inline std::vector<int32> StartsOf(const PhraseNoteList& notes)
     return starts;
 }
 
+inline std::vector<int32> RenderedOf(const PhraseNoteList& notes)
+{
+    std::vector<int32> rendered;
+    for (const PhraseNoteEvent& event : notes.events)
+        rendered.push_back(event.note_rendered);
+    return rendered;
+}
+
 inline std::vector<int32> LengthsOf(const PhraseNoteList& notes)
 {
     std::vector<int32> lengths;
