@@ -93,6 +93,8 @@ std::string applyName(PhraseApplyFunction apply)
         {ApplyAddInterval, "ApplyAddInterval"},
         {ApplyAddChordNotes, "ApplyAddChordNotes"},
         {ApplySpreadChordNotes, "ApplySpreadChordNotes"},
+        {ApplyApplyRhythm, "ApplyApplyRhythm"},
+        {ApplyRhythmMapperVariation, "ApplyRhythmMapperVariation"},
         {ApplyExtractRhythm, "ApplyExtractRhythm"},
         {ApplyApplyMelody, "ApplyApplyMelody"},
         {ApplyApplyShape, "ApplyApplyShape"},

@@ -30,8 +30,8 @@ TEST(VariationDB, RegistersTheBuiltInVariationsSortedByName)
     EXPECT_STREQ(library.GetFolder(), folder.Path().c_str());
     EXPECT_STREQ(library.GetExtension(), "lua");
     const std::vector<std::string> names = {"Accents 4ths/8ths/16ths", "Add Chord Notes", "Add Interval",
-        "Adjust Note Lengths", "Adjust Note Lengths v2", "Apply Melody", "Apply Shape", "Audio Gain", "Expression", "Extract Notes",
-        "Extract Rhythm", "Limit Note Range", "Make Monophonic", "MIDI Echo", "Rests", "Show/Hide Non-Existent Chord Notes",
+        "Adjust Note Lengths", "Adjust Note Lengths v2", "Apply Melody", "Apply Rhythm", "Apply Shape", "Audio Gain", "Expression", "Extract Notes",
+        "Extract Rhythm", "Limit Note Range", "Make Monophonic", "MIDI Echo", "Rests", "Rhythm Mapper", "Show/Hide Non-Existent Chord Notes",
         "Simplify Phrase", "Spread Out Chord Notes", "Staccato-Legato", "Strumming", "Swing", "Transpose", "Velocity",
         "Velocity Generator", "Velocity Range"};
     ASSERT_EQ(library.CountRecords(), int32(names.size()));
@@ -46,7 +46,7 @@ TEST(VariationDB, RegistersTheBuiltInVariationsSortedByName)
     TList<PhraseController*> all;
     EXPECT_EQ(library.CollectAll(&all), int32(names.size()));
     ASSERT_EQ(all.Count(), int32(names.size()));
-    EXPECT_EQ(all.ItemAt(8)->name, PString("Expression"));
+    EXPECT_EQ(all.ItemAt(9)->name, PString("Expression"));
 }
 
 TEST(VariationDB, AdjustNoteLengthsIsBuiltOnEveryLookup)
@@ -140,11 +140,13 @@ TEST(VariationDB, CollectByCategory)
 
     // The built-in ones come first, in record order; the added ones after them.
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationRhythm, false, 0)),
-        (std::vector<std::string>{"Adjust Note Lengths", "Adjust Note Lengths v2", "Extract Notes",
-            "Extract Rhythm", "Rests", "Staccato-Legato", "Swing", "Velocity", "swing", "Swing", "Accent"}));
+        (std::vector<std::string>{"Adjust Note Lengths", "Adjust Note Lengths v2", "Apply Rhythm", "Extract Notes",
+            "Extract Rhythm", "Rests", "Rhythm Mapper", "Staccato-Legato", "Swing", "Velocity", "swing", "Swing",
+            "Accent"}));
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationRhythm, true, 0)),
-        (std::vector<std::string>{"Accent", "Adjust Note Lengths", "Adjust Note Lengths v2", "Extract Notes",
-            "Extract Rhythm", "Rests", "Staccato-Legato", "Swing", "Swing", "Velocity", "swing"}));
+        (std::vector<std::string>{"Accent", "Adjust Note Lengths", "Adjust Note Lengths v2", "Apply Rhythm",
+            "Extract Notes", "Extract Rhythm", "Rests", "Rhythm Mapper", "Staccato-Legato", "Swing", "Swing",
+            "Velocity", "swing"}));
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationPitch, false, 0x400)),
         (std::vector<std::string>{"Add Chord Notes", "Add Interval", "Apply Melody", "Apply Shape", "Limit Note Range",
             "Make Monophonic",
@@ -171,7 +173,7 @@ TEST(VariationDB, FilesOfTheFolderNeverBecomeRecords)
     {
         VariationDB library(folder.Path().c_str());
         const int32 builtIn = library.CountRecords();
-        EXPECT_EQ(builtIn, 25) << "the built-in variations only";
+        EXPECT_EQ(builtIn, 27) << "the built-in variations only";
         PhraseController* out = nullptr;
         EXPECT_EQ(library.FindByName("Evil", &out), -1);
         library.LoadFile(folder.Path().c_str(), (folder.Path() + "/x.lua").c_str(), 0);

@@ -17,7 +17,7 @@
 namespace {
 
 // Each variation adds its definition function here.
-constexpr std::array<VariationDefinition, 25> kDefinitions = {
+constexpr std::array<VariationDefinition, 27> kDefinitions = {
     InitializeExpression,
     InitializeAudioGain,
     InitializeAdjustNoteLengths,
@@ -40,6 +40,8 @@ constexpr std::array<VariationDefinition, 25> kDefinitions = {
     InitializeAddInterval,
     InitializeAddChordNotes,
     InitializeSpreadChordNotes,
+    InitializeApplyRhythm,
+    InitializeRhythmMapper,
     InitializeExtractRhythm,
     InitializeApplyMelody,
     InitializeApplyShape,
