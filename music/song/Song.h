@@ -419,6 +419,18 @@ public:
     // Every track's alternate height: the height given when positive, else its own.
     void SetAlternateHeights(float height);
 
+    // Progression generation by the generation settings (SongGeneratedPart.cpp,
+    // SongProgressionGeneration.cpp); problems are appended to the report as text.
+    // A new part, or a copy of the current fragment's part, filled as the settings ask; null
+    // when the lock is refused or a copy is asked for without a current part.
+    SongFragment* AddGeneratedPart(SongFragment* current, PString& report);
+    // A progression chosen by the settings goes onto the part's first line, the part taking
+    // a scale that fits it.
+    void GenerateProgression(SongFragment* part, PString& report);
+    // The progression goes into the line's chord fragments, and copies of those are placed
+    // into the song from the line's position, the tracks' phrases staying on their lines.
+    void CopyLineChordsToSong(ChordProgression* progression, SongFragment* line);
+
     // Default structures (SongDefaultStructures.cpp).
     // A new part of one line of one major-triad chord of the length; the root gets 120 BPM,
     // 4/4, the scale (C major when null) and its tonic chord. Returns the line.
