@@ -120,8 +120,11 @@ TEST_F(ProgressionGeneration, EachSourceReportsWhatItLacks)
             {0}, ""},
         // No major or minor scale holds E major with A minor: the search widens.
         {"absolute list on the first chord's root", 3, {}, {"Am,Dm,E"}, "", {9, 2, 4}, "Harmonic Minor"},
-        {"nothing absolute in the library", 4, {}, {}, "No absolute progressions found in the browser?!\n", {0},
-            "*"},
+        // The empty stand-in, which has no name, fits no scale.
+        {"nothing absolute in the library", 4, {}, {},
+            "No absolute progressions found in the browser?!\nNot a single scale found for progression\n"
+            "No chord progression was found for this scale\n",
+            {0}, ""},
         {"unknown source", 7, {{"Turnaround", "Dm7,G7,Cmaj7"}}, {}, "", {0}, ""},
     };
     for (const Case& c : cases) {
@@ -135,12 +138,8 @@ TEST_F(ProgressionGeneration, EachSourceReportsWhatItLacks)
         SongFragment* part = song.AddGeneratedPart(nullptr, report);
         ASSERT_NE(part, nullptr);
         SongFragment* line = part->ChildAt(0);
-        if (c.scaleName == "*") {
-            EXPECT_EQ(std::string(report.String()).rfind(c.report, 0), 0u) << report.String();
-        } else {
-            EXPECT_EQ(report.String(), c.report);
-            EXPECT_EQ(part->scale.Name().String(), c.scaleName);
-        }
+        EXPECT_EQ(report.String(), c.report);
+        EXPECT_EQ(part->scale.Name().String(), c.scaleName);
         EXPECT_EQ(rootsOf(line), c.roots);
         if (c.scaleName == "Harmonic Minor") {
             EXPECT_EQ(part->scale.GetRoot(), 9);
@@ -257,6 +256,7 @@ TEST_F(ProgressionGeneration, ProgressionsLaidOntoALine)
     } cases[] = {
         {"forced over the line's length", AssignProgressionToLine, {1024, 1024, 2048}},
         {"into the existing chords", AssignProgressionToLineRhythm, {1024, 3072}},
+        {"unforced, chords without lengths", AssignProgressionToLineUnforced, {1024, 1024, 2048}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,18 +282,50 @@ TEST_F(ProgressionGeneration, ProgressionsLaidOntoALine)
 
 TEST_F(ProgressionGeneration, ALinesChordsAreCopiedIntoTheSong)
 {
+    struct Case {
+        const char* what;
+        const char* chords;
+        int32 chordDegreeMode;
+        std::vector<int32> roots;
+        bool relative;
+    } cases[] = {
+        {"absolute chords", "D,A", 0, {2, 9}, false},
+        {"degrees resolved in the scale in force", "II,V", 0, {2, 7}, false},
+        {"degrees kept as degrees", "II,V", 1, {1, 4}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Song song;
+        BuildNamedSong(song, {{{1024, 1024, 2048}}, {{1024, 3072}}});
+        song.GetRootFragment()->scale.SetMajor();
+        song.GetRootFragment()->chordDegreeMode = c.chordDegreeMode;
+        SongFragment* line = song.GetRootFragment()->ChildAt(1)->ChildAt(0);
+        std::unique_ptr<ChordProgression> progression(makeProgression("Two", c.chords));
+        song.CopyLineChordsToSong(progression.get(), line);
+        song.MarkTreeChanged();
+        song.UpdateTree();
+        // The second part's line keeps its rhythm and takes the progression.
+        SongFragment* target = song.GetRootFragment()->ChildAt(1)->ChildAt(0);
+        EXPECT_EQ(lengthsOf(target), (std::vector<int32>{1024, 3072}));
+        EXPECT_EQ(rootsOf(target), c.roots);
+        for (int32 i = 0; i < target->CountChildren(); ++i) {
+            EXPECT_EQ(target->ChildAt(i)->chord.scaleRelative, c.relative);
+        }
+        EXPECT_EQ(lengthsOf(song.GetRootFragment()->ChildAt(0)->ChildAt(0)), (std::vector<int32>{1024, 1024, 2048}));
+    }
+}
+
+TEST_F(ProgressionGeneration, APartWithoutALineIsReported)
+{
+    TestProgressions progressions(Entries{{"Turnaround", "Dm7,G7,Cmaj7"}});
     Song song;
-    BuildNamedSong(song, {{{1024, 1024, 2048}}, {{4096}}});
-    SongFragment* line = song.GetRootFragment()->ChildAt(1)->ChildAt(0);
-    std::unique_ptr<ChordProgression> progression(makeProgression("Two", "D,A"));
-    song.CopyLineChordsToSong(progression.get(), line);
-    song.MarkTreeChanged();
-    song.UpdateTree();
-    // The second part's line keeps its single chord's rhythm and takes D.
-    SongFragment* target = song.GetRootFragment()->ChildAt(1)->ChildAt(0);
-    EXPECT_EQ(lengthsOf(target), (std::vector<int32>{4096}));
-    EXPECT_EQ(rootsOf(target), (std::vector<int32>{2}));
-    EXPECT_EQ(lengthsOf(song.GetRootFragment()->ChildAt(0)->ChildAt(0)), (std::vector<int32>{1024, 1024, 2048}));
+    BuildNamedSong(song, {{{1024}}});
+    auto* part = new SongFragment;
+    song.GetRootFragment()->AddChild(part);
+    PString report;
+    song.GenerateProgression(part, report);
+    EXPECT_STREQ(report.String(), "Unexpected error #1");
+    EXPECT_EQ(lengthsOf(song.GetRootFragment()->ChildAt(0)->ChildAt(0)), (std::vector<int32>{1024}));
 }
 
 } // namespace
