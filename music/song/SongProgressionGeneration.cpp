@@ -142,6 +142,9 @@ void Song::GenerateProgression(SongFragment* part, PString& report)
         report.Append(kPartIsNull);
         return;
     }
+    PMutexLocker locker(lock);
+    if (!locker.IsLocked())
+        return;
     SongGenerationSettings& settings = generation;
     std::unique_ptr<ChordProgression> copy;
     ChordProgression* chosen = nullptr;
