@@ -11,6 +11,7 @@
 #include "draw/PBitmap.h"
 #include "phraseeditor/PhraseEditorElement2.h"
 #include "tests/phraseeditor/PhraseEditorFixtures.h"
+#include "tests/phraseeditor/ScriptedEditorWindow.h"
 #include "tests/ui/support/TestWindow.h"
 
 using namespace phrase_editor_testing;
@@ -19,38 +20,15 @@ namespace {
 
 using Editor = PhraseEditorElement2;
 
-int applicationStandIn;
-
-// Own phrase of 1024 at 0 with notes of length 128 at 0 and 256 (both selected, the second
-// of pitch 62) and an unselected one at 512; 64 pixels a quarter, so a pixel is 4 ticks;
-// grid 64, display kind 2 (the guitar notes); the window has application data so that the grid
-// counts.
-struct DragWindow {
-    TestWindow* window = new TestWindow(PRect(0, 0, 400, 300));
-    Editor* editor = new Editor(nullptr, Editor::kOptionOwnsPhrases, 2);
-    PhraseInstance* phrase = LoosePhrase(0, 1024);
-    DragWindow()
+// The scripted window with grid 64, the notes at 0 and 256 selected; display kind 2 (the
+// guitar notes); the application data makes the grid count.
+struct DragWindow : ScriptedEditorWindow {
+    DragWindow() : ScriptedEditorWindow(0)
     {
-        window->SetRootElement(new UIElement(PRect(0, 0, 400, 300), "root", 0, 0, 64000, 0, 64000, 1, 0), false,
-            true, false);
-        window->RootElement()->AddChild(editor);
-        window->SetApplicationData(&applicationStandIn);
-        editor->SetFrame(PRect(0, 0, 400, 200));
-        editor->SetTimeRange(0, 1024);
-        editor->SetNoteRange(71, 48);
-        editor->userRowHeight = 8;
-        editor->rowHeight = 8;
-        editor->zoom = 64;
         editor->SetPositionGrid(64);
-        AddNote(phrase->baseNotes, 0, 128, 60);
-        AddNote(phrase->baseNotes, 256, 128, 62);
-        AddNote(phrase->baseNotes, 512, 128, 64);
         phrase->baseNotes.events[0].flags |= NOTE_SELECTED;
         phrase->baseNotes.events[1].flags |= NOTE_SELECTED;
-        editor->AddPhrase(phrase);
     }
-    ~DragWindow() { delete window; }
-    float rowY(int32 note) const { return float(editor->NoteToY(float(note))) - 4; }
     std::vector<int32> lengths() const
     {
         std::vector<int32> out;

@@ -9,6 +9,7 @@
 #include "ui/values/UITimelineView.h"
 #include "ui/widgets/UIScrollGroup.h"
 #include "tests/phraseeditor/PhraseEditorFixtures.h"
+#include "tests/phraseeditor/ScriptedEditorWindow.h"
 #include "tests/ui/support/TestWindow.h"
 
 using namespace phrase_editor_testing;
@@ -17,34 +18,9 @@ namespace {
 
 using Editor = PhraseEditorElement2;
 
-int applicationStandIn;
-
-// An element at x 20 in its window, 64 pixels a quarter (a pixel is 4 ticks), rows of 8
-// pixels from 71 down to 48, showing one own phrase at 0 of 1024 with notes at 0 (60),
-// 256 (62) and 512 (64), each 128 long; the window has application data.
-struct LassoWindow {
-    TestWindow* window = new TestWindow(PRect(0, 0, 400, 300));
-    Editor* editor = new Editor(nullptr, Editor::kOptionOwnsPhrases, 2);
-    PhraseInstance* phrase = LoosePhrase(0, 1024);
-    LassoWindow()
-    {
-        window->SetRootElement(new UIElement(PRect(0, 0, 400, 300), "root", 0, 0, 64000, 0, 64000, 1, 0), false,
-            true, false);
-        window->RootElement()->AddChild(editor);
-        window->SetApplicationData(&applicationStandIn);
-        editor->SetFrame(PRect(20, 0, 420, 200));
-        editor->SetTimeRange(0, 1024);
-        editor->SetNoteRange(71, 48);
-        editor->userRowHeight = 8;
-        editor->rowHeight = 8;
-        editor->zoom = 64;
-        AddNote(phrase->baseNotes, 0, 128, 60);
-        AddNote(phrase->baseNotes, 256, 128, 62);
-        AddNote(phrase->baseNotes, 512, 128, 64);
-        editor->AddPhrase(phrase);
-    }
-    ~LassoWindow() { delete window; }
-    float rowY(int32 note) const { return float(editor->NoteToY(float(note))) - 4; }
+// The scripted window with the element at x 20.
+struct LassoWindow : ScriptedEditorWindow {
+    LassoWindow() : ScriptedEditorWindow(20) {}
     float tickX(int32 tick) const { return float(editor->TickToX(tick)); }
     std::vector<bool> selected(const PhraseNoteList& list) const
     {
