@@ -353,26 +353,6 @@ TEST(HarmonizeAdaptive, VoicedByEachSectionsMainNote)
     }
 }
 
-// Only the major and minor triads: a cluster finds nothing.
-class TriadsOnly : public ChordTypeLibrary {
-public:
-    TriadsOnly()
-    {
-        fTypes[0].SetTriad(0, false);
-        fTypes[1].SetTriad(0, true);
-        SetChordTypeLibrary(this);
-    }
-    ~TriadsOnly() override { SetChordTypeLibrary(nullptr); }
-    int32 CountChordTypes() const override { return 2; }
-    const BasicChord* ChordTypeAt(int32 index) const override
-    {
-        return index >= 0 && index < 2 ? &fTypes[index] : nullptr;
-    }
-
-private:
-    BasicChord fTypes[2];
-};
-
 TEST(HarmonizeAdaptive, ASectionWithoutCandidatesGetsNoChordAndKeepsTheDegree)
 {
     TriadsOnly library;

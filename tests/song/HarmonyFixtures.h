@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Signature.h"
+#include "music/chords/ChordTypeLibrary.h"
 #include "music/chords/Scale.h"
 #include "music/notes/PhraseNoteEvent.h"
 #include "music/phrases/PhraseInstance.h"
@@ -107,3 +108,23 @@ inline Scale MakeScale(const char* name, int32 root)
     scale.SetRoot(root);
     return scale;
 }
+
+// Only the major and minor triads: a cluster finds nothing.
+class TriadsOnly : public ChordTypeLibrary {
+public:
+    TriadsOnly()
+    {
+        fTypes[0].SetTriad(0, false);
+        fTypes[1].SetTriad(0, true);
+        SetChordTypeLibrary(this);
+    }
+    ~TriadsOnly() override { SetChordTypeLibrary(nullptr); }
+    int32 CountChordTypes() const override { return 2; }
+    const BasicChord* ChordTypeAt(int32 index) const override
+    {
+        return index >= 0 && index < 2 ? &fTypes[index] : nullptr;
+    }
+
+private:
+    BasicChord fTypes[2];
+};
