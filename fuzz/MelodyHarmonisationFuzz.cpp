@@ -1,7 +1,10 @@
 // Fuzzes melody harmonisation: melodies decoded from bytes (notes, position and length, time
 // signature, sectioning mode, method, options, variation, sevenths, voicing, scale root and
 // kind) are cut into sections and harmonised by either harmoniser. Every run ends, the
-// sections stay in start order without overlapping, and their notes lie within 0..127.
+// sections stay in start order without overlapping, and their notes lie within 0..127. Then
+// the same melody is harmonised into a small song, into a chord line of a decoded length or
+// placed over the song's line: every chord fragment keeps a positive length, and a chord line
+// is filled to its length exactly.
 #include "FuzzBytes.h"
 #include "FuzzCheck.h"
 #include "FuzzChordTypes.h"
@@ -10,6 +13,9 @@
 #include "music/notes/PhraseNoteEvent.h"
 #include "music/phrases/PhraseInstance.h"
 #include "music/song/Harmonize.h"
+#include "music/song/Song.h"
+#include "music/song/SongFragment.h"
+#include "music/song/SongHarmonize.h"
 
 namespace {
 
@@ -18,6 +24,54 @@ constexpr int32 kMostNotes = 64;
 constexpr int32 kMostLength = 32 * 1024;
 
 const char* const kScaleNames[] = {"Major", "Minor", "Chromatic"};
+
+// The song's settings follow the section ones in the input; an input that ends before them
+// places chords by the rules over a song in 4/4.
+void harmoniseIntoSong(FuzzBytes& bytes, PhraseInstance& melody, const Scale& scale, int32 mode, int32 options,
+    int32 variation, int32 sevenths, int32 voicing)
+{
+    Signature signature;
+    signature.numerator = bytes.Next<int8>();
+    signature.denominator = bytes.Next<int8>();
+    const int32 method = bytes.Next<uint8>() % 4;
+    const int32 chordLineLength = bytes.Next<uint16>() % kMostLength;
+
+    Song song;
+    auto* part = new SongFragment;
+    part->timeSignature = signature;
+    song.GetRootFragment()->AddChild(part);
+    auto* line = new SongFragment;
+    part->AddChild(line);
+    auto* chord = new SongFragment;
+    chord->chord.SetTriad(2, true);
+    chord->tempo = -1.0f;
+    chord->length = 1024 + bytes.Next<uint16>() % (2 * kMostLength);
+    line->AddChild(chord);
+    SongFragment* chordLine = nullptr;
+    if (chordLineLength > 0) {
+        chordLine = new SongFragment;
+        chordLine->length = chordLineLength;
+        part->AddChild(chordLine);
+    }
+    song.MarkTreeChanged();
+    song.UpdateTree();
+
+    PString report;
+    HarmonizeMelodyIntoSong(&song, method, &scale, PString(), &melody, options, mode, voicing, variation, sevenths,
+        0, chordLine, report);
+    song.MarkTreeChanged();
+    song.UpdateTree();
+    for (int32 l = 0; l < part->CountChildren(); ++l) {
+        const SongFragment* each = part->ChildAt(l);
+        int64 sum = 0;
+        for (int32 c = 0; c < each->CountChildren(); ++c) {
+            FuzzCheck(each->ChildAt(c)->length > 0);
+            sum += each->ChildAt(c)->length;
+        }
+        if (each == chordLine)
+            FuzzCheck(sum == chordLineLength);
+    }
+}
 
 } // namespace
 
@@ -72,5 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FuzzCheck(note->pitch >= 0 && note->pitch <= 127);
     }
     DeleteHarmonySections(sections);
+    harmoniseIntoSong(bytes, melody, scale, mode, options, variation, sevenths, voicing);
     return 0;
 }
