@@ -3,6 +3,7 @@
 // or placed into the song over its lines.
 #include "music/song/SongHarmonize.h"
 
+#include "core/PMutex.h"
 #include "core/RandomNumbers.h"
 #include "core/Signature.h"
 #include "core/TList.h"
@@ -21,24 +22,6 @@ constexpr const char* kNoChordsOnLine = "No chords found during harmonization. B
 constexpr const char* kSectionWithoutChord =
     "No solution found with the current rule and settings.\n"
     "Please relax the restrictions by allowing more 'good' chords.";
-
-// Holds the song's lock for the call; the edits inside take it again on this thread.
-class SongLockHolder {
-public:
-    explicit SongLockHolder(Song& song) : fSong(song), fLocked(song.Lock()) {}
-    ~SongLockHolder()
-    {
-        if (fLocked)
-            fSong.Unlock();
-    }
-    SongLockHolder(const SongLockHolder&) = delete;
-    SongLockHolder& operator=(const SongLockHolder&) = delete;
-    bool IsLocked() const { return fLocked; }
-
-private:
-    Song& fSong;
-    bool fLocked;
-};
 
 // Owns the sections for the call.
 struct SectionList {
@@ -124,8 +107,9 @@ void HarmonizeMelodyIntoSong(Song* song, int32 method, const Scale* scale, const
 {
     if (song == nullptr || melody == nullptr)
         return;
-    SongLockHolder lock(*song);
-    if (!lock.IsLocked())
+    // For the whole call; the edits inside take it again on this thread.
+    PMutexLocker locker(song->lock);
+    if (!locker.IsLocked())
         return;
     const Scale& harmonyScale = scale != nullptr ? *scale : DefaultSongScale();
 
