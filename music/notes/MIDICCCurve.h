@@ -33,6 +33,14 @@ struct MIDICCTimeMapEntry {
     int32 newPosition = 0;
 };
 
+// Time-map entries that do not lie this far after the last one kept, in both positions, are
+// dropped before a map is applied.
+constexpr int32 kCurveTimeMapSpacing = 128;
+// Thins a time map to positions that increase, as RemapPositions expects: the first entry stays,
+// then each entry whose two positions both lie more than kCurveTimeMapSpacing ticks after those
+// of the last entry kept.
+void ThinCurveTimeMap(TArray<MIDICCTimeMapEntry>& map);
+
 class MIDICCCurve {
 public:
     static constexpr uint32 kRecordTag = 'Mcrv';

@@ -42,6 +42,21 @@ int32 remappedPosition(int32 position, const TArray<MIDICCTimeMapEntry>& map)
 
 } // namespace
 
+void ThinCurveTimeMap(TArray<MIDICCTimeMapEntry>& map)
+{
+    if (map.Count() < 2)
+        return;
+    int32 kept = 1;
+    for (int32 i = 1; i < map.Count(); ++i) {
+        const MIDICCTimeMapEntry& anchor = map[kept - 1];
+        const MIDICCTimeMapEntry entry = map[i];
+        if (int64(entry.oldPosition) - anchor.oldPosition > kCurveTimeMapSpacing
+            && int64(entry.newPosition) - anchor.newPosition > kCurveTimeMapSpacing)
+            map[kept++] = entry;
+    }
+    map.SetCount(kept);
+}
+
 void MIDICCCurve::MovePoints(int32 delta, bool onlyMarked, int32 rangeStart, int32 rangeEnd, int32 firstPosition,
     int32 lastPosition, bool keepOrder)
 {

@@ -6,8 +6,6 @@
 
 namespace {
 
-// Time-map entries closer than this to the last one kept, in either position, are dropped.
-constexpr int32 kTimeMapSpacing = 128;
 // 1 / 127, as the velocity curve has always stored it.
 constexpr float kVelocityScale = 0.007874016f;
 
@@ -17,21 +15,6 @@ float velocityValue(uint8 level)
     if (level >= 128)
         velocity = level == 255 ? 127 : (level == 253 ? 76 : 100);
     return float(velocity) * kVelocityScale;
-}
-
-void thinTimeMap(TArray<MIDICCTimeMapEntry>& map)
-{
-    if (map.Count() < 2)
-        return;
-    int32 kept = 1;
-    for (int32 i = 1; i < map.Count(); ++i) {
-        const MIDICCTimeMapEntry& anchor = map[kept - 1];
-        const MIDICCTimeMapEntry entry = map[i];
-        if (int64(entry.oldPosition) - anchor.oldPosition > kTimeMapSpacing
-            && int64(entry.newPosition) - anchor.newPosition > kTimeMapSpacing)
-            map[kept++] = entry;
-    }
-    map.SetCount(kept);
 }
 
 } // namespace
@@ -104,7 +87,7 @@ void PhraseDef::RemapCurveTimes(TArray<MIDICCTimeMapEntry>& map)
 {
     if (curves == nullptr || curves->IsEmpty())
         return;
-    thinTimeMap(map);
+    ThinCurveTimeMap(map);
     std::lock_guard<std::mutex> locker(curves->lock);
     for (MIDICCCurve* curve : *curves) {
         if (curve->controller != MIDICCCurve::kNoteOnVelocity)

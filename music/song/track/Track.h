@@ -26,6 +26,7 @@
 class ChordDB;
 class MIDICCCurve;
 class MIDICCCurveSet;
+struct MIDICCTimeMapEntry;
 class PBuffer;
 class Song;
 class SongFragment;
@@ -267,6 +268,40 @@ public:
     void UnmarkAllCurves();
     // The refusals of CopyControllersFrom; the copy goes through the set's record.
     void CopyCurvesFrom(const Track* other);
+
+    // Controller curves over the phrases (TrackPhraseCurves.cpp). A controller's phrase curves
+    // are its curves in the curve sets of the phrases' definitions, its event curves those in
+    // the sets of the definitions' notes, phrase by phrase in list order; a set without a curve
+    // of the controller is passed over (nothing is created in it). The operations that take the
+    // index of a track curve do nothing without a curve set or outside it. Like the phrase
+    // queries they take no lock: a caller beside rendering holds the song's lock.
+    // The note velocities as a curve of individual events at fixed positions, in the target or
+    // else in `curve` (made for controller -127 when missing): of every phrase's generated
+    // notes, or of the definition notes of the plain phrases only; each point tied to its event,
+    // or with merge one untied point per position holding the loudest velocity there. The value
+    // byte becomes the curve's user byte.
+    MIDICCCurve* BuildVelocityCurve(bool merge, bool generatedNotes, uint8 valueByte, MIDICCCurve* target = nullptr);
+    // Emptied first; each curve's time offset becomes the song position of its 0.
+    void CollectControllerCurves(int32 controller, TList<MIDICCCurve*>& out);
+    // Marks the controller's phrase curves, or clears both marks (not on event curves).
+    void SetControllerCurveFlag(int32 controller, bool on);
+    // The track curve's flag byte, without bit 7, given to its phrase and event curves.
+    void PropagateCurveFlags(int32 index);
+    // Positions and values of every point saved, on the track curve and its phrase and event
+    // curves, for RestoreControllerCurves to bring the values back.
+    void SnapshotControllerCurves(int32 index);
+    void RestoreControllerCurves(int32 index);
+    // The values of the track curve and its phrase and event curves: +-FLT_MAX (inverted) when
+    // none holds a point. Either pointer may be null.
+    void GetControllerValueRange(int32 index, float* lowest, float* highest) const;
+    // Those values mapped from their range onto [lowest, highest], made at least 0.01 wide and
+    // kept at or below 1.0.
+    void RescaleController(int32 index, float lowest, float highest);
+    // The points of the track's curves but velocity curves moved through the time map, thinned
+    // first (ThinCurveTimeMap); each curve keeps its original points for RestoreCurveTimes.
+    // Nothing when no curve holds a point.
+    void RemapCurveTimes(TArray<MIDICCTimeMapEntry>& map);
+    void RestoreCurveTimes();
 
     // Time ranges (TrackTimeEdit.cpp), a range being [at, at + length). Each takes the song's
     // lock (nothing happens when it is refused), leaves the phrases that receive notes
