@@ -46,6 +46,12 @@ CurrentGuitarState& CurrentGuitar()
     return guitar;
 }
 
+std::mutex& CurrentGuitarMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 void SetCurrentGuitarTuning(const guitar_tuning& tuning)
 {
     SetCurrentGuitarTuningWithOptions(tuning, tuning.fromFret, tuning.toFret, tuning.maxStretch,

@@ -1,7 +1,10 @@
 // The current guitar: the one process-wide instrument the position assignment places notes on,
 // with its search and arranger settings, which string sounds which note, and the last placed
-// position. Not locked: one position assignment runs at a time, on the caller's thread.
+// position. It has no lock of its own: whoever makes a tuning current and assigns positions on
+// it holds CurrentGuitarMutex throughout, so that one assignment runs at a time.
 #pragma once
+
+#include <mutex>
 
 #include "music/guitar/GuitarTuning.h"
 
@@ -31,6 +34,8 @@ struct CurrentGuitarState {
 };
 
 CurrentGuitarState& CurrentGuitar();
+// The one lock of the current guitar (see above).
+std::mutex& CurrentGuitarMutex();
 
 // Makes the tuning current with its own search settings (or the four given): every string silent
 // and no last position; the arranger settings are kept.

@@ -25,6 +25,9 @@ struct GuitarNoteEvent {
     int16 note = 0;
     // 0 note-on, 1 note-off.
     uint8 release = 0;
+    // The absolute tick of the note-on or note-off; the track's conversion orders the events by
+    // it, the assignment does not read it.
+    int32 time = 0;
     int32 position = 0;
     // Where this note-on can sound.
     GuitarPositionList candidates;

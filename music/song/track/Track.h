@@ -201,7 +201,7 @@ public:
     // phrase it touches regenerated and rendered with the chords in force, then the track's
     // variations over the rendered range.
     void RenderDirty();
-    // RenderDirty; guitar tracks are converted with the guitar rendering of their own.
+    // RenderDirty; a guitar track that was dirty then converts its notes to guitar notes again.
     void Refresh();
     // One phrase against its harmony context, fragment by fragment; the look-ahead renders
     // the next phrase first and tells the generator its first note. The range widens to the
@@ -215,6 +215,24 @@ public:
     void RenderPhrasesFlat();
     // The track's envelope, a copy of the song's while the track's own is not in use.
     PhraseController* GetEnvelope();
+    // Guitar notes (TrackGuitar.cpp): every note of every phrase (the generated notes with
+    // useGenerated, else the rendered ones) gets a string and a fret on `tuning`, the polyphony
+    // first cut to the number of strings by shortening notes; the report is empty when all went
+    // well. Refreshing and the event output convert a guitar track again after it rendered.
+    // Conversions of all tracks share the one current guitar and take its lock in turn; a
+    // refused song lock leaves the conversion pending for the next refresh or block.
+    PString ConvertPhrasesToGuitar(bool useGenerated);
+    // Rhythm (TrackRhythm.cpp). out is emptied to the length and receives the onsets of
+    // [from, from + length) as notes 60 from from on: a rhythm track's phrases each repeated
+    // until the next one starts, any other track's notes as they are; none for audio and
+    // folder tracks.
+    void GetRhythmInRange(int32 from, int32 length, PhraseNoteList* out);
+    // The phrases keep only their rhythm, the variations and curves go, the track becomes a
+    // rhythm track; and back to an instrument track with "Expression" (rhythm tracks only).
+    void ConvertToRhythmTrack();
+    void ConvertFromRhythmTrack();
+    static float GetDefaultRhythmTrackHeight();
+
     // The editor's quick render of the phrases in [from, to) that touch the dirty range
     // (TrackRenderQuick.cpp); the dirty state stays.
     void RenderPhrases(int32 from, int32 to, bool noRegenerate);
@@ -686,6 +704,8 @@ public:
     TList<Track*> dependentTracks;
     // Of a rhythm track: the rhythm of the whole song.
     PhraseInstance rhythmPhrase{nullptr};
+    // Of a guitar track: rendered notes whose conversion was refused a lock.
+    bool guitarConversionPending = false;
     // A MIDI program + 1; 0 for none.
     int32 program = 0;
     // Generation and harmonisation settings.
@@ -815,6 +835,13 @@ private:
     PhraseInstance* predecessorToFollow(PhraseInstance* phrase, int32 index) const;
     void quickChordAt(SongFragment* fragment, BasicChord& chord, const Scale*& scale) const;
     void applyPhraseVoicing(BasicChord& chord, const Scale* fragmentScale, const PhraseInstance& phrase) const;
+    // A guitar track converted after a render that cleared wasDirty, or after a refused
+    // conversion; the player's blocks do not wait for the guitar (TrackGuitar.cpp).
+    void convertGuitarAfterRender(bool wasDirty, bool waitForGuitar);
+    // False, with the conversion left pending, when a lock was refused.
+    bool convertToGuitar(bool useGenerated, bool waitForGuitar, PString& report);
+    // rhythmPhrase over the whole song (TrackRhythm.cpp).
+    void fillRhythmPhrase();
     // The track's volume to its channel on the synthesiser: soundfont instruments, not on
     // folders.
     void sendVolume();

@@ -38,8 +38,11 @@ void Track::RenderSelectedMIDIEvents(int32 from, int32 to, TFMIDIEventList* list
 
 void Track::emitEvents(int32 from, int32 to, TFMIDIEventList* list, bool selectedOnly)
 {
+    const bool wasDirty = dirty;
     if (needsSort || (dirty && TickRange(dirtyFrom, dirtyTo).Overlaps(TickRange(from, to))))
         RenderDirty();
+    // The player's block does not wait while another track holds the guitar.
+    convertGuitarAfterRender(wasDirty, false);
     if (list == nullptr)
         return;
     list->Clear();

@@ -131,12 +131,16 @@ void Track::RenderDirty()
         for (PhraseInstance* phrase : phrases)
             phrase->snapshotNotesA = phrase->workingNotes;
     }
+    if (kind == kKindRhythm)
+        fillRhythmPhrase();
     UnlockSong();
 }
 
 void Track::Refresh()
 {
+    const bool wasDirty = dirty;
     RenderDirty();
+    convertGuitarAfterRender(wasDirty, true);
 }
 
 bool Track::applyTrackVariations(int32 from, int32 to)
