@@ -95,6 +95,7 @@ std::string applyName(PhraseApplyFunction apply)
         {ApplySpreadChordNotes, "ApplySpreadChordNotes"},
         {ApplyApplyRhythm, "ApplyApplyRhythm"},
         {ApplyRhythmMapperVariation, "ApplyRhythmMapperVariation"},
+        {ApplyFollowTrackRhythm, "ApplyFollowTrackRhythm"},
         {ApplyExtractRhythm, "ApplyExtractRhythm"},
         {ApplyApplyMelody, "ApplyApplyMelody"},
         {ApplyApplyShape, "ApplyApplyShape"},

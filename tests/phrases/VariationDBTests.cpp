@@ -31,7 +31,7 @@ TEST(VariationDB, RegistersTheBuiltInVariationsSortedByName)
     EXPECT_STREQ(library.GetExtension(), "lua");
     const std::vector<std::string> names = {"Accents 4ths/8ths/16ths", "Add Chord Notes", "Add Interval",
         "Adjust Note Lengths", "Adjust Note Lengths v2", "Apply Melody", "Apply Rhythm", "Apply Shape", "Audio Gain", "Expression", "Extract Notes",
-        "Extract Rhythm", "Limit Note Range", "Make Monophonic", "MIDI Echo", "Rests", "Rhythm Mapper", "Show/Hide Non-Existent Chord Notes",
+        "Extract Rhythm", "Follow Track Rhythm", "Limit Note Range", "Make Monophonic", "MIDI Echo", "Rests", "Rhythm Mapper", "Show/Hide Non-Existent Chord Notes",
         "Simplify Phrase", "Spread Out Chord Notes", "Staccato-Legato", "Strumming", "Swing", "Transpose", "Velocity",
         "Velocity Generator", "Velocity Range"};
     ASSERT_EQ(library.CountRecords(), int32(names.size()));
@@ -116,7 +116,8 @@ TEST(VariationDB, FindByNameWithAliases)
 
     VariationDB without(folder.Path().c_str());
     PhraseController* none = nullptr;
-    EXPECT_EQ(without.FindByName("Rhythm Mapper From Track", &none), -1) << "an alias of nothing registered";
+    ASSERT_EQ(without.FindByName("Rhythm Mapper From Track", &none), 0) << "the built-in track rhythm";
+    EXPECT_EQ(none->name, PString("Follow Track Rhythm"));
     ASSERT_EQ(without.FindByName("Drum Accents 8ths&16ths", &none), 0) << "the built-in accents";
     EXPECT_EQ(none->name, PString("Accents 4ths/8ths/16ths"));
     EXPECT_EQ(none->CountParams(), 3);
@@ -141,11 +142,11 @@ TEST(VariationDB, CollectByCategory)
     // The built-in ones come first, in record order; the added ones after them.
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationRhythm, false, 0)),
         (std::vector<std::string>{"Adjust Note Lengths", "Adjust Note Lengths v2", "Apply Rhythm", "Extract Notes",
-            "Extract Rhythm", "Rests", "Rhythm Mapper", "Staccato-Legato", "Swing", "Velocity", "swing", "Swing",
+            "Extract Rhythm", "Follow Track Rhythm", "Rests", "Rhythm Mapper", "Staccato-Legato", "Swing", "Velocity", "swing", "Swing",
             "Accent"}));
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationRhythm, true, 0)),
         (std::vector<std::string>{"Accent", "Adjust Note Lengths", "Adjust Note Lengths v2", "Apply Rhythm",
-            "Extract Notes", "Extract Rhythm", "Rests", "Rhythm Mapper", "Staccato-Legato", "Swing", "Swing",
+            "Extract Notes", "Extract Rhythm", "Follow Track Rhythm", "Rests", "Rhythm Mapper", "Staccato-Legato", "Swing", "Swing",
             "Velocity", "swing"}));
     EXPECT_EQ(namesOf(library.CollectByCategory(kVariationPitch, false, 0x400)),
         (std::vector<std::string>{"Add Chord Notes", "Add Interval", "Apply Melody", "Apply Shape", "Limit Note Range",
@@ -173,7 +174,7 @@ TEST(VariationDB, FilesOfTheFolderNeverBecomeRecords)
     {
         VariationDB library(folder.Path().c_str());
         const int32 builtIn = library.CountRecords();
-        EXPECT_EQ(builtIn, 27) << "the built-in variations only";
+        EXPECT_EQ(builtIn, 28) << "the built-in variations only";
         PhraseController* out = nullptr;
         EXPECT_EQ(library.FindByName("Evil", &out), -1);
         library.LoadFile(folder.Path().c_str(), (folder.Path() + "/x.lua").c_str(), 0);

@@ -2,7 +2,8 @@
 // left alone, playable positions on the standard tuning, a tuning without strings, conversion
 // after a refresh and in the player's blocks, two tracks converted on two threads at once) and
 // a track's rhythm (rhythm tracks repeating their phrases, folders, the conversion to a rhythm
-// track and back). Small enough for the thread sanitizer build.
+// track and back, a phrase whose variation follows another track's rhythm). Small enough for
+// the thread sanitizer build.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -14,6 +15,7 @@
 #include "music/notes/MIDICCCurveSet.h"
 #include "music/phrases/PhraseController.h"
 #include "music/phrases/PhraseDef.h"
+#include "music/phrases/variations/RhythmVariations.h"
 #include "music/song/Song.h"
 #include "music/song/track/Track.h"
 #include "tests/song/TrackPhraseFixtures.h"
@@ -494,4 +496,86 @@ TEST(TrackRhythm, ToARhythmTrackAndBack)
     lone.track.height = 90;
     lone.track.ConvertFromRhythmTrack();
     EXPECT_EQ(lone.track.height, 90);
+}
+
+namespace {
+
+// A melody track whose phrase follows the rhythm a drum track plays.
+class FollowedRhythm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ShapeSong(song, 4096);
+        drums = AddPlainTrack(song);
+        drums->SetId(5);
+        PhraseInstance* beat = PutPhrase(*drums, 0, 1024);
+        beat->def.length = beat->def.notes.len = 1024;
+        for (int32 start : {0, 384, 512, 896})
+            beat->def.notes.AppendEvent(PhraseNoteEvent(start, 64, 36, 100));
+        drums->InvalidateAll(false);
+
+        melody = AddPlainTrack(song);
+        melody->SetId(6);
+        phrase = PutPhrase(*melody, 0, 1024);
+        phrase->def.length = phrase->def.notes.len = 1024;
+        const int32 pitches[] = {60, 62, 64, 65};
+        for (int32 i = 0; i < 4; ++i)
+            phrase->def.notes.AppendEvent(PhraseNoteEvent(i * 256, 256, pitches[i], 100));
+        PhraseController definition;
+        InitializeFollowTrackRhythm(&definition);
+        variation = phrase->AddController(&definition, -1);
+    }
+
+    std::vector<Onset> rendered()
+    {
+        melody->InvalidateAll(false);
+        melody->RenderDirty();
+        return onsetsOf(phrase->workingNotes);
+    }
+
+    Song song;
+    Track* drums = nullptr;
+    Track* melody = nullptr;
+    PhraseInstance* phrase = nullptr;
+    PhraseController* variation = nullptr;
+};
+
+} // namespace
+
+TEST_F(FollowedRhythm, APhraseTakesTheRhythmOfTheTrackItsVariationNames)
+{
+    ASSERT_NE(variation, nullptr);
+    EXPECT_EQ(variation->params[0].layoutHint, 5) << "adding the variation names the song's other track";
+    struct Case {
+        const char* name;
+        float mapping;
+        float options;
+        std::vector<Onset> expected;
+    } cases[] = {
+        {"each onset onto the drum's, cut at the next one", 0, 0, {{0, 256}, {384, 128}, {512, 256}, {896, 128}}},
+        {"with the drum's lengths", 0, 1, {{0, 64}, {384, 64}, {512, 64}, {896, 64}}},
+    };
+    for (const Case& c : cases) {
+        variation->SetParamValue(1, c.mapping);
+        variation->SetParamValue(2, c.options);
+        EXPECT_EQ(rendered(), c.expected) << c.name;
+        std::vector<int32> pitches;
+        for (const PhraseNoteEvent& event : phrase->workingNotes.events)
+            pitches.push_back(event.note_rendered);
+        EXPECT_EQ(pitches, (std::vector<int32>{60, 62, 64, 65})) << c.name;
+    }
+}
+
+TEST_F(FollowedRhythm, NamingItsOwnTrackOrNoneDoesNothing)
+{
+    variation->SetParamValue(1, 0);
+    for (int32 id : {6, 77}) {
+        variation->params[0].layoutHint = id;
+        EXPECT_EQ(rendered(), (std::vector<Onset>{{0, 256}, {256, 256}, {512, 256}, {768, 256}})) << "track " << id;
+    }
+    // A followed track silent over the phrase leaves it too.
+    variation->params[0].layoutHint = 5;
+    drums->phrases.ItemAt(0)->position = 2048;
+    drums->InvalidateAll(false);
+    EXPECT_EQ(rendered(), (std::vector<Onset>{{0, 256}, {256, 256}, {512, 256}, {768, 256}}));
 }

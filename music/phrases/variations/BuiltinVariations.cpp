@@ -17,7 +17,7 @@
 namespace {
 
 // Each variation adds its definition function here.
-constexpr std::array<VariationDefinition, 27> kDefinitions = {
+constexpr std::array<VariationDefinition, 28> kDefinitions = {
     InitializeExpression,
     InitializeAudioGain,
     InitializeAdjustNoteLengths,
@@ -42,6 +42,7 @@ constexpr std::array<VariationDefinition, 27> kDefinitions = {
     InitializeSpreadChordNotes,
     InitializeApplyRhythm,
     InitializeRhythmMapper,
+    InitializeFollowTrackRhythm,
     InitializeExtractRhythm,
     InitializeApplyMelody,
     InitializeApplyShape,

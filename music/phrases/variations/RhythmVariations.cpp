@@ -2,6 +2,8 @@
 #include "music/phrases/variations/RhythmVariations.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/RandomNumbers.h"
 #include "core/Saturate.h"
@@ -12,6 +14,8 @@
 #include "music/phrases/PhraseInstance.h"
 #include "music/phrases/variations/RhythmMapping.h"
 #include "music/phrases/variations/VariationSlots.h"
+#include "music/song/Song.h"
+#include "music/song/track/Track.h"
 
 namespace {
 
@@ -62,6 +66,18 @@ constexpr VariationSlot kRhythmMapperSlots[] = {
         "phrase shape)|Remove unmatched notes (Preserve phrase shape)|Preserve original accents (Preserve phrase "
         "shape)",
         "Specify options for the rhythm mapping.", "", 17, 0x39, 0, 31, "", "", "", 3},
+};
+
+// "Follow Track Rhythm" says where its rhythm comes from in the first line instead.
+constexpr std::string_view kRhythmMapperFirstLine = "Maps the rhythm pattern to the phrase.";
+constexpr const char* kFollowTrackFirstLine = "Maps the rhythm pattern from a rhythm track to the phrase.";
+constexpr uint32 kFollowTrackRhythmFlags = PhraseControllerFlags::RendersAgain | PhraseControllerFlags::TrackReference;
+
+// The track slot's layoutHint holds the followed track's id.
+constexpr VariationSlot kFollowTrackRhythmSlots[] = {
+    {"rhythm", "Rhythm track:", "Specify track to copy rhythm from", "", 9, 0x39, 0, 255, "", "", "", 0},
+    kRhythmMapperSlots[1],
+    kRhythmMapperSlots[2],
 };
 
 enum ApplyRhythmOption : int32 {
@@ -254,6 +270,39 @@ void ApplyRhythmMapperVariation(PhraseController* controller, PhraseApplyTarget 
             (options & kRemoveUnmatchedNotes) != 0, (options & kKeepAccents) != 0);
     } else {
         MapOnsetsOntoRhythm(*phrase, rhythm, length, (options & kUseRhythmLengths) != 0);
+    }
+    phrase->workingNotes.PurgeDeleted();
+    phrase->workingNotes.SortEvents();
+}
+
+void InitializeFollowTrackRhythm(PhraseController* controller)
+{
+    static const std::string help = kFollowTrackFirstLine + std::string(kRhythmMapperHelp + kRhythmMapperFirstLine.size());
+    DefineVariation(controller, "Follow Track Rhythm", help.c_str(), kFollowTrackRhythmFlags, kVariationRhythm,
+        ApplyFollowTrackRhythm, kFollowTrackRhythmSlots);
+}
+
+void ApplyFollowTrackRhythm(PhraseController* controller, PhraseApplyTarget target, HarmonyContext*)
+{
+    PhraseInstance* phrase = target.Instance();
+    if (phrase == nullptr || phrase->GetTrack() == nullptr || phrase->GetTrack()->GetSong() == nullptr
+        || controller->CountParams() == 0)
+        return;
+    Track* followed = phrase->GetTrack()->GetSong()->FindTrackById(controller->params[0].layoutHint);
+    if (followed == nullptr || followed == phrase->GetTrack())
+        return;
+    const int32 position = phrase->GetPosition();
+    PhraseNoteList rhythm;
+    followed->GetRhythmInRange(position, phrase->GetLength(), &rhythm);
+    if (rhythm.CountEvents() == 0)
+        return;
+    const int32 mapping = ReadOptionInt(*controller, kMapping, position);
+    const int32 options = ReadOptionInt(*controller, kMappingOptions, position);
+    if (mapping != 0) {
+        phrase->workingNotes.JoinAndTransform(rhythm, (options & kJoinFirst) != 0,
+            (options & kRemoveUnmatchedNotes) != 0, (options & kKeepAccents) != 0);
+    } else {
+        MapOnsetsOntoRhythm(*phrase, rhythm, rhythm.len, (options & kUseRhythmLengths) != 0);
     }
     phrase->workingNotes.PurgeDeleted();
     phrase->workingNotes.SortEvents();
