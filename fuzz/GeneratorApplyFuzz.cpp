@@ -7,6 +7,8 @@
 // end: the phrase cuts its rhythm to its length). The generators with a note-list form run that
 // too. Containers and percussion generators get phrase lists and tracks from the bytes, nested
 // up to twelve levels deep; the rhythm mapper maps the phrase's rhythm onto a stored copy of it.
+// Follow Track runs on a song of two tracks, the other one's phrases from the bytes, and names
+// either track or none.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "music/generators/bodies/ChordBassGenerators.h"
 #include "music/generators/bodies/DummyGenerator.h"
 #include "music/generators/bodies/Fingerpicking.h"
+#include "music/generators/bodies/FollowTrack.h"
 #include "music/generators/bodies/GenericGenerator.h"
 #include "music/generators/bodies/GridRhythmGenerators.h"
 #include "music/generators/bodies/ManualEditing.h"
@@ -35,6 +38,8 @@
 #include "music/notes/NoteList.h"
 #include "music/phrases/HarmonyContext.h"
 #include "music/phrases/PhraseInstance.h"
+#include "music/song/Song.h"
+#include "music/song/track/Track.h"
 
 namespace {
 
@@ -84,6 +89,8 @@ enum Generator : uint8 {
     kMelodyGeneratorV2,
     kRandomMelody,
     kMarkovMelody,
+    // The rhythm of another track.
+    kFollowTrack,
     kGeneratorCount,
 };
 
@@ -130,6 +137,7 @@ void define(Generator which, PhraseDef& definition)
     case kMelodyGeneratorV2: InitializeMelodyGeneratorV2(&definition); break;
     case kRandomMelody: InitializeRandomMelodyGenerator(&definition); break;
     case kMarkovMelody: InitializeMarkovMelodyGenerator(&definition); break;
+    case kFollowTrack: InitializeFollowTrack(&definition); break;
     default: break;
     }
 }
@@ -255,6 +263,39 @@ void fuzzPercussionTracks(FuzzBytes& bytes, PhraseController& controller, int32 
     }
 }
 
+constexpr int32 kOwnTrackId = 1;
+constexpr int32 kOtherTrackId = 2;
+
+// A song of one part with the phrase's track and another instrument or rhythm track holding up
+// to three plain phrases where the bytes put them; the generator names one of the two tracks or
+// neither.
+std::unique_ptr<Song> fuzzFollowedSong(FuzzBytes& bytes, PhraseInstance& phrase, PhraseController& controller,
+    int32 length)
+{
+    auto song = std::make_unique<Song>();
+    song->AppendPart(std::max(length, 256), nullptr);
+    song->UpdateTree();
+    auto* own = new Track(Track::kKindInstrument, kOwnTrackId, nullptr, song.get(), false);
+    song->AppendTrack(own);
+    const int32 kind = (bytes.Next<uint8>() & 1) != 0 ? Track::kKindRhythm : Track::kKindInstrument;
+    auto* other = new Track(kind, kOtherTrackId, nullptr, song.get(), false);
+    song->AppendTrack(other);
+    const int32 count = bytes.Next<uint8>() % 4;
+    for (int32 i = 0; i < count; i++) {
+        const std::unique_ptr<PhraseDef> definition(fuzzPlainPhrase(bytes));
+        auto* placed = new PhraseInstance(definition.get());
+        placed->position = int32(bytes.Next<uint16>() % (length + 1)) - 256;
+        placed->track = other;
+        other->phrases.Add(placed);
+    }
+    other->needsSort = true;
+    other->InvalidateAll(false);
+    phrase.track = own;
+    phrase.position = int32(bytes.Next<uint16>() % (length + 1));
+    controller.params[0].layoutHint = bytes.Next<uint8>() % 4;
+    return song;
+}
+
 void checkInside(const NoteList& notes)
 {
     for (int32 i = 0; i < notes.CountNotes(); i++) {
@@ -316,6 +357,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzBytes bytes(data, size);
     const Generator which = Generator(bytes.Next<uint8>() % kGeneratorCount);
+    // Outlives the phrase, which refers to one of its tracks without belonging to it.
+    std::unique_ptr<Song> song;
     PhraseInstance phrase(nullptr);
     phrase.def.generator = std::make_unique<PhraseController>();
     define(which, phrase.def);
@@ -353,6 +396,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzContainerList(bytes, controller, length);
     if (which == kPercussionGenerator)
         fuzzPercussionTracks(bytes, controller, 1);
+    if (which == kFollowTrack)
+        song = fuzzFollowedSong(bytes, phrase, controller, length);
 
     phrase.resizedLength = length;
     PhraseNoteList& rhythm = phrase.def.rhythmNotes;
@@ -371,6 +416,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     controller.Apply(&phrase, withHarmony ? &harmony : nullptr);
     checkInside(phrase.def.rhythmNotes, which == kModernRhythmPatterns ? 2048 : 0);
+    if (which == kFollowTrack && controller.params[0].layoutHint != kOtherTrackId)
+        FuzzCheck(phrase.def.rhythmNotes.CountEvents() == 0);
     checkInside(phrase.def.notes);
     runNoteListForm(which, controller, length, noteList);
     return 0;

@@ -86,6 +86,8 @@ TEST(StoredGenerators, FoundByNameAndReadBackWithTheirSlots)
         {"Modern Rhythm", {4, 3, 1, 2}, 0},
         {"Modern Rhythm Patterns", {1, 0}, 0},
         {"Modern Irregular Rhythm", {1, 0x55, 2, 6, 1}, 0},
+        // On no song's track it regenerates an empty rhythm.
+        {"Follow Track", {7}, -1},
     };
     for (const Case& c : cases) {
         const PhraseDef* factory = FindFactoryPhrase(c.name);

@@ -2,15 +2,17 @@
 // left alone, playable positions on the standard tuning, a tuning without strings, conversion
 // after a refresh and in the player's blocks, two tracks converted on two threads at once) and
 // a track's rhythm (rhythm tracks repeating their phrases, folders, the conversion to a rhythm
-// track and back, a phrase whose variation follows another track's rhythm). Small enough for
-// the thread sanitizer build.
+// track and back, a phrase whose variation or generator follows another track's rhythm). Small
+// enough for the thread sanitizer build.
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "music/generators/bodies/FollowTrack.h"
 #include "music/guitar/CurrentGuitar.h"
 #include "music/notes/MIDICCCurveSet.h"
 #include "music/phrases/PhraseController.h"
@@ -578,4 +580,32 @@ TEST_F(FollowedRhythm, NamingItsOwnTrackOrNoneDoesNothing)
     drums->phrases.ItemAt(0)->position = 2048;
     drums->InvalidateAll(false);
     EXPECT_EQ(rendered(), (std::vector<Onset>{{0, 256}, {256, 256}, {512, 256}, {768, 256}}));
+}
+
+TEST_F(FollowedRhythm, TheFollowTrackGeneratorCopiesTheOtherTracksOnsets)
+{
+    struct Case {
+        const char* name;
+        int32 trackId;
+        bool onTrack;
+        std::vector<Onset> expected;
+    } cases[] = {
+        {"the drums from the phrase's position on", 5, true, {{0, 64}, {384, 64}}},
+        {"its own track", 6, true, {}},
+        {"a missing track", 77, true, {}},
+        {"a phrase on no track", 5, false, {}},
+    };
+    for (const Case& c : cases) {
+        PhraseInstance generated(nullptr);
+        generated.def.generator = std::make_unique<PhraseController>();
+        InitializeFollowTrack(&generated.def);
+        generated.def.generator->params[0].layoutHint = c.trackId;
+        generated.position = 512;
+        generated.SetLength(1024);
+        generated.track = c.onTrack ? melody : nullptr;
+        generated.def.rhythmNotes.AppendEvent(PhraseNoteEvent(0, 10, 60, 100));
+        generated.def.generator->Apply(&generated, nullptr);
+        EXPECT_EQ(generated.def.rhythmNotes.len, 1024) << c.name;
+        EXPECT_EQ(onsetsOf(generated.def.rhythmNotes), c.expected) << c.name;
+    }
 }

@@ -7,6 +7,7 @@
 #include "music/generators/bodies/ArpeggioGenerators.h"
 #include "music/generators/bodies/ChordBassGenerators.h"
 #include "music/generators/bodies/Fingerpicking.h"
+#include "music/generators/bodies/FollowTrack.h"
 #include "music/generators/bodies/GenericGenerator.h"
 #include "music/generators/bodies/GridRhythmGenerators.h"
 #include "music/generators/bodies/MelodyGenerators.h"
@@ -32,6 +33,8 @@ constexpr GeneratorDefinition kRhythmGeneratorDefinitions[]{InitializeSchillinge
     // Grid and pattern rhythms.
     InitializeSimpleDivisions, InitializeToggleDivisions, InitializeRetroRhythm, InitializeEuclideanRhythm,
     InitializeSmoothRhythm, InitializeModernRhythm, InitializeModernRhythmPatterns, InitializeModernIrregularRhythm,
+    // The rhythm of another track.
+    InitializeFollowTrack,
 };
 constexpr GeneratorDefinition kNoteGeneratorDefinitions[]{
     // Chord-following figures.
