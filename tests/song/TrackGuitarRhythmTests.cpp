@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "music/generators/bodies/FollowTrack.h"
+#include "core/PThread.h"
 #include "music/guitar/CurrentGuitar.h"
 #include "music/notes/MIDICCCurveSet.h"
 #include "music/phrases/PhraseController.h"
@@ -608,4 +609,19 @@ TEST_F(FollowedRhythm, TheFollowTrackGeneratorCopiesTheOtherTracksOnsets)
         EXPECT_EQ(generated.def.rhythmNotes.len, 1024) << c.name;
         EXPECT_EQ(onsetsOf(generated.def.rhythmNotes), c.expected) << c.name;
     }
+}
+
+TEST_F(GuitarSong, AConversionRefusedTheSongWaitsForTheNextBlock)
+{
+    guitar->RenderDirty();
+    // The player's thread holds the song.
+    song.lock.SetBoundThread(CurrentThreadId() + 1000);
+    EXPECT_EQ(std::string(guitar->ConvertPhrasesToGuitar(false).String()), "");
+    EXPECT_EQ(soundedPitches(), (std::vector<int32>{-1, -1, -1}));
+    guitar->ConvertToRhythmTrack();
+    EXPECT_EQ(guitar->GetKind(), Track::kKindGuitar) << "nor does the track become a rhythm track";
+    song.lock.SetBoundThread(0);
+    TFMIDIEventList events;
+    guitar->RenderMIDIEvents(0, 4096, &events, false);
+    EXPECT_EQ(soundedPitches(), (std::vector<int32>{60, 64, 67}));
 }

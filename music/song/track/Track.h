@@ -229,6 +229,7 @@ public:
     void GetRhythmInRange(int32 from, int32 length, PhraseNoteList* out);
     // The phrases keep only their rhythm, the variations and curves go, the track becomes a
     // rhythm track; and back to an instrument track with "Expression" (rhythm tracks only).
+    // Both take the song's lock and do nothing when it is refused.
     void ConvertToRhythmTrack();
     void ConvertFromRhythmTrack();
     static float GetDefaultRhythmTrackHeight();

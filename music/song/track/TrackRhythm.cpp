@@ -104,6 +104,8 @@ void Track::fillRhythmPhrase()
 
 void Track::ConvertToRhythmTrack()
 {
+    if (!LockSong())
+        return;
     RenderDirty();
     for (PhraseInstance* phrase : phrases) {
         phrase->workingNotes.ConvertToRhythm();
@@ -119,14 +121,16 @@ void Track::ConvertToRhythmTrack()
         curves->Clear();
     height = int32(GetDefaultRhythmTrackHeight());
     InvalidateAll(true);
+    UnlockSong();
 }
 
 void Track::ConvertFromRhythmTrack()
 {
-    if (kind != kKindRhythm)
+    if (kind != kKindRhythm || !LockSong())
         return;
     SetKind(kKindInstrument);
     height = kInstrumentTrackHeight;
+    UnlockSong();
 }
 
 float Track::GetDefaultRhythmTrackHeight()
