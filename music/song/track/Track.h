@@ -205,7 +205,8 @@ public:
     void Refresh();
     // One phrase against its harmony context, fragment by fragment; the look-ahead renders
     // the next phrase first and tells the generator its first note. The range widens to the
-    // phrase. The morph pass of deferred phrases is not done here yet.
+    // phrase. In the morph pass, a deferred morpher reaching above the pitch its neighbours
+    // give where it starts is rendered transposed below it, its own transposition kept.
     void RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGhosts, bool firstPass, bool lookAhead,
         bool singleFragment, bool morphPass, int32* rangeFrom, int32* rangeTo);
     // The phrase transposed to follow the phrase ending where it starts (modes 1 and 2) or

@@ -2,6 +2,7 @@
 // harmony context and rendered fragment by fragment with the chord and scale in force there,
 // then the track's variations over the rendered range and the note-range bookkeeping.
 #include <algorithm>
+#include <optional>
 
 #include "music/phrases/PhraseApplyTarget.h"
 #include "music/phrases/PhraseDef.h"
@@ -168,12 +169,84 @@ bool Track::applyTrackVariations(int32 from, int32 to)
     return recount;
 }
 
+namespace {
+
+// Definition flag of a phrase that morphs between its neighbours and is kept below the pitch
+// they give where it starts.
+constexpr uint32 kMorphsBelowLimit = 0x10000;
+// The morph limit counts a neighbour without a sounding note as this pitch.
+constexpr int16 kSilentNeighbourPitch = 60;
+// The transposition kind the morph limit is searched with.
+constexpr int32 kMorphTransposeMode = 2;
+
+struct Transposition {
+    int32 amount;
+    int32 mode;
+};
+
+// The phrase a morpher's generator keeps on a point of its first option's curve, while it is
+// still on the track (validation set it; the phrase may have left since).
+const PhraseInstance* morphNeighbour(const Track& track, PhraseController& generator, int32 point)
+{
+    if (generator.CountParams() == 0 || generator.CountParamCurvePoints(0) <= point)
+        return nullptr;
+    const auto* neighbour = static_cast<const PhraseInstance*>(generator.GetParamCurvePoint(0, point)->reference);
+    return neighbour != nullptr && track.phrases.HasItem(const_cast<PhraseInstance*>(neighbour)) ? neighbour : nullptr;
+}
+
+int16 highestOrSilent(const PhraseInstance& phrase)
+{
+    const int16 highest = phrase.workingNotes.HighestNote();
+    return highest > 0 ? highest : kSilentNeighbourPitch;
+}
+
+// A deferred morpher whose notes in its first fragment reach above the pitch interpolated
+// between its neighbours' highest notes is rendered there transposed below it. The found
+// transposition has to stay in force while the fragments are rendered, so the amount and mode
+// it replaced are handed back for the caller to restore afterwards. The search marks the track
+// for rendering; inside a render that would leave it dirty for good, so its dirty state is
+// kept as it was.
+std::optional<Transposition> transposeMorpherBelowLimit(Track& track, PhraseInstance* phrase,
+    const SongFragment* fragment)
+{
+    PhraseController* generator = phrase->def.generator.get();
+    if (phrase->ghostOf != nullptr || generator == nullptr || (phrase->def.flags & kMorphsBelowLimit) == 0)
+        return std::nullopt;
+    const PhraseInstance* from = morphNeighbour(track, *generator, 0);
+    const PhraseInstance* to = morphNeighbour(track, *generator, 1);
+    const bool absoluteChords = track.voicingSource == 0 && track.voicingMode == 1;
+    if (from == nullptr || to == nullptr || absoluteChords)
+        return std::nullopt;
+    const int32 span = to->GetPosition() - from->GetPosition();
+    const float ratio = span != 0 ? float(fragment->position - from->GetPosition()) / float(span) : 0.0f;
+    const float limit = float(highestOrSilent(*from)) + float(highestOrSilent(*to) - highestOrSilent(*from)) * ratio;
+    const int32 position = phrase->GetPosition();
+    const int32 start = std::max(fragment->position, position);
+    const int32 length = std::min(fragment->position + fragment->length, position + phrase->GetLength()) - start;
+    // Already below: the search would raise the notes up to the limit.
+    if (float(phrase->workingNotes.HighestNoteInRange(start - position, length)) <= limit)
+        return std::nullopt;
+
+    const Transposition own{phrase->GetTransposeAmount(), phrase->GetTransposeMode()};
+    const bool wasDirty = track.dirty;
+    const bool wasFullRebuild = track.fullRebuild;
+    const int32 dirtyFrom = track.dirtyFrom;
+    const int32 dirtyTo = track.dirtyTo;
+    phrase->AutoTransposeInRange(start - position, length, limit, kMorphTransposeMode);
+    track.dirty = wasDirty;
+    track.fullRebuild = wasFullRebuild;
+    track.dirtyFrom = dirtyFrom;
+    track.dirtyTo = dirtyTo;
+    return own;
+}
+
+} // namespace
+
 void Track::RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGhosts, bool firstPass,
     bool lookAhead, bool singleFragment, bool morphPass, int32* rangeFrom, int32* rangeTo)
 {
     if (phrase == nullptr || song == nullptr)
         return;
-    (void)morphPass;
     const int32 position = phrase->GetPosition();
     const int32 length = phrase->GetLength();
     SongFragment* fragment = fragmentAtStart(position);
@@ -197,6 +270,8 @@ void Track::RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGh
     phrase->Render(0, length, &chord, scale, true, false, false);
     *rangeFrom = std::min(*rangeFrom, position);
     *rangeTo = std::max(*rangeTo, position + length);
+    const std::optional<Transposition> own
+        = morphPass ? transposeMorpherBelowLimit(*this, phrase, fragment) : std::nullopt;
 
     const PhraseNoteList original = phrase->workingNotes;
     phrase->ApplyUnmarkedControllers(&harmony);
@@ -227,6 +302,10 @@ void Track::RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGh
         ResolveChordAndScale(chord, scale, fragment, phrase);
     }
     phrase->ApplyMarkedControllers(&harmony);
+    if (own) {
+        phrase->transposeAmount = own->amount;
+        phrase->transposeMode = own->mode;
+    }
     phrase->GetNoteRange(false, &lowestNote, &highestNote);
 }
 
