@@ -5,18 +5,18 @@
 #include <algorithm>
 
 #include "core/PMutex.h"
-#include "core/SystemTime.h"
 #include "core/TickGrid.h"
 #include "music/notes/PhraseNoteList.h"
 #include "music/phrases/PhraseInstance.h"
+#include "phraseeditor/PhraseEditorDraggingPoll.h"
 #include "phraseeditor/PhraseEditorElement2.h"
 #include "ui/window/UIWindowBase.h"
 
 namespace {
 
+using phrase_editor_gestures::PollUntilRelease;
 using Editor = PhraseEditorElement2;
 
-constexpr int64 kPollInterval = 40000;
 constexpr int32 kShortestNote = 16;
 constexpr uint32 kShiftKey = 1;
 constexpr uint32 kCtrlKey = 2;
@@ -28,24 +28,6 @@ constexpr int32 kShortestDraggedEnd = 32;
 int32 draggedLength(int32 length, int32 delta, int32 grid)
 {
     return std::max(std::max(RoundTickToGrid(length + delta, grid), kShortestNote), grid);
-}
-
-// Polls the pointer every 40 ms while a button is held, handing each position to the step
-// (which takes what locks it needs); stops early when the step says so, and returns whether
-// it did.
-template <typename Step>
-bool pollUntilRelease(UIWindowBase* window, Step&& step)
-{
-    PPoint pointer;
-    int32 buttons = 0;
-    window->GetMouse(&pointer, &buttons);
-    while (buttons != 0) {
-        if (step(pointer))
-            return true;
-        Snooze(kPollInterval);
-        window->GetMouse(&pointer, &buttons);
-    }
-    return false;
 }
 
 } // namespace
@@ -117,7 +99,7 @@ bool Editor::DragNoteLengths(PPoint press, bool stopOnRowChange, PhraseInstance*
         changed = changed || delta != 0;
         return false;
     };
-    if (pollUntilRelease(window, handle))
+    if (PollUntilRelease(window, handle))
         return true;
     PMutexLocker locker(window->WindowLock());
     FitPhrasesToNotes();
@@ -141,7 +123,7 @@ bool Editor::dragOneNote(PPoint press, PhraseInstance* phrase, int32 index,
         prepare(*list, index);
     }
     bool changed = false;
-    pollUntilRelease(window, [&](PPoint pointer) {
+    PollUntilRelease(window, [&](PPoint pointer) {
         if (pointer.x == press.x)
             return false;
         PMutexLocker locker(window->WindowLock());
@@ -193,6 +175,20 @@ bool Editor::DragNoteEnd(PPoint press, PhraseInstance* phrase, int32 index)
             length = limit - event.start;
         }
         event.length = length;
+    };
+    return dragOneNote(press, phrase, index, prepare, step);
+}
+
+bool Editor::DragNoteStart(PPoint press, PhraseInstance* phrase, int32 index)
+{
+    int32 pressStart = 0;
+    auto prepare = [&](const PhraseNoteList& list, int32 at) { pressStart = list.events[at].start; };
+    auto step = [&](PhraseNoteEvent& event, int32 delta, int32 grid, uint32) {
+        const int32 length = phrase->GetLength();
+        const int32 start = std::max(RoundTickToGrid(pressStart + delta, grid), 0);
+        event.start = start >= length ? length - grid : start;
+        phrase->Regenerate(nullptr);
+        phrase->Render(0, length, &chord, &scale, false, true, false);
     };
     return dragOneNote(press, phrase, index, prepare, step);
 }

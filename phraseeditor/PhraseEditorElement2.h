@@ -249,6 +249,15 @@ public:
     // One note's end, at least one grid and 32 ticks long, up to the next note's start (16
     // ticks past it with Ctrl and Shift) or the phrase's end; true when it moved.
     bool DragNoteEnd(PPoint press, PhraseInstance* phrase, int32 index);
+    // The selected unlocked notes follow the pointer in time and, once it left the press row,
+    // in pitch (PhraseEditorDraggingNotes.cpp); with rerender each moved phrase is rendered
+    // again too. Motion is suppressed meanwhile. False without a window with application data,
+    // without selected notes, or when the song's harmony at a note (display kind 4) lacks a
+    // chord or a scale, which ends the gesture unfitted.
+    bool DragNotes(PPoint press, bool rerender);
+    // One note's start on the grid inside its phrase (0 up to one grid before the end); the
+    // phrase is regenerated and rendered at each step. True when it moved.
+    bool DragNoteStart(PPoint press, PhraseInstance* phrase, int32 index);
 
     // The rubber band (PhraseEditorLasso.cpp). A selection function gets the phase (0 at the
     // start, 1 for each change, 2 at the end) and the rectangle: x relative to the element's
@@ -554,6 +563,12 @@ private:
     bool dragOneNote(PPoint press, PhraseInstance* phrase, int32 index,
         const std::function<void(const PhraseNoteList& list, int32 index)>& prepare,
         const std::function<void(PhraseNoteEvent& event, int32 delta, int32 grid, uint32 modifiers)>& step);
+    // The moved notes' phrases rendered again: their tracks once each, the phrases without a
+    // track (and with rerender every phrase) on their own (PhraseEditorDraggingNotes.cpp).
+    void renderMovedPhrases(const TList<PhraseInstance*>& moved, bool rerender);
+    // A moved note's new description for the pitch against the song's harmony at its
+    // absolute start; false when the fragment there lacks a chord or a scale.
+    bool describeAgainstSong(PhraseInstance* phrase, PhraseNoteEvent& event, int32 absoluteStart, int32 note);
     // The rubber band's helpers (PhraseEditorLasso.cpp): the window invalidation of the
     // element's frame, the rectangle's ticks in order, a note's length (16 in the drum view)
     // and the selection over the tracks by a row of the event.

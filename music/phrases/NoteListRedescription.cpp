@@ -47,6 +47,11 @@ void DescribeNote(PhraseNoteEvent& event, int32 kind, int32 note, const Scale* s
 {
     NoteDescription description;
     GetChordNoteForEvent(kind, note, scale, chord, description);
+    ApplyNoteDescription(event, description);
+}
+
+void ApplyNoteDescription(PhraseNoteEvent& event, const NoteDescription& description)
+{
     const uint32 kept = event.flags & kKeptFlags;
     event.flags = description.flags | kept;
     event.note_index = int8(description.value);

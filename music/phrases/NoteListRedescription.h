@@ -11,10 +11,13 @@ class ChordProgression;
 class PhraseNoteEvent;
 class PhraseNoteList;
 class Scale;
+struct NoteDescription;
 
 // One event described anew as the note in the form of the kind (GetChordNoteForEvent);
 // its NOTE_SELECTED and NOTE_LOCKED stay.
 void DescribeNote(PhraseNoteEvent& event, int32 kind, int32 note, const Scale* scale, BasicChord* chord);
+// The description written into the event; its NOTE_SELECTED and NOTE_LOCKED stay.
+void ApplyNoteDescription(PhraseNoteEvent& event, const NoteDescription& description);
 // Each event's note index, read as a MIDI note, described as a scale degree of the scale
 // (as an absolute note without one).
 void ConvertToScaleNotes(PhraseNoteList& list, const Scale* scale);
