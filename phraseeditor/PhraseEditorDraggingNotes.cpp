@@ -24,7 +24,6 @@ namespace {
 using phrase_editor_gestures::PollUntilRelease;
 using Editor = PhraseEditorElement2;
 
-constexpr uint64 kOptionDrumView = uint64(1) << 32;
 // Notes moved in pitch are described in their phrase's note mode instead of the shared one.
 constexpr uint64 kOptionPhraseNoteMode = uint64(1) << 37;
 constexpr int32 kSongHarmonyKind = 4;
@@ -131,14 +130,15 @@ bool Editor::DragNotes(PPoint press, bool rerender)
         return false;
     TArray<SelectedNoteRef> notes;
     TList<PhraseInstance*> moved;
-    int32 pressRow = 0;
+    int32 pressRow = -1;
     {
         PMutexLocker locker(window->WindowLock());
         CollectSelectedNotes(&notes, false);
         if (notes.Count() == 0)
             return false;
-        if (locker.IsLocked())
-            pressRow = YToNote(press.y, true);
+        // Read even when the lock is refused: a row of 0 instead would move every note by
+        // the press row's number at the first motion.
+        pressRow = YToNote(press.y, true);
         for (TArray<int32>* values : {&dragOriginalValues, &dragCurrentValues}) {
             values->Reserve(notes.Count());
             values->SetCount(notes.Count());

@@ -45,6 +45,10 @@ struct PhraseEditorCall {
     Instrument** instrument = nullptr;
     int32* channel = nullptr;
     float* tempo = nullptr;
+    // The context menu's: whether the press was on empty space, and where (window
+    // coordinates).
+    bool onEmptySpace = false;
+    PPoint point;
 };
 using PhraseEditorHandler = std::function<void(PhraseEditorElement2* editor, PhraseEditorCall& call)>;
 
@@ -88,6 +92,17 @@ public:
     static constexpr uint64 kOptionLockedNotes = 0x1000000;
     // Selects the part-byte slot of the overlapping-note parts.
     static constexpr uint64 kOptionSecondPartSlot = uint64(1) << 26;
+    // Bits of options the pointer handling reads (PhraseEditorMouse*.cpp).
+    static constexpr uint64 kOptionKeyColumnHandle = 0x10000000;
+    static constexpr uint64 kOptionPositionCursor = 0x20000000;
+    static constexpr uint64 kOptionNoLasso = 0x800000000;
+    static constexpr uint64 kOptionDrumView = uint64(1) << 32;
+    static constexpr uint64 kOptionMarkerClick = 0x8000000000;
+    static constexpr uint64 kOptionMarkerHover = 0x10000000000;
+    static constexpr uint64 kOptionEditingOff = 0x20000000000;
+    static constexpr uint64 kOptionSingleDrumNote = 0x100000000000;
+    static constexpr uint64 kOptionClickMovesCursor = 0x800000000000;
+    static constexpr uint64 kOptionNoWheel = 0x1000000000000;
     // The highest bottom row the vertical scrolling sets.
     static constexpr int16 kHighestBottomRow = 96;
 
@@ -99,6 +114,8 @@ public:
     // The element that last took a press in display kinds 1, 4, 100 or 101 (not owned);
     // cleared by that element's destructor.
     static PhraseEditorElement2* lastPressedElement;
+    // The id of that element's first track; 0 without tracks.
+    static int32 lastPressedTrackId;
 
     // Content.
     void ClearContent();
@@ -258,6 +275,17 @@ public:
     // One note's start on the grid inside its phrase (0 up to one grid before the end); the
     // phrase is regenerated and rendered at each step. True when it moved.
     bool DragNoteStart(PPoint press, PhraseInstance* phrase, int32 index);
+
+    // Pointer input (PhraseEditorMouse*.cpp). Presses arrive on the window's job thread and
+    // take the window lock for what they read and change; motion and the wheel arrive on the
+    // main thread under it. Only display kind 2 edits; the other kinds scroll and zoom.
+    void MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modifiers) override;
+    void MouseMoved(PPoint point, UITransitMode transit, PMessage* message) override;
+    void MouseWheel(PPoint point, float delta, uint32 modifiers) override;
+    void MouseWheelXY(PPoint point, float dx, float dy, uint32 modifiers) override;
+    // The key column's scrolling and zooming, then selecting, moving, resizing, splitting,
+    // joining and creating notes, or the rubber band on empty space.
+    void EditMouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modifiers);
 
     // The rubber band (PhraseEditorLasso.cpp). A selection function gets the phase (0 at the
     // start, 1 for each change, 2 at the end) and the rectangle: x relative to the element's
@@ -569,6 +597,21 @@ private:
     // A moved note's new description for the pitch against the song's harmony at its
     // absolute start; false when the fragment there lacks a chord or a scale.
     bool describeAgainstSong(PhraseInstance* phrase, PhraseNoteEvent& event, int32 absoluteStart, int32 note);
+    // The pointer handling's steps (PhraseEditorMouse*.cpp).
+    bool keyColumnIsHandle() const;
+    bool onKeyColumn(PPoint point) const;
+    void keyColumnMouseDown(UIWindowBase* window, PPoint point, uint32 buttons, int32 clicks);
+    void noteMouseDown(UIWindowBase* window, PPoint point, uint32 buttons, int32 clicks, uint32 modifiers,
+        PhraseInstance* phrase, int32 index, bool onEnd);
+    // Split or join at the pointer: the event's start or end, after snapping, joins.
+    void splitOrJoin(UIWindowBase* window, PPoint point, PhraseInstance* phrase, int32 index);
+    void emptySpaceMouseDown(UIWindowBase* window, PPoint point, uint32 buttons, int32 clicks, uint32 modifiers);
+    void createNotes(UIWindowBase* window, PPoint point, uint32 modifiers);
+    // The phrase's track rendered, or the phrase on its own without one.
+    void renderEditedPhrase(PhraseInstance* phrase);
+    void callHandler(int32 slot, PhraseInstance* phrase, int32 index);
+    // The horizontal scrollbar of the element, its parent or its grandparent.
+    UIElement* horizontalScrollbar() const;
     // The rubber band's helpers (PhraseEditorLasso.cpp): the window invalidation of the
     // element's frame, the rectangle's ticks in order, a note's length (16 in the drum view)
     // and the selection over the tracks by a row of the event.
