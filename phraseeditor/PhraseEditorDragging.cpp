@@ -32,6 +32,15 @@ int32 draggedLength(int32 length, int32 delta, int32 grid)
 
 } // namespace
 
+void Editor::resetDragValues(int32 count)
+{
+    for (TArray<int32>* values : {&dragOriginalValues, &dragCurrentValues}) {
+        values->Reserve(count);
+        values->SetCount(count);
+        std::fill(values->begin(), values->end(), 0);
+    }
+}
+
 int32 Editor::dragDelta(float x, float pressX) const
 {
     return int32((x - pressX) / zoom * 256.0f);
@@ -55,11 +64,7 @@ bool Editor::DragNoteLengths(PPoint press, bool stopOnRowChange, PhraseInstance*
             anchorLength = anchor->length;
         }
         pressRow = YToNote(press.y, true);
-        for (TArray<int32>* values : {&dragOriginalValues, &dragCurrentValues}) {
-            values->Reserve(notes.Count());
-            values->SetCount(notes.Count());
-            std::fill(values->begin(), values->end(), 0);
-        }
+        resetDragValues(notes.Count());
         for (int32 i = 0; i < notes.Count(); ++i) {
             const PhraseNoteEvent& event = notes[i].list->events[notes[i].index];
             notes[i].value1 = event.length;

@@ -139,10 +139,7 @@ bool Editor::DragNotes(PPoint press, bool rerender)
         // Read even when the lock is refused: a row of 0 instead would move every note by
         // the press row's number at the first motion.
         pressRow = YToNote(press.y, true);
-        for (TArray<int32>* values : {&dragOriginalValues, &dragCurrentValues}) {
-            values->Reserve(notes.Count());
-            values->SetCount(notes.Count());
-        }
+        resetDragValues(notes.Count());
         for (int32 i = 0; i < notes.Count(); ++i) {
             SelectedNoteRef& note = notes[i];
             PhraseNoteEvent& event = note.list->events[note.index];

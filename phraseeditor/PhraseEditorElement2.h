@@ -584,6 +584,8 @@ private:
     // The phrases shown: those of every track in order, or the own ones without tracks.
     TList<PhraseInstance*> shownPhrases() const;
     bool stepScrollAnimation();
+    // Both drag arrays hold count zeros.
+    void resetDragValues(int32 count);
     // Ticks the pointer moved from the press.
     int32 dragDelta(float x, float pressX) const;
     // One note's drag (its index clamped into the shown list): prepare reads what the press

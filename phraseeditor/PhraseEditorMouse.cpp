@@ -157,6 +157,8 @@ void Editor::noteMouseDown(UIWindowBase* window, PPoint point, uint32 buttons, i
     bool selected = false;
     {
         PMutexLocker locker(window->WindowLock());
+        if (index >= list->CountEvents())
+            return;
         if ((options & kOptionMarkerClick) != 0 && FindMarkerAt(XToTick(point.x, 0, false, nullptr)) != selectedMarker)
             Invalidate();
         selected = (list->events[index].flags & NOTE_SELECTED) != 0;

@@ -127,11 +127,7 @@ void Editor::createNotes(UIWindowBase* window, PPoint point, uint32 modifiers)
     SetMouseCursor(kCursorArrow, window);
     PMutexLocker locker(window->WindowLock());
     callHandler(kSelectionChanged, target, list->SingleSelectedIndex());
-    for (TArray<int32>* values : {&dragCurrentValues, &dragOriginalValues}) {
-        values->Reserve(1);
-        values->SetCount(1);
-        (*values)[0] = 0;
-    }
+    resetDragValues(1);
     const int32 single = list->SingleSelectedIndex();
     if (single >= 0)
         dragCurrentValues[0] = dragOriginalValues[0] = list->events[single].start + target->GetPosition();
