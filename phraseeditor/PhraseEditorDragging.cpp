@@ -48,7 +48,7 @@ int32 Editor::dragDelta(float x, float pressX) const
 
 bool Editor::DragNoteLengths(PPoint press, bool stopOnRowChange, PhraseInstance* anchorPhrase, int32 anchorIndex)
 {
-    UIWindowBase* window = effectiveWindow();
+    UIWindowBase* window = EffectiveWindow();
     if (window == nullptr)
         return false;
     TArray<SelectedNoteRef> notes;
@@ -118,7 +118,7 @@ bool Editor::dragOneNote(PPoint press, PhraseInstance* phrase, int32 index,
     const std::function<void(const PhraseNoteList& list, int32 index)>& prepare,
     const std::function<void(PhraseNoteEvent& event, int32 delta, int32 grid, uint32 modifiers)>& step)
 {
-    UIWindowBase* window = effectiveWindow();
+    UIWindowBase* window = EffectiveWindow();
     PhraseNoteList* list = ShownNoteList(phrase);
     if (window == nullptr || list == nullptr || list->CountEvents() == 0)
         return false;

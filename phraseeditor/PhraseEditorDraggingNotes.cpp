@@ -125,7 +125,7 @@ void Editor::renderMovedPhrases(const TList<PhraseInstance*>& moved, bool rerend
 
 bool Editor::DragNotes(PPoint press, bool rerender)
 {
-    UIWindowBase* window = effectiveWindow();
+    UIWindowBase* window = EffectiveWindow();
     if (window == nullptr || window->ApplicationData() == nullptr)
         return false;
     TArray<SelectedNoteRef> notes;

@@ -242,7 +242,7 @@ void PhraseEditorElement2::SetColors(int32 a, int32 b, int32 c, int32 d)
 
 void PhraseEditorElement2::SetMaxRowHeight(int32 height)
 {
-    const UIWindowBase* window = effectiveWindow();
+    const UIWindowBase* window = EffectiveWindow();
     maxRowHeight = window != nullptr ? int32(float(height) * window->Scale()) : height;
 }
 
@@ -268,7 +268,7 @@ void PhraseEditorElement2::SetScrollFromSlider(float pixels)
 
 int32 PhraseEditorElement2::PositionGrid() const
 {
-    UIWindowBase* window = effectiveWindow();
+    UIWindowBase* window = EffectiveWindow();
     if (window != nullptr && (window->ModifierKeysNow() & kShiftKeys) != 0)
         return 1;
     return PositionGridIgnoringKeys();
@@ -276,7 +276,7 @@ int32 PhraseEditorElement2::PositionGrid() const
 
 int32 PhraseEditorElement2::PositionGridIgnoringKeys() const
 {
-    const UIWindowBase* window = effectiveWindow();
+    const UIWindowBase* window = EffectiveWindow();
     if (window == nullptr || window->ApplicationData() == nullptr)
         return kGridWithoutApplication;
     if (positionGrid > 0)
@@ -286,7 +286,7 @@ int32 PhraseEditorElement2::PositionGridIgnoringKeys() const
 
 int32 PhraseEditorElement2::SecondaryGrid() const
 {
-    const UIWindowBase* window = effectiveWindow();
+    const UIWindowBase* window = EffectiveWindow();
     if (window == nullptr || window->ApplicationData() == nullptr)
         return kGridWithoutApplication;
     if (secondaryGrid > 0)
@@ -309,7 +309,7 @@ const guitar_tuning& PhraseEditorElement2::TuningInForce() const
     return first != nullptr ? first->tuning : defaultGuitarTuning;
 }
 
-UIWindowBase* PhraseEditorElement2::effectiveWindow() const
+UIWindowBase* PhraseEditorElement2::EffectiveWindow() const
 {
     if (resourceWindow != nullptr)
         return resourceWindow;

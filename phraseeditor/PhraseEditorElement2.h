@@ -333,6 +333,15 @@ public:
     // The first own phrase's length; nothing without one.
     void SetSinglePhraseLength(int32 length, bool refit);
 
+    // Window services (PhraseEditorServices.cpp). The effective window is the resource
+    // window, else the window of the window source, else the element's own; null when
+    // detached. Its application data is "the application": without it the playback and the
+    // note input do nothing.
+    void SetResourceWindow(UIWindowBase* window) { resourceWindow = window; }
+    void SetWindowSource(UIElement* source) { windowSource = source; }
+    UIElement* WindowSource() const { return windowSource; }
+    UIWindowBase* EffectiveWindow() const;
+
     // Vertical scrolling, row zoom and the wheel's scrolling animation
     // (PhraseEditorScrolling.cpp).
     void ZoomRows(int32 steps);
@@ -579,8 +588,6 @@ private:
         int32 ascent);
     void drawCaption(PBitmap* bitmap, PhraseInstance* phrase, const PRect& block, float right, int32 ascent,
         uint32 color);
-    // resourceWindow, else the window of windowSource, else the element's own; may be null.
-    UIWindowBase* effectiveWindow() const;
     // The phrases shown: those of every track in order, or the own ones without tracks.
     TList<PhraseInstance*> shownPhrases() const;
     bool stepScrollAnimation();

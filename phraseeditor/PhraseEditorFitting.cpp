@@ -123,7 +123,7 @@ void Editor::MoveSelectionToNewPhrase()
     PhraseNoteList* target = ShownNoteList(moved.get());
     if (target == nullptr)
         return;
-    UIWindowBase* window = effectiveWindow();
+    UIWindowBase* window = EffectiveWindow();
     PMutexLocker locker(window != nullptr ? window->WindowLock() : nullptr);
     Track* owner = nullptr;
     bool any = false;

@@ -62,7 +62,7 @@ int32 PhraseEditorElement2::XToTick(float x, int32 grid, bool floorToGrid, bool*
     float left = 0;
     {
         // A mouse gesture on the job thread asks while the main thread lays the element out.
-        OptionalWindowLock lock(effectiveWindow());
+        OptionalWindowLock lock(EffectiveWindow());
         GetNoteAreaSpan(&left, nullptr);
     }
     if (x < left + margin) {

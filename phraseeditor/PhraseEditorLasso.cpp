@@ -58,7 +58,7 @@ int8 eventString(const PhraseNoteEvent& event)
 
 void Editor::invalidateLasso(UIElement* element)
 {
-    UIWindowBase* window = effectiveWindow();
+    UIWindowBase* window = EffectiveWindow();
     if (window != nullptr && element != nullptr)
         window->Invalidate(element->Frame(), kInvalidateMode, windowSource != nullptr ? windowSource : this);
 }
@@ -89,7 +89,7 @@ bool Editor::HasLasso() const
 
 bool Editor::TrackLasso(PPoint press, const LassoSelection& select)
 {
-    UIWindowBase* window = effectiveWindow();
+    UIWindowBase* window = EffectiveWindow();
     if (window == nullptr)
         return false;
     PPoint pointer;
@@ -155,7 +155,7 @@ int32 Editor::noteLengthInLasso(const PhraseNoteEvent& event) const
 
 void Editor::SelectEditedNotesInLasso(int32)
 {
-    UIWindowBase* window = effectiveWindow();
+    UIWindowBase* window = EffectiveWindow();
     if (window == nullptr || window->ApplicationData() == nullptr)
         return;
     const int16 top = YToNote(lassoRect.top, false);
@@ -181,7 +181,7 @@ void Editor::SelectEditedNotesInLasso(int32)
 
 int32 Editor::selectTrackEventsInLasso(int32 top, int32 bottom, int32 (*rowOf)(const PhraseNoteEvent&))
 {
-    UIWindowBase* window = effectiveWindow();
+    UIWindowBase* window = EffectiveWindow();
     if (window == nullptr || window->ApplicationData() == nullptr)
         return 0;
     int32 from = 0;

@@ -74,7 +74,7 @@ void Editor::MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modifi
     case 4:
     case 100:
     case kTablatureKind: {
-        UIWindowBase* window = effectiveWindow();
+        UIWindowBase* window = EffectiveWindow();
         bool guitarRendered = false;
         {
             PMutexLocker locker(window != nullptr ? window->WindowLock() : nullptr);
@@ -94,7 +94,7 @@ void Editor::MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modifi
 
 void Editor::EditMouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modifiers)
 {
-    UIWindowBase* window = effectiveWindow();
+    UIWindowBase* window = EffectiveWindow();
     if (window == nullptr || window->ApplicationData() == nullptr)
         return;
     if (keyColumnIsHandle() && onKeyColumn(point)) {

@@ -43,7 +43,7 @@ UIElement* Editor::horizontalScrollbar() const
 
 void Editor::MouseMoved(PPoint point, UITransitMode transit, PMessage*)
 {
-    UIWindowBase* window = effectiveWindow();
+    UIWindowBase* window = EffectiveWindow();
     if (window == nullptr || window->ApplicationData() == nullptr)
         return;
     const bool markerHover = (options & kOptionMarkerHover) != 0;
