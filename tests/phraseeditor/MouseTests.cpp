@@ -447,14 +447,15 @@ TEST(MouseDown, GesturesWhileTheElementIsDrawn)
         uint32 modifiers;
         std::vector<int32> selected;
         size_t count; // notes afterwards
+        bool polls; // the press lasts until the release
     };
     const std::vector<Case> cases = {
-        {"moving", 256, 62, 1, 0, {1}, 3},
-        {"moving a copy", 256, 62, 1, kCtrl, {1}, 4},
-        {"resizing a new note", 704, 66, 2, 0, {}, 4},
-        {"six chord notes", 704, 66, 1, kCtrl | kAlt, {}, 9},
-        {"splitting", 320, 62, 2, 0, {1}, 4},
-        {"a rubber band", 192, 64, 1, 0, {}, 3},
+        {"moving", 256, 62, 1, 0, {1}, 3, true},
+        {"moving a copy", 256, 62, 1, kCtrl, {1}, 4, true},
+        {"resizing a new note", 704, 66, 2, 0, {}, 4, true},
+        {"six chord notes", 704, 66, 1, kCtrl | kAlt, {}, 9, true},
+        {"splitting", 320, 62, 2, 0, {1}, 4, false},
+        {"a rubber band", 192, 64, 1, 0, {}, 3, true},
     };
     for (const Case& c : cases) {
         MouseWindow f;
@@ -481,7 +482,9 @@ TEST(MouseDown, GesturesWhileTheElementIsDrawn)
             Snooze(3000);
         }
         job.join();
-        EXPECT_GT(frames, 0) << c.what;
+        if (c.polls) {
+            EXPECT_GT(frames, 0) << c.what;
+        }
         EXPECT_EQ(f.notes().size(), c.count) << c.what;
         EXPECT_EQ(f.window->TrackingDepth(), 0) << c.what;
     }
