@@ -21,6 +21,7 @@
 #include "phraseeditor/PhraseEditorMarks.h"
 #include "ui/ScrollAnimator.h"
 #include "ui/UIElement.h"
+#include "ui/values/TimelineEditor.h"
 
 class AudioMixer;
 class PBitmap;
@@ -67,7 +68,7 @@ struct SelectedNoteRef {
 // thread, mouse gestures on the window's job thread, the scrolling animation on its "anim"
 // thread (which runs its tasks under the lock). Song data is read under each track's song
 // lock.
-class PhraseEditorElement2 : public UIElement {
+class PhraseEditorElement2 : public UIElement, public TimelineEditor {
 public:
     // Handler slots the element calls (the other slots of the sixteen are the owner's).
     enum HandlerSlot : int32 {
@@ -161,8 +162,8 @@ public:
     void SetColors(int32 a, int32 b, int32 c, int32 d);
     // Scaled by the effective window's UI scale.
     void SetMaxRowHeight(int32 height);
-    void SetZoom(float pixelsPerQuarter);
-    void FitZoomToWidth(float width);
+    void SetZoom(float pixelsPerQuarter) override;
+    void FitZoomToWidth(float width) override;
     void SetScrollFromSlider(float pixels);
     // In ticks: 1 while Shift is held; 256 without a window or its application data; else
     // the element's own grid, or the shared or default one.
@@ -341,6 +342,75 @@ public:
     void SetWindowSource(UIElement* source) { windowSource = source; }
     UIElement* WindowSource() const { return windowSource; }
     UIWindowBase* EffectiveWindow() const;
+    // Null empties the text; redraws at once when the element has a window.
+    void SetStatusText(const char* text);
+    // The empty rectangle (0, 0, -1, -1) unless the key column is shown.
+    PRect KeyColumnRect() const;
+    // Each output may be null; rest receives 0.
+    void TickNoteToPoint(int32 tick, float note, float* x, float* y, float* rest) const;
+    // The note unrounded; the tick within the time range.
+    void PointToTickNote(float x, float y, int32* tick, float* note) const;
+    // The cursor's tick in display kinds 2 and 6, else 0.
+    int32 CursorTick() const;
+    // Two pixels wide over the note area; the empty rectangle unless the cursor is shown.
+    PRect GetCursorRect() override;
+    // The first track's drum map when tracks are shown, else the element's own.
+    drummap* GetDrumMap();
+    // Copied into the element's own map; null changes nothing.
+    void SetDrumMap(const drummap* map);
+
+    // Preview playback through the process's audio renderer (PhraseEditorPlayback.cpp):
+    // nothing without the effective window's application data.
+    // All notes off, then the program of the instrument the instrument query names.
+    void SendPreviewProgram() override;
+    // Sounds at once the shown notes that start in [min(a, b), max(a, b)).
+    void PlayNotesInRange(int32 a, int32 b) override;
+    void PlayPhraseNotesInRange(int32 from, int32 to, PhraseInstance* phrase, const BasicChord& rangeChord,
+        const Scale& rangeScale);
+
+    // Note input (PhraseEditorPlayback.cpp). At an absolute tick into the edit phrase; without
+    // one a new phrase "New" goes into the current track (nothing is inserted without a
+    // track). With chord the six chord notes; with dragLength the pointer then sets the new
+    // notes' length from point.
+    void InsertNoteAt(int32 tick, int16 note, bool absolute, bool select, bool chord, bool dragLength,
+        PPoint point);
+    // A copy of the event moved by tick, selected.
+    void InsertEventAt(int32 tick, const PhraseNoteEvent* event, bool deselectOthers, int32 dirtyMode);
+
+    // What the timeline ruler and view over the element read and call
+    // (PhraseEditorServices.cpp).
+    UIElement* EditorElement() override;
+    int32 FirstTick() const override { return startTick; }
+    int32 LastTick() const override { return endTick; }
+    float Zoom() const override;
+    int32 MaxZoom() const override { return maxZoom; }
+    uint64 Options() const override;
+    float Margin() const override;
+    void SetCursorTick(int32 tick) override;
+    // The cursor-moved handler, when there is one.
+    void CursorMoved() override;
+    // The effective window has application data and the process an audio renderer.
+    bool HasAudioRenderer() override;
+
+    // Tablature note editing (PhraseEditorTabEditing.cpp).
+    // The selected notes follow the pointer in time and, by whole strings, across strings (a
+    // note that has no fret on its new string stays); true when the pointer moved.
+    bool DragTabNotes(PhraseInstance* anchorPhrase, int32 anchorIndex, PPoint press, bool rerender);
+    // One note at an absolute tick on a string and fret; without an edit phrase a new phrase
+    // "New" goes into the current track.
+    void InsertTabNote(int32 tick, int32 string, int32 fret, bool selectNew, bool dragLength, PPoint press);
+    // The fret of the latest shown note on the string starting at or before the tick, or the
+    // earliest at or after it; -1 when there is none.
+    int8 TabFretBefore(int32 tick, int32 string) const;
+    int8 TabFretAfter(int32 tick, int32 string) const;
+    // When the point lies on a tablature note, every selected tablature note a semitone up
+    // (direction > 0) or down, on the neighbouring string when its own has no fret for it;
+    // true when the point was on a note.
+    bool ShiftSelectedTabNotes(PPoint point, float direction);
+
+    // The panel that sets how a phrase of a track regenerates itself while the song plays
+    // (PhraseEditorAutoRegeneration.cpp); the caller places and owns it.
+    UIElement* PrepareAutoGenerationOptions(PhraseInstance* phrase);
 
     // Vertical scrolling, row zoom and the wheel's scrolling animation
     // (PhraseEditorScrolling.cpp).
@@ -633,4 +703,15 @@ private:
     bool fitOwnPhrases(PhraseNoteList& (*notesOf)(PhraseInstance&));
     // Scrolls by the speed and carry; true when the view moved.
     bool scrollBySpeed(bool fromTask);
+    // Note input (PhraseEditorServicesNoteInput.cpp): a new phrase "New" of a quarter at the
+    // tick's quarter in the current track, which becomes editPhrase; null without a track or
+    // when the track refuses it. Then the phrases fitted, the phrase's track rendered anew.
+    PhraseInstance* newInputPhrase(int32 tick, int32 noteKind);
+    void finishNoteInput(PhraseInstance* phrase, int32 dirtyMode);
+    // After notes of the phrases moved (PhraseEditorTabEditing.cpp): each phrase marked
+    // dirty, each of their tracks rendered once; a phrase rendered itself with rerender or
+    // without a track.
+    void rerenderTouchedPhrases(const TList<PhraseInstance*>& touched, bool rerender);
+    // TabFretBefore (before) and TabFretAfter.
+    int8 tabFretNear(int32 tick, int32 string, bool before) const;
 };

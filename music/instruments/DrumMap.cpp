@@ -41,6 +41,17 @@ void drummap::SetName(const char* text)
     copyName(name, kNameSize, text);
 }
 
+void drummap::CopyFrom(const drummap& other)
+{
+    if (&other == this)
+        return;
+    SetName(other.Name());
+    presets.clear();
+    for (const std::unique_ptr<drumpreset>& preset : other.presets)
+        presets.push_back(std::make_unique<drumpreset>(*preset));
+    UpdateVisibleIndex();
+}
+
 void drummap::UpdateVisibleIndex()
 {
     visibleCount = 0;

@@ -33,6 +33,8 @@ public:
 
     void SetName(const char* text);
     const char* Name() const { return name; }
+    // The other map's name and copies of its presets; the index rebuilt.
+    void CopyFrom(const drummap& other);
 
     // Builds the index when it is not built yet; the list position of the first shown
     // preset whose note equals the note (compared as bytes), or -1.

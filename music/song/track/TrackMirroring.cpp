@@ -58,13 +58,8 @@ void Track::AddSelectedPhrasesTo(TList<PhraseInstance*>& out, bool includeGhosts
 
 void Track::SetDrumMap(const drummap* map)
 {
-    if (map == nullptr || map == &drumMap)
-        return;
-    drumMap.SetName(map->Name());
-    drumMap.presets.clear();
-    for (const std::unique_ptr<drumpreset>& preset : map->presets)
-        drumMap.presets.push_back(std::make_unique<drumpreset>(*preset));
-    drumMap.UpdateVisibleIndex();
+    if (map != nullptr)
+        drumMap.CopyFrom(*map);
 }
 
 void Track::deleteGenerationPools()
