@@ -24,15 +24,6 @@ const PRect kEmptyRect(0, 0, -1, -1);
 
 } // namespace
 
-UIWindowBase* Editor::EffectiveWindow() const
-{
-    if (resourceWindow != nullptr)
-        return resourceWindow;
-    if (windowSource != nullptr && windowSource->Window() != nullptr)
-        return windowSource->Window();
-    return Window();
-}
-
 void Editor::SetStatusText(const char* text)
 {
     statusText = text != nullptr ? text : "";

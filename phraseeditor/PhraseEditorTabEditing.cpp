@@ -93,8 +93,10 @@ bool Editor::DragTabNotes(PhraseInstance* anchorPhrase, int32 anchorIndex, PPoin
         PhraseNoteList* anchorList = ShownNoteList(anchorPhrase);
         if (locker.IsLocked() && anchorList != nullptr && anchorList->CountEvents() > 0)
             pressString = stringOf(*anchorList->GetEvent(anchorIndex));
-        for (TArray<int32>* values : {&dragOriginalValues, &dragCurrentValues})
+        for (TArray<int32>* values : {&dragOriginalValues, &dragCurrentValues}) {
+            values->Reserve(notes.Count());
             values->SetCount(notes.Count());
+        }
         for (int32 i = 0; i < notes.Count(); ++i) {
             const PhraseNoteEvent& event = notes[i].list->events[notes[i].index];
             notes[i].value1 = event.start + notes[i].phrase->GetPosition();
