@@ -708,6 +708,10 @@ private:
     // when the track refuses it. Then the phrases fitted, the phrase's track rendered anew.
     PhraseInstance* newInputPhrase(int32 tick, int32 noteKind);
     void finishNoteInput(PhraseInstance* phrase, int32 dirtyMode);
+    // Nothing without the window's application. Under the window lock, insert puts the notes
+    // into a phrase it returns (null: nothing inserted), which is finished; then, unless in
+    // the rhythm view, the length drag from point when asked, and the owner told.
+    void insertThenDragLength(bool dragLength, PPoint point, const std::function<PhraseInstance*()>& insert);
     // After notes of the phrases moved (PhraseEditorTabEditing.cpp): each phrase marked
     // dirty, each of their tracks rendered once; a phrase rendered itself with rerender or
     // without a track.

@@ -90,21 +90,37 @@ void Editor::finishNoteInput(PhraseInstance* phrase, int32 dirtyMode)
     Invalidate();
 }
 
-void Editor::InsertNoteAt(int32 tick, int16 note, bool absolute, bool select, bool chordNotes, bool dragLength,
-    PPoint point)
+void Editor::insertThenDragLength(bool dragLength, PPoint point, const std::function<PhraseInstance*()>& insert)
 {
     UIWindowBase* window = EffectiveWindow();
     if (!hasApplication(window))
         return;
     {
         PMutexLocker locker(window->WindowLock());
+        PhraseInstance* phrase = insert();
+        if (phrase == nullptr)
+            return;
+        finishNoteInput(phrase, 0);
+    }
+    // The length drag pauses between polls: it takes the lock for its steps only.
+    if ((options & kOptionRhythmView) == 0 && dragLength)
+        DragNoteLengths(point, false, nullptr, -1);
+    PMutexLocker locker(window->WindowLock());
+    NotifySelectionChanged();
+    UpdateSelectedNotesPhrase();
+}
+
+void Editor::InsertNoteAt(int32 tick, int16 note, bool absolute, bool select, bool chordNotes, bool dragLength,
+    PPoint point)
+{
+    insertThenDragLength(dragLength, point, [&]() -> PhraseInstance* {
         PhraseInstance* phrase = editPhrase != nullptr ? editPhrase : newInputPhrase(tick, DefaultNoteMode());
         PhraseNoteList* list = ShownNoteList(phrase);
         if (list == nullptr)
-            return;
-        tick -= phrase->GetPosition();
+            return nullptr;
+        const int32 start = tick - phrase->GetPosition();
         PhraseNoteEvent event;
-        event.start = tick;
+        event.start = start;
         event.length = PositionGrid();
         if (chordNotes) {
             if (select)
@@ -114,35 +130,29 @@ void Editor::InsertNoteAt(int32 tick, int16 note, bool absolute, bool select, bo
                 event.note_index = int8(i);
                 list->InsertSorted(event, false);
             }
-        } else {
-            Track* track = phrase->GetTrack();
-            Song* song = track != nullptr ? track->GetSong() : nullptr;
-            SongFragment* fragment = song != nullptr ? song->FragmentAt(phrase->GetPosition() + tick, -1) : nullptr;
-            if (fragment == nullptr || absolute) {
-                event.flags = kAbsoluteNoteFlags;
-                event.note_index = int8(note);
-                event.note_rendered = event.note_source = note;
-            } else {
-                BasicChord harmonyChord;
-                Scale harmonyScale;
-                if (!inputHarmony(*phrase, *fragment, &harmonyChord, &harmonyScale))
-                    return;
-                DescribeNote(event, DefaultNoteMode(), note, &harmonyScale, &harmonyChord);
-            }
-            const int32 index = list->InsertSorted(event, false);
-            if (select) {
-                DeselectAll();
-                list->SelectEvent(index);
-            }
+            return phrase;
         }
-        finishNoteInput(phrase, 0);
-    }
-    // The length drag pauses between polls: it takes the lock for its steps only.
-    if ((options & kOptionRhythmView) == 0 && dragLength)
-        DragNoteLengths(point, false, nullptr, -1);
-    PMutexLocker locker(window->WindowLock());
-    NotifySelectionChanged();
-    UpdateSelectedNotesPhrase();
+        Track* track = phrase->GetTrack();
+        Song* song = track != nullptr ? track->GetSong() : nullptr;
+        SongFragment* fragment = song != nullptr ? song->FragmentAt(phrase->GetPosition() + start, -1) : nullptr;
+        if (fragment == nullptr || absolute) {
+            event.flags = kAbsoluteNoteFlags;
+            event.note_index = int8(note);
+            event.note_rendered = event.note_source = note;
+        } else {
+            BasicChord harmonyChord;
+            Scale harmonyScale;
+            if (!inputHarmony(*phrase, *fragment, &harmonyChord, &harmonyScale))
+                return nullptr;
+            DescribeNote(event, DefaultNoteMode(), note, &harmonyScale, &harmonyChord);
+        }
+        const int32 index = list->InsertSorted(event, false);
+        if (select) {
+            DeselectAll();
+            list->SelectEvent(index);
+        }
+        return phrase;
+    });
 }
 
 void Editor::InsertEventAt(int32 tick, const PhraseNoteEvent* event, bool deselectOthers, int32 dirtyMode)

@@ -174,15 +174,11 @@ bool Editor::DragTabNotes(PhraseInstance* anchorPhrase, int32 anchorIndex, PPoin
 
 void Editor::InsertTabNote(int32 tick, int32 string, int32 fret, bool selectNew, bool dragLength, PPoint press)
 {
-    UIWindowBase* window = EffectiveWindow();
-    if (window == nullptr || window->ApplicationData() == nullptr)
-        return;
-    {
-        PMutexLocker locker(window->WindowLock());
+    insertThenDragLength(dragLength, press, [&]() -> PhraseInstance* {
         PhraseInstance* phrase = editPhrase != nullptr ? editPhrase : newInputPhrase(tick, kAbsoluteNoteKind);
         PhraseNoteList* list = ShownNoteList(phrase);
         if (list == nullptr)
-            return;
+            return nullptr;
         PhraseNoteEvent event;
         event.start = tick - phrase->GetPosition();
         event.length = PositionGrid();
@@ -197,13 +193,8 @@ void Editor::InsertTabNote(int32 tick, int32 string, int32 fret, bool selectNew,
             DeselectAll();
             list->SelectEvent(index);
         }
-        finishNoteInput(phrase, 0);
-    }
-    if ((options & kOptionRhythmView) == 0 && dragLength)
-        DragNoteLengths(press, false, nullptr, -1);
-    PMutexLocker locker(window->WindowLock());
-    NotifySelectionChanged();
-    UpdateSelectedNotesPhrase();
+        return phrase;
+    });
 }
 
 int8 Editor::tabFretNear(int32 tick, int32 string, bool before) const

@@ -157,6 +157,81 @@ TEST(WindowServices, TheCursorIsTwoPixelsWideOverTheNoteArea)
     }
 }
 
+TEST(WindowServices, PointsToTicksAndNotesAndBack)
+{
+    // Frame (10, 20)-(410, 220), margin 4: the note area starts at x 14; 64 pixels a quarter
+    // from tick 512 to 1024, rows 8 high from note 48 at the bottom.
+    Editor editor(nullptr, 0, 2);
+    editor.SetFrame(PRect(10, 20, 410, 220));
+    editor.margin = 4;
+    editor.SetTimeRange(512, 1024);
+    editor.SetNoteRange(71, 48);
+    editor.rowHeight = 8;
+    editor.zoom = 64;
+    float x = 0, y = 0, rest = 1;
+    editor.TickNoteToPoint(768, 50, &x, &y, &rest);
+    EXPECT_EQ(x, 78);
+    EXPECT_EQ(y, 200);
+    EXPECT_EQ(rest, 0);
+    editor.TickNoteToPoint(768, 50, nullptr, nullptr, nullptr);
+    struct Case {
+        const char* what;
+        float x, y;
+        int32 tick;
+        float note;
+    };
+    const std::vector<Case> cases = {
+        {"a quarter in, past the margin", 82, 200, 768, 50},
+        {"inside the margin: the start tick", 17, 212, 512, 48.5f},
+        {"past the end: the end tick", 400, 24, 1024, 72},
+    };
+    for (const Case& c : cases) {
+        int32 tick = -1;
+        float note = -1;
+        editor.PointToTickNote(c.x, c.y, &tick, &note);
+        EXPECT_EQ(tick, c.tick) << c.what;
+        EXPECT_FLOAT_EQ(note, c.note) << c.what;
+    }
+}
+
+TEST(WindowServices, KeyColumnCursorTickStatusTextAndDrumMap)
+{
+    Editor editor(nullptr, Editor::kOptionKeyColumn, 2);
+    editor.SetFrame(PRect(10, 20, 410, 220));
+    editor.keyboardWidth = 30;
+    EXPECT_EQ(editor.KeyColumnRect(), PRect(10, 20, 40, 220));
+    editor.options |= Editor::kOptionRhythmView;
+    EXPECT_EQ(editor.KeyColumnRect(), PRect(0, 0, -1, -1));
+    editor.options = 0;
+    EXPECT_EQ(editor.KeyColumnRect(), PRect(0, 0, -1, -1));
+
+    editor.SetCursorTick(300);
+    EXPECT_EQ(editor.CursorTick(), 300);
+    editor.SetDisplayKind(1);
+    EXPECT_EQ(editor.CursorTick(), 0) << "only the time views have a cursor";
+
+    editor.SetStatusText("Drag to copy");
+    EXPECT_TRUE(editor.statusTextShown);
+    EXPECT_STREQ(editor.statusText.String(), "Drag to copy");
+    editor.SetStatusText(nullptr);
+    EXPECT_FALSE(editor.statusTextShown);
+    EXPECT_TRUE(editor.statusText.IsEmpty());
+
+    drummap kit;
+    kit.SetName("Kit");
+    editor.SetDrumMap(&kit);
+    EXPECT_STREQ(editor.GetDrumMap()->Name(), "Kit");
+    editor.SetDrumMap(nullptr);
+    EXPECT_STREQ(editor.GetDrumMap()->Name(), "Kit");
+    Song song;
+    Track* track = new Track(Track::kKindPercussion, 0, nullptr, &song, false);
+    song.AppendTrack(track);
+    track->drumMap.SetName("Track kit");
+    editor.AddTrack(track);
+    EXPECT_STREQ(editor.GetDrumMap()->Name(), "Track kit");
+    editor.ClearContent();
+}
+
 TEST(ScrubPreview, PlaysTheNotesThatStartInTheRange)
 {
     struct Case {
