@@ -180,21 +180,7 @@ TEST(NoteLengthDrag, DrawingWhileTheGestureRuns)
         script.push_back({PPoint(100 + 3 * i, y), 1});
     script.push_back({PPoint(136, y), 0});
     f.window->ScriptMouse(script);
-    std::atomic<bool> done{false};
-    std::thread gesture([&] {
-        f.editor->DragNoteLengths(PPoint(100, y), false, nullptr, 0);
-        done = true;
-    });
-    PBitmap bitmap(PRect(0, 0, 400, 200), 4);
-    int32 frames = 0;
-    while (!done.load()) {
-        ASSERT_TRUE(f.window->LockWindow());
-        f.editor->Draw(&bitmap);
-        f.window->UnlockWindow();
-        ++frames;
-        Snooze(5000);
-    }
-    gesture.join();
+    const int32 frames = f.drawWhileRunning([&] { f.editor->DragNoteLengths(PPoint(100, y), false, nullptr, 0); });
     EXPECT_GT(frames, 1);
     // The last held position is 33 pixels right: 132 ticks, 128 + 132 = 260, 256 on the grid.
     EXPECT_EQ(f.lengths(), (std::vector<int32>{256, 256, 128}));

@@ -4,6 +4,13 @@
 // 512 (64), each 128 long; the window has application data.
 #pragma once
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "core/SystemTime.h"
+#include "draw/PBitmap.h"
+
 #include "phraseeditor/PhraseEditorElement2.h"
 #include "tests/phraseeditor/PhraseEditorFixtures.h"
 #include "tests/ui/support/TestWindow.h"
@@ -40,6 +47,29 @@ struct ScriptedEditorWindow {
     ScriptedEditorWindow& operator=(const ScriptedEditorWindow&) = delete;
 
     float rowY(int32 note) const { return float(editor->NoteToY(float(note))) - 4; }
+
+    // Runs the gesture on a thread of its own, as the window's job thread does, while this
+    // thread draws the element under the window lock every 5 ms; the frames drawn.
+    int32 drawWhileRunning(const std::function<void()>& gesture)
+    {
+        std::atomic<bool> done{false};
+        std::thread job([&] {
+            gesture();
+            done = true;
+        });
+        PBitmap bitmap(PRect(0, 0, 400, 200), 4);
+        int32 frames = 0;
+        while (!done.load()) {
+            if (window->LockWindow()) {
+                editor->Draw(&bitmap);
+                window->UnlockWindow();
+            }
+            ++frames;
+            Snooze(5000);
+        }
+        job.join();
+        return frames;
+    }
 };
 
 } // namespace phrase_editor_testing

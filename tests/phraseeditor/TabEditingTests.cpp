@@ -3,12 +3,9 @@
 // nearest note on a string and the semitone step of the selected notes.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 #include <vector>
 
-#include "core/SystemTime.h"
-#include "draw/PBitmap.h"
 #include "music/song/Song.h"
 #include "phraseeditor/PhraseEditorElement2.h"
 #include "tests/phraseeditor/PhraseEditorFixtures.h"
@@ -122,21 +119,7 @@ TEST(TabNoteDrag, DrawingWhileTheGestureRuns)
         script.push_back({PPoint(100 + 4 * i, i < 6 ? f.stringY(3) : f.stringY(4)), 1});
     script.push_back({PPoint(144, f.stringY(4)), 0});
     f.window->ScriptMouse(script);
-    std::atomic<bool> done{false};
-    std::thread gesture([&] {
-        f.editor->DragTabNotes(f.phrase, 1, PPoint(100, f.stringY(3)), false);
-        done = true;
-    });
-    PBitmap bitmap(PRect(0, 0, 400, 200), 4);
-    int32 frames = 0;
-    while (!done.load()) {
-        ASSERT_TRUE(f.window->LockWindow());
-        f.editor->Draw(&bitmap);
-        f.window->UnlockWindow();
-        ++frames;
-        Snooze(5000);
-    }
-    gesture.join();
+    const int32 frames = f.drawWhileRunning([&] { f.editor->DragTabNotes(f.phrase, 1, PPoint(100, f.stringY(3)), false); });
     EXPECT_GT(frames, 1);
     // 44 pixels right: 176 ticks, 192 on the grid; one string up.
     EXPECT_EQ(f.note(0).start, 192);
