@@ -78,7 +78,8 @@ TEST(TabNoteDrag, AChordOneStringDownMovesEveryNoteThatHasAFretThere)
             f.addTabNote(0, string, fret, true);
         const int32 pressString = c.notes.back().first;
         const PPoint press(100, f.stringY(pressString));
-        f.window->ScriptMouse({{PPoint(100, f.stringY(pressString - 1)), 1}, {PPoint(100, f.stringY(pressString - 1)), 0}});
+        const PPoint below(100, f.stringY(pressString - 1));
+        f.window->ScriptMouse({{below, 1}, {below, 0}});
         bool moved = false;
         std::thread gesture([&] { moved = f.editor->DragTabNotes(f.phrase, int32(c.notes.size()) - 1, press, false); });
         gesture.join();
@@ -119,7 +120,8 @@ TEST(TabNoteDrag, DrawingWhileTheGestureRuns)
         script.push_back({PPoint(100 + 4 * i, i < 6 ? f.stringY(3) : f.stringY(4)), 1});
     script.push_back({PPoint(144, f.stringY(4)), 0});
     f.window->ScriptMouse(script);
-    const int32 frames = f.drawWhileRunning([&] { f.editor->DragTabNotes(f.phrase, 1, PPoint(100, f.stringY(3)), false); });
+    const int32 frames =
+        f.drawWhileRunning([&] { f.editor->DragTabNotes(f.phrase, 1, PPoint(100, f.stringY(3)), false); });
     EXPECT_GT(frames, 1);
     // 44 pixels right: 176 ticks, 192 on the grid; one string up.
     EXPECT_EQ(f.note(0).start, 192);
@@ -199,7 +201,8 @@ TEST(TabFrets, TheNearestNoteOnTheStringBeforeOrAfterATick)
     f.addTabNote(300, 2, 7, false);
     f.addTabNote(200, 3, 1, false);
     for (const Case& c : cases) {
-        const int8 fret = c.before ? f.editor->TabFretBefore(c.tick, c.string) : f.editor->TabFretAfter(c.tick, c.string);
+        const int8 fret =
+            c.before ? f.editor->TabFretBefore(c.tick, c.string) : f.editor->TabFretAfter(c.tick, c.string);
         EXPECT_EQ(fret, c.fret) << c.what;
     }
     f.editor->options |= Editor::kOptionLockedNotes;
