@@ -16,6 +16,8 @@
 #include "tests/phraseeditor/PhraseEditorFixtures.h"
 #include "tests/phraseeditor/ScriptedEditorWindow.h"
 #include "tests/ui/support/TestWindow.h"
+#include "ui/values/UITimeline.h"
+#include "ui/values/UITimelineView.h"
 
 using namespace phrase_editor_testing;
 
@@ -272,6 +274,49 @@ TEST(ScrubPreview, ATracksPhrasesPlayUntilThePhrasePastTheRange)
     EXPECT_EQ(audio.NotesOn(), std::vector<int32>{70}) << "the phrase at the range's end is past it";
     f.editor->PlayNotesInRange(400, 1025);
     EXPECT_EQ(audio.NotesOn(), (std::vector<int32>{70, 72}));
+}
+
+TEST(ScrubPreview, ScrubbingTheRulerOfATimelineViewOverTheEditorSoundsTheNotesPassed)
+{
+    LoopbackRenderer audio;
+    // A timeline view at (10, 10), 600 wide, its ruler strip 24 high, the editor below it, the
+    // position at 1024; the editor's own phrase has notes at 1070 and 1200.
+    TestWindow window(PRect(0, 0, 800, 300));
+    window.SetRootElement(new UIElement(PRect(0, 0, 800, 300), "root", 0, 800, 800, 300, 300, 1, 0), false, true,
+        false);
+    window.SetApplicationData(&applicationStandIn);
+    auto* view = new UITimelineView(0, 1024);
+    window.RootElement()->AddChild(view);
+    view->SetMargins(0, 24, 0, 0);
+    view->SetFrame(PRect(10, 10, 610, 210));
+    auto* editor = new Editor(nullptr, Editor::kOptionOwnsPhrases, 2);
+    view->AddChild(editor);
+    editor->SetFrame(PRect(10, 34, 610, 210));
+    editor->SetTimeRange(0, 8192);
+    editor->zoom = 64;
+    PhraseInstance* phrase = LoosePhrase(0, 2048);
+    AddNote(phrase->baseNotes, 1070, 64, 65);
+    AddNote(phrase->baseNotes, 1200, 64, 67);
+    editor->AddPhrase(phrase);
+    view->SetEditor(editor);
+    audio.answerQueries(editor);
+    window.DrawPass();
+    UITimeline* ruler = view->Ruler();
+    auto xOf = [&](int32 tick) { return ruler->Frame().left + ruler->TimeOffset() + float(tick) * 64 / 256; };
+    // Grabbing the marker at 1060 and scrubbing to 1100 passes the note at 1070 only.
+    const float y = 10 + 24 - 4;
+    window.ScriptMouse({{PPoint(xOf(1060), y), 1}, {PPoint(xOf(1100), y), 1}, {PPoint(xOf(1100), y), 0}});
+    view->MouseDown(PPoint(xOf(1060), y), 1, 1, 0);
+    const std::vector<Bytes> received = audio.Received();
+    const Bytes program = {0xC0 | kChannel, kProgram};
+    EXPECT_NE(std::find(received.begin(), received.end(), program), received.end());
+    std::vector<int32> notesOn;
+    for (const Bytes& message : received) {
+        if (message.size() == 3 && message[0] == (0x90 | kChannel) && message[2] != 0)
+            notesOn.push_back(message[1]);
+    }
+    EXPECT_EQ(notesOn, std::vector<int32>{65});
+    EXPECT_EQ(editor->cursorTick, 1100);
 }
 
 TEST(ScrubPreview, ThePreviewProgramSilencesTheSoundingNotesAndSendsTheProgram)
