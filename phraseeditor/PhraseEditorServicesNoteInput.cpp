@@ -33,20 +33,17 @@ bool hasApplication(const UIWindowBase* window)
     return window != nullptr && window->ApplicationData() != nullptr;
 }
 
-// The chord in force at the fragment resolved against its scale and made absolute, chord and
-// scale transposed like the phrase; false when the fragment has no chord or scale.
-bool inputHarmony(const PhraseInstance& phrase, SongFragment& fragment, BasicChord* chordOut, Scale* scaleOut)
+// The chord in force at the fragment (the song's default triad where none is set) resolved
+// against its scale and made absolute, chord and scale transposed like the phrase.
+void inputHarmony(const PhraseInstance& phrase, SongFragment& fragment, BasicChord* chordOut, Scale* scaleOut)
 {
-    const BasicChord* inForce = fragment.GetChord();
     const Scale* scaleInForce = fragment.GetScale();
-    if (inForce == nullptr || scaleInForce == nullptr)
-        return false;
-    *chordOut = *inForce;
+    *chordOut = *fragment.GetChord();
     *scaleOut = *scaleInForce;
     chordOut->ResolveDegree(scaleInForce, true);
     chordOut->MakeAbsolute(scaleInForce, nullptr);
     if (phrase.GetTransposeMode() == 0 || phrase.GetTransposeAmount() == 0)
-        return true;
+        return;
     phrase.TransposeChordNotes(chordOut->noteCount, chordOut->notes, &chordOut->bass);
     int16 intervals[Scale::kMaxNotes];
     const int32 count = std::min(scaleInForce->CountNotes(), Scale::kMaxNotes);
@@ -54,7 +51,6 @@ bool inputHarmony(const PhraseInstance& phrase, SongFragment& fragment, BasicCho
         intervals[i] = int16(scaleInForce->NoteAt(i));
     TransposeScaleIntervals(phrase.GetTransposeMode(), phrase.GetTransposeAmount(), count, intervals);
     scaleOut->SetNotes(intervals, count);
-    return true;
 }
 
 } // namespace
@@ -142,8 +138,7 @@ void Editor::InsertNoteAt(int32 tick, int16 note, bool absolute, bool select, bo
         } else {
             BasicChord harmonyChord;
             Scale harmonyScale;
-            if (!inputHarmony(*phrase, *fragment, &harmonyChord, &harmonyScale))
-                return nullptr;
+            inputHarmony(*phrase, *fragment, &harmonyChord, &harmonyScale);
             DescribeNote(event, DefaultNoteMode(), note, &harmonyScale, &harmonyChord);
         }
         const int32 index = list->InsertSorted(event, false);

@@ -93,6 +93,20 @@ TEST(NoteInput, OneNoteIsAbsoluteOrDescribedInTheSongsHarmony)
     }
 }
 
+TEST(NoteInput, ANoteDescribedInATransposedPhraseSoundsWhereItWasPut)
+{
+    for (const int32 amount : {0, 12, -12}) {
+        TrackInputWindow f;
+        f.first->SetTranspose(amount, 3, false);
+        f.editor->editPhrase = f.first;
+        f.editor->InsertNoteAt(128, 67, false, false, false, false, PPoint());
+        ASSERT_EQ(f.first->baseNotes.CountEvents(), 2) << amount;
+        PhraseNoteEvent& event = f.first->baseNotes.events[1];
+        EXPECT_NE(event.flags & NOTE_CHORD, 0u) << amount;
+        EXPECT_EQ(f.first->GetRenderedNote(event, false), 67) << amount;
+    }
+}
+
 TEST(NoteInput, WithoutAnEditedPhraseOrATrackNothingIsInserted)
 {
     ScriptedEditorWindow f(0);
