@@ -396,6 +396,26 @@ public:
     // Generated again now against the harmony over its span; nothing for a phrase of no track.
     void RegeneratePhrase(PhraseInstance* phrase);
 
+    // Filling the song's lines from a pool of phrases in the order of a form (TrackForm*.cpp).
+    // The fragment is walked down to its lines (a chord fills its line); each line is cleared
+    // and filled from its start with new instances of the pool phrases, decorated with the
+    // variations and given the rhythms as the track's generation settings ask. The arrays stay
+    // the caller's. formIndex: -1 a random built-in form per line, -2 a random pool phrase per
+    // occurrence, else the built-in form of that index (clamped). With a pool count of 0 or
+    // less nothing is placed: the phrases already in each line get their variations, rhythms,
+    // transposition and mode anew, under the song's lock. Draws come from the global generator.
+    void FillLinesByForm(SongFragment* fragment, int32 overlap, bool linkRepeats, int32 formIndex, int32 poolCount,
+        const PhraseDef* const* pool, const int32* poolLengths, int32 variationCount,
+        const PhraseController* const* variations, int32 rhythmCount, const PhraseDef* const* rhythms,
+        int32 autoTransposeMode, int32 instanceMode, int32 keepVariationOrder);
+    // The same with a form typed as text ("AABA", "A'BA''B", "A4 B2 R2"): letters name pool
+    // phrases, R a rest, apostrophes ask for variations, a number the length in quarters from
+    // there on; the text repeats until the line is full. An empty text reads as "A".
+    void FillLinesByFormText(SongFragment* fragment, int32 overlap, bool linkRepeats, PString formText,
+        int32 poolCount, const PhraseDef* const* pool, const int32* poolLengths, int32 variationCount,
+        const PhraseController* const* variations, int32 rhythmCount, const PhraseDef* const* rhythms,
+        int32 autoTransposeMode, int32 instanceMode, int32 keepVariationOrder);
+
     // The 'trak' record (bytes "kart"; TrackRecord.cpp) with the 'trki' record of the
     // generation settings inside the instrument block (TrackGenerationRecord.cpp). Writing
     // always gives 0. Reading gives -1 for another tag or version, a count the bytes left
