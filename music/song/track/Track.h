@@ -30,6 +30,7 @@ struct MIDICCTimeMapEntry;
 class PBuffer;
 class Song;
 class SongFragment;
+struct FormPool;
 
 // The order of every sort of a track's phrases: by position, then by the ghost source's
 // identity, then by the phrase's own (pointer order); never 0 for two phrases.
@@ -869,4 +870,10 @@ private:
     void sendVolume();
     // The pitch-bend range to the synthesiser (soundfont) or the track's port (MIDI).
     void sendPitchBendRange();
+    // Placement by form (TrackForm*.cpp), one line [start, end) at a time.
+    void fillLineFromPool(const FormPool& pool, int32 formIndex, int32 start, int32 end);
+    void reassignLine(const FormPool& pool, int32 start, int32 end);
+    void fillLineFromText(const FormPool& pool, const PString& text, bool textGivesLengths, int32 start, int32 end);
+    // A new occurrence placed; one refused is deleted. Whether it stays in the list.
+    bool placeOccurrence(PhraseInstance* phrase, int32 position);
 };
