@@ -444,6 +444,25 @@ TEST(TrackForm, DensityCycleAndUnusableDensities)
         for (size_t i = 0; i < c.first.size(); ++i)
             EXPECT_EQ(variationNames(phrases[i]), c.first[i]) << c.density << " x" << c.variationCount << " phrase " << i;
     }
+    // As many as there are variations: all of them in order, wherever the cursor stands.
+    for (uint64 seed = 1; seed <= 8; ++seed) {
+        SeededRandom random(seed);
+        FormSong form(1, 512);
+        form.track->variationDensity = 1.5f;
+        form.AddVariations({"V0", "V1"});
+        form.FillByForm(form.Line(0), 0);
+        std::string cursor = "V0";
+        for (PhraseInstance* phrase : form.PhrasesOfLine(0)) {
+            const std::vector<std::string> names = variationNames(phrase);
+            if (names.size() == 2) {
+                EXPECT_EQ(names, (std::vector<std::string>{"V0", "V1"})) << "seed " << seed;
+            } else {
+                ASSERT_EQ(names.size(), 1u) << "seed " << seed;
+                EXPECT_EQ(names[0], cursor) << "seed " << seed;
+                cursor = cursor == "V0" ? "V1" : "V0";
+            }
+        }
+    }
 }
 
 TEST(TrackForm, DistributedVariationsFollowThePoolPhrase)

@@ -874,6 +874,9 @@ private:
     void fillLineFromPool(const FormPool& pool, int32 formIndex, int32 start, int32 end);
     void reassignLine(const FormPool& pool, int32 start, int32 end);
     void fillLineFromText(const FormPool& pool, const PString& text, bool textGivesLengths, int32 start, int32 end);
-    // A new occurrence placed; one refused is deleted. Whether it stays in the list.
-    bool placeOccurrence(PhraseInstance* phrase, int32 position);
+    // The occurrence given its transposition and mode and placed at the position (deleted when
+    // refused), then kept as the line's first of its pool phrase when none is. Whether the line
+    // goes on after it: placed and not reaching past end.
+    bool placeOccurrence(PhraseInstance* occurrence, const FormPool& pool, int64 position, int32 end,
+        PhraseInstance*& firstOfPhrase);
 };

@@ -72,12 +72,20 @@ void Track::FillLinesByForm(SongFragment* fragment, int32 overlap, bool linkRepe
     });
 }
 
-bool Track::placeOccurrence(PhraseInstance* phrase, int32 position)
+bool Track::placeOccurrence(PhraseInstance* occurrence, const FormPool& pool, int64 position, int32 end,
+    PhraseInstance*& firstOfPhrase)
 {
-    const Placement placed = placePhrase(phrase, position);
+    SetFormAutoTranspose(*occurrence, pool.autoTransposeMode);
+    if (pool.instanceMode > 0)
+        occurrence->outOfScaleMode = pool.instanceMode;
+    const Placement placed = placePhrase(occurrence, int32(position));
     if (placed == Placement::Refused)
-        delete phrase;
-    return placed == Placement::Placed;
+        delete occurrence;
+    if (placed != Placement::Placed || position + occurrence->GetLength() > end)
+        return false;
+    if (firstOfPhrase == nullptr)
+        firstOfPhrase = occurrence;
+    return true;
 }
 
 void Track::fillLineFromPool(const FormPool& pool, int32 formIndex, int32 start, int32 end)
@@ -108,13 +116,8 @@ void Track::fillLineFromPool(const FormPool& pool, int32 formIndex, int32 start,
             index = std::min(int32(form[formCursor]), pool.poolCount - 1);
             formCursor = (formCursor + 1) % form.size();
         }
-        auto* occurrence = new PhraseInstance(pool.pool[index]);
-        // Validation may have dropped an earlier occurrence; a ghost needs a source in the list.
-        PhraseInstance* first = firstOccurrence[size_t(index)];
-        if (pool.linkRepeats && first != nullptr && HasPhrase(first)) {
-            occurrence->ghostOf = first;
-            occurrence->ghostFollowsSource = 1;
-        }
+        PhraseInstance*& first = firstOccurrence[size_t(index)];
+        PhraseInstance* occurrence = NewFormOccurrence(*this, pool, index, first);
         if (distribute)
             AddMaskedVariations(*occurrence, masks[size_t(index)], kMaskSlots, pool);
         else
@@ -122,15 +125,8 @@ void Track::fillLineFromPool(const FormPool& pool, int32 formIndex, int32 start,
         if (rhythmMappingMode > 0)
             MapRhythmVariations(*occurrence, rhythmMappingMode,
                 RhythmAt(pool.rhythms, pool.rhythmCount, rhythmChoices[size_t(index)]));
-        SetFormAutoTranspose(*occurrence, pool.autoTransposeMode);
-        if (pool.instanceMode > 0)
-            occurrence->outOfScaleMode = pool.instanceMode;
-        if (!placeOccurrence(occurrence, int32(position)))
+        if (!placeOccurrence(occurrence, pool, position, end, first))
             break;
-        if (position + occurrence->GetLength() > end)
-            break;
-        if (firstOccurrence[size_t(index)] == nullptr)
-            firstOccurrence[size_t(index)] = occurrence;
         // A step that does not move forward (a nominal length not above the overlap) would
         // never reach the line's end.
         const int64 step = int64(pool.poolLengths[index]) - pool.overlap;

@@ -11,6 +11,7 @@
 #include "music/phrases/PhraseDef.h"
 #include "music/phrases/PhraseInstance.h"
 #include "music/song/SongFragment.h"
+#include "music/song/track/Track.h"
 
 namespace {
 
@@ -57,6 +58,17 @@ void ForEachFormLine(SongFragment* fragment, const std::function<void(SongFragme
         return;
     for (int32 i = 0; i < fragment->CountChildren(); ++i)
         ForEachFormLine(fragment->ChildAt(i), fill);
+}
+
+PhraseInstance* NewFormOccurrence(Track& track, const FormPool& pool, int32 index, PhraseInstance* first)
+{
+    auto* occurrence = new PhraseInstance(pool.pool[index]);
+    // Validation may have dropped an earlier occurrence; a ghost needs a source in the list.
+    if (pool.linkRepeats && first != nullptr && track.HasPhrase(first)) {
+        occurrence->ghostOf = first;
+        occurrence->ghostFollowsSource = 1;
+    }
+    return occurrence;
 }
 
 double DrawFormFraction()

@@ -40,6 +40,10 @@ void ForEachFormLine(SongFragment* fragment, const std::function<void(SongFragme
 double DrawFormFraction();
 // int(fraction x count) from a new draw, kept within [0, count - 1].
 int32 DrawFormIndex(int32 count);
+// A new instance of the pool phrase; a ghost of the line's first occurrence of it (null for none)
+// when repeats are linked and that one is still on the track.
+PhraseInstance* NewFormOccurrence(Track& track, const FormPool& pool, int32 index, PhraseInstance* first);
+
 // A density that is not finite or is negative counts as 0.
 double UsableVariationDensity(float density);
 

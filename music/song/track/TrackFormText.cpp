@@ -147,15 +147,10 @@ void Track::fillLineFromText(const FormPool& pool, const PString& text, bool tex
             step = reader.LengthInForce();
         } else {
             const int32 index = std::min(token.letter, pool.poolCount - 1);
-            auto* occurrence = new PhraseInstance(pool.pool[index]);
+            PhraseInstance*& first = firstOccurrence[size_t(index)];
+            PhraseInstance* occurrence = NewFormOccurrence(*this, pool, index, first);
             if (textGivesLengths && occurrence->GetLength() != reader.LengthInForce())
                 occurrence->SetLength(reader.LengthInForce());
-            // Validation may have dropped an earlier occurrence; a ghost needs a source in the list.
-            PhraseInstance* first = firstOccurrence[size_t(index)];
-            if (pool.linkRepeats && first != nullptr && HasPhrase(first)) {
-                occurrence->ghostOf = first;
-                occurrence->ghostFollowsSource = 1;
-            }
             if (token.apostrophes > 0) {
                 if (distribute)
                     AddMaskedVariations(*occurrence, masks[size_t(index)], token.apostrophes, pool);
@@ -165,15 +160,8 @@ void Track::fillLineFromText(const FormPool& pool, const PString& text, bool tex
                     MapRhythmVariations(*occurrence, rhythmMappingMode,
                         RhythmAt(pool.rhythms, pool.rhythmCount, rhythmChoices[size_t(index)]));
             }
-            SetFormAutoTranspose(*occurrence, pool.autoTransposeMode);
-            if (pool.instanceMode > 0)
-                occurrence->outOfScaleMode = pool.instanceMode;
-            if (!placeOccurrence(occurrence, int32(position)))
+            if (!placeOccurrence(occurrence, pool, position, end, first))
                 break;
-            if (position + occurrence->GetLength() > end)
-                break;
-            if (firstOccurrence[size_t(index)] == nullptr)
-                firstOccurrence[size_t(index)] = occurrence;
             step = textGivesLengths ? int64(occurrence->GetLength()) : int64(pool.poolLengths[index]) - pool.overlap;
         }
         // A rest of length 0, or a phrase that does not reach past the overlap, never moves on.
