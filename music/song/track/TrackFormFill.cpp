@@ -65,10 +65,15 @@ void Track::FillLinesByForm(SongFragment* fragment, int32 overlap, bool linkRepe
     ForEachFormLine(fragment, [&](SongFragment& line) {
         const int32 start = line.position;
         const int32 end = line.position + line.length;
-        if (placing)
-            fillLineFromPool(settings, formIndex, start, end);
-        else if (poolCount <= 0)
+        // Placing inserts phrases, which rendering on the player's thread reads under the lock.
+        if (placing) {
+            if (LockSong()) {
+                fillLineFromPool(settings, formIndex, start, end);
+                UnlockSong();
+            }
+        } else if (poolCount <= 0) {
             reassignLine(settings, start, end);
+        }
     });
 }
 

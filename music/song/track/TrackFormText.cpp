@@ -119,7 +119,11 @@ void Track::FillLinesByFormText(SongFragment* fragment, int32 overlap, bool link
     FormPool settings{overlap, linkRepeats, poolCount, pool, poolLengths, variationCount, variations, rhythmCount,
         rhythms, autoTransposeMode, instanceMode, keepVariationOrder};
     ForEachFormLine(fragment, [&](SongFragment& line) {
-        fillLineFromText(settings, formText, textGivesLengths, line.position, line.position + line.length);
+        // Placing inserts phrases, which rendering on the player's thread reads under the lock.
+        if (LockSong()) {
+            fillLineFromText(settings, formText, textGivesLengths, line.position, line.position + line.length);
+            UnlockSong();
+        }
     });
 }
 
