@@ -55,11 +55,14 @@ std::unique_ptr<PhraseDef> phraseOfLength(int32 length, char name)
     return definition;
 }
 
-// Every phrase starts inside the fragment's span.
-void checkStartsWithin(const Track& track, int32 from, int32 to)
+// Every phrase starts inside the span, or at its end when it is what filling by index keeps of
+// a phrase it cut at the end of the song's last line.
+void checkStartsWithin(const Track& track, int32 from, int32 to, bool tailAllowed)
 {
-    for (PhraseInstance* phrase : track.phrases)
-        FuzzCheck(phrase->GetPosition() >= from && phrase->GetPosition() < to);
+    for (PhraseInstance* phrase : track.phrases) {
+        const int32 start = phrase->GetPosition();
+        FuzzCheck(start >= from && (start < to || (tailAllowed && start == to)));
+    }
 }
 
 } // namespace
@@ -130,14 +133,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzCheck(lines.Count() == 3);
     SongFragment* line = lines.ItemAt(lineChoice % 3);
     byText(line);
-    checkStartsWithin(*track, line->position, line->position + line->length);
+    checkStartsWithin(*track, line->position, line->position + line->length, false);
 
     const int32 songEnd = 3 * kLineLength;
     byForm(song.GetRootFragment(), formIndex, poolCount);
-    checkStartsWithin(*track, 0, songEnd);
+    checkStartsWithin(*track, 0, songEnd, true);
     byText(song.GetRootFragment());
-    checkStartsWithin(*track, 0, songEnd);
+    checkStartsWithin(*track, 0, songEnd, true);
     byForm(song.GetRootFragment()->ChildAt(1)->ChildAt(0)->ChildAt(1), formIndex, 0);
-    checkStartsWithin(*track, 0, songEnd);
+    checkStartsWithin(*track, 0, songEnd, true);
     return 0;
 }
