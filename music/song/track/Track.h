@@ -454,6 +454,21 @@ public:
     // settings.
     void ResetGenerationSettings();
 
+    // Generation from the settings above (TrackGeneration.cpp, the pool TrackGenerationRun
+    // chooses): the lines of the fragment's first child filled by the form (formIndex, or
+    // formText for -3, "A" when empty). The report becomes the reason when nothing can be
+    // generated (no pool phrases while phraseCount asks for some, a fragment without a child).
+    void GenerateTrack(SongFragment* fragment, PString& report);
+    // The phrases over the span of source merged into one melody and harmonised into a new
+    // only child of target with the harmonize settings (TrackGenerationHarmonize.cpp); the
+    // report becomes the reason when no phrase lies in the span, and gets the harmoniser's.
+    // Nothing happens when the song's lock is refused.
+    void HarmonizeTrack(SongFragment* source, SongFragment* target, PString& report);
+    // The phrase instances a container phrase holds placed on the track at their own
+    // positions (the track owns them), the container removed and deleted; nothing for a phrase
+    // that holds none or is not on the track (TrackGenerationUnpack.cpp).
+    void UnpackPhraseContainer(PhraseInstance* container);
+
     // The instrument (TrackInstrument.cpp).
     Instrument* GetInstrument() { return &instrument; }
     // A channel of 0 or more is taken; otherwise a track waiting for a channel takes the
