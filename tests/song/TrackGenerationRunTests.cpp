@@ -11,63 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/RandomNumbers.h"
 #include "music/song/track/TrackGenerationRun.h"
+#include "tests/song/TrackGenerationFixtures.h"
 #include "tests/song/TrackPhraseFixtures.h"
 
 namespace {
-
-PhraseInstance* poolPhrase(const std::string& name, int32 length = 1024)
-{
-    auto* phrase = new PhraseInstance(nullptr);
-    phrase->def.name = name.c_str();
-    phrase->def.length = length;
-    return phrase;
-}
-
-// A generator phrase whose generator has one slot, so each reseed shows in its random state.
-PhraseInstance* generatorPhrase(const std::string& name, bool withRhythmPart = false)
-{
-    PhraseInstance* phrase = poolPhrase(name);
-    phrase->def.flags |= PhraseDefFlags::Generator;
-    phrase->def.generator = std::make_unique<PhraseController>();
-    phrase->def.generator->name = name.c_str();
-    phrase->def.generator->AddParam(-1);
-    if (withRhythmPart) {
-        phrase->def.flags |= PhraseDefFlags::HasRhythm;
-        phrase->def.rhythmGenerator = std::make_unique<PhraseController>();
-        phrase->def.rhythmGenerator->name = "Generic Rhythm";
-    }
-    return phrase;
-}
-
-// A rhythm of notes at the given starts, a quarter note each, over one bar.
-PhraseDef* rhythm(const std::string& name, const std::vector<int32>& starts)
-{
-    auto* definition = new PhraseDef;
-    definition->name = name.c_str();
-    for (int32 start : starts) {
-        PhraseNoteEvent event;
-        event.Init(start, 256, 60, 0, 0, 0);
-        definition->notes.AppendEvent(event);
-    }
-    definition->notes.len = 1024;
-    definition->length = 1024;
-    return definition;
-}
-
-PhraseController* variation(const std::string& name)
-{
-    auto* controller = new PhraseController;
-    controller->name = name.c_str();
-    return controller;
-}
-
-void seedGlobal(uint64 seed)
-{
-    rnd_context state{seed * 0x9E3779B97F4A7C15ULL + 1, seed ^ 0xD1B54A32D192ED03ULL};
-    SetGlobalRandomState(&state);
-}
 
 std::vector<std::string> namesOf(const TrackGenerationRun& run)
 {
@@ -111,7 +59,7 @@ protected:
 
 TEST_F(TrackGenerationRunTest, GeneratorPhrasesAreCopiedUpToTheCountAndEachGeneratesAnew)
 {
-    track->generationPhrases.Add(generatorPhrase("G"));
+    track->generationPhrases.Add(GeneratorPoolPhrase("G"));
     track->phraseCount = 3;
     const TrackGenerationRun run(*track, line);
     ASSERT_EQ(run.CountPhrases(), 3);
@@ -146,7 +94,7 @@ TEST_F(TrackGenerationRunTest, CopiesCycleThroughTheGeneratorPhrasesInPoolOrder)
     for (const Case& c : cases) {
         Track* other = AddPlainTrack(song);
         for (const std::string& name : c.pool)
-            other->generationPhrases.Add(name[0] == 'G' ? generatorPhrase(name) : poolPhrase(name));
+            other->generationPhrases.Add(name[0] == 'G' ? GeneratorPoolPhrase(name) : PoolPhrase(name));
         other->phraseCount = c.count;
         const TrackGenerationRun run(*other, line);
         EXPECT_EQ(namesOf(run), c.expected) << c.count;
@@ -156,7 +104,7 @@ TEST_F(TrackGenerationRunTest, CopiesCycleThroughTheGeneratorPhrasesInPoolOrder)
 TEST_F(TrackGenerationRunTest, WithoutRandomChoiceTheFirstPoolPhrasesAreTaken)
 {
     for (const char* name : {"a", "b", "c"})
-        track->generationPhrases.Add(poolPhrase(name));
+        track->generationPhrases.Add(PoolPhrase(name));
     track->phraseCount = 2;
     track->randomPhraseChoice = 0;
     const TrackGenerationRun run(*track, line);
@@ -166,12 +114,12 @@ TEST_F(TrackGenerationRunTest, WithoutRandomChoiceTheFirstPoolPhrasesAreTaken)
 TEST_F(TrackGenerationRunTest, RandomChoiceDrawsDistinctPoolPhrasesAndReachesEveryOne)
 {
     for (const char* name : {"a", "b", "c", "d"})
-        track->generationPhrases.Add(poolPhrase(name));
+        track->generationPhrases.Add(PoolPhrase(name));
     track->phraseCount = 2;
     std::set<std::string> seen;
     std::set<std::vector<std::string>> orders;
     for (uint64 seed = 1; seed <= 40; seed++) {
-        seedGlobal(seed);
+        SeedGlobalRandom(seed);
         const TrackGenerationRun run(*track, line);
         const std::vector<std::string> names = namesOf(run);
         ASSERT_EQ(names.size(), 2u);
@@ -186,10 +134,10 @@ TEST_F(TrackGenerationRunTest, RandomChoiceDrawsDistinctPoolPhrasesAndReachesEve
 TEST_F(TrackGenerationRunTest, ConsumedPhrasesLeaveThePoolAndServeTheRunUntilItEnds)
 {
     for (const char* name : {"a", "b", "c", "d"})
-        track->generationPhrases.Add(poolPhrase(name));
+        track->generationPhrases.Add(PoolPhrase(name));
     track->phraseCount = 2;
     track->consumePhrases = 1;
-    seedGlobal(7);
+    SeedGlobalRandom(7);
     std::vector<std::string> drawn;
     {
         const TrackGenerationRun run(*track, line);
@@ -206,7 +154,7 @@ TEST_F(TrackGenerationRunTest, ConsumedPhrasesLeaveThePoolAndServeTheRunUntilItE
     EXPECT_EQ(all, (std::set<std::string>{"a", "b", "c", "d"}));
 
     // Asking for more than the pool holds consumes the whole pool.
-    track->generationPhrases.Add(generatorPhrase("G"));
+    track->generationPhrases.Add(GeneratorPoolPhrase("G"));
     track->phraseCount = 4;
     const TrackGenerationRun whole(*track, line);
     EXPECT_EQ(whole.CountPhrases(), 4);
@@ -218,8 +166,8 @@ TEST_F(TrackGenerationRunTest, NominalLengthsFallBackToABarOfTheLinesSignature)
     line->timeSignature = Signature{3, 4};
     song.MarkTreeChanged();
     song.UpdateTree();
-    track->generationPhrases.Add(poolPhrase("sized", 500));
-    track->generationPhrases.Add(poolPhrase("unsized", 0));
+    track->generationPhrases.Add(PoolPhrase("sized", 500));
+    track->generationPhrases.Add(PoolPhrase("unsized", 0));
     track->phraseCount = 2;
     track->randomPhraseChoice = 0;
     const TrackGenerationRun run(*track, line);
@@ -230,12 +178,12 @@ TEST_F(TrackGenerationRunTest, NominalLengthsFallBackToABarOfTheLinesSignature)
 
 TEST_F(TrackGenerationRunTest, DrawnRhythmsReplaceTheRhythmPartsOfCopiesInDrawOrder)
 {
-    track->generationPhrases.Add(generatorPhrase("R1", true));
-    track->generationPhrases.Add(poolPhrase("plain"));
-    track->generationPhrases.Add(generatorPhrase("R2", true));
-    track->generationPhrases.Add(generatorPhrase("R3", true));
-    track->generationDefs.Add(rhythm("first", {0, 512}));
-    track->generationDefs.Add(rhythm("second", {0, 256, 768}));
+    track->generationPhrases.Add(GeneratorPoolPhrase("R1", true));
+    track->generationPhrases.Add(PoolPhrase("plain"));
+    track->generationPhrases.Add(GeneratorPoolPhrase("R2", true));
+    track->generationPhrases.Add(GeneratorPoolPhrase("R3", true));
+    track->generationDefs.Add(PoolRhythm("first", {0, 512}));
+    track->generationDefs.Add(PoolRhythm("second", {0, 256, 768}));
     track->phraseCount = 4;
     track->randomPhraseChoice = 0;
     track->rhythmCount = 2;
@@ -262,7 +210,7 @@ TEST_F(TrackGenerationRunTest, DrawnRhythmsReplaceTheRhythmPartsOfCopiesInDrawOr
 
 TEST_F(TrackGenerationRunTest, RhythmsAskedForFromAnEmptyPoolArriveAsNulls)
 {
-    track->generationPhrases.Add(generatorPhrase("R", true));
+    track->generationPhrases.Add(GeneratorPoolPhrase("R", true));
     track->phraseCount = 1;
     track->rhythmCount = 3;
     const TrackGenerationRun run(*track, line);
@@ -274,16 +222,16 @@ TEST_F(TrackGenerationRunTest, RhythmsAskedForFromAnEmptyPoolArriveAsNulls)
 
 TEST_F(TrackGenerationRunTest, DrawnVariationsKeepPoolOrderUnlessTheDrawOrderIsKept)
 {
-    track->generationPhrases.Add(poolPhrase("a"));
+    track->generationPhrases.Add(PoolPhrase("a"));
     track->phraseCount = 1;
     for (int32 i = 0; i < 5; i++)
-        track->generationControllers.Add(variation("V" + std::to_string(i)));
+        track->generationControllers.Add(PoolVariation("V" + std::to_string(i)));
     track->variationCount = 2;
     bool sawDescendingDraw = false;
     for (int32 keepDrawOrder : {0, 1}) {
         track->keepDrawOrder = keepDrawOrder;
         for (uint64 seed = 1; seed <= 30; seed++) {
-            seedGlobal(seed);
+            SeedGlobalRandom(seed);
             const TrackGenerationRun run(*track, line);
             ASSERT_EQ(run.CountVariations(), 2);
             const int32 first = track->generationControllers.IndexOf(const_cast<PhraseController*>(run.Variations()[0]));
@@ -316,7 +264,7 @@ TEST_F(TrackGenerationRunTest, TheDensityIsRoundedToTenthsAndStoredBack)
         {std::numeric_limits<float>::quiet_NaN(), 0.0f},
         {std::numeric_limits<float>::infinity(), 0.0f},
     };
-    track->generationPhrases.Add(poolPhrase("a"));
+    track->generationPhrases.Add(PoolPhrase("a"));
     track->phraseCount = 1;
     for (const Case& c : cases) {
         track->variationDensity = c.density;
@@ -328,9 +276,9 @@ TEST_F(TrackGenerationRunTest, TheDensityIsRoundedToTenthsAndStoredBack)
 TEST_F(TrackGenerationRunTest, StoredCountsAboveSixteenAreCutToTheRunsSlots)
 {
     for (int32 i = 0; i < 40; i++) {
-        track->generationPhrases.Add(poolPhrase("p" + std::to_string(i)));
-        track->generationDefs.Add(rhythm("r" + std::to_string(i), {0}));
-        track->generationControllers.Add(variation("v" + std::to_string(i)));
+        track->generationPhrases.Add(PoolPhrase("p" + std::to_string(i)));
+        track->generationDefs.Add(PoolRhythm("r" + std::to_string(i), {0}));
+        track->generationControllers.Add(PoolVariation("v" + std::to_string(i)));
     }
     track->phraseCount = 40;
     track->rhythmCount = 40;
@@ -342,7 +290,7 @@ TEST_F(TrackGenerationRunTest, StoredCountsAboveSixteenAreCutToTheRunsSlots)
 
     // Copies of one generator phrase stop at the slots too, and so do rhythms of an empty pool.
     Track* generated = AddPlainTrack(song);
-    generated->generationPhrases.Add(generatorPhrase("G"));
+    generated->generationPhrases.Add(GeneratorPoolPhrase("G"));
     generated->phraseCount = 40;
     generated->rhythmCount = 40;
     const TrackGenerationRun copies(*generated, line);
@@ -352,7 +300,7 @@ TEST_F(TrackGenerationRunTest, StoredCountsAboveSixteenAreCutToTheRunsSlots)
 
 TEST_F(TrackGenerationRunTest, APhraseCountBelowOneGivesAnEmptyPool)
 {
-    track->generationPhrases.Add(poolPhrase("a"));
+    track->generationPhrases.Add(PoolPhrase("a"));
     track->phraseCount = 0;
     track->consumePhrases = 1;
     const TrackGenerationRun run(*track, line);

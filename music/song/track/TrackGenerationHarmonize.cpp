@@ -34,15 +34,14 @@ void retireChildren(SongFragment& fragment, Song& song)
 
 void Track::HarmonizeTrack(SongFragment* source, SongFragment* target, PString& report)
 {
-    if (source == nullptr || target == nullptr || song == nullptr)
+    if (source == nullptr || target == nullptr || song == nullptr || !LockSong())
         return;
     const TList<PhraseInstance*> melodyPhrases = phrasesOver(phrases, *source);
     if (melodyPhrases.IsEmpty()) {
+        UnlockSong();
         report = PString::Format("No phrases found to harmonize in track '%s'!\n", GetChannelName()->String());
         return;
     }
-    if (!LockSong())
-        return;
     const std::unique_ptr<PhraseInstance> melody(MergePhraseInstances(melodyPhrases));
     retireChildren(*target, *song);
     auto* chordLine = new SongFragment;
