@@ -14,6 +14,7 @@ inline PhraseInstance* PoolPhrase(const std::string& name, int32 length = 1024)
     auto* phrase = new PhraseInstance(nullptr);
     phrase->def.name = name.c_str();
     phrase->def.length = length;
+    phrase->SetLength(length);
     return phrase;
 }
 
