@@ -454,9 +454,9 @@ public:
     // settings.
     void ResetGenerationSettings();
 
-    // Generation from the settings above (TrackGeneration.cpp, the pool TrackGenerationRun
-    // chooses): the lines of the fragment's first child filled by the form (formIndex, or
-    // formText for -3, "A" when empty). The report becomes the reason when nothing can be
+    // Generation from the track's generation settings (TrackGeneration.cpp, with the pool
+    // TrackGenerationRun chooses): the lines of the fragment's first child filled by the form
+    // (formIndex, or formText for -3, stored as "A" when empty). The report becomes the reason when nothing can be
     // generated (no pool phrases while phraseCount asks for some, a fragment without a child).
     void GenerateTrack(SongFragment* fragment, PString& report);
     // The phrases over the span of source merged into one melody and harmonised into a new
