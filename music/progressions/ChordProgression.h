@@ -11,8 +11,10 @@
 #include "core/Types.h"
 #include "music/chords/BasicChord.h"
 
+class Instrument;
 class PBuffer;
 class Scale;
+class Song;
 class SongFragment;
 
 class ChordProgression {
@@ -119,6 +121,18 @@ public:
         bool redistribute);
     // The whole progression on every grandchild.
     void AssignToEveryLine(SongFragment* fragment, int32 length, int32 unusedA, int32 unusedB, bool redistribute);
+
+    // Preview songs of the progression (defined with the song's previews): one chord fragment
+    // of 512 ticks per chord. CreatePreviewSongForScale previews the progression of the
+    // library in the scale its group and name suggest (mode 1, bass from 36, chord notes);
+    // null for a null progression or one the library does not hold. Modes of
+    // CreatePreviewSong: 1 the chords on "ProgPreviewTrack" (0 counts as 1), 2 with a bass
+    // line from bassBase on "BassPreview", 3 and 4 the chords (4 with the bass) on one
+    // "ProgPreviewTrack3" per selected track of the source (3 counts as 1 without one); any
+    // other mode adds no track. Without chordNotes the chords play as absolute notes.
+    static Song* CreatePreviewSongForScale(ChordProgression* progression, const Instrument* instrument, bool strum);
+    Song* CreatePreviewSong(Song* source, const Instrument* instrument, const Instrument* bassInstrument, int32 mode,
+        int16 bassBase, bool strum, bool chordNotes, const Scale* scale);
 
 private:
     PString fName;

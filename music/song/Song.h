@@ -21,6 +21,7 @@
 
 class ChordProgression;
 class Instrument;
+class PhraseDef;
 class PhraseInstance;
 class Scale;
 class SongFragment;
@@ -437,6 +438,21 @@ public:
     SongFragment* AppendPart(int32 length, const Scale* scale);
     // Only for a line: its chords give way to one major triad of the length.
     void ResetLine(SongFragment* line, int32 length);
+
+    // Chord tracks and scratch songs (SongChordTrack.cpp).
+    // The track shown under the name (made when there is none: kind 0, the instrument or the
+    // library's "Piano" of "RAZedaz.av2", with "Join Notes" and a "Transpose" of the semitones)
+    // gets one "Chord Generator" phrase per chord fragment from start to before end, each as
+    // long as its chord or, with toLineEnd, reaching to its line's end; a reused track loses
+    // its phrases in the range first. With phraseFlag the phrases are placed muted. The track's
+    // id; 0 when the lock is refused.
+    int32 AddChordTrack(const char* trackName, int32 transpose, int32 start, int32 end, bool toLineEnd,
+        bool phraseFlag, const Instrument* instrument);
+    // The source's notes described against the chords detected in them, in a scratch song of
+    // one C major chord, copied without controllers into the target: as chord notes with
+    // asChordNotes, else as scale degrees. Nothing for a null argument or a source of no
+    // length.
+    static void RenderPhraseDefInScratchSong(const PhraseDef* source, PhraseDef* target, bool asChordNotes);
 
     // Chords and scales over time (SongChordLists.cpp, SongHarmonyNeighbours.cpp).
     void RebuildChordList();

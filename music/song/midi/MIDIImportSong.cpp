@@ -9,6 +9,7 @@
 #include "music/song/Song.h"
 #include "music/song/SongFragment.h"
 #include "music/song/midi/MIDIFileImport.h"
+#include "music/song/midi/MIDIImportSongParts.h"
 #include "music/song/track/Track.h"
 
 namespace {
@@ -26,7 +27,11 @@ bool isNoteValue(int32 value)
     return value == 1 || value == 2 || value == 4 || value == 8 || value == 16;
 }
 
-void setUpRoot(SongFragment* root, float tempo, int32 numerator, int32 denominator)
+} // namespace
+
+namespace midiimport {
+
+void SetUpRoot(SongFragment* root, float tempo, int32 numerator, int32 denominator)
 {
     root->tempo = tempo >= kLowestTempo && tempo <= kHighestTempo ? tempo : kDefaultTempo;
     if ((numerator >= 1 && numerator <= 16 && isNoteValue(denominator)) || (numerator == 0 && denominator == 0)) {
@@ -37,22 +42,26 @@ void setUpRoot(SongFragment* root, float tempo, int32 numerator, int32 denominat
     root->scale.GetTonicChord(root->chord);
 }
 
-SongFragment* addChordFragment(Song* song, int32 length)
+SongFragment* AddPartAndLine(Song* song)
 {
     auto* part = new SongFragment;
     song->GetRootFragment()->AddChild(part);
     auto* line = new SongFragment;
     part->AddChild(line);
-    auto* chord = new SongFragment;
-    chord->chord.SetMajorTriad();
-    chord->length = length;
-    chord->tempo = -1.0f;
-    line->AddChild(chord);
-    return chord;
+    return line;
 }
 
-// The record's notes at 256 ticks a quarter, in a phrase of the song's length.
-PhraseInstance* makePhrase(const MIDIImportTrack& record, int32 division, int32 songLength)
+SongFragment* AddChordFragment(SongFragment* line, const BasicChord& chord, int32 length)
+{
+    auto* fragment = new SongFragment;
+    fragment->chord = chord;
+    fragment->length = length;
+    fragment->tempo = -1.0f;
+    line->AddChild(fragment);
+    return fragment;
+}
+
+PhraseInstance* MakePhrase(const MIDIImportTrack& record, int32 division, int32 songLength)
 {
     auto* phrase = new PhraseInstance(nullptr);
     PhraseDef& definition = *phrase->GetPhraseDef();
@@ -75,25 +84,46 @@ PhraseInstance* makePhrase(const MIDIImportTrack& record, int32 division, int32 
     return phrase;
 }
 
-}  // namespace
+int32 SongLengthOf(MIDIFileImport& import)
+{
+    int64 latestEnd = 0;
+    for (const MIDIImportTrack* record : import.tracks) {
+        for (const MIDIImportNote& note : record->notes)
+            latestEnd = std::max(latestEnd, note.tick + note.length);
+    }
+    import.length = int32(std::min<int64>(latestEnd, INT32_MAX));
+    return int32(std::min((latestEnd + import.division - 1) / import.division * kQuarter, kSongEnd));
+}
+
+void PlaceImportPhrase(Track* track, PhraseInstance* phrase, bool trim)
+{
+    int32 position = 0;
+    if (trim) {
+        PhraseNoteList& list = phrase->GetPhraseDef()->notes;
+        position = list.FitSpanToQuarters();
+        phrase->GetPhraseDef()->length = list.len;
+        phrase->SetLength(list.len);
+    }
+    track->InsertPhrase(phrase, position);
+}
+
+} // namespace midiimport
+
+using namespace midiimport;
 
 Song* MIDIFileImport::CreateSong(bool trimPhrases)
 {
     if (division <= 0)
         return nullptr;
-    int64 latestEnd = 0;
-    for (const MIDIImportTrack* record : tracks) {
-        for (const MIDIImportNote& note : record->notes)
-            latestEnd = std::max(latestEnd, note.tick + note.length);
-    }
-    length = int32(std::min<int64>(latestEnd, INT32_MAX));
-    const int32 songLength = int32(std::min((latestEnd + division - 1) / division * kQuarter, kSongEnd));
+    const int32 songLength = SongLengthOf(*this);
 
     auto* song = new Song;
     song->SetName("Imported");
     song->SetComposer("");
-    setUpRoot(song->GetRootFragment(), tempo, numerator, denominator);
-    addChordFragment(song, songLength);
+    SetUpRoot(song->GetRootFragment(), tempo, numerator, denominator);
+    BasicChord triad;
+    triad.SetMajorTriad();
+    AddChordFragment(AddPartAndLine(song), triad, songLength);
     song->MarkTreeChanged();
     song->UpdateTree();
 
@@ -104,15 +134,7 @@ Song* MIDIFileImport::CreateSong(bool trimPhrases)
         track->SetName(record->name.IsEmpty() ? "{preset}" : record->name.String());
         track->SetChannel(record->channel);
         record->songTrack = track;
-        PhraseInstance* phrase = makePhrase(*record, division, songLength);
-        int32 position = 0;
-        if (trimPhrases) {
-            PhraseNoteList& list = phrase->GetPhraseDef()->notes;
-            position = list.FitSpanToQuarters();
-            phrase->GetPhraseDef()->length = list.len;
-            phrase->SetLength(list.len);
-        }
-        track->InsertPhrase(phrase, position);
+        PlaceImportPhrase(track, MakePhrase(*record, division, songLength), trimPhrases);
     }
     return song;
 }
