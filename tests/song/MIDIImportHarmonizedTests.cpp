@@ -24,6 +24,7 @@
 #include "tests/chords/ScaleTestLibrary.h"
 #include "tests/song/MidiImportFixtures.h"
 #include "tests/song/SongTrees.h"
+#include "tests/song/TrackPhraseFixtures.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -116,6 +117,32 @@ TEST(MIDIImportHarmonized, BlockChordsBecomeTheSongsChordsAndScale)
     }
     MIDIFileImport none;
     EXPECT_EQ(none.CreateHarmonizedSong(1, false), nullptr) << "a division of 0";
+}
+
+TEST(MIDIImportHarmonized, TrimmedStartAndDrumsOnly)
+{
+    TestChordTypes types;
+    TestScales scales;
+    // C and F a bar each from the second bar on.
+    std::vector<std::vector<int>> chords;
+    for (int note : {60, 64, 67})
+        chords.push_back({384, 384, note});
+    for (int note : {53, 57, 60})
+        chords.push_back({768, 384, note});
+    std::unique_ptr<MIDIFileImport> late = ImportBytes(MidiFromCsv(midiFile({notes(0, chords)})));
+    std::unique_ptr<Song> trimmed(late->CreateHarmonizedSong(0, true));
+    ASSERT_NE(trimmed, nullptr);
+    EXPECT_EQ(LeafSpans(*trimmed), (std::vector<std::string>{"0+1024", "1024+1024"})) << "chords from the first note on";
+    EXPECT_EQ(LeavesOf(*trimmed)[1]->chord.GetRoot(), 5);
+    EXPECT_EQ(PositionsOf(*trimmed->GetTrack(0)), (std::vector<int32>{1024}));
+
+    std::unique_ptr<MIDIFileImport> drums = ImportBytes(MidiFromCsv(midiFile({notes(9, {{0, 48, 36}, {480, 48, 38}})})));
+    std::unique_ptr<Song> song(drums->CreateHarmonizedSong(1, false));
+    ASSERT_NE(song, nullptr);
+    EXPECT_FALSE(LeafSpans(*song).empty());
+    EXPECT_STREQ(song->GetRootFragment()->scale.Name().String(), "Major") << "no scale guessed from drums: C major";
+    EXPECT_EQ(song->GetRootFragment()->scale.GetRoot(), 0);
+    EXPECT_NE(song->GetTrack(0)->GetPhrase(0)->def.notes.events[0].flags & NOTE_ABSOLUTE, 0u);
 }
 
 // A folder tree of MIDI files, a sub-folder with a link back to the tree's top, a text file

@@ -151,10 +151,10 @@ public:
     Song* CreateSong(bool trimPhrases);
     // CreateSong with the chords and scale recognised in the notes of every record off channel
     // 9 (MIDIImportHarmonizedSong.cpp): one chord fragment per chord, the guessed scale (C
-    // major when none) on the root, the "GeneralMIDI" preset of each program. With
-    // trimToStart the chords are found from the first note's quarter on and the phrases are
-    // trimmed. noteMode 1 describes every phrase off channel 9 as chord notes, any other
-    // non-zero mode as scale degrees. Null when division is 0 or below.
+    // major when none) on the root, the "GeneralMIDI" preset of each program. With trimToStart the chords are found from
+    // the first note's quarter on and the phrases are trimmed. noteMode 1 describes every
+    // phrase off channel 9 as chord notes, any other non-zero mode as scale degrees. Null when
+    // division is 0 or below.
     Song* CreateHarmonizedSong(int32 noteMode, bool trimToStart);
 
     // The 'MIDf' record.

@@ -33,15 +33,6 @@ constexpr int32 kNoProgram = 255;
 constexpr int32 kChordNoteKind = 3;
 constexpr int32 kScaleDegreeKind = 0;
 
-Signature signatureOf(uint8 numerator, uint8 denominator)
-{
-    Signature signature;
-    signature.numerator = int8(numerator < 1 ? 4 : numerator);
-    const bool known = denominator == 1 || denominator == 2 || denominator == 4 || denominator == 8 || denominator == 16;
-    signature.denominator = int8(known ? denominator : 4);
-    return signature;
-}
-
 // Every note of the tracks off the percussion channel, in 256 ticks a quarter, its start
 // snapped up to a beat just ahead; with a shift the notes move back by it and those that
 // would start before 0 are left out.
@@ -89,7 +80,7 @@ Song* MIDIFileImport::CreateHarmonizedSong(int32 noteMode, bool trimToStart)
     for (const noteinfo& note : sounding)
         weights[note.pitch % 12] += note.end > note.start ? int64(note.end) - note.start : 0;
     TObjectList<BasicChord*> detected;
-    BasicChord::DetectChords(sounding, 0, -1, detected, signatureOf(numerator, denominator), kDetectionOptions,
+    BasicChord::DetectChords(sounding, 0, -1, detected, AnalysisSignature(numerator, denominator), kDetectionOptions,
         weights);
     int32 rootCounts[12] = {};
     for (const BasicChord* chord : detected) {

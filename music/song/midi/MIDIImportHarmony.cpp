@@ -25,15 +25,6 @@ int32 markerPosition(const MIDIImportMarker& marker, int32 division)
     return RoundTickToGrid(TruncateToInt32(double(marker.tick) / double(division) * 256.0), kMarkerGrid);
 }
 
-Signature signatureOf(uint8 numerator, uint8 denominator)
-{
-    Signature signature;
-    signature.numerator = int8(numerator < 1 ? 4 : numerator);
-    const bool known = denominator == 1 || denominator == 2 || denominator == 4 || denominator == 8 || denominator == 16;
-    signature.denominator = int8(known ? denominator : 4);
-    return signature;
-}
-
 } // namespace
 
 void MIDIFileImport::AnalyseHarmony(int32 options, bool filter)
@@ -80,7 +71,7 @@ void MIDIFileImport::AnalyseHarmony(int32 options, bool filter)
             chords.Add(chord);
         }
     } else {
-        BasicChord::DetectChords(sounding, 0, -1, chords, signatureOf(numerator, denominator), uint32(chordOptions), weights);
+        BasicChord::DetectChords(sounding, 0, -1, chords, AnalysisSignature(numerator, denominator), uint32(chordOptions), weights);
     }
 
     int32 rootCounts[12] = {};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/Saturate.h"
+#include "core/Signature.h"
 #include "core/Types.h"
 #include "music/song/midi/MIDIFileImport.h"
 
@@ -24,4 +25,15 @@ inline int64 MIDIImportNoteEnd(const MIDIImportNote& note)
 inline int32 FileTicksToQuarterTicks(int64 tick, int32 division)
 {
     return SaturateToInt32(ClampMIDIImportTick(tick) * 256 / division);
+}
+
+// The signature chords are recognised in: the file's, a numerator below 1 taken as 4 and a
+// denominator that is no note value as 4.
+inline Signature AnalysisSignature(uint8 numerator, uint8 denominator)
+{
+    Signature signature;
+    signature.numerator = int8(numerator < 1 ? 4 : numerator);
+    const bool known = denominator == 1 || denominator == 2 || denominator == 4 || denominator == 8 || denominator == 16;
+    signature.denominator = int8(known ? denominator : 4);
+    return signature;
 }
