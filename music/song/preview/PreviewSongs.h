@@ -17,8 +17,8 @@ class PhraseNoteList;
 class Scale;
 class Song;
 
-// A bar (1280 ticks) of a figure that suits the instrument's first function of Harmony,
-// Percussion, Arpeggiated, Bass and Sound FX; an empty phrase without an instrument.
+// A song of 1280 ticks with a bar of the figure that suits the instrument's first function of
+// Harmony, Percussion, Arpeggiated, Bass and Sound FX; an empty phrase without an instrument.
 Song* CreateInstrumentPreviewSong(const Instrument* instrument, const BasicChord* chord);
 
 // The phrase repeated, each copy transposed by the octaves; a tempo of 0 or below plays at
