@@ -207,6 +207,10 @@ public:
     // One file per phrase of the track in the folder, named after the phrase (one file-name
     // component, made unique); 0 or the first failure. 0 for a null track.
     int ExportPhrasesAsMIDIFiles(Track* track, const char* folder);
+    // The track as a MusicXML score (musicxml/MusicXMLExport.cpp), written to a temporary file
+    // renamed over the path; 0, or -1 when it could not be written (the old file then stays).
+    // No lock is taken.
+    int ExportGuitarTrackAsMusicXML(const char* path, Track* track);
     // Every track rendered whole and its events as text lines (midi/SongMIDIDump.cpp); 0, or
     // -1 when the file could not be written or the lock was refused.
     int DumpMIDIEvents(const char* path);
