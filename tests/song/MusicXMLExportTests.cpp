@@ -378,6 +378,8 @@ TEST(MusicXMLScore, AnEmptySongGivesOneMeasureHoldingAWholeRest)
     const std::vector<std::string> measures = measuresOf(score.Score());
     ASSERT_EQ(measures.size(), 1u);
     EXPECT_NE(measures[0].find("</attributes>\n"), std::string::npos);
+    // A song without tempo entries has no tempo to show.
+    EXPECT_NE(measures[0].find("            <per-minute>0</per-minute>\n"), std::string::npos);
     EXPECT_EQ(measures[0].substr(measures[0].size() - restOf(96, "whole").size()), restOf(96, "whole"));
 }
 
