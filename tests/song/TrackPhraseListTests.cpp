@@ -3,10 +3,13 @@
 // the report the application receives, and validation beside a song bound to another thread.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/PThread.h"
+#include "music/generators/bodies/PhraseCombiners.h"
+#include "music/phrases/PhraseController.h"
 #include "music/song/TickRange.h"
 #include "tests/song/TrackPhraseFixtures.h"
 
@@ -332,6 +335,35 @@ TEST(TrackPhraseValidation, TheMorphersGeneratorKeepsItsSourceAndTarget)
     track->ValidatePhrases();
     EXPECT_EQ(option->GetCurvePoint(0)->reference, source);
     EXPECT_EQ(option->GetCurvePoint(1)->reference, target) << "the next phrase that is not a morpher";
+}
+
+TEST(TrackPhraseValidation, AMorpherFromItsInitializerKeepsBothNeighbours)
+{
+    // Made as the generator list makes it (and as it is stored), the morpher's first option
+    // holds one curve point. Its target goes onto a second point that leaves the option's
+    // value as it was; validating again adds no further point.
+    Song song;
+    ShapeSong(song, 8192);
+    Track* track = AddPlainTrack(song);
+    PhraseInstance* source = PutPhrase(*track, 0, 512);
+    PhraseInstance* morpher = PutPhrase(*track, 512, 512, kMorpher);
+    morpher->def.generator = std::make_unique<PhraseController>();
+    InitializePhraseMorpher(&morpher->def);
+    PhraseInstance* target = PutPhrase(*track, 1024, 512);
+    PhraseController& generator = *morpher->def.generator;
+    ASSERT_EQ(generator.CountParamCurvePoints(0), 1);
+    for (int32 pass = 0; pass < 2; ++pass) {
+        track->ValidatePhrases();
+        ASSERT_EQ(generator.CountParamCurvePoints(0), 2) << "pass " << pass;
+        EXPECT_EQ(generator.GetParamCurvePoint(0, 0)->reference, source) << "pass " << pass;
+        EXPECT_EQ(generator.GetParamCurvePoint(0, 1)->reference, target) << "pass " << pass;
+    }
+    for (int32 tick : {0, 256, 512, 4096}) {
+        EXPECT_EQ(generator.GetParamValue(0, tick), 0.0f) << tick;
+    }
+    track->RemovePhrase(target, true, true);
+    EXPECT_EQ(generator.CountParamCurvePoints(0), 2);
+    EXPECT_EQ(generator.GetParamCurvePoint(0, 1)->reference, nullptr) << "no target any more";
 }
 
 TEST(TrackPhraseValidation, NothingIsPostedWithoutAnApplication)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "music/generators/bodies/PhraseCombiners.h"
 #include "music/phrases/PhraseController.h"
 #include "music/phrases/PhraseDef.h"
 #include "music/song/Song.h"
@@ -69,6 +70,8 @@ TEST(TrackRenderMorph, AMorpherIsRenderedBelowThePitchItsNeighboursGive)
         bool absoluteChords;
         bool withTarget;
         std::vector<int32> rendered;
+        // Otherwise its first option's curve is laid out by hand with both points.
+        bool byInitializer = false;
     } cases[] = {
         {"above the limit in its first fragment", {70, 67}, kDeferredMorpher, false, true, {64, 61}},
         {"at the limit", {62, 67}, kDeferredMorpher, false, true, {64, 69}},
@@ -78,6 +81,7 @@ TEST(TrackRenderMorph, AMorpherIsRenderedBelowThePitchItsNeighboursGive)
         {"without the morph flag", {70, 67}, kDeferredMorpher & ~kMorphsBelowLimit, false, true, {72, 69}},
         {"on a track of absolute chords", {70, 67}, kDeferredMorpher, true, true, {72, 69}},
         {"without a phrase to morph to", {70, 67}, kDeferredMorpher, false, false, {72, 69}},
+        {"made by its initializer", {70, 67}, kDeferredMorpher, false, true, {64, 61}, true},
     };
     for (const Case& c : cases) {
         TestChordTypes chordTypes;
@@ -97,9 +101,13 @@ TEST(TrackRenderMorph, AMorpherIsRenderedBelowThePitchItsNeighboursGive)
         notePhrase(*track, 0, 512, {60}, 0);
         PhraseInstance* morpher = notePhrase(*track, 512, 1024, c.notes, c.flags);
         morpher->def.generator = std::make_unique<PhraseController>();
-        PhraseController::Param* option = morpher->def.generator->AddParam(-1);
-        option->curve.InsertPoint(0, 0.0f, 1, 0, false);
-        option->curve.InsertPoint(1024, 1.0f, 1, 0, false);
+        if (c.byInitializer) {
+            InitializePhraseMorpher(&morpher->def);
+        } else {
+            PhraseController::Param* option = morpher->def.generator->AddParam(-1);
+            option->curve.InsertPoint(0, 0.0f, 1, 0, false);
+            option->curve.InsertPoint(1024, 1.0f, 1, 0, false);
+        }
         if (c.withTarget)
             notePhrase(*track, 1536, 512, {72}, 0);
         track->ValidatePhrases();

@@ -1,6 +1,7 @@
 // Track: the order of the phrase list, and the validation that keeps every ghost pointing at
 // the root of its chain before it, drops phrases past the song's end and Phrase Morphers that
 // have nothing to morph from, and tells the user about the latter.
+#include <algorithm>
 #include <functional>
 #include <unordered_set>
 
@@ -35,15 +36,22 @@ PhraseInstance* breakRingAndFindRoot(PhraseInstance* ghost)
 }
 
 // The morpher's generator keeps the phrase it morphs from on the first point of its first
-// option's curve and the one it morphs to on the second.
+// option's curve and the one it morphs to on the second. A morpher starts with the first point
+// only (stored ones too): the second is added once there is a target to keep, at the morpher's
+// end and with the first one's value and shape, so that the option reads as before.
 void setMorphReference(PhraseInstance* morpher, int32 point, const PhraseInstance* phrase)
 {
     PhraseController* generator = morpher->GetPhraseDef()->generator.get();
     if (generator == nullptr || generator->CountParams() == 0)
         return;
     PhraseController::Param* option = generator->GetParam(0);
-    if (option->CountCurvePoints() <= point)
-        return;
+    if (option->CountCurvePoints() <= point) {
+        if (point != 1 || option->CountCurvePoints() != 1 || phrase == nullptr)
+            return;
+        const MIDICCCurvePoint first = *option->GetCurvePoint(0);
+        option->curve.InsertPoint(std::max(morpher->GetLength(), first.position), first.value, first.tension,
+            first.shape, false);
+    }
     option->GetCurvePoint(point)->reference = phrase;
 }
 
