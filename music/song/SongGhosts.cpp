@@ -63,6 +63,10 @@ int32 Song::ResolveTrackReferences()
         Track* source = FindTrackById(track->ghostOfId);
         if (source == nullptr || closesRing(track, source))
             continue;
+        // A ghost copies the notes its source keeps for ghosts, which the source fills only
+        // when it renders with a ghost: one it got now renders again, as for a new ghost.
+        if (track->ghostOf != source)
+            source->InvalidateAll(true);
         track->ghostOf = source;
         track->SetNeedsSort(true, true);
     }

@@ -149,6 +149,57 @@ TEST(SongGhostTracks, DetachedGhostKeepsThePhrasesItMirrored)
     EXPECT_EQ(PositionsOf(*plain), (std::vector<int32>{256})) << "not a ghost: nothing changes";
 }
 
+TEST(SongGhostTracks, AGhostPlaysWhatItsSourcePlays)
+{
+    // What the song hands the player for each track: made as a ghost, and cut and pasted
+    // back, with or without a change of its source while it was away.
+    auto played = [](Song& song, Track& track) {
+        song.RenderMIDIEvents(0, 4096, 0, true);
+        std::vector<std::string> notes;
+        const TFMIDIEventList* list = track.GetEventList();
+        for (int32 i = 0; i < list->CountEvents(); ++i) {
+            const TFMIDIEvent* event = list->EventAt(i);
+            if ((event->status & 0xF0) == 0x90)
+                notes.push_back(std::to_string(event->tick) + ":" + std::to_string(event->data1));
+        }
+        return notes;
+    };
+    struct Case {
+        const char* what;
+        bool pasted;
+        bool sourceChanged;
+    };
+    const std::vector<Case> cases = {
+        {"made as a ghost", false, false},
+        {"pasted back", true, false},
+        {"pasted back after its source changed", true, true},
+    };
+    for (const Case& c : cases) {
+        TrackRecordLibraries libraries;
+        Song song;
+        ShapeSong(song, 4096);
+        Track* source = AddPlainTrack(song);
+        ChordRootPhrase(*source, 0, 1024);
+        source->InvalidateAll(true);
+        Track* ghost = song.CreateGhostTrack(source, false);
+        ASSERT_NE(ghost, nullptr) << c.what;
+        EXPECT_EQ(played(song, *ghost).size(), 4u) << c.what;
+        if (c.pasted) {
+            song.CutTrack(ghost);
+            if (c.sourceChanged) {
+                ChordRootPhrase(*source, 2048, 512);
+                source->InvalidateAll(true);
+            }
+            EXPECT_EQ(played(song, *source).size(), c.sourceChanged ? 6u : 4u) << c.what;
+            ghost = song.PasteTrack(source);
+            ASSERT_NE(ghost, nullptr) << c.what;
+            ASSERT_EQ(ghost->ghostOf, source) << c.what;
+        }
+        const std::vector<std::string> fromSource = played(song, *source);
+        EXPECT_EQ(played(song, *ghost), fromSource) << c.what;
+    }
+}
+
 TEST(SongTrackQueries, PortsSelectionAndOutputs)
 {
     Song song;
