@@ -94,9 +94,22 @@ void Database2::AddRecord(Record2* record)
 {
     if (record == nullptr)
         return;
+    indexRecord(record);
+    enlist(record);
+}
+
+bool Database2::addUnlessInSameFile(Record2* record)
+{
+    if (!fIndex.AddUnlessInSameFile(record))
+        return false;
+    enlist(record);
+    return true;
+}
+
+void Database2::enlist(Record2* record)
+{
     record->db = this;
     fRecords.push_back(record);
-    indexRecord(record);
     fDirty = true;
     if (record->properties != nullptr)
         addKeysOf(*record->properties);

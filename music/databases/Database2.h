@@ -289,6 +289,11 @@ private:
     void indexRecord(Record2* record);
     void unindexRecord(Record2* record);
     void reindexRecords();
+    // A loaded record indexed and listed, unless its group holds one of its name from its
+    // file already (false, nothing changed).
+    bool addUnlessInSameFile(Record2* record);
+    // An indexed record appended to the list, its keys taken.
+    void enlist(Record2* record);
     void freeRecord(Record2* record);
     void addKey(std::string_view key);
     void addKeysOf(const TagList& properties);

@@ -167,14 +167,10 @@ bool Database2::takeLoadedRecord(Record2* record, const LoadContext& context)
     if (record->properties != nullptr)
         record->properties->Compact();
     record->group = assignGroup(record, context);
-    for (Record2* twin = fIndex.FirstInGroup(record->group, record->name.String()); twin != nullptr;
-         twin = RecordIndex::NextInGroup(twin)) {
-        if (twin->file == record->file) {
-            freeRecord(record);
-            return false;
-        }
+    if (!addUnlessInSameFile(record)) {
+        freeRecord(record);
+        return false;
     }
-    AddRecord(record);
     return true;
 }
 

@@ -13,6 +13,7 @@ enum RecordByteClass : uint8 {
     kPlainStopByte = 8,   // what ends a plain item: the line's end and ";"
     kTagStopByte = 16,    // what stops a tag list's parse: below 0x20 and from 0x80 up
     kTagValueStopByte = 32, // what a tag value's scan looks at: those, a quote, ";", a backslash
+    kQuoteNeedingByte = 64, // what a value is written in quotes for: ";" and a quote
 };
 
 struct RecordByteClasses {
@@ -31,7 +32,8 @@ struct RecordByteClasses {
             of[c] |= kLineEndByte | kQuotedStopByte | kPlainStopByte;
         of[int('"')] |= kQuotedStopByte | kTagValueStopByte;
         of[int('\\')] |= kQuotedStopByte | kTagValueStopByte;
-        of[int(';')] |= kPlainStopByte | kTagValueStopByte;
+        of[int(';')] |= kPlainStopByte | kTagValueStopByte | kQuoteNeedingByte;
+        of[int('"')] |= kQuoteNeedingByte;
         for (int c = 0; c < 0x20; ++c)
             of[c] |= kTagStopByte | kTagValueStopByte;
         for (int c = 0x80; c < 0x100; ++c)

@@ -84,6 +84,23 @@ void RecordIndex::Add(Record2* record)
     append(fByGroup, GroupKey{record->group, nameOf(record)}, record, &Record2::fNextInGroup);
 }
 
+bool RecordIndex::AddUnlessInSameFile(Record2* record)
+{
+    record->fNextSameName = nullptr;
+    record->fNextInGroup = nullptr;
+    const auto [chain, added] = fByGroup.try_emplace(GroupKey{record->group, nameOf(record)}, Chain{record, record});
+    if (!added) {
+        for (const Record2* twin = chain->head; twin != nullptr; twin = twin->fNextInGroup) {
+            if (twin->file == record->file)
+                return false;
+        }
+        chain->tail->fNextInGroup = record;
+        chain->tail = record;
+    }
+    append(fByName, nameOf(record), record, &Record2::fNextSameName);
+    return true;
+}
+
 void RecordIndex::Remove(Record2* record)
 {
     unlink(fByName, nameOf(record), record, &Record2::fNextSameName, [](Record2* r) { return nameOf(r); });

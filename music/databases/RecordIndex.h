@@ -17,6 +17,9 @@ class RecordIndex {
 public:
     // Appends the record to its chains (the record comes last in list order).
     void Add(Record2* record);
+    // Add, unless a record of the same group, name and file is indexed already: then
+    // nothing changes and the answer is false. One lookup of the group key does both.
+    bool AddUnlessInSameFile(Record2* record);
     void Remove(Record2* record);
     void Clear();
 

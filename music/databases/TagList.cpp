@@ -36,23 +36,38 @@ bool equalsIgnoringCase(const char* text, int32 length, const char* word)
 // or begins with a blank.
 bool needsQuotes(const char* value, int32 length)
 {
-    return length > 0
-        && (isBlank(uint8(value[0])) || std::memchr(value, ';', size_t(length)) || std::memchr(value, '"', size_t(length)));
+    if (length == 0)
+        return false;
+    if (isBlank(uint8(value[0])))
+        return true;
+    for (int32 i = 0; i < length; ++i) {
+        if (IsRecordByte(value[i], kQuoteNeedingByte))
+            return true;
+    }
+    return false;
 }
 
-// The value in double quotes; a quote inside that no backslash escapes yet gets one, so the
-// quoted value ends where it should. The backslashes it ends with are left out (see
-// QuotableLength).
-void appendQuoted(std::string& text, const char* value, int32 length)
+// The value in double quotes written at out (which has room for twice the value and its
+// quotes); a quote inside that no backslash escapes yet gets one, so the quoted value ends
+// where it should. The backslashes it ends with are left out (see QuotableLength). The end
+// of what was written.
+char* writeQuoted(char* out, const char* value, int32 length)
 {
     length = QuotableLength(value, length);
-    text.push_back('"');
+    *out++ = '"';
     for (int32 i = 0; i < length; ++i) {
         if (value[i] == '"' && (i == 0 || value[i - 1] != '\\'))
-            text.push_back('\\');
-        text.push_back(value[i]);
+            *out++ = '\\';
+        *out++ = value[i];
     }
-    text.push_back('"');
+    *out++ = '"';
+    return out;
+}
+
+char* writeBytes(char* out, const char* bytes, int32 count)
+{
+    std::memcpy(out, bytes, size_t(count));
+    return out + count;
 }
 
 bool keepAll(const char*, int32)
@@ -94,7 +109,7 @@ void TagList::Parse(const char* text, int32 length)
     if (text == nullptr || length < 0)
         return;
     fText.SetChars(text, length);
-    fTags.SetCount(0);
+    fTags.Clear();
     parseText();
 }
 
@@ -180,7 +195,7 @@ void TagList::parseText()
 // Whether the canonical text parses back into these tags with the spans Compact gives them:
 // every key made of key characters (an empty one only with a value), no byte that stops a
 // parse, and the whole within the 16-bit offsets.
-bool TagList::canonicalParsesBack() const
+bool TagList::canonicalParsesBack(int32* bound) const
 {
     int32 length = 0;
     for (const Span& span : fTags) {
@@ -201,44 +216,44 @@ bool TagList::canonicalParsesBack() const
                 return false;
         }
     }
+    *bound = length;
     return length <= kMaxTextLength;
 }
 
 void TagList::Compact()
 {
-    if (!canonicalParsesBack()) {
+    int32 bound = 0;
+    if (!canonicalParsesBack(&bound)) {
         const PString text = ToText();
         Parse(text.String());
         return;
     }
     // The canonical text with its spans, as parsing it would find them.
-    thread_local std::string text;
-    text.clear();
+    thread_local std::string buffer;
+    if (buffer.size() < size_t(bound))
+        buffer.resize(size_t(bound));
+    char* const text = buffer.data();
+    const char* base = fText.String();
+    char* out = text;
     for (Span& span : fTags) {
-        const int32 keyStart = int32(text.size());
-        text.append(keyOf(span), size_t(keyLength(span)));
-        const int32 keyEnd = int32(text.size());
+        const int32 keyStart = int32(out - text);
+        out = writeBytes(out, base + span.keyStart, keyLength(span));
+        const int32 keyEnd = int32(out - text);
         if (hasValue(span)) {
-            const char* value = fText.String() + span.valueStart;
-            text.push_back('=');
-            int32 valueStart = int32(text.size());
-            int32 valueEnd = 0;
-            if (needsQuotes(value, valueLength(span))) {
-                appendQuoted(text, value, valueLength(span));
-                ++valueStart;
-                valueEnd = int32(text.size()) - 1;
-            } else {
-                text.append(value, size_t(valueLength(span)));
-                valueEnd = int32(text.size());
-            }
-            span.valueStart = uint16(valueStart);
-            span.valueEnd = uint16(valueEnd);
+            const char* value = base + span.valueStart;
+            const int32 length = valueLength(span);
+            *out++ = '=';
+            const bool quoted = needsQuotes(value, length);
+            out = quoted ? writeQuoted(out, value, length) : writeBytes(out, value, length);
+            span.valueStart = uint16(keyEnd + 1 + (quoted ? 1 : 0));
+            span.valueEnd = uint16(out - text - (quoted ? 1 : 0));
         }
         span.keyStart = uint16(keyStart);
         span.keyEnd = uint16(keyEnd);
-        text.append("; ");
+        *out++ = ';';
+        *out++ = ' ';
     }
-    fText.SetChars(text.data(), int32(text.size()));
+    fText.SetChars(text, int32(out - text));
     fSpansAsParsed = true;
 }
 
@@ -254,9 +269,11 @@ PString TagList::canonicalText(bool (*keep)(const char* key, int32 length)) cons
         if (hasValue(span)) {
             const char* value = fText.String() + span.valueStart;
             text.push_back('=');
-            if (needsQuotes(value, valueLength(span)))
-                appendQuoted(text, value, valueLength(span));
-            else
+            if (needsQuotes(value, valueLength(span))) {
+                const size_t at = text.size();
+                text.resize(at + 2 * size_t(valueLength(span)) + 2);
+                text.resize(size_t(writeQuoted(text.data() + at, value, valueLength(span)) - text.data()));
+            } else
                 text.append(value, size_t(valueLength(span)));
         }
         text.append("; ");
@@ -306,8 +323,9 @@ int32 TagList::FindTag(const char* key) const
     if (key == nullptr)
         return -1;
     const int32 wanted = int32(std::strlen(key));
+    const char* base = fText.String();
     for (int32 i = 0; i < fTags.Count(); ++i) {
-        const char* stored = keyOf(fTags[i]);
+        const char* stored = base + fTags[i].keyStart;
         int32 length = keyLength(fTags[i]);
         if (length > 0 && stored[0] == '@' && key[0] != '@') {
             ++stored;

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "core/PString.h"
-#include "core/TArray.h"
 #include "core/Types.h"
+#include "music/databases/TagSpans.h"
 
 class TagList {
 public:
@@ -28,7 +28,7 @@ public:
     // The same for length bytes of text (which need not end with a zero).
     void Parse(const char* text, int32 length);
     // Removes every tag; the text stays.
-    void Clear() { fTags.SetCount(0); }
+    void Clear() { fTags.Clear(); }
     void Compact();
     // "key=value; " per tag ("key; " for a tag without value).
     PString ToText() const;
@@ -87,12 +87,7 @@ public:
     void Dump(PString* out, const char* name) const;
 
 private:
-    struct Span {
-        uint16 keyStart;
-        uint16 keyEnd;
-        uint16 valueStart; // kNoValue for a tag without value
-        uint16 valueEnd;
-    };
+    using Span = TagSpan;
 
     const char* keyOf(const Span& span) const { return fText.String() + span.keyStart; }
     int32 keyLength(const Span& span) const { return span.keyEnd - span.keyStart; }
@@ -100,7 +95,8 @@ private:
     int32 valueLength(const Span& span) const { return hasValue(span) ? span.valueEnd - span.valueStart : 0; }
     // Rebuilds the spans from fText.
     void parseText();
-    bool canonicalParsesBack() const;
+    // The bound is the most bytes the canonical text can take.
+    bool canonicalParsesBack(int32* bound) const;
     // True when extra bytes still fit the text, compacting it first when needed.
     bool fitsAfterCompacting(int32 extra);
     // Appends bytes (which fitsAfterCompacting allowed); their offset.
@@ -108,7 +104,7 @@ private:
     PString canonicalText(bool (*keep)(const char* key, int32 length)) const;
 
     PString128 fText;
-    TArray<Span> fTags{0, 8, 16};
+    TagSpans fTags;
     // Every span came from parsing the text (or from Compact, which checked them): keys of
     // key characters, values without a byte that stops a parse. Edits that append text
     // clear it.

@@ -264,6 +264,38 @@ TEST(TagList, CompactingGivesWhatParsingTheCanonicalTextGives)
     }
 }
 
+// A record's first tags live in the list itself; more move to a growing block. Edits, removals,
+// compaction and copies must see the same tags on either side of that step.
+TEST(TagList, ListsGrowingPastTheirFirstTagsKeepEveryTag)
+{
+    for (const int32 count : {1, 7, 8, 9, 12, 40}) {
+        SCOPED_TRACE(count);
+        TagList list("name=\"Chord 1\"; notes=0,4,7; ");
+        std::string expected = "name=Chord 1|notes=0,4,7";
+        for (int32 i = 0; i < count; ++i) {
+            const std::string key = "k" + std::to_string(i);
+            ASSERT_TRUE(list.SetValue(key.c_str(), std::to_string(i).c_str()));
+            expected += "|" + key + "=" + std::to_string(i);
+        }
+        EXPECT_EQ(tagsOf(list), expected);
+        const TagList copied(list);
+        TagList assigned("x=1; ");
+        assigned = list;
+        list.Remove("notes");
+        list.Compact();
+        expected.erase(expected.find("|notes=0,4,7"), std::strlen("|notes=0,4,7"));
+        EXPECT_EQ(tagsOf(list), expected);
+        EXPECT_EQ(tagsOf(copied), tagsOf(assigned));
+        EXPECT_EQ(copied.CountTags(), count + 2);
+        // Copies do not share their tags with the list they came from.
+        EXPECT_EQ(copied.FindTag("notes"), 1);
+        assigned = TagList("only=one; ");
+        EXPECT_EQ(tagsOf(assigned), "only=one");
+        const std::string last = std::to_string(count - 1);
+        EXPECT_STREQ(copied.GetValue(("k" + last).c_str()).String(), last.c_str());
+    }
+}
+
 TEST(TagList, DumpShowsTheTextAndEveryTag)
 {
     const TagList list("a=1; b; ");
