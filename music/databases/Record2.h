@@ -6,6 +6,7 @@
 
 #include "core/PString.h"
 #include "core/Types.h"
+#include "music/databases/RecordArena.h"
 #include "music/databases/TagList.h"
 
 class Database2;
@@ -17,6 +18,9 @@ public:
     ~Record2() = default;
     Record2(const Record2&) = delete;
     Record2& operator=(const Record2&) = delete;
+    // Libraries make records by the thousand: they come from the record arena.
+    static void* operator new(size_t size) { return RecordArena::Allocate(size); }
+    static void operator delete(void* record) { RecordArena::Free(record); }
 
     // The debug text, appended to out.
     void Dump(PString* out) const;

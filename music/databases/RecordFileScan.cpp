@@ -186,7 +186,10 @@ const char* RecordFile::FindField(const char* key, int32 offset) const
     // value: those walk the line.
     if (fWriting || offset != 0)
         return findFieldWalking(key, keyLength, offset);
+    // Most fields differ from the key in their first byte (a field's "_" is passed over).
     for (const char* start : fieldStarts()) {
+        if (keyLength > 0 && *start != key[0] && *start != '_')
+            continue;
         if (keyMatchesAt(start, key, keyLength))
             return start;
     }

@@ -10,6 +10,7 @@
 
 #include "core/PString.h"
 #include "core/Types.h"
+#include "music/databases/RecordArena.h"
 #include "music/databases/TagSpans.h"
 
 class TagList {
@@ -21,6 +22,9 @@ public:
 
     explicit TagList(const char* text = nullptr);
     ~TagList() = default;
+    // A record's list comes from the record arena beside its record.
+    static void* operator new(size_t size) { return RecordArena::Allocate(size); }
+    static void operator delete(void* list) { RecordArena::Free(list); }
 
     // Replaces the text by a copy and rebuilds the tags (null changes nothing). Malformed
     // text ends the parse; a text past kMaxTextLength keeps the tags that lie within it.
