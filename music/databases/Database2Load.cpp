@@ -9,6 +9,7 @@
 #include "core/ByteOrder.h"
 #include "core/PBuffer.h"
 #include "core/PFile.h"
+#include "music/databases/CaseKey.h"
 #include "music/databases/Database2.h"
 #include "music/databases/LibraryPaths.h"
 #include "music/databases/RecordFile.h"
@@ -147,12 +148,46 @@ Database2::LoadContext Database2::fileContext(const char* root, const char* file
     return context;
 }
 
+namespace {
+
+// The first tags "group2" and "group" of a list (a user tag "@group" answers too), found
+// in one walk; -1 for none.
+struct GroupTags {
+    int32 group2 = -1;
+    int32 group = -1;
+};
+
+GroupTags findGroupTags(const TagList& properties)
+{
+    const CaseInsensitiveEqual equal;
+    GroupTags found;
+    for (int32 i = 0; i < properties.CountTags(); ++i) {
+        std::string_view key = properties.KeyAt(i);
+        if (!key.empty() && key[0] == '@')
+            key.remove_prefix(1);
+        // Most keys are passed over at their first letter.
+        if (key.empty() || LowerASCII(key[0]) != 'g')
+            continue;
+        if (found.group2 < 0 && equal(key, "group2"))
+            found.group2 = i;
+        else if (found.group < 0 && equal(key, "group"))
+            found.group = i;
+    }
+    return found;
+}
+
+} // namespace
+
 int32 Database2::assignGroup(Record2* record, const LoadContext& context)
 {
     TagList* properties = record->properties.get();
-    if (properties != nullptr && properties->Contains("group2"))
-        return FindOrAddGroup(properties->GetValue("group2").String());
-    if (properties != nullptr && properties->Contains("group")) {
+    const GroupTags tags = properties != nullptr ? findGroupTags(*properties) : GroupTags();
+    if (tags.group2 >= 0) {
+        PString group;
+        properties->GetTag(tags.group2, nullptr, &group);
+        return FindOrAddGroup(group.String());
+    }
+    if (tags.group >= 0) {
         const PString decoded = DecodeGroupPath(properties->GetValue("group").String());
         properties->Rename("group", "group2", decoded.String());
         return FindOrAddGroup(decoded.String());
