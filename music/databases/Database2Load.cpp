@@ -2,6 +2,7 @@
 // files of one record, files of binary records and record lines held in memory, with the
 // groups that records take from their keys or folders.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -70,6 +71,24 @@ int32 countRecordLines(RecordFile& reader, int32 limit)
         ++count;
         if (reader.NextLine() != 0)
             break;
+    }
+    return count;
+}
+
+// Below this many lines a file's records are indexed as they come.
+constexpr int32 kLinesWorthReserving = 256;
+
+// The line feeds from the reader's current line to its end, counted up to the limit.
+int32 countLineBreaks(const RecordFile& reader, int32 limit)
+{
+    int32 count = 0;
+    const char* end = reader.Text() + reader.TextLength();
+    for (const char* p = reader.GetCurrentLine(); count < limit && p < end;) {
+        const void* found = std::memchr(p, '\n', size_t(end - p));
+        if (found == nullptr)
+            break;
+        ++count;
+        p = static_cast<const char*>(found) + 1;
     }
     return count;
 }
@@ -211,6 +230,9 @@ bool Database2::takeLoadedRecord(Record2* record, const LoadContext& context)
 
 int32 Database2::loadLines(RecordFile& reader, LoadContext& context)
 {
+    // A file of many lines gets its room in the index at once.
+    if (countLineBreaks(reader, kLinesWorthReserving) >= kLinesWorthReserving)
+        fIndex.Reserve(fRecords.size() + size_t(countLineBreaks(reader, INT32_MAX)));
     int32 lines = 0;
     RecordFile line;
     while (true) {

@@ -114,6 +114,12 @@ void RecordIndex::Clear()
     fByGroup.clear();
 }
 
+void RecordIndex::Reserve(size_t count)
+{
+    fByName.reserve(count);
+    fByGroup.reserve(count);
+}
+
 Record2* RecordIndex::FirstNamed(const char* name) const
 {
     const Chain* found = fByName.find(std::string_view(name != nullptr ? name : ""));

@@ -22,6 +22,9 @@ public:
     bool AddUnlessInSameFile(Record2* record);
     void Remove(Record2* record);
     void Clear();
+    // Room for this many records in all, so that a large load does not grow the tables
+    // step by step.
+    void Reserve(size_t count);
 
     // The first record named so (ignoring ASCII case); NextNamed follows the chain.
     Record2* FirstNamed(const char* name) const;
