@@ -11,7 +11,13 @@ constexpr size_t kBlockSize = 64 * 1024;
 // Every object is preceded by its block's address, padded to keep 16-byte alignment.
 constexpr size_t kHeaderSize = 16;
 // Larger objects get memory of their own (their header holds no block).
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer every object gets memory of its own, so that it still sees a
+// record used after it was freed.
+constexpr size_t kLargestObject = 0;
+#else
 constexpr size_t kLargestObject = 1024;
+#endif
 // A block's count starts this high while a thread still bumps through it, so that frees
 // on other threads never bring it to zero meanwhile; the thread takes back what it did
 // not hand out when it leaves the block.

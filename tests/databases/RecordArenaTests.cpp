@@ -16,6 +16,13 @@
 
 namespace {
 
+// Under the address sanitizer every object gets memory of its own and no block is made.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTakesFromBlocks = false;
+#else
+constexpr bool kTakesFromBlocks = true;
+#endif
+
 std::string libraryLines(int32 count)
 {
     std::string text;
@@ -33,7 +40,7 @@ TEST(RecordArena, LoadedRecordsGrowWhenEditedAndAllBlocksGoBack)
         const std::string text = libraryLines(3000);
         ASSERT_EQ(db.LoadInternalFile(text.c_str(), "lines.tfCHRD", 0), 0);
         ASSERT_EQ(db.CountRecords(), 3000);
-        EXPECT_GT(RecordArena::CountBlocks(), blocksBefore);
+        EXPECT_EQ(RecordArena::CountBlocks() > blocksBefore, kTakesFromBlocks);
         // Every third record: a value of 300 bytes (past the list's own text room) and 20 more
         // tags (past its own spans); the next one renamed.
         const std::string longValue(300, 'v');
@@ -83,7 +90,7 @@ TEST(RecordArena, ObjectsMadeOnOneThreadAreFreedOnOthers)
         }
     });
     maker.join();
-    EXPECT_GT(RecordArena::CountBlocks(), blocksBefore);
+    EXPECT_EQ(RecordArena::CountBlocks() > blocksBefore, kTakesFromBlocks);
     for (int32 i = 0; i < 4000; ++i) {
         ASSERT_STREQ(lists[size_t(i)]->GetValue("n").String(), std::to_string(i).c_str());
     }
