@@ -54,11 +54,39 @@ public:
     static constexpr int32 kRhythmInstrumentKind = -2;
 
     Song();
+    // A song read from the composition file (Load); null gives an empty song. What the load
+    // answered is not kept: a file that did not read leaves what it gave so far.
+    explicit Song(const char* path);
     // Waits for a holder of the lock on another thread, refuses every later lock attempt
     // from other threads, then frees the tree, the tracks and the rest.
     ~Song();
     Song(const Song&) = delete;
     Song& operator=(const Song&) = delete;
+
+    // Composition files (SongFile*.cpp, SongLoad*.cpp): the body chunk 'TF40' inside a
+    // compressed block tagged 'Sng5'. Load answers 0 (also for a null path), -1, or
+    // kLegacyCompositionFile for the older format; it replaces the song's contents and a
+    // failure part-way keeps what was read. Save answers 0 or -1 and writes the file through a
+    // temporary file, so a failed save leaves the old file whole; a null path saves to
+    // filePath, and saving elsewhere does not change filePath.
+    static constexpr int32 kLegacyCompositionFile = int32(0x80006003);
+    int32 Load(const char* path);
+    int32 Save(const char* path);
+    // The body chunk appended to (read from the position of) the buffer; 0, or -1 when the lock
+    // is refused (nothing written) or the body is refused.
+    int32 FlattenBinary(PBuffer* out);
+    int32 UnflattenBinary(PBuffer* in);
+    // The progression generation's settings chunk 'sngi'.
+    int32 WriteSongInfo(PBuffer* out);
+    int32 ReadSongInfo(PBuffer* in);
+    // Null when there is none; null empties it.
+    const char* GetFilePath() const { return filePath.IsEmpty() ? nullptr : filePath.String(); }
+    void SetFilePath(const char* path) { filePath.SetTo(path); }
+    // "song.tfCOMP" becomes "song1.tfCOMP", "take07.tfCOMP" "take08.tfCOMP": the trailing
+    // number goes up by one, kept at its number of digits up to five.
+    void IncrementFileName();
+    // The next body read leaves out the plug-in lists older files carry after the body.
+    void SetSkipLegacyPluginLists(bool skip) { skipLegacyPluginLists = skip; }
 
     // Identity and names.
     const char* GetName() const { return name.String(); }
