@@ -198,11 +198,20 @@ int32 Song::UnflattenBinary(PBuffer* in)
 
     if (rootFragment->Read(*in) != P_OK)
         return -1;
+    auto attachTree = [this] {
+        rootFragment->AttachToSong(this, SongFragment::kRootDepth);
+        MarkTreeChanged();
+        UpdateTree();
+    };
     if (rootFragment->children == nullptr)
         buildCorruptedStructure(rootFragment);
-    rootFragment->AttachToSong(this, SongFragment::kRootDepth);
-    MarkTreeChanged();
-    UpdateTree();
+    attachTree();
+    // Laying the tree out prunes parts without length. One left without parts is saved as a
+    // root without a child list, so it takes the same structure now and reads back the same.
+    if (rootFragment->CountChildren() == 0) {
+        buildCorruptedStructure(rootFragment);
+        attachTree();
+    }
 
     if (in->Remaining() > 0) {
         int32 count = 0;

@@ -262,27 +262,37 @@ INSTANTIATE_TEST_SUITE_P(Bodies, CompositionBodies, testing::ValuesIn(kBodyCases
     });
 
 
-TEST(CompositionFile, ARootWithoutChildrenLoadsAsTheCorruptedStructure)
+// A root without a child list, and one whose parts all go when the tree is laid out (nothing
+// in them has a length), load with the same stand-in structure.
+TEST(CompositionFile, ARootWithoutPartsLoadsAsTheCorruptedStructure)
 {
     Song empty;
-    TempFolder folder;
-    const std::string path = folder / "empty.tfCOMP";
-    ASSERT_EQ(empty.Save(path.c_str()), 0);
-    Song loaded(path.c_str());
-    SongFragment* root = loaded.GetRootFragment();
-    ASSERT_EQ(root->CountChildren(), 1);
-    SongFragment* part = root->ChildAt(0);
-    EXPECT_STREQ(part->name.String(), "Corrupted Part");
-    ASSERT_EQ(part->CountChildren(), 1);
-    SongFragment* line = part->ChildAt(0);
-    EXPECT_STREQ(line->name.String(), "Corrupted Line");
-    ASSERT_EQ(line->CountChildren(), 1);
-    SongFragment* chord = line->ChildAt(0);
-    EXPECT_STREQ(chord->name.String(), "AA");
-    EXPECT_EQ(chord->length, 1024);
-    EXPECT_TRUE(chord->chord.IsMajorTriad());
-    EXPECT_EQ(chord->chord.root, 0);
-    EXPECT_EQ(chord->depth, SongFragment::kChordDepth);
+    Song lengthless;
+    auto* part = new SongFragment;
+    lengthless.GetRootFragment()->AddChild(part);
+    auto* line = new SongFragment;
+    part->AddChild(line);
+    line->AddChild(new SongFragment);
+    for (Song* song : {&empty, &lengthless}) {
+        TempFolder folder;
+        const std::string path = folder / "empty.tfCOMP";
+        writeFile(path, bodyOf(*song));
+        Song loaded(path.c_str());
+        SongFragment* root = loaded.GetRootFragment();
+        ASSERT_EQ(root->CountChildren(), 1);
+        SongFragment* readPart = root->ChildAt(0);
+        EXPECT_STREQ(readPart->name.String(), "Corrupted Part");
+        ASSERT_EQ(readPart->CountChildren(), 1);
+        SongFragment* readLine = readPart->ChildAt(0);
+        EXPECT_STREQ(readLine->name.String(), "Corrupted Line");
+        ASSERT_EQ(readLine->CountChildren(), 1);
+        SongFragment* chord = readLine->ChildAt(0);
+        EXPECT_STREQ(chord->name.String(), "AA");
+        EXPECT_EQ(chord->length, 1024);
+        EXPECT_TRUE(chord->chord.IsMajorTriad());
+        EXPECT_EQ(chord->chord.root, 0);
+        EXPECT_EQ(chord->depth, SongFragment::kChordDepth);
+    }
 }
 
 // The older format is recognised by its magic at offset 4, plain or scrambled, and not read:
