@@ -3,30 +3,15 @@
 // General MIDI instrument lists and the built-in variations. A song that loads writes a body
 // that reads back and writes the same bytes again (the time of writing aside).
 #include <cstring>
-#include <filesystem>
 
 #include "FuzzCheck.h"
 #include "FuzzFile.h"
+#include "FuzzTrackLibraries.h"
 #include "core/PBuffer.h"
 #include "music/databases/RecordText.h"
-#include "music/instruments/InstrumentDB.h"
-#include "music/phrases/PhraseLookups.h"
-#include "music/phrases/VariationDB.h"
 #include "music/song/Song.h"
 
 namespace {
-
-void installLibraries()
-{
-    static InstrumentDB instruments(PLIMO_SHIPPED_INSTRUMENTS);
-    static VariationDB variations(std::filesystem::temp_directory_path().c_str());
-    static const bool installed = [] {
-        InstrumentDB::SetEngine(&instruments);
-        VariationLookup::SetEngine(&variations);
-        return true;
-    }();
-    (void)installed;
-}
 
 // The body with the six words of the time it was written cleared; they follow the two names.
 PBuffer bodyWithoutTime(Song& song)
@@ -71,7 +56,7 @@ void load(const uint8_t* data, size_t size, const char* suffix)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    installLibraries();
+    InstallTrackLibraries();
     PBuffer input;
     input.SetView(data, int32(size));
     input.SetPosition(int32(size));

@@ -2,30 +2,15 @@
 // MIDI instrument lists and the built-in variations; a track that reads is validated, rendered
 // and written, and what it wrote reads back and writes again to the same bytes.
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 #include "FuzzCheck.h"
+#include "FuzzTrackLibraries.h"
 #include "core/PBuffer.h"
-#include "music/instruments/InstrumentDB.h"
-#include "music/phrases/PhraseLookups.h"
-#include "music/phrases/VariationDB.h"
 #include "music/song/Song.h"
 #include "music/song/track/Track.h"
 
 namespace {
-
-void installLibraries()
-{
-    static InstrumentDB instruments(PLIMO_SHIPPED_INSTRUMENTS);
-    static VariationDB variations(std::filesystem::temp_directory_path().c_str());
-    static const bool installed = [] {
-        InstrumentDB::SetEngine(&instruments);
-        VariationLookup::SetEngine(&variations);
-        return true;
-    }();
-    (void)installed;
-}
 
 PBuffer writtenRecord(Track& track)
 {
@@ -38,7 +23,7 @@ PBuffer writtenRecord(Track& track)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    installLibraries();
+    InstallTrackLibraries();
     Song song;
     song.AppendPart(4096, nullptr);
     song.UpdateTree();
