@@ -182,6 +182,9 @@ int32 Song::UnflattenBinary(PBuffer* in)
     composer = "";
     DeleteAllTracks();
     currentFragment = nullptr;
+    // The old tree stays allocated with the song: lookups of other threads may still name it.
+    while (rootFragment->CountChildren() > 0)
+        RetireFragment(rootFragment->TakeChildAt(0));
     in->ReadPString(name).ReadPString(composer);
     for (int32 i = 0; i < 6; ++i) {
         int32 savedAt = 0;
