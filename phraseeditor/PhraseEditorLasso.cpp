@@ -169,13 +169,15 @@ void Editor::SelectEditedNotesInLasso(int32)
     PhraseNoteList* list = ShownNoteList(phrase);
     if (list == nullptr)
         return;
+    // The band's ticks are the song's: a track's phrase lies at its position.
+    const int32 position = phrase->GetPosition();
     for (int32 i = 0; i < list->CountEvents(); ++i) {
         PhraseNoteEvent& event = list->events[i];
         const int16 rendered = RenderPhraseNotes(event, &chord, &scale, false, false, 0, 0, true);
         if (rendered < 0)
             continue;
-        setSelected(event, between(rendered, top, bottom) && event.start + noteLengthInLasso(event) >= from
-            && event.start <= to);
+        const int32 start = position + event.start;
+        setSelected(event, between(rendered, top, bottom) && start + noteLengthInLasso(event) >= from && start <= to);
     }
 }
 

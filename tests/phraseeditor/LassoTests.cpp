@@ -144,6 +144,36 @@ TEST(Lasso, EndsTouchingTheBandCountAsInside)
     EXPECT_EQ(f.selected(notes), (std::vector<bool>{false, true, false})) << "one tick short of the left end";
 }
 
+TEST(Lasso, TheEditedNotesOfATrackAreWhereTheirPhraseIs)
+{
+    struct Case {
+        const char* what;
+        int32 fromTick, toTick;
+        std::vector<bool> selected;
+    };
+    // The first track's phrase at 512 holds notes 60 at 512 and 64 at 768 of the song.
+    const std::vector<Case> cases = {
+        {"over the first note", 450, 600, {true, false}},
+        {"over both", 450, 800, {true, true}},
+        {"where they would lie counted from the song's start", 0, 300, {false, false}},
+    };
+    for (const Case& c : cases) {
+        Song song;
+        Track* track = song.AddTrack(nullptr, false);
+        PhraseInstance* placed = PlacePhrase(*track, 512, 512);
+        AddNote(placed->baseNotes, 0, 128, 60);
+        AddNote(placed->baseNotes, 256, 128, 64);
+        LassoWindow f;
+        f.editor->ClearContent();
+        delete f.phrase;
+        f.editor->AddTrack(track);
+        f.editor->BeginLasso(f.tickX(c.fromTick) - 20, f.rowY(66));
+        f.editor->ExtendLasso(f.tickX(c.toTick) - 20, f.rowY(58));
+        f.editor->SelectEditedNotesInLasso(1);
+        EXPECT_EQ(f.selected(placed->baseNotes), c.selected) << c.what;
+    }
+}
+
 TEST(Lasso, WithoutTheWindowsApplicationNothingIsSelected)
 {
     LassoWindow f;
