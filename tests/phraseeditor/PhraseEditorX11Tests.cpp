@@ -24,6 +24,7 @@
 #include "audio/midi/SoundfontSynth.h"
 #include "core/SystemTime.h"
 #include "draw/FontManager.h"
+#include "music/instruments/Instrument.h"
 #include "music/notes/PhraseNoteList.h"
 #include "music/phrases/PhraseInstance.h"
 #include "music/song/Song.h"
@@ -434,6 +435,9 @@ TEST(PhraseEditorOnX11, NotesEditedByHandAndTheScrubbedRulerSounds)
         s.track->ResetPhrasesToDefinitions();
         s.track->RenderPhrases(0, trackEnd(s.track), false);
         s.phrase = s.track->GetPhrase(0);
+        // What the instrument query gives: the track's preset, with TimGM6mb loaded.
+        ASSERT_EQ(s.track->GetInstrument()->kind, Instrument::kKindSoundfont);
+        ASSERT_GE(s.track->GetInstrument()->soundfontId, 0) << "TimGM6mb did not load";
         ASSERT_TRUE(audio.start()) << platform::AudioOutput().LastError();
         sound.blockFrames = audio.renderer->BlockFrames();
         showEditor(s);
