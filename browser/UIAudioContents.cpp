@@ -17,21 +17,10 @@ namespace {
 
 constexpr uint32 kViewFlags =
     UI_REQUIRES_MOUSE_MOVED_EVENTS | UI_REQUIRES_MOUSE_DOWN_EVENTS | UI_SHOW_HELP_TEXT | UI_WILL_DRAW;
-constexpr uint32 kButtonHoverColor = 0xa30000; // "SVG button hover color"
-constexpr float kButtonIconScale = 0.8f;
 constexpr float kButtonInset = 1;
 constexpr int32 kBubbleBelowArrow = 3;
 constexpr int32 kBubbleDone = 0;
 constexpr int64 kEngineBubbleTime = 1000000;
-
-UIButton* iconToggle(int32 icon, const char* helpText)
-{
-    auto* button = new UIButton("", UIButtonHandler());
-    button->SetIconButton(icon, icon, false, helpText, 0, kButtonIconScale, 0, 0);
-    button->SetRoundHighlight(kButtonHoverColor, -1, false);
-    button->SetHoverAlpha(0xFF, 0x50);
-    return button;
-}
 
 AudioPlayer* previewPlayer()
 {
@@ -46,8 +35,8 @@ UIAudioContents::UIAudioContents(const uint8* tagValue) : UIAudioContents(CopyCo
 UIAudioContents::UIAudioContents(ContentBytes content)
     : UIContentView(std::move(content), kViewFlags, kMaxHeight),
       fWaveformContent(ReadWaveformContent(Content())),
-      fPlay(iconToggle('PLAY', "Play audio file")),
-      fLoop(iconToggle('REPE', "Enable loop playback"))
+      fPlay(IconToggle('PLAY', "Play audio file")),
+      fLoop(IconToggle('REPE', "Enable loop playback"))
 {
     fPlay->SetHandler([this](UIButton*) { playSwitched(); });
     fLoop->SetHandler([this](UIButton*) { loopSwitched(); });
@@ -60,11 +49,7 @@ UIAudioContents::UIAudioContents(ContentBytes content)
 
 UIAudioContents::~UIAudioContents()
 {
-    {
-        std::lock_guard<std::mutex> locker(fPlaySwitch->lock);
-        fPlaySwitch->play = nullptr;
-        fPlaySwitch->window = nullptr;
-    }
+    ClearPlaySwitch();
     releaseSound();
     ForgetHelpBitmap();
 }
@@ -215,13 +200,7 @@ void UIAudioContents::startPlaying()
         app->SetAudioDevice();
     }
     app->StopAllSongs();
-    uint64 start;
-    {
-        std::lock_guard<std::mutex> locker(fPlaySwitch->lock);
-        start = ++fPlaySwitch->start;
-        fPlaySwitch->play = fPlay;
-        fPlaySwitch->window = window;
-    }
+    const uint64 start = ArmPlaySwitch(fPlay, window);
     std::lock_guard<std::mutex> locker(fSoundLock);
     fSound = AudioPreviews::Start(*app->Player(), path.String(), fStartPosition, fLoop->Value() != 0,
         endFunction(start));
@@ -241,29 +220,12 @@ void UIAudioContents::releaseSound()
 // Called by the player with its mutex held, on any thread: it never waits for the window.
 AudioPlayer::EndCallback UIAudioContents::endFunction(uint64 start)
 {
-    return [target = fPlaySwitch, start] {
-        std::lock_guard<std::mutex> locker(target->lock);
-        UIWindowBase* window = target->window;
-        if (window == nullptr || target->start != start)
-            return;
-        window->PostLambda([target, window, start] {
-            UIWindowLocker windowLocker(window);
-            if (!windowLocker.IsLocked())
-                return;
-            std::lock_guard<std::mutex> switchLocker(target->lock);
-            if (target->play != nullptr && target->start == start)
-                target->play->SetValue(0);
-        });
-    };
+    return [target = PlaySwitchHandle(), start] { SwitchPlayOff(target, start); };
 }
 
 void UIAudioContents::DetachedFromWindow()
 {
-    {
-        std::lock_guard<std::mutex> locker(fPlaySwitch->lock);
-        fPlaySwitch->play = nullptr;
-        fPlaySwitch->window = nullptr;
-    }
+    ClearPlaySwitch();
     releaseSound();
     UIContentView::DetachedFromWindow();
 }

@@ -15,10 +15,8 @@ class UIButton;
 
 // Belongs to its window's threads: drawing, layout and help on the main thread under the
 // window lock; MouseDown and the buttons' handlers on the mouse-button job thread, which
-// takes fSoundLock for the sound's ticket. The player's end function runs on the player's
-// side (the render thread, or whichever thread stops the sound): it reaches PLAY only
-// through fPlaySwitch, which the view clears under the window lock when it leaves its
-// window, and changes PLAY by posting to the window.
+// takes fSoundLock for the sound's ticket. The player's end function reaches PLAY through
+// the base's play switch.
 class UIAudioContents : public UIContentView {
 public:
     // tagValue: the "Content" tag's value (its 32-bit length, then the record), copied
@@ -48,15 +46,6 @@ public:
     static constexpr int32 kHelpHeight = 100;
 
 private:
-    // What the end function may reach: the PLAY button and its window while the view is
-    // in one, and the number of the start it belongs to. Guarded by lock.
-    struct PlaySwitch {
-        std::mutex lock;
-        UIButton* play = nullptr;      // not owned
-        UIWindowBase* window = nullptr; // not owned
-        uint64 start = 0;
-    };
-
     void renderInto(PBitmap& bitmap) const;
     void playSwitched();
     void loopSwitched();
@@ -72,5 +61,4 @@ private:
     float fStartPosition = 0;          // 0..1 of the file; fSoundLock
     std::mutex fSoundLock;
     AudioPreviews::Ticket fSound;      // fSoundLock
-    std::shared_ptr<PlaySwitch> fPlaySwitch = std::make_shared<PlaySwitch>();
 };

@@ -13,12 +13,17 @@
 #include "draw/RichTextObjects.h"
 #include "files/RenderFormat.h"
 #include "ui/widgets/DrawPanelFrame.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/window/UIWindowBase.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
 constexpr uint32 kOverlayOn = 0x01;
 constexpr uint32 kLargestToken = 0xFFFFFF;
 constexpr int32 kOverlayCornerRadius = 5;
+constexpr uint32 kButtonHoverColor = 0xa30000; // "SVG button hover color"
+constexpr float kButtonIconScale = 0.8f;
 
 } // namespace
 
@@ -58,7 +63,58 @@ UIContentView::UIContentView(ContentBytes content, uint32 flags, float maxHeight
 
 UIContentView::~UIContentView()
 {
+    ClearPlaySwitch();
     ForgetHelpBitmap();
+}
+
+UIButton* UIContentView::IconToggle(int32 icon, const char* helpText)
+{
+    auto* button = new UIButton("", UIButtonHandler());
+    button->SetIconButton(icon, icon, false, helpText, 0, kButtonIconScale, 0, 0);
+    button->SetRoundHighlight(kButtonHoverColor, -1, false);
+    button->SetHoverAlpha(0xFF, 0x50);
+    return button;
+}
+
+uint64 UIContentView::ArmPlaySwitch(UIButton* play, UIWindowBase* window)
+{
+    std::lock_guard<std::mutex> locker(fPlaySwitch->lock);
+    fPlaySwitch->play = play;
+    fPlaySwitch->window = window;
+    return ++fPlaySwitch->start;
+}
+
+void UIContentView::ClearPlaySwitch()
+{
+    std::lock_guard<std::mutex> locker(fPlaySwitch->lock);
+    fPlaySwitch->play = nullptr;
+    fPlaySwitch->window = nullptr;
+}
+
+void UIContentView::SwitchLastPlayOff(PlaySwitch* target)
+{
+    uint64 start;
+    {
+        std::lock_guard<std::mutex> locker(target->lock);
+        start = target->start;
+    }
+    SwitchPlayOff(target->shared_from_this(), start);
+}
+
+void UIContentView::SwitchPlayOff(const std::shared_ptr<PlaySwitch>& target, uint64 start)
+{
+    std::lock_guard<std::mutex> locker(target->lock);
+    UIWindowBase* window = target->window;
+    if (window == nullptr || target->start != start)
+        return;
+    window->PostLambda([target, window, start] {
+        UIWindowLocker windowLocker(window);
+        if (!windowLocker.IsLocked())
+            return;
+        std::lock_guard<std::mutex> switchLocker(target->lock);
+        if (target->play != nullptr && target->start == start)
+            target->play->SetValue(0);
+    });
 }
 
 void UIContentView::ResetSizes(float maxHeight)

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "browser/ContentRecord.h"
 #include "files/FileHeaders.h"
 #include "ui/UIElement.h"
 
 class RichText;
+class UIButton;
+class UIWindowBase;
 struct FileInfo;
 
 // The size of the previews' texts: "content_font_size" of the application (the interface
@@ -25,7 +28,10 @@ PPoint ContentOverlayOffset(int32 position, float width, float height, float tex
 
 // Belongs to its window's threads like its row: attached, drawn and asked for help under
 // the window lock. The record is copied at construction, so the view never reads a tag
-// value that the file cache replaces or frees later.
+// value that the file cache replaces or frees later. The players' end functions run on the
+// player's side (the render thread, or whichever thread stops the sound): they reach PLAY
+// only through the play switch, which the view clears when it leaves its window, and change
+// PLAY by posting to the window.
 class UIContentView : public UIElement {
 public:
     // content: the view's own copy of the record (CopyContentTagValue of the "Content"
@@ -47,6 +53,29 @@ public:
     void MouseWheel(PPoint point, float delta, uint32 modifiers) override;
 
 protected:
+    // What an end function may reach: the PLAY button and its window while the view is in
+    // one, and the number of the start it belongs to. Guarded by lock.
+    struct PlaySwitch : std::enable_shared_from_this<PlaySwitch> {
+        std::mutex lock;
+        UIButton* play = nullptr;       // not owned
+        UIWindowBase* window = nullptr; // not owned
+        uint64 start = 0;
+    };
+
+    // The previews' PLAY ('PLAY') and LOOP ('REPE') icon toggles.
+    static UIButton* IconToggle(int32 icon, const char* helpText);
+    // A new start: the switch reaches PLAY in the window from now on; answers the start's
+    // number, which the end function passes to SwitchPlayOff.
+    uint64 ArmPlaySwitch(UIButton* play, UIWindowBase* window);
+    // The view leaves its window or goes: no end function reaches PLAY any more.
+    void ClearPlaySwitch();
+    const std::shared_ptr<PlaySwitch>& PlaySwitchHandle() const { return fPlaySwitch; }
+    // For an end function, on any thread: posts PLAY's switching off to the window when the
+    // start is still the switch's last one. It never waits for the window lock.
+    static void SwitchPlayOff(const std::shared_ptr<PlaySwitch>& target, uint64 start);
+    // The same for an end function that carries no start: the last start is switched off.
+    static void SwitchLastPlayOff(PlaySwitch* target);
+
     // Preferred 16 x 16, height from 1 to maxHeight.
     void ResetSizes(float maxHeight);
     // Takes the parent row's entry again (it may have changed since the view was attached).
@@ -66,4 +95,5 @@ private:
     FileInfo* fEntry = nullptr;            // not owned
     std::unique_ptr<RichText> fOverlayText; // made on first use
     const PBitmap* fHelpBitmap = nullptr;   // not owned; registered with rich text
+    std::shared_ptr<PlaySwitch> fPlaySwitch = std::make_shared<PlaySwitch>();
 };
