@@ -6,6 +6,7 @@
 #include "browser/ContentViews.h"
 #include "browser/UIAudioContents.h"
 #include "browser/UIImageContents.h"
+#include "browser/UIMIDIContents.h"
 #include "browser/UITextContents.h"
 
 namespace {
@@ -18,6 +19,11 @@ UIElement* makeTextView(ContentViewSource& source)
 UIElement* makeAudioView(ContentViewSource& source)
 {
     return new UIAudioContents(std::move(source.block));
+}
+
+UIElement* makeMIDIView(ContentViewSource& source)
+{
+    return new UIMIDIContents(std::move(source.block));
 }
 
 UIElement* makeImageView(ContentViewSource& source)
@@ -37,5 +43,6 @@ void RegisterContentPreviews()
             RegisterContentView(code, makeAudioView);
         for (const uint32 code : {kContentRGB, kContentARGB, kContentJPEG})
             RegisterContentView(code, makeImageView);
+        RegisterContentView(kContentMIDI, makeMIDIView);
     });
 }

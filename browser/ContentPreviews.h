@@ -1,4 +1,4 @@
-// The previews of the Content column: the text, image and audio views registered in the
+// The previews of the Content column: the text, image, audio and MIDI views registered in the
 // content-view table by the format codes they show.
 #pragma once
 

@@ -8,7 +8,9 @@
 
 #include "core/PMutex.h"
 #include "draw/PBitmap.h"
+#include "core/PBuffer.h"
 #include "files/FileCache.h"
+#include "music/song/midi/MIDIFileImport.h"
 
 namespace {
 
@@ -140,4 +142,17 @@ std::unique_ptr<PBitmap> DecodeImageContent(const ContentBytes& content)
     if (picture != nullptr)
         convertPixels(content.data() + kHeaderSize, bytesPerPixel, count, pixelWords(*picture));
     return picture;
+}
+
+status_t ReadMIDIContent(const ContentBytes& content, MIDIFileImport& import)
+{
+    if (content.size() < kHeaderSize || ContentKind(content) != kContentMIDI)
+        return -1;
+    uint32 blockSize = 0;
+    std::memcpy(&blockSize, content.data() + 4, 4);
+    if (blockSize > content.size() - kHeaderSize || blockSize > uint32(INT32_MAX))
+        return -1;
+    PBuffer block;
+    block.SetView(content.data() + kHeaderSize, int32(blockSize));
+    return import.ReadCache(block) == 0 ? 0 : -1;
 }

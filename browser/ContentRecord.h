@@ -10,6 +10,7 @@
 #include "core/PString.h"
 #include "core/Types.h"
 
+class MIDIFileImport;
 class PBitmap;
 
 // Kinds, as the little-endian 32-bit value at the start of a record.
@@ -60,3 +61,7 @@ ImageSize ReadImageSize(const ContentBytes& content);
 // Null for a side of 0, pixels that do not fit in the record, a JPEG stream that does not
 // decode, decodes to another size than the record states or is larger than 4096 on a side.
 std::unique_ptr<PBitmap> DecodeImageContent(const ContentBytes& content);
+
+// A MIDI record's 'MIDf' block read into the import: 0 when the record holds its 8-byte
+// header and the n bytes it announces and the block reads back whole; -1 otherwise.
+status_t ReadMIDIContent(const ContentBytes& content, MIDIFileImport& import);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -25,6 +26,9 @@ int64_t WriteFile(int handle, const void* buffer, int64_t n);
 bool SyncFile(int handle);
 
 bool CreateDirectory(const char* path);
+// A new folder "<prefix>XXXXXX" (six random characters) that only this user may enter
+// (mode 0700); its path, or empty when it cannot be made.
+std::string CreatePrivateFolder(const char* prefix);
 bool RenameFile(const char* from, const char* to);
 bool RemoveFile(const char* path);
 // The permission bits of an existing file, or -1.

@@ -159,6 +159,17 @@ bool CreateDirectory(const char* path)
     return path != nullptr && ::mkdir(path, 0755) == 0;
 }
 
+std::string CreatePrivateFolder(const char* prefix)
+{
+    if (prefix == nullptr)
+        return std::string();
+    std::string path = std::string(prefix) + "XXXXXX";
+    // mkdtemp makes the folder with mode 0700 under a name nobody could have prepared.
+    if (::mkdtemp(path.data()) == nullptr)
+        return std::string();
+    return path;
+}
+
 bool RenameFile(const char* from, const char* to)
 {
     return from != nullptr && to != nullptr && ::rename(from, to) == 0;
