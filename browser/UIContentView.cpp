@@ -89,6 +89,8 @@ void UIContentView::ClearPlaySwitch()
     std::lock_guard<std::mutex> locker(fPlaySwitch->lock);
     fPlaySwitch->play = nullptr;
     fPlaySwitch->window = nullptr;
+    // What an end function posted before is dropped too.
+    ++fPlaySwitch->start;
 }
 
 void UIContentView::SwitchLastPlayOff(PlaySwitch* target)

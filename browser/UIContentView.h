@@ -67,7 +67,8 @@ protected:
     // A new start: the switch reaches PLAY in the window from now on; answers the start's
     // number, which the end function passes to SwitchPlayOff.
     uint64 ArmPlaySwitch(UIButton* play, UIWindowBase* window);
-    // The view leaves its window or goes: no end function reaches PLAY any more.
+    // The view leaves its window or goes, or a new start begins: no end function reaches
+    // PLAY any more, and what one posted before is dropped.
     void ClearPlaySwitch();
     const std::shared_ptr<PlaySwitch>& PlaySwitchHandle() const { return fPlaySwitch; }
     // For an end function, on any thread: posts PLAY's switching off to the window when the

@@ -87,9 +87,11 @@ UIMIDIContents::~UIMIDIContents()
 
 void UIMIDIContents::DetachedFromWindow()
 {
-    // No player whose end function refers to the view stays in the mixer.
+    // No player whose end function refers to the view stays in the mixer; PLAY, which
+    // the end function can no longer reach, is switched off here.
     ClearPlaySwitch();
     StopPlayback(true);
+    fPlay->SetValueQuietly(0);
     UIContentView::DetachedFromWindow();
 }
 
@@ -299,6 +301,9 @@ void UIMIDIContents::playSwitched()
                 kEngineBubbleTime);
         app->SetAudioDevice();
     }
+    // The players stopped now (this view's among them) tell their end, which must not
+    // switch off the PLAY just pressed.
+    ClearPlaySwitch();
     app->StopAllSongs();
     if (AudioPlayer* player = app->Player())
         AudioPreviews::StopAll(*player);
