@@ -125,6 +125,13 @@ std::vector<std::string> layerTexts(UIWindowBase* window)
     return texts;
 }
 
+// Buttons change on the window's threads: read them under its lock.
+int32 valueOf(UIWindowBase* window, const UIButton* button)
+{
+    UIWindowLocker locker(window, false);
+    return button->Value();
+}
+
 bool showsText(UIWindowBase* window, const std::string& text)
 {
     for (const std::string& shown : layerTexts(window)) {
@@ -472,17 +479,17 @@ TEST_F(MIDIPreviewRuns, PlayLoopAndTheNotesDriveOnePlayerThatAnotherPreviewTakes
 
         // LOOP while it plays loops the same player.
         click(f.window, centre(blues->LoopButton()));
-        ASSERT_TRUE(WaitUntil([&] { return blues->LoopButton()->Value() == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return valueOf(f.window, blues->LoopButton()) == 1; }));
         EXPECT_TRUE(WaitUntil([&] { return player->Loops(); }));
         EXPECT_EQ(playerOf(app, blues), player);
 
         // A click on the notes stops it, another starts it again, looping.
         click(f.window, onNotes(blues));
         ASSERT_TRUE(WaitUntil([&] { return !blues->IsPlaying(); }));
-        EXPECT_EQ(blues->PlayButton()->Value(), 0);
+        EXPECT_EQ(valueOf(f.window, blues->PlayButton()), 0);
         click(f.window, onNotes(blues));
         ASSERT_TRUE(WaitUntil([&] { return blues->IsPlaying(); }));
-        EXPECT_EQ(blues->PlayButton()->Value(), 1);
+        EXPECT_EQ(valueOf(f.window, blues->PlayButton()), 1);
         player = playerOf(app, blues);
         ASSERT_NE(player, nullptr);
         EXPECT_TRUE(player->Loops());
@@ -490,12 +497,12 @@ TEST_F(MIDIPreviewRuns, PlayLoopAndTheNotesDriveOnePlayerThatAnotherPreviewTakes
         // Another view's PLAY deletes this player; this PLAY switches off through the looper.
         click(f.window, centre(song->PlayButton()));
         ASSERT_TRUE(WaitUntil([&] { return song->IsPlaying(); }));
-        EXPECT_TRUE(WaitUntil([&] { return blues->PlayButton()->Value() == 0; }));
+        EXPECT_TRUE(WaitUntil([&] { return valueOf(f.window, blues->PlayButton()) == 0; }));
         EXPECT_EQ(playerOf(app, blues), nullptr);
         EXPECT_EQ(app.Mixer()->CountSources(), 1);
 
         // The two bars end without loop: PLAY switches itself off.
-        EXPECT_TRUE(pumpUntil([&] { return song->PlayButton()->Value() == 0; }, 10));
+        EXPECT_TRUE(pumpUntil([&] { return valueOf(f.window, song->PlayButton()) == 0; }, 10));
         EXPECT_FALSE(song->IsPlaying());
 
         // A WAV preview's PLAY stops a playing MIDI preview too.
@@ -503,7 +510,7 @@ TEST_F(MIDIPreviewRuns, PlayLoopAndTheNotesDriveOnePlayerThatAnotherPreviewTakes
         ASSERT_TRUE(WaitUntil([&] { return song->IsPlaying(); }));
         click(f.window, centre(wave->PlayButton()));
         ASSERT_TRUE(WaitUntil([&] { return wave->IsPlaying(); }));
-        EXPECT_TRUE(WaitUntil([&] { return song->PlayButton()->Value() == 0; }));
+        EXPECT_TRUE(WaitUntil([&] { return valueOf(f.window, song->PlayButton()) == 0; }));
         EXPECT_EQ(playerOf(app, song), nullptr);
         click(f.window, centre(wave->PlayButton()));
         EXPECT_TRUE(WaitUntil([&] { return !wave->IsPlaying(); }));
@@ -527,6 +534,7 @@ TEST_F(MIDIPreviewRuns, TrackButtonsMuteSoloAndUnmuteAll)
         const std::vector<UIButton*>& buttons = view->TrackButtons();
         ASSERT_GE(buttons.size(), 3u);
         const auto audible = [&] {
+            UIWindowLocker locker(f.window, false);
             std::vector<int32> state;
             for (UIButton* button : buttons) {
                 const Track* track = static_cast<Track*>(button->UserData());
