@@ -1,0 +1,99 @@
+// The MIDI preview in the real program on a private Xvfb server with a temporary home: a
+// column preset (Name, Tempo, Signature, Scale, Duration, Content) with tall rows that
+// "AutoColumns.txt" gives folders of MIDI files, and a window on a folder of the 31 files of
+// openttd-openmsx. Once the list holds still its picture is saved as midi_preview.png for a
+// person to look at: each Content cell shows the file's notes in its channels' colours with
+// PLAY, LOOP and the track buttons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "core/PBuffer.h"
+#include "files/FolderSettings.h"
+#include "tests/app/ProgramX11Session.h"
+#include "tests/editor/LastStateFiles.h"
+#include "tests/extract/OpenMSXMido.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using editor_tests::LastStateFile;
+using editor_tests::SavedWindow;
+using editor_tests::StateRecord;
+
+constexpr const char* kTitle = "Plimo v1.2.3 (x64)";
+constexpr int kWidth = 1240;
+constexpr int kHeight = 900;
+constexpr int kPatience = 60000;
+
+void writePreviewPreset(const std::string& presetsFolder)
+{
+    std::filesystem::create_directories(presetsFolder);
+    FolderSettings preset("MIDI preview");
+    preset.verticalZoom = 48;
+    FileHeaders::FileHeader* name = preset.headers.AddHeader(FileHeaders::kName, nullptr, 0, false);
+    name->width = 230;
+    name->sortOrder = 1;
+    const struct {
+        const char* tag;
+        uint16 type;
+        int16 width;
+    } columns[] = {{"Tempo", 0x03, 80}, {"Signature", 0x01, 80}, {"Scale", 0x01, 100}, {"Duration", 0x43, 80}};
+    for (const auto& column : columns)
+        preset.headers.AddHeader(FileHeaders::kCustomTag, column.tag, column.type, false)->width = column.width;
+    preset.headers.AddHeader(FileHeaders::kContent, nullptr, 0, false)->width = 600;
+    PBuffer buffer;
+    preset.Write(buffer);
+    ASSERT_EQ(buffer.WriteToFile((presetsFolder + "/MIDI preview.columns").c_str()), P_OK);
+    testing_support::WriteFile(presetsFolder + "/AutoColumns.txt", "masks=\"*.mid\"; preset=\"MIDI preview\";\n");
+}
+
+void waitUntilSettled(const ProgramX11Session& program)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const WindowPicture still = program.WaitForStill(program.ProgramWindow());
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        if (program.Grab().pixels == still.pixels)
+            return;
+    }
+    ADD_FAILURE() << "the window kept changing";
+}
+
+TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
+{
+    ProgramX11Session program;
+    if (!program.Started())
+        GTEST_SKIP() << "Xvfb could not be started";
+    const std::vector<std::string> files = ListOpenMSXFiles();
+    ASSERT_EQ(files.size(), 31u);
+    const std::string folder = program.Home() / "Music/openmsx";
+    std::filesystem::create_directories(folder);
+    for (const std::string& path : files)
+        std::filesystem::copy_file(path, folder + "/" + std::filesystem::path(path).filename().string());
+    writePreviewPreset(program.DataFolder() + "/ColumnsPresets");
+    testing_support::WriteFile(program.DataFolder() + "/Settings/last_state",
+        LastStateFile({StateRecord(SavedWindow{20, 20, kWidth, kHeight, false, {folder}, false})}));
+
+    ASSERT_TRUE(program.Launch({}));
+    ASSERT_TRUE(program.WaitForShown(kTitle, 1, kPatience));
+    program.DriveWindow(program.ProgramWindows().front());
+    program.WaitForChange(program.WaitForStill(program.ProgramWindow()), 10000);
+    waitUntilSettled(program);
+    // The Content column's cells hold more colours than a row of text: the notes.
+    const WindowPicture picture = program.Grab();
+    int32 coloured = 0;
+    for (uint32 pixel : picture.pixels) {
+        const int32 r = int32((pixel >> 16) & 0xFF), g = int32((pixel >> 8) & 0xFF), b = int32(pixel & 0xFF);
+        coloured += std::max({r, g, b}) - std::min({r, g, b}) > 80 ? 1 : 0;
+    }
+    EXPECT_GT(coloured, 20000) << "the notes are drawn in their channels' colours";
+    EXPECT_TRUE(program.Screenshot("midi_preview"));
+    ASSERT_EQ(program.Quit(), 0);
+}
+
+} // namespace
