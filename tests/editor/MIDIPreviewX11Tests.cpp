@@ -3,12 +3,15 @@
 // "AutoColumns.txt" gives folders of MIDI files, and a window on a folder of the 31 files of
 // openttd-openmsx. Once the list holds still its picture is saved as midi_preview.png for a
 // person to look at: each Content cell shows the file's notes in its channels' colours with
-// PLAY, LOOP and the track buttons.
+// PLAY, LOOP and the track buttons. A click on one PLAY makes the song sound in the output of
+// SDL's disk driver, through the system's General MIDI soundfont.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -79,6 +82,9 @@ TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
     testing_support::WriteFile(program.DataFolder() + "/Settings/last_state",
         LastStateFile({StateRecord(SavedWindow{20, 20, kWidth, kHeight, false, {folder}, false})}));
 
+    // The engine plays on SDL's disk driver into a file of the test's own.
+    const std::string output = program.Home() / "out.raw";
+    program.SetEnvironment({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output});
     ASSERT_TRUE(program.Launch({}));
     ASSERT_TRUE(program.WaitForShown(kTitle, 1, kPatience));
     program.DriveWindow(program.ProgramWindows().front());
@@ -93,6 +99,25 @@ TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
     }
     EXPECT_GT(coloured, 20000) << "the notes are drawn in their channels' colours";
     EXPECT_TRUE(program.Screenshot("midi_preview"));
+
+    // PLAY of city_blues_redfarn.mid, the eighth row (rows of 69 pixels from y 65, PLAY one
+    // pixel inside the Content column at x 571): the first PLAY makes the soundfont's
+    // instrument list, then the song sounds in the driver's output.
+    ASSERT_TRUE(program.Click(580, 65 + 7 * 69 + 10));
+    const auto loudSamples = [&] {
+        std::ifstream in(output, std::ios::binary);
+        int16_t frame[2];
+        int32 loud = 0;
+        while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
+            loud += std::abs(int32(frame[0])) > 1000 ? 1 : 0;
+        return loud;
+    };
+    bool sounded = false;
+    for (int32 wait = 0; wait < 300 && !sounded; wait++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sounded = loudSamples() > 4800;
+    }
+    EXPECT_TRUE(sounded) << "city_blues_redfarn.mid sounds in the disk driver's output";
     ASSERT_EQ(program.Quit(), 0);
 }
 
