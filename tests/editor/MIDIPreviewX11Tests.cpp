@@ -4,11 +4,15 @@
 // openttd-openmsx. Once the list holds still its picture is saved as midi_preview.png for a
 // person to look at: each Content cell shows the file's notes in its channels' colours with
 // PLAY, LOOP and the track buttons. A click on one PLAY makes the song sound in the output of
-// SDL's disk driver, through the system's General MIDI soundfont.
+// SDL's disk driver, through the system's General MIDI soundfont; aligned at their first
+// sounding block, its block energies and those of fluidsynth rendering the same file on
+// TimGM6mb correlate best within one block of each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +57,59 @@ void writePreviewPreset(const std::string& presetsFolder)
     preset.Write(buffer);
     ASSERT_EQ(buffer.WriteToFile((presetsFolder + "/MIDI preview.columns").c_str()), P_OK);
     testing_support::WriteFile(presetsFolder + "/AutoColumns.txt", "masks=\"*.mid\"; preset=\"MIDI preview\";\n");
+}
+
+// The left samples of a raw file of 16-bit stereo frames.
+std::vector<int16_t> leftSamples(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<int16_t> left;
+    int16_t frame[2];
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
+        left.push_back(frame[0]);
+    return left;
+}
+
+// The energy of blocks of 480 frames from the first block that sounds, count blocks.
+std::vector<double> envelope(const std::vector<int16_t>& samples, size_t count)
+{
+    size_t first = 0;
+    while (first < samples.size() && std::abs(int32(samples[first])) < 300)
+        first++;
+    std::vector<double> energy;
+    for (size_t block = 0; block < count && first + (block + 1) * 480 <= samples.size(); block++) {
+        double sum = 0;
+        for (size_t i = 0; i < 480; i++) {
+            const double v = samples[first + block * 480 + i];
+            sum += v * v;
+        }
+        energy.push_back(sum);
+    }
+    return energy;
+}
+
+// The lag (in blocks, within +-limit) at which the envelopes correlate best.
+int32 bestLag(const std::vector<double>& a, const std::vector<double>& b, int32 limit)
+{
+    int32 best = 0;
+    double bestScore = -2;
+    for (int32 lag = -limit; lag <= limit; lag++) {
+        double sumAB = 0, sumAA = 0, sumBB = 0;
+        for (size_t i = 0; i < a.size(); i++) {
+            const long j = long(i) + lag;
+            if (j < 0 || size_t(j) >= b.size())
+                continue;
+            sumAB += a[i] * b[size_t(j)];
+            sumAA += a[i] * a[i];
+            sumBB += b[size_t(j)] * b[size_t(j)];
+        }
+        const double score = sumAA > 0 && sumBB > 0 ? sumAB / std::sqrt(sumAA * sumBB) : -1;
+        if (score > bestScore) {
+            bestScore = score;
+            best = lag;
+        }
+    }
+    return best;
 }
 
 void waitUntilSettled(const ProgramX11Session& program)
@@ -118,7 +175,21 @@ TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
         sounded = loudSamples() > 4800;
     }
     EXPECT_TRUE(sounded) << "city_blues_redfarn.mid sounds in the disk driver's output";
+    std::this_thread::sleep_for(std::chrono::seconds(6));
     ASSERT_EQ(program.Quit(), 0);
+
+    // fluidsynth renders the same file on the same soundfont: the envelopes line up.
+    const std::string reference = program.Home() / "reference.raw";
+    int status = -1;
+    testing_support::RunCommand({"fluidsynth", "-ni", "-T", "raw", "-r", "48000", "-F", reference,
+                                    "/usr/share/sounds/sf2/TimGM6mb.sf2", folder + "/city_blues_redfarn.mid"},
+        &status);
+    ASSERT_EQ(status, 0);
+    const std::vector<double> ours = envelope(leftSamples(output), 400);
+    const std::vector<double> theirs = envelope(leftSamples(reference), 400);
+    ASSERT_EQ(ours.size(), 400u);
+    ASSERT_EQ(theirs.size(), 400u);
+    EXPECT_LE(std::abs(bestLag(ours, theirs, 20)), 1) << bestLag(ours, theirs, 20);
 }
 
 } // namespace
