@@ -160,7 +160,17 @@ TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
     // PLAY of city_blues_redfarn.mid, the eighth row (rows of 69 pixels from y 65, PLAY one
     // pixel inside the Content column at x 571): the first PLAY makes the soundfont's
     // instrument list, then the song sounds in the driver's output.
-    ASSERT_TRUE(program.Click(580, 65 + 7 * 69 + 10));
+    const int bluesTop = 65 + 7 * 69;
+    const auto playPicture = [&](int top) {
+        const WindowPicture picture = program.Grab();
+        std::vector<uint32_t> icon;
+        for (int y = top; y < top + 20; y++)
+            for (int x = 572; x < 592; x++)
+                icon.push_back(picture.At(x, y));
+        return icon;
+    };
+    const std::vector<uint32_t> off = playPicture(bluesTop);
+    ASSERT_TRUE(program.Click(580, bluesTop + 10));
     const auto loudSamples = [&] {
         std::ifstream in(output, std::ios::binary);
         int16_t frame[2];
@@ -175,7 +185,22 @@ TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
         sounded = loudSamples() > 4800;
     }
     EXPECT_TRUE(sounded) << "city_blues_redfarn.mid sounds in the disk driver's output";
-    std::this_thread::sleep_for(std::chrono::seconds(6));
+    ASSERT_TRUE(program.MoveTo(10, kHeight - 20));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_NE(playPicture(bluesTop), off) << "PLAY shows that it plays";
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const size_t bluesFrames = leftSamples(output).size();
+
+    // PLAY of the first row stops city_blues, whose PLAY switches itself off.
+    ASSERT_TRUE(program.Click(580, 65 + 10));
+    ASSERT_TRUE(program.MoveTo(10, kHeight - 20));
+    bool switchedOff = false;
+    for (int32 wait = 0; wait < 50 && !switchedOff; wait++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        switchedOff = playPicture(bluesTop) == off;
+    }
+    EXPECT_TRUE(switchedOff);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_EQ(program.Quit(), 0);
 
     // fluidsynth renders the same file on the same soundfont: the envelopes line up.
@@ -185,7 +210,9 @@ TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
                                     "/usr/share/sounds/sf2/TimGM6mb.sf2", folder + "/city_blues_redfarn.mid"},
         &status);
     ASSERT_EQ(status, 0);
-    const std::vector<double> ours = envelope(leftSamples(output), 400);
+    std::vector<int16_t> played = leftSamples(output);
+    played.resize(std::min(played.size(), bluesFrames));
+    const std::vector<double> ours = envelope(played, 400);
     const std::vector<double> theirs = envelope(leftSamples(reference), 400);
     ASSERT_EQ(ours.size(), 400u);
     ASSERT_EQ(theirs.size(), 400u);
