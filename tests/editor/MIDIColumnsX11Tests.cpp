@@ -22,6 +22,7 @@
 #include "files/FolderSettings.h"
 #include "tests/app/ProgramX11Session.h"
 #include "tests/editor/LastStateFiles.h"
+#include "tests/editor/SettledWindow.h"
 #include "tests/extract/OpenMSXMido.h"
 #include "tests/support/TempFolder.h"
 
@@ -61,20 +62,6 @@ void writeMIDIPreset(const std::string& presetsFolder)
     testing_support::WriteFile(presetsFolder + "/AutoColumns.txt", "masks=\"*.mid\"; preset=\"MIDI\";\n");
 }
 
-// Waits until the window's picture stays the same across two seconds: the folder's worker
-// has delivered every file's values.
-void waitUntilSettled(const ProgramX11Session& program)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const WindowPicture still = program.WaitForStill(program.ProgramWindow());
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        if (program.Grab().pixels == still.pixels)
-            return;
-    }
-    ADD_FAILURE() << "the window kept changing";
-}
-
 std::string shown(const FileCache& file, const char* tag)
 {
     const FileCache::FileTagInfo* found = file.FindTag(tag);
@@ -107,7 +94,7 @@ TEST(MIDIColumnsProgram, AFolderOfMIDIFilesShowsTheirTempoSignatureAndScale)
     // The first start's welcome bubble goes by itself after a few seconds; the values come
     // in as the folder's worker extracts them.
     program.WaitForChange(program.WaitForStill(program.ProgramWindow()), 10000);
-    waitUntilSettled(program);
+    WaitUntilSettled(program, kPatience);
     EXPECT_TRUE(program.Screenshot("midi_columns"));
     ASSERT_EQ(program.Quit(), 0);
 

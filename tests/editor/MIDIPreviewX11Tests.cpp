@@ -23,6 +23,7 @@
 #include "files/FolderSettings.h"
 #include "tests/app/ProgramX11Session.h"
 #include "tests/editor/LastStateFiles.h"
+#include "tests/editor/SettledWindow.h"
 #include "tests/extract/OpenMSXMido.h"
 #include "tests/support/TempFolder.h"
 
@@ -112,18 +113,6 @@ int32 bestLag(const std::vector<double>& a, const std::vector<double>& b, int32 
     return best;
 }
 
-void waitUntilSettled(const ProgramX11Session& program)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const WindowPicture still = program.WaitForStill(program.ProgramWindow());
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        if (program.Grab().pixels == still.pixels)
-            return;
-    }
-    ADD_FAILURE() << "the window kept changing";
-}
-
 TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
 {
     ProgramX11Session program;
@@ -146,7 +135,7 @@ TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
     ASSERT_TRUE(program.WaitForShown(kTitle, 1, kPatience));
     program.DriveWindow(program.ProgramWindows().front());
     program.WaitForChange(program.WaitForStill(program.ProgramWindow()), 10000);
-    waitUntilSettled(program);
+    WaitUntilSettled(program, kPatience);
     // The Content column's cells hold more colours than a row of text: the notes.
     const WindowPicture picture = program.Grab();
     int32 coloured = 0;
