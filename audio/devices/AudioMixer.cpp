@@ -15,6 +15,12 @@ namespace {
 
 constexpr int64 kRetirementDelay = 3000000;
 
+// Not-a-number would reach the device as an undefined integer: it becomes silence.
+inline float clipSample(float sample)
+{
+    return sample >= -1.0f ? (sample <= 1.0f ? sample : 1.0f) : (sample < -1.0f ? -1.0f : 0.0f);
+}
+
 } // namespace
 
 bool AudioSource::Stop(bool)
@@ -112,18 +118,30 @@ void AudioMixer::applyGainAndClip(int32 frames)
     AudioRenderer* renderer = fRenderer.load();
     const float gain = renderer != nullptr ? renderer->Gain() : 1.0f;
     float* samples = fStereo.get();
-    float peaks[2] = {-1e30f, -1e30f};
-    for (int32 i = 0; i < 2 * frames; ++i) {
-        float sample = samples[i];
-        if (gain != 1.0f)
-            sample *= gain;
-        // The peak is the largest value before clipping, so it can exceed 1.0.
-        float& peak = peaks[i & 1];
-        if (sample > peak)
-            peak = sample;
-        // Not-a-number would reach the device as an undefined integer: it becomes silence.
-        samples[i] = sample >= -1.0f ? (sample <= 1.0f ? sample : 1.0f) : (sample < -1.0f ? -1.0f : 0.0f);
+    // Lanes of eight interleaved samples (even lanes left, odd lanes right) let the compiler
+    // vectorise the loop. A gain of 1 leaves every value as it is, not-a-number too, so it
+    // is applied without a test.
+    constexpr int32 kLanes = 8;
+    float lanes[kLanes];
+    std::fill(lanes, lanes + kLanes, -1e30f);
+    const int32 count = 2 * frames;
+    int32 i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        for (int32 lane = 0; lane < kLanes; ++lane) {
+            const float sample = samples[i + lane] * gain;
+            lanes[lane] = std::max(lanes[lane], sample);
+            samples[i + lane] = clipSample(sample);
+        }
     }
+    for (; i < count; ++i) {
+        const float sample = samples[i] * gain;
+        lanes[i & 1] = std::max(lanes[i & 1], sample);
+        samples[i] = clipSample(sample);
+    }
+    // The peak is the largest value before clipping, so it can exceed 1.0.
+    float peaks[2] = {lanes[0], lanes[1]};
+    for (int32 lane = 2; lane < kLanes; ++lane)
+        peaks[lane & 1] = std::max(peaks[lane & 1], lanes[lane]);
     if (renderer != nullptr)
         renderer->RaisePeaks(peaks[0], peaks[1]);
 }
