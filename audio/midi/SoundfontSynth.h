@@ -151,6 +151,10 @@ private:
     std::mutex fVoiceStartLock;
     uint64 fMessagedChannels = 0; // under fVoiceStartLock
     uint64 fLastStepChannels = 0;  // the render thread's
+    // A superset of the channels with voices playing, and the pieces since the library's
+    // voice list was last walked for it; the render thread's.
+    uint64 fKnownChannels = 0;
+    uint32 fPiecesSinceVoiceList = 0;
     SynthEventQueue fEvents;
     // Frames rendered so far: the synthesiser's sample clock (written by the render thread).
     std::atomic<int64> fSynthClock{0};

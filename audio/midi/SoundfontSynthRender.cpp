@@ -6,12 +6,18 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "audio/midi/FluidSynthLibrary.h"
 #include "audio/midi/SoundfontSynth.h"
 
 namespace {
 
 constexpr int32 kStep = 64;
+// Pieces rendered from the known channels before the voice list is walked again.
+constexpr uint32 kPiecesPerVoiceList = 8;
 constexpr uint64 kAllChannels = ~uint64(0);
 static_assert(SoundfontSynth::kChannels == 64, "a channel is a bit of a 64-bit word");
 
@@ -38,6 +44,41 @@ float addScaled(float* __restrict sum, const float* __restrict channel, float ga
     for (float lane : lanes)
         peak = std::max(peak, lane);
     return peak;
+}
+
+// Interleaves the two channels into the stereo samples and raises each peak to the largest
+// value of its channel. Not-a-number never becomes a peak.
+void interleave(const float* __restrict left, const float* __restrict right, float* __restrict stereo, int32 frames,
+    float* peakLeft, float* peakRight)
+{
+    int32 i = 0;
+#if defined(__SSE2__)
+    // Four frames at a time, with the results of the loop below.
+    __m128 highLeft = _mm_set1_ps(*peakLeft);
+    __m128 highRight = _mm_set1_ps(*peakRight);
+    for (; i + 4 <= frames; i += 4) {
+        const __m128 l = _mm_loadu_ps(left + i);
+        const __m128 r = _mm_loadu_ps(right + i);
+        // The second operand when either is not a number, as std::max(peak, value).
+        highLeft = _mm_max_ps(l, highLeft);
+        highRight = _mm_max_ps(r, highRight);
+        _mm_storeu_ps(stereo + 2 * i, _mm_unpacklo_ps(l, r));
+        _mm_storeu_ps(stereo + 2 * i + 4, _mm_unpackhi_ps(l, r));
+    }
+    float lanes[2][4];
+    _mm_storeu_ps(lanes[0], highLeft);
+    _mm_storeu_ps(lanes[1], highRight);
+    for (int32 lane = 0; lane < 4; ++lane) {
+        *peakLeft = std::max(*peakLeft, lanes[0][lane]);
+        *peakRight = std::max(*peakRight, lanes[1][lane]);
+    }
+#endif
+    for (; i < frames; ++i) {
+        stereo[2 * i] = left[i];
+        stereo[2 * i + 1] = right[i];
+        *peakLeft = std::max(*peakLeft, left[i]);
+        *peakRight = std::max(*peakRight, right[i]);
+    }
 }
 
 } // namespace
@@ -151,14 +192,23 @@ void SoundfontSynth::renderPiece(float* mix, int32 frames)
     float* reverbRight = buffer(2 * kChannels + 2);
     float* chorusRight = buffer(2 * kChannels + 3);
     {
-        // Voices started before this are in the list; later ones mark their channel.
+        // Voices started before this are in the list or among the known channels; later ones
+        // mark their channel.
         std::unique_lock<std::mutex> locker(fVoiceStartLock, std::try_to_lock);
-        if (locker.owns_lock())
+        if (locker.owns_lock()) {
+            fKnownChannels |= fMessagedChannels;
             fMessagedChannels = 0;
+        }
     }
-    // A piece that starts inside one of the library's blocks first copies the rest of the
-    // block the last step rendered, with the voices that sounded in it.
-    uint64 sounding = playingChannels() | (fSynthClock.load(std::memory_order_relaxed) % kStep != 0 ? fLastStepChannels : 0);
+    // Walking the library's voice list costs more than a block's own work, so it is asked
+    // every few pieces. In between, the channels known to sound stand for it: the last list
+    // and every channel rendered since (a voice starts only from an event or a message, both
+    // of which mark their channel). A channel whose voices ended meanwhile renders silence
+    // until the next walk. A piece that starts inside one of the library's blocks first
+    // copies the rest of the block the last step rendered, with the voices that sounded in it.
+    if (fPiecesSinceVoiceList++ % kPiecesPerVoiceList == 0)
+        fKnownChannels = playingChannels() | (fSynthClock.load(std::memory_order_relaxed) % kStep != 0 ? fLastStepChannels : 0);
+    uint64 sounding = fKnownChannels;
     uint64 rendered = 0;
     SynthEvent due[SynthEventQueue::kCapacity];
     for (int32 at = 0; at < frames;) {
@@ -207,16 +257,12 @@ void SoundfontSynth::renderPiece(float* mix, int32 frames)
         at += step;
         fSynthClock.store(clock + step, std::memory_order_relaxed);
     }
+    fKnownChannels |= rendered;
     mixChannels(rendered, frames);
     // The sum lies in the reverb returns (see mixChannels).
     float peakLeft = -std::numeric_limits<float>::infinity();
     float peakRight = peakLeft;
-    for (int32 i = 0; i < frames; ++i) {
-        mix[2 * i] = reverbLeft[i];
-        mix[2 * i + 1] = reverbRight[i];
-        peakLeft = std::max(peakLeft, reverbLeft[i]);
-        peakRight = std::max(peakRight, reverbRight[i]);
-    }
+    interleave(reverbLeft, reverbRight, mix, frames, &peakLeft, &peakRight);
     raise(fPeakLeft, peakLeft);
     raise(fPeakRight, peakRight);
 }
