@@ -11,6 +11,7 @@
 #include "audio/midi/RTSequencer.h"
 #include "core/PMutex.h"
 #include "core/PThread.h"
+#include "music/song/RendererSampleRate.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ AudioRenderer::AudioRenderer()
       fWASAPI(std::make_unique<WASAPIOutput>()),
       fRing(std::make_unique<AudioRingBuffer>(kRingFrames, kRingMaximumFrames, kStereoFloatBytes))
 {
+    // The songs' tick conversions follow the current renderer from the start, not a rate an
+    // earlier renderer's device left behind.
     gRenderer.store(this);
+    SetRendererSampleRate(fSampleRate.load());
     fRenderThread = std::make_unique<PThread>("AudioRenderer", &AudioRenderer::RenderThread, kRenderPriority, this);
     fRenderThread->Resume();
 }
@@ -51,7 +55,8 @@ AudioRenderer::~AudioRenderer()
     fRenderThread->WaitForExit(&exitCode);
     detachSequencer();
     AudioRenderer* self = this;
-    gRenderer.compare_exchange_strong(self, nullptr);
+    if (gRenderer.compare_exchange_strong(self, nullptr))
+        SetRendererSampleRate(kDefaultRendererSampleRate);
 }
 
 AudioRenderer* AudioRenderer::Current()

@@ -60,10 +60,13 @@ uint8 articulationValue(uint32 articulation)
 
 } // namespace
 
+// Only the current renderer speaks for the songs' tick conversions: a second renderer's
+// device must not change what the first one's songs count in.
 void AudioRenderer::setSampleRate(int32 rate)
 {
     fSampleRate.store(rate);
-    SetRendererSampleRate(rate);
+    if (Current() == this)
+        SetRendererSampleRate(rate);
 }
 
 void AudioRenderer::SetNoteHook(NoteHook hook, void* data)

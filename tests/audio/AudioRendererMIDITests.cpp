@@ -173,13 +173,32 @@ TEST_F(AudioRendererMIDITest, StopSongReleasesTheSoundingNotesOfItsMIDITracks)
     EXPECT_EQ(Taken(), (std::vector<Event>{{0, 0x80, 3, 60, 0, 5}, {0, 0x80, 3, 67, 0, 5}}));
 }
 
-TEST(AudioRendererSampleRate, ADeviceOpenedAt44100TellsTheTickConversions)
+TEST(AudioRendererSampleRate, ADeviceOpenedAt44100TellsTheTickConversionsUntilItsRendererGoes)
 {
-    RendererTestBed bed({{"Test Speakers", 44100, 2, 16}});
-    ASSERT_EQ(bed.renderer->SetDevice("Windows MME", "", 44100, 10, 0, false, nullptr), 0);
-    EXPECT_EQ(bed.renderer->SampleRate(), 44100);
-    EXPECT_EQ(GetRendererSampleRate(), 44100);
-    EXPECT_EQ(bed.renderer->TicksToSamples(256, 120.0f), 22050);
+    {
+        RendererTestBed bed({{"Test Speakers", 44100, 2, 16}});
+        ASSERT_EQ(bed.renderer->SetDevice("Windows MME", "", 44100, 10, 0, false, nullptr), 0);
+        EXPECT_EQ(bed.renderer->SampleRate(), 44100);
+        EXPECT_EQ(GetRendererSampleRate(), 44100);
+        EXPECT_EQ(bed.renderer->TicksToSamples(256, 120.0f), 22050);
+    }
+    // Songs played after the renderer is gone count at the default rate again.
+    EXPECT_EQ(GetRendererSampleRate(), kDefaultRendererSampleRate);
+}
+
+TEST(AudioRendererSampleRate, ANewRendererSpeaksForTheSongsAndAnOlderOneNoLonger)
+{
+    // A rate some earlier device left behind.
+    SetRendererSampleRate(44100);
+    RendererTestBed older({{"Test Speakers", 44100, 2, 16}});
+    EXPECT_EQ(GetRendererSampleRate(), older.renderer->SampleRate());
+    {
+        AudioRenderer newer;
+        ASSERT_EQ(older.renderer->SetDevice("Windows MME", "", 44100, 10, 0, false, nullptr), 0);
+        EXPECT_EQ(older.renderer->SampleRate(), 44100);
+        EXPECT_EQ(GetRendererSampleRate(), newer.SampleRate());
+    }
+    EXPECT_EQ(GetRendererSampleRate(), kDefaultRendererSampleRate);
 }
 
 } // namespace
