@@ -142,7 +142,15 @@ protected:
         output = std::make_unique<SoundfontInstrumentOutput>(synth);
         InstrumentOutput::Install(output.get());
     }
-    void TearDown() override { InstrumentOutput::Install(nullptr); }
+    // Each comparison starts from a fresh synthesiser, as the fluidsynth command does: the
+    // songs here are cut off mid-play, and the next test (in any order) must not hear them.
+    void TearDown() override
+    {
+        InstrumentOutput::Install(nullptr);
+        output.reset();
+        SoundfontSynth::ForgetInstance();
+        delete synth;
+    }
 
     testing_support::TempFolder temp;
     SoundfontSynth* synth = nullptr;
