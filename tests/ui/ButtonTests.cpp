@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <latch>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/PMessage.h"
@@ -189,6 +192,72 @@ TEST(ButtonTests, StateMachineFiresAndChangesTheValueByItsFlags)
         EXPECT_EQ(w.collected(), c.posts);
         EXPECT_EQ(button->Value(), c.finalValue);
         EXPECT_FALSE(button->IsPressed());
+    }
+}
+
+// Calls a hook before each press and release reaches the button.
+struct HookedButton : UIButton {
+    using UIButton::UIButton;
+    std::function<void()> beforeMouse;
+    void MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modifiers) override
+    {
+        if (beforeMouse)
+            beforeMouse();
+        UIButton::MouseDown(point, buttons, clicks, modifiers);
+    }
+    void MouseUp(PPoint point) override
+    {
+        if (beforeMouse)
+            beforeMouse();
+        UIButton::MouseUp(point);
+    }
+};
+
+// Presses and releases come on their own thread while the looper may set the value under
+// the window lock: the button's pressed flag and value change only under that lock.
+TEST(ButtonTests, PressesAndReleasesChangeTheButtonOnlyUnderTheWindowLock)
+{
+    struct LockCase {
+        const char* name;
+        uint64 flags;
+        const char* before; // steps before the one raced
+        const char* step;
+        bool pressedAfter;
+        int32 valueAfter;
+    };
+    const std::vector<LockCase> cases = {
+        {"a release lets a push button up", BUTTON_FIRE_ON_RELEASE, "D", "U", false, 0},
+        {"a press holds a push button down", BUTTON_FIRE_ON_RELEASE, "", "D", true, 1},
+        {"a press switches a toggle on", BUTTON_TOGGLE, "", "D", false, 1},
+    };
+    for (const LockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ButtonWindow w;
+        auto* button = static_cast<HookedButton*>(w.add(new HookedButton("Play", int32(kWhat))));
+        button->SetFlags(c.flags);
+        runSteps(w, c.before);
+        const bool pressedBefore = button->IsPressed();
+        const int32 valueBefore = button->Value();
+
+        std::latch mayLock(1);
+        std::latch locked(1);
+        button->beforeMouse = [&mayLock, &locked]() {
+            mayLock.count_down();
+            locked.wait();
+        };
+        std::thread mouse([&w, &c]() { runSteps(w, c.step); });
+        mayLock.wait();
+        w.window->LockWindow();
+        locked.count_down();
+        // A button that changes without the lock does so meanwhile.
+        Snooze(100000);
+        EXPECT_EQ(button->IsPressed(), pressedBefore);
+        EXPECT_EQ(button->Value(), valueBefore);
+        w.window->UnlockWindow();
+        mouse.join();
+        button->beforeMouse = nullptr;
+        EXPECT_EQ(button->IsPressed(), c.pressedAfter);
+        EXPECT_EQ(button->Value(), c.valueAfter);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include "core/PMutex.h"
 #include "core/PTimer.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/window/UIWindowBase.h"
@@ -34,6 +35,13 @@ void uncheckRadioButtons(UIElement* container, int32 depth, UIButton* except)
             uncheckRadioButtons(child, depth - 1, except);
         }
     }
+}
+
+// The press state changes under the window lock: presses come on the mouse job thread,
+// values set by the looper under the lock.
+PMutex* lockOf(UIWindowBase* window)
+{
+    return window != nullptr ? window->WindowLock() : nullptr;
 }
 
 } // namespace
@@ -130,6 +138,7 @@ void UIButton::MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modi
     bool fireNow = true;
     if ((fButtonFlags & BUTTON_TOGGLE) != 0
         || (buttons == 2 && (fButtonFlags & BUTTON_RIGHT_CLICK_TOGGLES) != 0)) {
+        PMutexLocker locker(lockOf(Window()));
         const bool stayOn = (fButtonFlags & BUTTON_STAY_ON) != 0 && fValue > 0;
         if (!stayOn && !ctrlFiresOnly && !rightFiresOnly) {
             fPressed = false;
@@ -147,6 +156,7 @@ void UIButton::MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modi
             && (clicks == 2 || (fButtonFlags & BUTTON_ON_FIRES_AT_PRESS) != 0);
         if (!onFires) {
             if (!ctrlFiresOnly && !rightFiresOnly) {
+                PMutexLocker locker(lockOf(Window()));
                 fPressed = true;
                 if ((fButtonFlags & BUTTON_KEEP_VALUE) == 0) {
                     setValueField(1);
@@ -180,19 +190,23 @@ void UIButton::fireAtRelease(PPoint point)
     }
 }
 
+// The firing comes after the lock is given back: handlers may wait for the mouse.
 void UIButton::MouseUp(PPoint point)
 {
-    fPressed = false;
-    if ((fButtonFlags & BUTTON_MOMENTARY) != 0) {
-        setValueField(0);
+    const bool report = (fButtonFlags & BUTTON_REPORT_PRESS_AND_RELEASE) != 0;
+    {
+        PMutexLocker locker(lockOf(Window()));
+        fPressed = false;
+        if ((fButtonFlags & BUTTON_MOMENTARY) != 0) {
+            setValueField(0);
+            Invalidate();
+        }
+        if (!report && (fButtonFlags & (BUTTON_TOGGLE | BUTTON_STAY_ON | BUTTON_INERT)) != 0)
+            return;
+        if ((fButtonFlags & (BUTTON_TOGGLE | BUTTON_VALUE_FOLLOWS_HOVER)) == 0)
+            setValueField(0);
         Invalidate();
     }
-    const bool report = (fButtonFlags & BUTTON_REPORT_PRESS_AND_RELEASE) != 0;
-    if (!report && (fButtonFlags & (BUTTON_TOGGLE | BUTTON_STAY_ON | BUTTON_INERT)) != 0)
-        return;
-    if ((fButtonFlags & (BUTTON_TOGGLE | BUTTON_VALUE_FOLLOWS_HOVER)) == 0)
-        setValueField(0);
-    Invalidate();
     if (report) {
         fireAtRelease(point);
         return;
