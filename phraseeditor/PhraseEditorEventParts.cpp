@@ -9,6 +9,7 @@
 // each note finds the notes sounding with it at once; the groups are freed once the part
 // bytes are written.
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <unordered_map>
 #include <vector>
@@ -42,11 +43,6 @@ struct OverlapGroup {
             members[count++] = event;
     }
 };
-
-OverlapGroup* groupOf(const PhraseNoteEvent* event)
-{
-    return static_cast<OverlapGroup*>(event->overlap_group);
-}
 
 // One note in the pitch index of all the phrases.
 struct IndexedNote {
@@ -109,6 +105,7 @@ public:
 private:
     void indexNotes();
     PitchRun* runOf(int32 note);
+    OverlapGroup*& groupOf(int32 slot) { return fGroupOf[size_t(slot)]; }
     // The candidates (phrase, index) of the comparison phrases that overlap [start, end).
     void collectOverlapping(const PitchRun& run, int32 start, int32 end);
     void compare(PitchRun& run, int32 eventSlot, const ShownPhrase& other, int32 candidateSlot);
@@ -123,13 +120,18 @@ private:
     std::vector<int32> fTaking;
     // Every note of every phrase in the table, by pitch, then start, then table order.
     std::vector<IndexedNote> fNotes;
-    std::vector<int32> fPitches; // the pitches of fRuns, ascending
     std::vector<PitchRun> fRuns;
+    // The index in fRuns of each pitch from fLowestPitch up, -1 for a pitch no note has.
+    int32 fLowestPitch = 0;
+    std::vector<int32> fRunOfPitch;
     std::deque<OverlapGroup> fGroups;
     // Every event of the table by slot (its phrase's first slot plus its index), and the
     // chains of linked events through them.
     std::vector<int32> fFirstSlot;
     std::vector<PhraseNoteEvent*> fSlotEvents;
+    // The group of each event by slot: kept here rather than in the events, whose memory
+    // the walk would otherwise visit for every note.
+    std::vector<OverlapGroup*> fGroupOf;
     std::vector<int32> fNextLinked;
     // Of the phrase whose notes are being compared: its comparison phrases, by table index.
     std::vector<uint8> fCompared;
@@ -137,17 +139,38 @@ private:
     bool fEventOnTrack = false;
 };
 
+// The notes are bucketed by pitch (a counting pass: the pitches span at most a few hundred
+// values), then each pitch's notes are sorted by start.
 void PartsSweep::indexNotes()
 {
     size_t total = 0;
+    int32 lowest = INT32_MAX;
+    int32 highest = INT32_MIN;
     for (const ShownPhrase& shown : fPhrases) {
         fFirstSlot.push_back(int32(total));
-        for (PhraseNoteEvent& event : shown.list->events)
+        for (PhraseNoteEvent& event : shown.list->events) {
             fSlotEvents.push_back(&event);
+            if (event.note_rendered >= 0) {
+                lowest = std::min(lowest, int32(event.note_rendered));
+                highest = std::max(highest, int32(event.note_rendered));
+            }
+        }
         total += size_t(shown.list->events.Count());
     }
     fNextLinked.assign(total, -1);
-    fNotes.reserve(total);
+    fGroupOf.assign(total, nullptr);
+    if (lowest > highest)
+        return;
+    fLowestPitch = lowest;
+    std::vector<size_t> bucketEnd(size_t(highest - lowest) + 2, 0);
+    for (const PhraseNoteEvent* event : fSlotEvents) {
+        if (event->note_rendered >= 0)
+            ++bucketEnd[size_t(event->note_rendered - lowest) + 1];
+    }
+    for (size_t b = 1; b < bucketEnd.size(); ++b)
+        bucketEnd[b] += bucketEnd[b - 1];
+    fNotes.resize(bucketEnd.back());
+    std::vector<size_t> next(bucketEnd.begin(), bucketEnd.end() - 1);
     for (size_t p = 0; p < fPhrases.size(); ++p) {
         const ShownPhrase& shown = fPhrases[p];
         const TArray<PhraseNoteEvent>& events = shown.list->events;
@@ -156,30 +179,37 @@ void PartsSweep::indexNotes()
             if (event.note_rendered < 0)
                 continue;
             const int32 start = shown.position + event.start;
-            fNotes.push_back({event.note_rendered, start, start + event.length, int32(p), i, 0});
+            fNotes[next[size_t(event.note_rendered - lowest)]++] =
+                {event.note_rendered, start, start + event.length, int32(p), i, 0};
         }
     }
-    std::sort(fNotes.begin(), fNotes.end(), [](const IndexedNote& a, const IndexedNote& b) {
-        if (a.note != b.note)
-            return a.note < b.note;
-        return a.start < b.start;
-    });
-    for (size_t i = 0; i < fNotes.size(); ++i) {
-        if (i == 0 || fNotes[i - 1].note != fNotes[i].note) {
-            fPitches.push_back(fNotes[i].note);
-            fRuns.push_back(PitchRun{i, i, {}});
-            fNotes[i].latestEnd = fNotes[i].end;
-        } else {
-            fNotes[i].latestEnd = std::max(fNotes[i - 1].latestEnd, fNotes[i].end);
+    fRunOfPitch.assign(size_t(highest - lowest) + 1, -1);
+    for (size_t b = 0; b + 1 < bucketEnd.size(); ++b) {
+        const size_t first = bucketEnd[b];
+        const size_t last = bucketEnd[b + 1];
+        if (first == last)
+            continue;
+        const auto begin = fNotes.begin() + ptrdiff_t(first);
+        const auto end = fNotes.begin() + ptrdiff_t(last);
+        const auto byStart = [](const IndexedNote& a, const IndexedNote& c) { return a.start < c.start; };
+        if (!std::is_sorted(begin, end, byStart))
+            std::sort(begin, end, byStart);
+        int32 latestEnd = INT32_MIN;
+        for (auto it = begin; it != end; ++it) {
+            latestEnd = std::max(latestEnd, it->end);
+            it->latestEnd = latestEnd;
         }
-        fRuns.back().last = i + 1;
+        fRunOfPitch[b] = int32(fRuns.size());
+        fRuns.push_back(PitchRun{first, last, {}});
     }
 }
 
 PitchRun* PartsSweep::runOf(int32 note)
 {
-    const auto place = std::lower_bound(fPitches.begin(), fPitches.end(), note);
-    return place != fPitches.end() && *place == note ? &fRuns[size_t(place - fPitches.begin())] : nullptr;
+    const int32 index = note - fLowestPitch;
+    if (index < 0 || size_t(index) >= fRunOfPitch.size() || fRunOfPitch[size_t(index)] < 0)
+        return nullptr;
+    return &fRuns[size_t(fRunOfPitch[size_t(index)])];
 }
 
 // Those that start inside the range, and those that start before it and still sound at its
@@ -208,10 +238,9 @@ void PartsSweep::collectOverlapping(const PitchRun& run, int32 start, int32 end)
 
 void PartsSweep::link(int32 slot, OverlapGroup* group, bool onTrack)
 {
-    PhraseNoteEvent* event = fSlotEvents[size_t(slot)];
-    if (groupOf(event) == group)
+    if (groupOf(slot) == group)
         return;
-    event->overlap_group = group;
+    groupOf(slot) = group;
     if (!onTrack)
         return;
     fNextLinked[size_t(slot)] = -1;
@@ -227,7 +256,7 @@ void PartsSweep::link(int32 slot, OverlapGroup* group, bool onTrack)
 void PartsSweep::merge(PitchRun& run, OverlapGroup* from, OverlapGroup* to)
 {
     for (int32 slot = from->firstLinked; slot >= 0; slot = fNextLinked[size_t(slot)])
-        fSlotEvents[size_t(slot)]->overlap_group = to;
+        groupOf(slot) = to;
     if (from->firstLinked >= 0) {
         if (to->lastLinked < 0)
             to->firstLinked = from->firstLinked;
@@ -245,21 +274,21 @@ void PartsSweep::compare(PitchRun& run, int32 eventSlot, const ShownPhrase& othe
 {
     PhraseNoteEvent* event = fSlotEvents[size_t(eventSlot)];
     PhraseNoteEvent* candidate = fSlotEvents[size_t(candidateSlot)];
-    OverlapGroup* group = groupOf(event);
+    OverlapGroup* group = groupOf(eventSlot);
     if (group != nullptr) {
-        OverlapGroup* candidateGroup = groupOf(candidate);
+        OverlapGroup* candidateGroup = groupOf(candidateSlot);
         if (candidateGroup != nullptr && candidateGroup != group)
             merge(run, candidateGroup, group);
         group->Enter(candidate);
         // A candidate off the tracks keeps a link the merge did not move.
-        if (groupOf(candidate) != group) {
-            candidate->overlap_group = nullptr;
+        if (groupOf(candidateSlot) != group) {
+            groupOf(candidateSlot) = nullptr;
             link(candidateSlot, group, other.onTrack);
         }
         candidate->owner = other.phrase;
         return;
     }
-    group = groupOf(candidate);
+    group = groupOf(candidateSlot);
     if (group == nullptr)
         group = &fGroups.emplace_back();
     group->Enter(event);
@@ -330,10 +359,6 @@ void PartsSweep::Run()
     for (const PitchRun& run : fRuns)
         assignPartBytes(run);
     fGroups.clear();
-    for (ShownPhrase& shown : fPhrases) {
-        for (PhraseNoteEvent& event : shown.list->events)
-            event.overlap_group = nullptr;
-    }
 }
 
 // The phrases taking part (the own ones in display kind 2, else those of every track), their
