@@ -72,6 +72,9 @@ struct ShownPhrase {
 struct PitchRun {
     size_t first = 0;
     size_t last = 0;
+    // The first note starting at or after the last start looked up: a phrase's notes come
+    // in start order, so each lookup moves it a few steps on.
+    size_t cursor = 0;
     std::vector<OverlapGroup*> list;
 };
 
@@ -107,7 +110,8 @@ private:
     PitchRun* runOf(int32 note);
     OverlapGroup*& groupOf(int32 slot) { return fGroupOf[size_t(slot)]; }
     // The candidates (phrase, index) of the comparison phrases that overlap [start, end).
-    void collectOverlapping(const PitchRun& run, int32 start, int32 end);
+    void collectOverlapping(PitchRun& run, int32 start, int32 end);
+    size_t firstStartingAtOrAfter(PitchRun& run, int32 start) const;
     void compare(PitchRun& run, int32 eventSlot, const ShownPhrase& other, int32 candidateSlot);
     void merge(PitchRun& run, OverlapGroup* from, OverlapGroup* to);
     void link(int32 slot, OverlapGroup* group, bool onTrack);
@@ -191,7 +195,17 @@ void PartsSweep::indexNotes()
             continue;
         const auto begin = fNotes.begin() + ptrdiff_t(first);
         const auto end = fNotes.begin() + ptrdiff_t(last);
+        // Each phrase's notes lie together in table order, mostly in start order already:
+        // merged phrase by phrase, sorted only when a phrase's own were not.
         const auto byStart = [](const IndexedNote& a, const IndexedNote& c) { return a.start < c.start; };
+        for (auto middle = begin; middle != end;) {
+            auto phraseEnd = middle;
+            while (phraseEnd != end && phraseEnd->phrase == middle->phrase)
+                ++phraseEnd;
+            if (middle != begin)
+                std::inplace_merge(begin, middle, phraseEnd, byStart);
+            middle = phraseEnd;
+        }
         if (!std::is_sorted(begin, end, byStart))
             std::sort(begin, end, byStart);
         int32 latestEnd = INT32_MIN;
@@ -200,7 +214,7 @@ void PartsSweep::indexNotes()
             it->latestEnd = latestEnd;
         }
         fRunOfPitch[b] = int32(fRuns.size());
-        fRuns.push_back(PitchRun{first, last, {}});
+        fRuns.push_back(PitchRun{first, last, first, {}});
     }
 }
 
@@ -215,13 +229,33 @@ PitchRun* PartsSweep::runOf(int32 note)
 // Those that start inside the range, and those that start before it and still sound at its
 // start (touching does not count); in the order the walk meets them: comparison phrase by
 // comparison phrase, each in list order.
-void PartsSweep::collectOverlapping(const PitchRun& run, int32 start, int32 end)
+size_t PartsSweep::firstStartingAtOrAfter(PitchRun& run, int32 start) const
+{
+    constexpr int32 kSteps = 16;
+    const auto startsBefore = [](const IndexedNote& entry, int32 value) { return entry.start < value; };
+    size_t& cursor = run.cursor;
+    if (cursor > run.first && fNotes[cursor - 1].start >= start) {
+        cursor = size_t(std::lower_bound(fNotes.begin() + ptrdiff_t(run.first),
+                            fNotes.begin() + ptrdiff_t(cursor), start, startsBefore)
+            - fNotes.begin());
+        return cursor;
+    }
+    for (int32 step = 0; step < kSteps; ++step, ++cursor) {
+        if (cursor == run.last || fNotes[cursor].start >= start)
+            return cursor;
+    }
+    cursor = size_t(std::lower_bound(fNotes.begin() + ptrdiff_t(cursor),
+                        fNotes.begin() + ptrdiff_t(run.last), start, startsBefore)
+        - fNotes.begin());
+    return cursor;
+}
+
+void PartsSweep::collectOverlapping(PitchRun& run, int32 start, int32 end)
 {
     fCandidates.clear();
     const auto first = fNotes.begin() + ptrdiff_t(run.first);
     const auto last = fNotes.begin() + ptrdiff_t(run.last);
-    const auto inside = std::lower_bound(first, last, start,
-        [](const IndexedNote& entry, int32 value) { return entry.start < value; });
+    const auto inside = fNotes.begin() + ptrdiff_t(firstStartingAtOrAfter(run, start));
     for (auto it = inside; it != last && it->start < end; ++it) {
         if (fCompared[size_t(it->phrase)] != 0)
             fCandidates.emplace_back(it->phrase, it->index);
@@ -337,6 +371,8 @@ void PartsSweep::Run()
         for (const int32 other : shown.comparisons)
             fCompared[size_t(other)] = 1;
         fEventOnTrack = shown.onTrack;
+        for (PitchRun& run : fRuns)
+            run.cursor = run.first;
         TArray<PhraseNoteEvent>& events = shown.list->events;
         for (int32 i = 0; i < events.Count(); ++i) {
             PhraseNoteEvent* event = &events[i];
