@@ -2,8 +2,10 @@
 // phrases, their part bytes, and the sweep against the pair walk on random songs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "phraseeditor/PhraseEditorElement2.h"
@@ -136,6 +138,7 @@ struct RandomSong {
     RandomSong(uint32 seed, int32 kind, uint64 options)
     {
         std::mt19937 random(seed);
+        std::mt19937 shuffler(seed);
         const auto pick = [&](int32 low, int32 high) { return std::uniform_int_distribution<int32>(low, high)(random); };
         editor = std::make_unique<PhraseEditorElement2>(nullptr, options, kind);
         editor->SetEventPartsMode(pick(1, 2));
@@ -162,6 +165,7 @@ struct RandomSong {
                 PhraseNoteList& notes = kind == 2 ? phrase->baseNotes : phrase->workingNotes;
                 const int32 noteCount = pick(0, deep ? 12 : 8);
                 int32 start = 0;
+                std::vector<std::tuple<int32, int32, int16>> added;
                 for (int32 n = 0; n < noteCount; ++n) {
                     // Equal starts, touching notes, overlaps and stacks on a few pitches;
                     // now and then a note that does not sound.
@@ -172,8 +176,13 @@ struct RandomSong {
                     }
                     const int32 noteLength = pick(0, 4) == 0 ? 32 : pick(1, 6) * 32;
                     const int16 note = pick(0, 15) == 0 ? -1 : int16(deep ? 60 : pick(60, 63));
-                    AddNote(notes, start, noteLength, note);
+                    added.emplace_back(start, noteLength, note);
                 }
+                // Every fifth song's lists are out of start order, as an edit leaves them.
+                if (seed % 5 == 0)
+                    std::shuffle(added.begin(), added.end(), shuffler);
+                for (const auto& [noteStart, noteLength, note] : added)
+                    AddNote(notes, noteStart, noteLength, note);
                 position += length - pick(0, 2) * 128;
             }
             if (track != nullptr)
