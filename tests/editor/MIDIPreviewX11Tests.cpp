@@ -116,6 +116,17 @@ int32 bestLag(const std::vector<double>& a, const std::vector<double>& b, int32 
     return best;
 }
 
+// How many pixels are strongly coloured, as notes are and text and grey buttons are not.
+int32 colouredPixels(const std::vector<uint32_t>& pixels)
+{
+    int32 coloured = 0;
+    for (uint32_t pixel : pixels) {
+        const int32 r = int32((pixel >> 16) & 0xFF), g = int32((pixel >> 8) & 0xFF), b = int32(pixel & 0xFF);
+        coloured += std::max({r, g, b}) - std::min({r, g, b}) > 80 ? 1 : 0;
+    }
+    return coloured;
+}
+
 TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
 {
     ProgramX11Session program;
@@ -140,13 +151,7 @@ TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
     program.WaitForChange(program.WaitForStill(program.ProgramWindow()), 10000);
     WaitUntilSettled(program, kPatience);
     // The Content column's cells hold more colours than a row of text: the notes.
-    const WindowPicture picture = program.Grab();
-    int32 coloured = 0;
-    for (uint32 pixel : picture.pixels) {
-        const int32 r = int32((pixel >> 16) & 0xFF), g = int32((pixel >> 8) & 0xFF), b = int32(pixel & 0xFF);
-        coloured += std::max({r, g, b}) - std::min({r, g, b}) > 80 ? 1 : 0;
-    }
-    EXPECT_GT(coloured, 20000) << "the notes are drawn in their channels' colours";
+    EXPECT_GT(colouredPixels(program.Grab().pixels), 20000) << "the notes are drawn in their channels' colours";
     EXPECT_TRUE(program.Screenshot("midi_preview"));
 
     // PLAY of city_blues_redfarn.mid, the eighth row (rows of 69 pixels from y 65, PLAY one
@@ -351,10 +356,16 @@ TEST(MIDIPreviewProgram, ATrackButtonMutesItsNotesAndFiftyThousandNotesPlayWitho
         const size_t end = std::min(samples.size(), waitFirst ? start + 3 * 48000 : start);
         return meanEnergy(samples, end - 2 * 48000, end);
     };
+    // The loud track's notes, the upper strip of the row's note view, right of the buttons.
+    const auto loudNotesDrawn = [&] {
+        return colouredPixels(pixelsOf(program.Grab(), 700, twoTop + 2, 1160, twoTop + 20));
+    };
+    EXPECT_GT(loudNotesDrawn(), 2000);
     const double bothTracks = levelAround(false);
     ASSERT_TRUE(program.Click(loudButtonX, twoTop + 10));
     ASSERT_TRUE(program.MoveTo(10, kHeight - 20));
     const double softOnly = levelAround(true);
+    EXPECT_LT(loudNotesDrawn(), 100) << "the muted track's notes leave the note view";
     EXPECT_TRUE(program.Screenshot("midi_preview_loud_track_muted"));
     ASSERT_TRUE(program.Click(loudButtonX, twoTop + 10));
     ASSERT_TRUE(program.MoveTo(10, kHeight - 20));
