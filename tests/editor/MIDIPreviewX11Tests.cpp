@@ -63,6 +63,21 @@ void writePreviewPreset(const std::string& presetsFolder)
     testing_support::WriteFile(presetsFolder + "/AutoColumns.txt", "masks=\"*.mid\"; preset=\"MIDI preview\";\n");
 }
 
+// The program on the folder in the "MIDI preview" columns, its engine playing on SDL's disk
+// driver into the output file; returns once the window holds still.
+void showFolder(ProgramX11Session& program, const std::string& folder, const std::string& output)
+{
+    writePreviewPreset(program.DataFolder() + "/ColumnsPresets");
+    testing_support::WriteFile(program.DataFolder() + "/Settings/last_state",
+        LastStateFile({StateRecord(SavedWindow{20, 20, kWidth, kHeight, false, {folder}, false})}));
+    program.SetEnvironment({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output});
+    ASSERT_TRUE(program.Launch({}));
+    ASSERT_TRUE(program.WaitForShown(kTitle, 1, kPatience));
+    program.DriveWindow(program.ProgramWindows().front());
+    program.WaitForChange(program.WaitForStill(program.ProgramWindow()), 10000);
+    WaitUntilSettled(program, kPatience);
+}
+
 // The left samples of a raw file of 16-bit stereo frames.
 std::vector<int16_t> leftSamples(const std::string& path)
 {
@@ -138,18 +153,8 @@ TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
     std::filesystem::create_directories(folder);
     for (const std::string& path : files)
         std::filesystem::copy_file(path, folder + "/" + std::filesystem::path(path).filename().string());
-    writePreviewPreset(program.DataFolder() + "/ColumnsPresets");
-    testing_support::WriteFile(program.DataFolder() + "/Settings/last_state",
-        LastStateFile({StateRecord(SavedWindow{20, 20, kWidth, kHeight, false, {folder}, false})}));
-
-    // The engine plays on SDL's disk driver into a file of the test's own.
     const std::string output = program.Home() / "out.raw";
-    program.SetEnvironment({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output});
-    ASSERT_TRUE(program.Launch({}));
-    ASSERT_TRUE(program.WaitForShown(kTitle, 1, kPatience));
-    program.DriveWindow(program.ProgramWindows().front());
-    program.WaitForChange(program.WaitForStill(program.ProgramWindow()), 10000);
-    WaitUntilSettled(program, kPatience);
+    ASSERT_NO_FATAL_FAILURE(showFolder(program, folder, output));
     // The Content column's cells hold more colours than a row of text: the notes.
     EXPECT_GT(colouredPixels(program.Grab().pixels), 20000) << "the notes are drawn in their channels' colours";
     EXPECT_TRUE(program.Screenshot("midi_preview"));
@@ -312,16 +317,8 @@ TEST(MIDIPreviewProgram, ATrackButtonMutesItsNotesAndFiftyThousandNotesPlayWitho
     ASSERT_NO_FATAL_FAILURE(
         writeMIDIFile(folder + "/two_tracks.mid", {{"Soft", 0, 0, 40, {48}}, {"Loud", 1, 0, 127, {72}}}, 2400,
         program.Home() / "two_tracks.csv"));
-    writePreviewPreset(program.DataFolder() + "/ColumnsPresets");
-    testing_support::WriteFile(program.DataFolder() + "/Settings/last_state",
-        LastStateFile({StateRecord(SavedWindow{20, 20, kWidth, kHeight, false, {folder}, false})}));
     const std::string output = program.Home() / "out.raw";
-    program.SetEnvironment({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output});
-    ASSERT_TRUE(program.Launch({}));
-    ASSERT_TRUE(program.WaitForShown(kTitle, 1, kPatience));
-    program.DriveWindow(program.ProgramWindows().front());
-    program.WaitForChange(program.WaitForStill(program.ProgramWindow()), 10000);
-    WaitUntilSettled(program, kPatience);
+    ASSERT_NO_FATAL_FAILURE(showFolder(program, folder, output));
     EXPECT_TRUE(program.Screenshot("midi_preview_generated"));
 
     // Rows of 69 pixels from y 65, sorted by name: many_notes first, two_tracks second. PLAY
