@@ -2,7 +2,7 @@
 
 # plimo_library(name SOURCES... [DEPS libs...])
 function(plimo_library name)
-  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -35,7 +35,7 @@ endfunction()
 # It uses the precompiled test framework of the test support library, or of the test window
 # (with the element and window headers) when it draws into that.
 function(plimo_test name)
-  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   plimo_sanitized_executable(${name})
@@ -46,16 +46,10 @@ function(plimo_test name)
     plimo_precompile_headers(${name} REUSE_FROM plimo_test_support)
   endif()
   include(GoogleTest)
-  # SERIAL: the tests compare real-time output with a peer, which only holds while no other
-  # test takes the processor away from them.
-  set(serial)
-  if(ARG_SERIAL)
-    set(serial RUN_SERIAL TRUE)
-  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES
     PROPERTIES ENVIRONMENT "PLIMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     # A test that hangs fails on its own instead of holding up the whole run.
-    TIMEOUT 300 ${serial})
+    TIMEOUT 300)
 endfunction()
 
 # plimo_fuzz(name SOURCE file [DEPS libs...]): a fuzz target with its seed corpus in
@@ -78,7 +72,7 @@ endfunction()
 # plimo_bench(name SOURCES... [DEPS libs...]): a Google Benchmark executable (built, not run by CI).
 # Like a test, it runs with a home of its own (bench/BenchHome.cpp).
 function(plimo_bench name)
-  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/bench/BenchHome.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark plimo_process_home)
