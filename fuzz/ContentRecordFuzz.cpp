@@ -6,24 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "FuzzFonts.h"
 #include "browser/UIAudioContents.h"
 #include "browser/UIImageContents.h"
 #include "browser/UITextContents.h"
-#include "draw/FontManager.h"
 #include "draw/PBitmap.h"
 
 namespace {
-
-void loadFonts()
-{
-    static const bool loaded = [] {
-        FontManager* fonts = FontManager::Get();
-        fonts->LoadBuiltinFont();
-        fonts->RegisterFont("system", "Roboto");
-        return true;
-    }();
-    (void)loaded;
-}
 
 // The record's own kind is kept; the first byte of the input picks a kind otherwise, so
 // short inputs reach every reader.
@@ -51,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 200000)
         return 0;
-    loadFonts();
+    FuzzFonts();
     const ContentBytes content = recordOf(data, size);
     // The record as a tag value on the heap with nothing after it.
     std::vector<uint8> tagValue(4 + content.size());

@@ -6,32 +6,17 @@
 #include <cstring>
 #include <vector>
 
+#include "FuzzFonts.h"
 #include "browser/UIMIDIContents.h"
-#include "draw/FontManager.h"
 #include "draw/PBitmap.h"
 #include "phraseeditor/PhraseEditorElement2.h"
 #include "ui/widgets/UIButton.h"
-
-namespace {
-
-void loadFonts()
-{
-    static const bool loaded = [] {
-        FontManager* fonts = FontManager::Get();
-        fonts->LoadBuiltinFont();
-        fonts->RegisterFont("system", "Roboto");
-        return true;
-    }();
-    (void)loaded;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 200000)
         return 0;
-    loadFonts();
+    FuzzFonts();
     // The record as a tag value on the heap with nothing after it; the kind is forced to
     // 'MIDI' so that short inputs reach the block reader.
     std::vector<uint8> tagValue(4 + size);

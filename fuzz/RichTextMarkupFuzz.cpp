@@ -3,30 +3,15 @@
 // escaped form of the same bytes lays out as text runs only.
 #include <string>
 
-#include "draw/FontManager.h"
+#include "FuzzFonts.h"
 #include "draw/PBitmap.h"
 #include "draw/RichText.h"
-
-namespace {
-
-FontManager& fonts()
-{
-    static FontManager* shared = [] {
-        FontManager* manager = FontManager::Get();
-        manager->LoadBuiltinFont();
-        manager->RegisterFont("system", "Roboto");
-        return manager;
-    }();
-    return *shared;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 2048)
         return 0;
-    fonts();
+    FuzzFonts();
     // The first byte picks the wrap width (0: none) and which end shortening keeps.
     const int32 wrapWidth = (data[0] & 0x7F) * 3;
     const bool fromStart = (data[0] & 0x80) != 0;
