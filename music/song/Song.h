@@ -129,6 +129,8 @@ public:
     void ReplaceTrack(Track* old, Track* replacement);
     // Removes the first track with the id and hands it to the caller; null when none.
     Track* DetachTrack(int32 id);
+    // As DetachTrack, then deletes the track; its ghost tracks keep what they played as
+    // phrases of their own (DetachGhostTrack).
     void DeleteTrack(int32 id);
     // No lock: for the destructor and the body reader.
     void DeleteAllTracks();
@@ -429,7 +431,8 @@ public:
     int32 GetLongestLineLength();
     // A copy of the source through its record, inserted after it as the only selected track
     // with a new id; with clearChannel it takes a free channel. Null when the record does not
-    // read back or the track list is locked by another thread.
+    // read back or the track list is locked by another thread. The copy of a ghost track is a
+    // ghost of the same source.
     Track* DuplicateTrack(Track* source, bool clearChannel);
     // As DuplicateTrack, the copy without phrases of its own and with its controllers off,
     // mirroring the source's phrases.

@@ -40,6 +40,17 @@ Track* copyThroughRecord(Track* source, Song* song)
     return trackFromRecord(record, song);
 }
 
+// The ghost mirrors the source's phrases from now on; both render again from scratch, so
+// that the source keeps the notes its ghosts copy.
+void followSource(Track* ghost, Track* source)
+{
+    ghost->ghostOf = source;
+    ghost->ghostOfId = source->GetId();
+    ghost->SetNeedsSort(true, true);
+    source->InvalidateRange(0, Song::kWholeSong, true);
+    ghost->InvalidateRange(0, Song::kWholeSong, true);
+}
+
 } // namespace
 
 Track* Song::insertCopiedTrack(Track* copy, Track* after, bool clearChannel)
@@ -66,6 +77,11 @@ Track* Song::DuplicateTrack(Track* source, bool clearChannel)
     Track* copy = source != nullptr ? copyThroughRecord(source, this) : nullptr;
     if (copy == nullptr)
         return nullptr;
+    // A ghost's record names its source by id only: the copy of a ghost follows the same
+    // source now, as a pasted copy of it does, rather than stand empty until a later paste or
+    // load links it.
+    if (source->ghostOf != nullptr)
+        followSource(copy, source->ghostOf);
     return insertCopiedTrack(copy, source, clearChannel);
 }
 
@@ -77,11 +93,7 @@ Track* Song::CreateGhostTrack(Track* source, bool clearChannel)
     // The ghost keeps the source's sound and settings but plays the source's phrases.
     ghost->RemovePhrasesInRange(0, kWholeSong, true);
     ghost->DisableControllers();
-    ghost->ghostOf = source;
-    ghost->ghostOfId = source->GetId();
-    ghost->SetNeedsSort(true, true);
-    source->InvalidateRange(0, kWholeSong, true);
-    ghost->InvalidateRange(0, kWholeSong, true);
+    followSource(ghost, source);
     return insertCopiedTrack(ghost, source, clearChannel);
 }
 

@@ -163,8 +163,18 @@ Track* Song::DetachTrack(int32 id)
 void Song::DeleteTrack(int32 id)
 {
     PMutexLocker locker(lock);
-    if (locker.IsLocked())
-        delete DetachTrack(id);
+    if (!locker.IsLocked())
+        return;
+    Track* track = DetachTrack(id);
+    if (track == nullptr)
+        return;
+    // Its ghost tracks would go on mirroring a track that is gone: they keep what they
+    // played as phrases of their own.
+    for (Track* other : tracks) {
+        if (other->ghostOf == track)
+            DetachGhostTrack(other);
+    }
+    delete track;
 }
 
 void Song::DeleteAllTracks()

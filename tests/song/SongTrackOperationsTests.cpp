@@ -1,6 +1,6 @@
 // Song: whole tracks: duplicates and the one-track clipboard through the track record, ghost
-// tracks released into independent copies, the queries over all tracks and the alternate
-// track view.
+// tracks released into independent copies (also when their source is deleted), the queries
+// over all tracks and the alternate track view.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +32,21 @@ std::vector<std::string> renderedNotes(Track& track)
     std::vector<std::string> notes;
     for (int32 i = 0; i < list.CountEvents(); ++i) {
         const TFMIDIEvent* event = list.EventAt(i);
+        if ((event->status & 0xF0) == 0x90)
+            notes.push_back(std::to_string(event->tick) + ":" + std::to_string(event->data1));
+    }
+    return notes;
+}
+
+// "tick:note" of every note-on the song hands the player for the track over its first 4096
+// ticks, the whole song rendered as for playing.
+std::vector<std::string> played(Song& song, Track& track)
+{
+    song.RenderMIDIEvents(0, 4096, 0, true);
+    std::vector<std::string> notes;
+    const TFMIDIEventList* list = track.GetEventList();
+    for (int32 i = 0; i < list->CountEvents(); ++i) {
+        const TFMIDIEvent* event = list->EventAt(i);
         if ((event->status & 0xF0) == 0x90)
             notes.push_back(std::to_string(event->tick) + ":" + std::to_string(event->data1));
     }
@@ -104,6 +119,62 @@ TEST(SongTrackCopies, DuplicateTakesTheNextIdRightAfterItsSource)
     EXPECT_NE(fresh->GetChannel(), 4) << "a channel of its own";
 }
 
+TEST(SongTrackCopies, ACopyPlaysWhatItsOriginalPlays)
+{
+    // A ghost, a plain track and a source with a ghost, each duplicated, and the duplicate cut
+    // and pasted back. The copy of a ghost follows the same source; the others are plain.
+    enum class Original { Ghost, Plain, SourceWithGhost };
+    struct Case {
+        const char* what;
+        Original original;
+        bool cutAndPasted;
+    };
+    const std::vector<Case> cases = {
+        {"a ghost", Original::Ghost, false},
+        {"a ghost, its copy cut and pasted", Original::Ghost, true},
+        {"a plain track", Original::Plain, false},
+        {"a plain track, its copy cut and pasted", Original::Plain, true},
+        {"a source with a ghost", Original::SourceWithGhost, false},
+        {"a source with a ghost, its copy cut and pasted", Original::SourceWithGhost, true},
+    };
+    for (const Case& c : cases) {
+        TrackRecordLibraries libraries;
+        Song song;
+        ShapeSong(song, 4096);
+        Track* source = AddPlainTrack(song);
+        ChordRootPhrase(*source, 0, 1024);
+        source->InvalidateAll(true);
+        Track* ghost = song.CreateGhostTrack(source, false);
+        Track* plain = AddPlainTrack(song);
+        ChordRootPhrase(*plain, 2048, 512);
+        plain->InvalidateAll(true);
+        ASSERT_NE(ghost, nullptr) << c.what;
+        Track* original = c.original == Original::Ghost ? ghost : c.original == Original::Plain ? plain : source;
+        const std::vector<std::string> expected = played(song, *original);
+        ASSERT_FALSE(expected.empty()) << c.what;
+
+        Track* copy = song.DuplicateTrack(original, false);
+        ASSERT_NE(copy, nullptr) << c.what;
+        if (c.cutAndPasted) {
+            song.CutTrack(copy);
+            copy = song.PasteTrack(plain);
+            ASSERT_NE(copy, nullptr) << c.what;
+        }
+        EXPECT_EQ(copy->ghostOf, original->ghostOf) << c.what;
+        EXPECT_FALSE(song.HasGhosts(copy)) << c.what;
+        EXPECT_EQ(played(song, *copy), expected) << c.what;
+        EXPECT_EQ(played(song, *original), expected) << c.what << ": the original is untouched";
+
+        // A later paste of another track links nothing anew.
+        song.CopyTrack(plain);
+        ASSERT_NE(song.PasteTrack(plain), nullptr) << c.what;
+        EXPECT_EQ(copy->ghostOf, original->ghostOf) << c.what;
+        EXPECT_EQ(ghost->ghostOf, source) << c.what;
+        EXPECT_EQ(plain->ghostOf, nullptr) << c.what;
+        EXPECT_EQ(played(song, *copy), expected) << c.what;
+    }
+}
+
 TEST(SongGhostTracks, DetachedGhostKeepsThePhrasesItMirrored)
 {
     TrackRecordLibraries libraries;
@@ -153,17 +224,6 @@ TEST(SongGhostTracks, AGhostPlaysWhatItsSourcePlays)
 {
     // What the song hands the player for each track: made as a ghost, and cut and pasted
     // back, with or without a change of its source while it was away.
-    auto played = [](Song& song, Track& track) {
-        song.RenderMIDIEvents(0, 4096, 0, true);
-        std::vector<std::string> notes;
-        const TFMIDIEventList* list = track.GetEventList();
-        for (int32 i = 0; i < list->CountEvents(); ++i) {
-            const TFMIDIEvent* event = list->EventAt(i);
-            if ((event->status & 0xF0) == 0x90)
-                notes.push_back(std::to_string(event->tick) + ":" + std::to_string(event->data1));
-        }
-        return notes;
-    };
     struct Case {
         const char* what;
         bool pasted;
@@ -198,6 +258,36 @@ TEST(SongGhostTracks, AGhostPlaysWhatItsSourcePlays)
         const std::vector<std::string> fromSource = played(song, *source);
         EXPECT_EQ(played(song, *ghost), fromSource) << c.what;
     }
+}
+
+TEST(SongGhostTracks, CuttingTheSourceLeavesItsGhostsWhatTheyPlayed)
+{
+    TrackRecordLibraries libraries;
+    Song song;
+    ShapeSong(song, 4096);
+    Track* source = AddPlainTrack(song);
+    ChordRootPhrase(*source, 0, 1024);
+    ChordRootPhrase(*source, 2048, 512);
+    source->InvalidateAll(true);
+    Track* ghost = song.CreateGhostTrack(source, false);
+    ASSERT_NE(ghost, nullptr);
+    Track* ghostOfGhost = song.CreateGhostTrack(ghost, false);
+    ASSERT_NE(ghostOfGhost, nullptr);
+    const std::vector<std::string> expected = played(song, *source);
+    ASSERT_EQ(played(song, *ghost), expected);
+
+    song.CutTrack(source);
+    EXPECT_EQ(ghost->ghostOf, nullptr) << "its source is gone";
+    EXPECT_EQ(ghostOfGhost->ghostOf, ghost) << "the ghost it follows is still there";
+    EXPECT_EQ(PositionsOf(*ghost), (std::vector<int32>{0, 2048}));
+    EXPECT_EQ(played(song, *ghost), expected) << "phrases of its own";
+    EXPECT_EQ(played(song, *ghostOfGhost), expected);
+
+    Track* back = song.PasteTrack(nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(played(song, *back), expected);
+    EXPECT_EQ(ghost->ghostOf, nullptr) << "the pasted track has an id of its own";
+    EXPECT_FALSE(song.HasGhosts(back));
 }
 
 TEST(SongTrackQueries, PortsSelectionAndOutputs)
