@@ -1,8 +1,9 @@
 // Fuzzes soundfont preset names and paths: the classifier answers a category of its table and
 // roles within the six bits, and the generated instrument list reads back as one instrument per
-// preset, in order and with its program, whatever quotes, line breaks or backslashes the names
-// and the folder hold.
+// preset, in order, with its program and the soundfont's path, whatever quotes, line breaks or
+// backslashes the names and the folder hold.
 // The input is the folder, then the names, separated by zero bytes.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "audio/midi/SF2Roster.h"
 #include "fuzz/FuzzCheck.h"
 #include "music/instruments/InstrumentDB.h"
+#include "music/instruments/InstrumentOutput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -33,10 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     InstrumentDB library(nullptr);
     library.LoadInternalFile(text.String(), "font.sf2.tfINST", InstrumentDB::kNamedListOptions);
     FuzzCheck(library.CountRecords() == int32(presets.size()));
+    // The path comes back as it was, its line breaks as spaces.
+    std::string pathRead = path;
+    std::replace_if(pathRead.begin(), pathRead.end(), [](char byte) { return byte == '\r' || byte == '\n'; }, ' ');
     for (int32 i = 0; i < library.CountRecords(); ++i) {
         const auto* instrument = static_cast<const Instrument*>(library.GetRecord(i)->object);
         FuzzCheck(instrument != nullptr && instrument->kind == Instrument::kKindSoundfont);
         FuzzCheck(instrument->program == presets[size_t(i)].program && !instrument->name.IsEmpty());
+        const PString* folder = InstrumentOutput::Current()->SoundfontFolderAt(instrument->soundfontFolder);
+        FuzzCheck(folder != nullptr && folder->Plus("/").Plus(instrument->file.String()).Equals(pathRead.c_str()));
     }
     return 0;
 }

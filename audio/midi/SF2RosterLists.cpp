@@ -1,4 +1,5 @@
 // The instrument lists of soundfonts: one record line per preset, classified by its name.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -26,10 +27,13 @@ std::vector<char> withoutTrailingBackslashes(const char* text)
     return kept;
 }
 
-// A value between double quotes, its quotes and line breaks escaped.
+// A value between double quotes: its quotes escaped, which the instrument library undoes,
+// and its line breaks as spaces, since the library keeps the other backslashes of a value as
+// they stand (Windows paths hold "\n" and "\r").
 PString quotedValue(const char* text)
 {
-    const std::vector<char> kept = withoutTrailingBackslashes(text);
+    std::vector<char> kept = withoutTrailingBackslashes(text);
+    std::replace_if(kept.begin(), kept.end(), [](char byte) { return byte == '\r' || byte == '\n'; }, ' ');
     std::vector<char> escaped(2 * kept.size() + 1);
     EscapeRecordText(kept.data(), escaped.data(), int32(escaped.size()));
     return PString(escaped.data());

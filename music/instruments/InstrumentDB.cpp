@@ -2,6 +2,7 @@
 #include "music/instruments/InstrumentDB.h"
 
 #include <cstring>
+#include <string>
 
 #include "music/databases/RecordFile.h"
 #include "music/instruments/InstrumentOutput.h"
@@ -41,6 +42,33 @@ int32 lastSeparator(const PString& path)
     const int32 backslash = path.LastIndexOfChar('\\');
     const int32 slash = path.LastIndexOfChar('/');
     return backslash > slash ? backslash : slash;
+}
+
+// A preset's name or soundfont path; -1 when the line has no such field. Between double
+// quotes a backslash-quote stands for a quote, as the record scanner reads it when it looks
+// for the field's end: the soundfont lists and WriteRecord write the quotes of a path so.
+// Every other backslash stands for itself, as in the Windows paths of older lists
+// ("D:\new\rock.sf2").
+status_t readText(const RecordFile& line, const char* key, PString* out)
+{
+    if (line.GetPString(key, out) != P_OK)
+        return P_ERROR;
+    const char* lineEnd = line.GetLineEnd();
+    const char* field = line.FindField(key);
+    const void* equals = field != nullptr ? std::memchr(field, '=', size_t(lineEnd - field)) : nullptr;
+    const char* p = equals != nullptr ? static_cast<const char*>(equals) + 1 : lineEnd;
+    while (p < lineEnd && (*p == ' ' || *p == '\t'))
+        ++p;
+    if (p >= lineEnd || *p != '"')
+        return P_OK;
+    std::string text;
+    for (++p; p < lineEnd && *p != '"'; ++p) {
+        if (*p == '\\' && p + 1 < lineEnd && p[1] == '"')
+            ++p;
+        text.push_back(*p);
+    }
+    out->SetChars(text.data(), int32(text.size()));
+    return P_OK;
 }
 
 } // namespace
@@ -130,7 +158,7 @@ int8 InstrumentDB::ParseRecord(Record2* record, RecordFile* line)
     if (base != kRecordTaken)
         return base;
     auto instrument = std::make_unique<Instrument>();
-    if (line->GetPString("name", &instrument->name) != P_OK)
+    if (readText(*line, "name", &instrument->name) != P_OK)
         return kStopFile;
     char kind[16] = "";
     line->GetString("kind", kind, int32(sizeof(kind)));
@@ -139,7 +167,7 @@ int8 InstrumentDB::ParseRecord(Record2* record, RecordFile* line)
     if (std::strcmp(kind, "SF2") == 0) {
         instrument->kind = Instrument::kKindSoundfont;
         PString path;
-        if (line->GetPString("file", &path) != P_OK)
+        if (readText(*line, "file", &path) != P_OK)
             return kRecordSkipped;
         PString folder;
         const int32 separator = lastSeparator(path);
@@ -209,8 +237,12 @@ int8 InstrumentDB::WriteRecord(Record2* record, RecordFile* writer)
         }
     }
     writer->SetString("name", instrument->name.String());
-    if (instrument->kind == Instrument::kKindSoundfont)
-        writer->SetString("_file", soundfontPath(*instrument).String());
+    if (instrument->kind == Instrument::kKindSoundfont) {
+        // A quote of the path is kept escaped (readText undoes it); a line break cannot be
+        // kept on the record's one line and becomes a space, as in SetString.
+        const PString path = soundfontPath(*instrument).ReplaceChar('\r', ' ').ReplaceChar('\n', ' ');
+        writer->SetStringEscaped("_file", path.String());
+    }
     writer->SetString("kind", kindText(*instrument));
     if (hasPluginChunk(*instrument)) {
         writer->SetString("_chunk", instrument->chunk.String());

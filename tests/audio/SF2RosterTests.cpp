@@ -1,7 +1,8 @@
 // The soundfont roster with TimGM6mb and a one-preset soundfont made here: preset counts
 // against fluidsynth's listing, the info texts, the generated instrument lists read back by the
-// instrument library (where they land, an existing one kept, odd folder names escaped), the
-// folder scans, the progress reports, and the roster stored in settings and read back.
+// instrument library (where they land, an existing one kept, odd folder and preset names read
+// back and saved again as written), the folder scans, the progress reports, and the roster
+// stored in settings and read back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,13 +197,60 @@ TEST(SF2Roster, OddFolderAndPresetNamesStayInsideTheirValues)
     EXPECT_EQ(flute->program, 73);
     EXPECT_STREQ(flute->category.String(), "Pipe");
     EXPECT_EQ(flute->function, 1);
-    // The instrument library reads the path as written, without undoing the escapes: the
-    // record stays whole, the folder text ends at the escaped quote.
+    // The quotes of the folder stay escaped inside the value; its line break cannot stay on the
+    // record's line and is a space.
     const std::string list = ReadFile(bed.defaultList("one.sf2"));
-    EXPECT_NE(list.find("_file=\"" + bed.temp.Path() + "/Odd \\\"quoted\\\"\\rfolder/one.sf2\"; kind=SF2; _program=73;"),
+    EXPECT_NE(list.find("_file=\"" + bed.temp.Path() + "/Odd \\\"quoted\\\" folder/one.sf2\"; kind=SF2; _program=73;"),
         std::string::npos)
         << list;
     EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 3) << "title, format and one record";
+    const PString* folderRead = InstrumentOutput::Current()->SoundfontFolderAt(flute->soundfontFolder);
+    ASSERT_NE(folderRead, nullptr);
+    EXPECT_EQ(std::string(folderRead->String()), bed.temp / "Odd \"quoted\" folder");
+}
+
+TEST(SF2Roster, PresetNamesAndPathsReadBackAsTheListWroteThem)
+{
+    // A one-preset list the roster makes, read by the instrument library, saved by it and read
+    // again: each time the preset's name and its soundfont's path. Quotes, commas, semicolons and
+    // backslashes come back as they were (a Windows-like "\n" too); line breaks, which cannot
+    // stay on the record's line, as spaces; quotes in names as "'", as the roster cleans names.
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::string name;
+        std::string folderRead;
+        std::string nameRead;
+    };
+    const std::vector<Case> cases = {
+        {"quotes", "Odd \"quoted\" fonts", "Flute \"solo\"", "Odd \"quoted\" fonts", "Flute 'solo'"},
+        {"separators", "a, b; c=d", "Pad, warm; soft", "a, b; c=d", "Pad, warm; soft"},
+        {"backslashes", "D:\\new\\rock", "Bass\\nylon\\r", "D:\\new\\rock", "Bass\\nylon\\r"},
+        {"a backslash before a quote", "x\\\"y", "Horn", "x\\\"y", "Horn"},
+        {"line breaks", "two\nlines\r", "Choir\r\nAahs", "two lines ", "Choir  Aahs"},
+    };
+    for (const Case& c : cases) {
+        RosterBed bed;
+        const std::string lists = bed.temp / "lists";
+        fs::create_directories(lists);
+        const std::string path = lists + "/" + c.folder + "/font.sf2";
+        const std::vector<SoundfontPreset> presets = {{PString(c.name.c_str()), 0, 5}};
+        WriteFile(lists + "/Custom_Odd.tfINST",
+            SF2Roster::InstrumentListText(presets, path.c_str(), "#Instruments generated from soundfont:\r\n").String());
+        for (const char* pass : {"as the roster wrote it", "as the library saved it"}) {
+            InstrumentDB library(lists.c_str());
+            ASSERT_EQ(library.CountRecords(), 1) << c.what << ", " << pass;
+            const auto* preset = static_cast<const Instrument*>(library.GetRecord(0)->object);
+            EXPECT_EQ(std::string(preset->name.String()), c.nameRead) << c.what << ", " << pass;
+            EXPECT_EQ(preset->program, 5) << c.what << ", " << pass;
+            EXPECT_STREQ(preset->file.String(), "font.sf2") << c.what << ", " << pass;
+            const PString* folder = InstrumentOutput::Current()->SoundfontFolderAt(preset->soundfontFolder);
+            ASSERT_NE(folder, nullptr) << c.what << ", " << pass;
+            EXPECT_EQ(std::string(folder->String()), lists + "/" + c.folderRead) << c.what << ", " << pass;
+            // Saved when the library goes.
+            library.MarkRecordDirty(library.GetRecord(0));
+        }
+    }
 }
 
 TEST(SF2Roster, FindSoundfontFilesByEndingAndHeadThreeLevelsDeepSkippingDotFolders)
