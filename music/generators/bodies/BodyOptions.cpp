@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "core/Saturate.h"
+#include "music/phrases/PhraseApplyTarget.h"
 #include "music/phrases/PhraseController.h"
+#include "music/phrases/PhraseInstance.h"
 
 float ReadOption(const PhraseController& controller, int32 index, int32 tick)
 {
@@ -42,6 +44,14 @@ int32 ReadOptionIndex(const PhraseController& controller, int32 index, int32 tic
 int32 BodyGenerationLength(const PhraseController& controller, PhraseInstance* instance, const HarmonyContext* harmony)
 {
     return std::clamp(controller.GetGenerationLength(instance, harmony), 0, kMaxGenerationLength);
+}
+
+BodyPlace BodyPlaceOf(const PhraseController& controller, PhraseApplyTarget target, const HarmonyContext* harmony)
+{
+    PhraseInstance* instance = target.Instance();
+    if (instance == nullptr)
+        return BodyPlace{};
+    return BodyPlace{instance, BodyGenerationLength(controller, instance, harmony), instance->GetPosition()};
 }
 
 rnd_context SeededRandomCopy(PhraseController& controller, int32 slot)

@@ -9,6 +9,7 @@
 #include "music/notes/PhraseNoteEvent.h"
 
 class HarmonyContext;
+class PhraseApplyTarget;
 class PhraseController;
 class PhraseInstance;
 
@@ -26,6 +27,15 @@ int32 ReadOptionInt(const PhraseController& controller, int32 index, int32 tick)
 int32 ReadOptionIndex(const PhraseController& controller, int32 index, int32 tick);
 // The generation length kept within 0..kMaxGenerationLength.
 int32 BodyGenerationLength(const PhraseController& controller, PhraseInstance* instance, const HarmonyContext* harmony);
+// Where a body generates: the phrase the target names (null, and the rest 0, when it names
+// none), the generation length (BodyGenerationLength) and the phrase's position, the tick at
+// which its options are read.
+struct BodyPlace {
+    PhraseInstance* instance = nullptr;
+    int32 length = 0;
+    int32 at = 0;
+};
+BodyPlace BodyPlaceOf(const PhraseController& controller, PhraseApplyTarget target, const HarmonyContext* harmony);
 // A copy of the slot's random state (the slot clamped to the controller's), seeded first when
 // the slot has none: the body draws from the copy, so the stored state never advances. An
 // unseeded state for a controller without slots.

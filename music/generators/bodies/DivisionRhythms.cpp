@@ -133,11 +133,9 @@ void InitializeSimpleDivisions(PhraseDef* definition)
 
 void ApplySimpleDivisions(PhraseController* controller, PhraseApplyTarget target, HarmonyContext* harmony)
 {
-    PhraseInstance* instance = target.Instance();
+    const auto [instance, length, at] = BodyPlaceOf(*controller, target, harmony);
     if (instance == nullptr)
         return;
-    const int32 length = BodyGenerationLength(*controller, instance, harmony);
-    const int32 at = instance->GetPosition();
     const int32 barTicks = harmony != nullptr ? harmony->TimeSignature.GetTicksPerBar() : 1024;
     const int32 index = std::min(ReadOptionIndex(*controller, kDivisionSlot, at), kDivisionCount - 1);
     const int32 division = simpleDivisionTicks(barTicks)[size_t(std::max(index, 0))];
@@ -173,11 +171,10 @@ void InitializeToggleDivisions(PhraseDef* definition)
 
 void ApplyToggleDivisions(PhraseController* controller, PhraseApplyTarget target, HarmonyContext* harmony)
 {
-    PhraseInstance* instance = target.Instance();
+    const auto [instance, length, at] = BodyPlaceOf(*controller, target, harmony);
     if (instance == nullptr)
         return;
-    const int32 length = BodyGenerationLength(*controller, instance, harmony);
-    uint32 mask = uint32(ReadOptionIndex(*controller, 0, instance->GetPosition())) & 0xFF;
+    uint32 mask = uint32(ReadOptionIndex(*controller, 0, at)) & 0xFF;
 
     int32 straight = 0;
     for (int32 bit = 7; bit >= 0 && straight == 0; bit--) {
@@ -228,11 +225,9 @@ void InitializeRetroRhythm(PhraseDef* definition)
 
 void ApplyRetroRhythm(PhraseController* controller, PhraseApplyTarget target, HarmonyContext* harmony)
 {
-    PhraseInstance* instance = target.Instance();
+    const auto [instance, length, at] = BodyPlaceOf(*controller, target, harmony);
     if (instance == nullptr)
         return;
-    const int32 length = BodyGenerationLength(*controller, instance, harmony);
-    const int32 at = instance->GetPosition();
     uint32 mask = uint32(ReadOptionIndex(*controller, kPatternsSlot, at)) & 0x1F;
     if (mask == 0)
         mask = 1;

@@ -89,11 +89,9 @@ void InitializeEuclideanRhythm(PhraseDef* definition)
 
 void ApplyEuclideanRhythm(PhraseController* controller, PhraseApplyTarget target, HarmonyContext* harmony)
 {
-    PhraseInstance* instance = target.Instance();
+    const auto [instance, length, at] = BodyPlaceOf(*controller, target, harmony);
     if (instance == nullptr)
         return;
-    const int32 length = BodyGenerationLength(*controller, instance, harmony);
-    const int32 at = instance->GetPosition();
     const int32 steps = std::clamp(ReadOptionIndex(*controller, kStepsSlot, at), 1, EuclideanPattern::kMaxSteps);
     const int32 pulses = pulsesFor(steps, ReadOption(*controller, kDensitySlot, at));
     const int32 offset = ReadOptionInt(*controller, kOffsetSlot, at);
@@ -136,11 +134,9 @@ void InitializeSmoothRhythm(PhraseDef* definition)
 
 void ApplySmoothRhythm(PhraseController* controller, PhraseApplyTarget target, HarmonyContext* harmony)
 {
-    PhraseInstance* instance = target.Instance();
+    const auto [instance, length, at] = BodyPlaceOf(*controller, target, harmony);
     if (instance == nullptr)
         return;
-    const int32 length = BodyGenerationLength(*controller, instance, harmony);
-    const int32 at = instance->GetPosition();
     int32 lowest = std::clamp(ReadOptionIndex(*controller, kShortestSlot, at), 0, 5);
     int32 highest = std::clamp(ReadOptionIndex(*controller, kLongestSlot, at), 0, 5) + 1;
     if (lowest > highest)

@@ -119,11 +119,9 @@ void InitializeModernRhythmPatterns(PhraseDef* definition)
 
 void ApplyModernRhythmPatterns(PhraseController* controller, PhraseApplyTarget target, HarmonyContext* harmony)
 {
-    PhraseInstance* instance = target.Instance();
+    const auto [instance, length, at] = BodyPlaceOf(*controller, target, harmony);
     if (instance == nullptr)
         return;
-    const int32 length = BodyGenerationLength(*controller, instance, harmony);
-    const int32 at = instance->GetPosition();
     const int32 cycle = ReadOptionInt(*controller, kComplexitySlot, at) == 1 ? 2048 : 1024;
     const bool sixteenths = ReadOptionInt(*controller, kNotesSlot, at) == 1;
     rnd_context random = SeededRandomCopy(*controller, 0);
@@ -182,11 +180,9 @@ void InitializeModernIrregularRhythm(PhraseDef* definition)
 
 void ApplyModernIrregularRhythm(PhraseController* controller, PhraseApplyTarget target, HarmonyContext* harmony)
 {
-    PhraseInstance* instance = target.Instance();
+    const auto [instance, length, at] = BodyPlaceOf(*controller, target, harmony);
     if (instance == nullptr)
         return;
-    const int32 length = BodyGenerationLength(*controller, instance, harmony);
-    const int32 at = instance->GetPosition();
     const int32 division = kDivisions[size_t(std::clamp(ReadOptionIndex(*controller, kDivisionSlot, at), 0, 3))];
     const uint32 mask = uint32(ReadOptionIndex(*controller, kDivUsedSlot, at)) & 0xFF;
     const int32 longNote = std::clamp(ReadOptionIndex(*controller, kLongNoteSlot, at), 0, 3);

@@ -199,11 +199,9 @@ void InitializeModernRandomRhythm(PhraseDef* definition)
 
 void ApplyModernRandomRhythm(PhraseController* controller, PhraseApplyTarget target, HarmonyContext* harmony)
 {
-    PhraseInstance* instance = target.Instance();
+    const auto [instance, length, at] = BodyPlaceOf(*controller, target, harmony);
     if (instance == nullptr)
         return;
-    const int32 length = BodyGenerationLength(*controller, instance, harmony);
-    const int32 at = instance->GetPosition();
     const float density = ReadOption(*controller, kDensitySlot, at);
     const bool complex = ReadOptionInt(*controller, kComplexitySlot, at) == 1;
     const bool sixteenths = ReadOptionInt(*controller, kNotesSlot, at) == 1;

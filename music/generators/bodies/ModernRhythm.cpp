@@ -166,11 +166,9 @@ void InitializeModernRhythm(PhraseDef* definition)
 
 void ApplyModernRhythm(PhraseController* controller, PhraseApplyTarget target, HarmonyContext* harmony)
 {
-    PhraseInstance* instance = target.Instance();
+    const auto [instance, length, at] = BodyPlaceOf(*controller, target, harmony);
     if (instance == nullptr)
         return;
-    const int32 length = BodyGenerationLength(*controller, instance, harmony);
-    const int32 at = instance->GetPosition();
     const int32 divide = std::clamp(ReadOptionIndex(*controller, kDivideSlot, at), 0, 4);
     int32 leadIns = std::clamp(ReadOptionIndex(*controller, kLeadInSlot, at), 0, 3);
     const bool removeSixteenths = ReadOptionInt(*controller, kRemoveSlot, at) == 1;

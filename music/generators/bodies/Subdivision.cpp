@@ -126,13 +126,9 @@ void InitializeSubdivision(PhraseDef* definition)
 
 void ApplySubdivision(PhraseController* controller, PhraseApplyTarget target, HarmonyContext* harmony)
 {
-    PhraseInstance* instance = target.Instance();
-    if (instance == nullptr)
+    const auto [instance, length, at] = BodyPlaceOf(*controller, target, harmony);
+    if (instance == nullptr || length == 0)
         return;
-    const int32 length = BodyGenerationLength(*controller, instance, harmony);
-    if (length == 0)
-        return;
-    const int32 at = instance->GetPosition();
     const int32 mode = ReadOptionInt(*controller, kModeSlot, at);
     const int32 count = ReadOptionInt(*controller, kCountSlot, at);
     rnd_context random = SeededRandomCopy(*controller, kRandomSlot);

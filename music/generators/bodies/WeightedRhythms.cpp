@@ -121,11 +121,9 @@ void InitializeGenericRhythm(PhraseDef* definition)
 
 void ApplyGenericRhythm(PhraseController* controller, PhraseApplyTarget target, HarmonyContext* harmony)
 {
-    PhraseInstance* instance = target.Instance();
+    const auto [instance, length, at] = BodyPlaceOf(*controller, target, harmony);
     if (instance == nullptr)
         return;
-    const int32 length = BodyGenerationLength(*controller, instance, harmony);
-    const int32 at = instance->GetPosition();
     // A density past the option's range would ask for millions of notes on the first slot.
     const int32 count = noteCount(ReadOptionInRange(*controller, 0, at), length / 256);
     static constexpr uint32 kPlacements[] = {0x100, 0x101, 0x103, 0x107};
@@ -166,12 +164,10 @@ void InitializeProbabilisticRhythm(PhraseDef* definition)
 
 void ApplyProbabilisticRhythm(PhraseController* controller, PhraseApplyTarget target, HarmonyContext* harmony)
 {
-    PhraseInstance* instance = target.Instance();
+    static constexpr int32 kSteps[] = {64, 128, 256, 512, 768, 1024, 1536, 2048};
+    const auto [instance, length, at] = BodyPlaceOf(*controller, target, harmony);
     if (instance == nullptr)
         return;
-    static constexpr int32 kSteps[] = {64, 128, 256, 512, 768, 1024, 1536, 2048};
-    const int32 length = BodyGenerationLength(*controller, instance, harmony);
-    const int32 at = instance->GetPosition();
     const int32 division = std::clamp(ReadOptionIndex(*controller, 0, at), 0, 7);
     const int32 step = kSteps[division];
     const int32 slots = std::max(1, length / step);
