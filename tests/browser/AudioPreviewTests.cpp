@@ -13,13 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "browser/ContentPreviews.h"
 #include "browser/UIAudioContents.h"
-#include "extract/AudioExtractors.h"
 #include "platform/AudioOutput.h"
 #include "tests/app/AppRuns.h"
 #include "tests/audio/AudioFixtures.h"
-#include "tests/browser/FileListRowFixture.h"
+#include "tests/browser/PreviewRowsFixture.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/window/UIWindowGuards.h"
@@ -100,45 +98,8 @@ protected:
     }
 };
 
-struct AudioRows : FileListFixture {
-    AudioRows(const std::string& folder, const std::vector<std::string>& names)
-        : FileListFixture({{FileHeaders::kName, 120}, {FileHeaders::kContent, 400}}, PRect(0, 0, 600, 400),
-              folder.c_str())
-    {
-        RegisterContentPreviews();
-        UIWindowLocker locker(window, false);
-        for (const std::string& name : names) {
-            FileInfo& entry = addEntry(name.c_str());
-            entry.file_cache = this->folder->AddFileCache(name.c_str());
-            void* block = nullptr;
-            uint32 size = 0;
-            EXPECT_EQ(ExtractAudioContent((folder + "/" + name).c_str(), &block, &size, nullptr), 0) << name;
-            entry.file_cache->SetBlobTag("Content", 0, block, int32(size));
-            std::free(block);
-            UIFileListItem* row = addRow(entry);
-            row->SetVerticalZoom(40);
-            views.push_back(dynamic_cast<UIAudioContents*>(row->CellAt(1).element));
-            EXPECT_NE(views.back(), nullptr) << name;
-        }
-    }
-    ~AudioRows()
-    {
-        // A running window quits (and deletes itself) instead of being deleted.
-        if (running)
-            window->Quit();
-        if (running)
-            window = nullptr;
-    }
-    void start()
-    {
-        // Run sizes the window to this, not to the root's preferred size.
-        window->SetPlatformSize(600, 400);
-        window->Run();
-        running = true;
-    }
-    std::vector<UIAudioContents*> views;
-    bool running = false;
-};
+// Waveform rows 400 pixels wide and 40 high in a 600 by 400 window.
+constexpr PreviewRows::Layout kAudioRows{600, 400, 400, 40};
 
 TEST_F(AudioPreviewRuns, PreviewsPlayStopLoopAndHandOverInTheOutput)
 {
@@ -156,13 +117,13 @@ TEST_F(AudioPreviewRuns, PreviewsPlayStopLoopAndHandOverInTheOutput)
     DiskOutput output(raw);
 
     run([&](PlimoApp& app, PApplication&) {
-        AudioRows f(folder, {"sine.wav", "long.wav", "short.wav"});
+        PreviewRows f(folder, {"sine.wav", "long.wav", "short.wav"}, kAudioRows);
         ASSERT_EQ(f.views.size(), 3u);
         f.start();
-        f.draw();
-        UIAudioContents* sine = f.views[0];
-        UIAudioContents* longer = f.views[1];
-        UIAudioContents* shorter = f.views[2];
+        UIAudioContents* sine = f.audio(0);
+        UIAudioContents* longer = f.audio(1);
+        UIAudioContents* shorter = f.audio(2);
+        ASSERT_TRUE(sine != nullptr && longer != nullptr && shorter != nullptr);
 
         // The waveforms: a second of sine is an envelope (peak and RMS), a tenth of a
         // second sample data; the buttons sit in the top-left corner.
@@ -242,11 +203,12 @@ TEST_F(AudioPreviewRuns, PreviewsPlayStopLoopAndHandOverInTheOutput)
         click(f.window, centre(shorter->LoopButton()));
         ASSERT_TRUE(WaitUntil([&] { return shorter->LoopButton()->Value() == 0; }));
         for (int32 delay : {60, 90, 110, 140}) {
-            AudioRows again(folder, {"short.wav"});
+            PreviewRows again(folder, {"short.wav"}, kAudioRows);
             again.start();
-            again.draw();
-            click(again.window, centre(again.views[0]->PlayButton()));
-            ASSERT_TRUE(WaitUntil([&] { return again.views[0]->PlayButton()->Value() == 1; }));
+            UIAudioContents* view = again.audio(0);
+            ASSERT_NE(view, nullptr);
+            click(again.window, centre(view->PlayButton()));
+            ASSERT_TRUE(WaitUntil([&] { return view->PlayButton()->Value() == 1; }));
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
             {
                 UIWindowLocker locker(again.window, false);

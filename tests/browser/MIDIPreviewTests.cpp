@@ -21,12 +21,10 @@
 #include "audio/devices/AudioMixer.h"
 #include "audio/midi/SongPlayer.h"
 #include "audio/midi/SoundfontSynth.h"
-#include "browser/ContentPreviews.h"
 #include "browser/UIAudioContents.h"
 #include "browser/UIMIDIContents.h"
 #include "draw/ColorOKLab.h"
 #include "draw/UIColorManager.h"
-#include "extract/AudioExtractors.h"
 #include "extract/MIDIExtractors.h"
 #include "music/instruments/Instrument.h"
 #include "music/instruments/InstrumentDB.h"
@@ -39,7 +37,7 @@
 #include "platform/ManualAudioOutput.h"
 #include "tests/app/AppRuns.h"
 #include "tests/audio/AudioFixtures.h"
-#include "tests/browser/FileListRowFixture.h"
+#include "tests/browser/PreviewRowsFixture.h"
 #include "tests/support/WaitUntil.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UILabel.h"
@@ -162,53 +160,8 @@ public:
     std::vector<PMessage> drops;
 };
 
-// Rows whose Content cells are the previews the table makes of the files' extracted blocks.
-struct PreviewRows : FileListFixture {
-    PreviewRows(const std::string& folder, const std::vector<std::string>& names)
-        : FileListFixture({{FileHeaders::kName, 120}, {FileHeaders::kContent, 460}}, PRect(0, 0, 600, 600),
-              folder.c_str())
-    {
-        RegisterContentPreviews();
-        UIWindowLocker locker(window, false);
-        for (const std::string& name : names) {
-            FileInfo& entry = addEntry(name.c_str());
-            entry.file_cache = this->folder->AddFileCache(name.c_str());
-            void* block = nullptr;
-            uint32 size = 0;
-            const std::string path = folder + "/" + name;
-            const bool wave = name.ends_with(".wav");
-            EXPECT_EQ(wave ? ExtractAudioContent(path.c_str(), &block, &size, nullptr)
-                           : ExtractMIDIContent(path.c_str(), &block, &size, nullptr),
-                0)
-                << name;
-            entry.file_cache->SetBlobTag("Content", 0, block, int32(size));
-            std::free(block);
-            UIFileListItem* row = addRow(entry);
-            row->SetVerticalZoom(60);
-            rows.push_back(row);
-            views.push_back(row->CellAt(1).element);
-        }
-    }
-    ~PreviewRows()
-    {
-        // A running window quits (and deletes itself) instead of being deleted.
-        if (running)
-            window->Quit();
-        if (running)
-            window = nullptr;
-    }
-    UIMIDIContents* midi(size_t index) const { return dynamic_cast<UIMIDIContents*>(views[index]); }
-    void start()
-    {
-        window->SetPlatformSize(600, 600);
-        window->Run();
-        running = true;
-        draw();
-    }
-    std::vector<UIFileListItem*> rows;
-    std::vector<UIElement*> views;
-    bool running = false;
-};
+// Preview rows 460 pixels wide and 60 high in a 600 by 600 window.
+constexpr PreviewRows::Layout kMIDIRows{600, 600, 460, 60};
 
 // The record is read only when it holds its header and the block it announces and the block
 // reads back; otherwise the view is empty: no song, no track buttons, PLAY plays nothing.
@@ -353,7 +306,7 @@ TEST_F(MIDIPreviewRuns, TrackButtonsFollowTheChannelsAndTheNoteViewShowsTheWhole
     run([&](PlimoApp&, PApplication&) {
         std::vector<std::string> all = names;
         all.push_back("Song.mid");
-        PreviewRows f(folder, all);
+        PreviewRows f(folder, all, kMIDIRows);
         f.start();
         for (size_t index = 0; index < all.size(); index++) {
             SCOPED_TRACE(all[index]);
@@ -453,11 +406,11 @@ TEST_F(MIDIPreviewRuns, PlayLoopAndTheNotesDriveOnePlayerThatAnotherPreviewTakes
         "440", "vol", "0.5"});
     run([&](PlimoApp& app, PApplication&) {
         useSoundfont(app);
-        PreviewRows f(folder, {"city_blues_redfarn.mid", "Song.mid", "tone.wav"});
+        PreviewRows f(folder, {"city_blues_redfarn.mid", "Song.mid", "tone.wav"}, kMIDIRows);
         f.start();
         UIMIDIContents* blues = f.midi(0);
         UIMIDIContents* song = f.midi(1);
-        auto* wave = dynamic_cast<UIAudioContents*>(f.views[2]);
+        UIAudioContents* wave = f.audio(2);
         ASSERT_NE(blues, nullptr);
         ASSERT_NE(song, nullptr);
         ASSERT_NE(wave, nullptr);
@@ -527,7 +480,7 @@ TEST_F(MIDIPreviewRuns, TrackButtonsMuteSoloAndUnmuteAll)
     writeSong(folder + "/Song.mid");
     run([&](PlimoApp& app, PApplication&) {
         useSoundfont(app);
-        PreviewRows f(folder, {"Song.mid"});
+        PreviewRows f(folder, {"Song.mid"}, kMIDIRows);
         f.start();
         UIMIDIContents* view = f.midi(0);
         ASSERT_NE(view, nullptr);
@@ -590,7 +543,7 @@ TEST_F(MIDIPreviewRuns, WithoutASoundfontNothingPlaysAndTheSoundfontsListGivesTh
     writeSong(folder + "/Song.mid");
     run([&](PlimoApp& app, PApplication&) {
         app.Preferences().gmSoundfont.SetTo((fTemp / "missing.sf2").c_str());
-        PreviewRows f(folder, {"Song.mid"});
+        PreviewRows f(folder, {"Song.mid"}, kMIDIRows);
         f.start();
         UIMIDIContents* view = f.midi(0);
         ASSERT_NE(view, nullptr);
@@ -668,7 +621,7 @@ TEST_F(MIDIPreviewRuns, ATrackDragsOutAsItsOwnMIDIFile)
         EXPECT_EQ(std::filesystem::path(dragFolder).parent_path(), std::filesystem::path(GetTempFolder().String()));
         EXPECT_EQ(std::filesystem::status(dragFolder).permissions(), std::filesystem::perms::owner_all);
 
-        PreviewRows f(folder, {"Song.mid", tooLong});
+        PreviewRows f(folder, {"Song.mid", tooLong}, kMIDIRows);
         auto* target = new TestWindow(PRect(700, 0, 900, 200), "target");
         auto* drop = new DropElement();
         {
@@ -753,7 +706,7 @@ TEST_F(MIDIPreviewRuns, DetachedOrDestroyedViewsLeaveNoPlayer)
     run([&](PlimoApp& app, PApplication&) {
         useSoundfont(app);
         {
-            PreviewRows f(folder, {"Song.mid"});
+            PreviewRows f(folder, {"Song.mid"}, kMIDIRows);
             f.start();
             UIMIDIContents* view = f.midi(0);
             click(f.window, centre(view->PlayButton()));
@@ -783,7 +736,7 @@ TEST_F(MIDIPreviewRuns, DetachedOrDestroyedViewsLeaveNoPlayer)
         // bars at 120 bpm are 400 blocks of 480 frames.
         for (int32 blocksBeforeEnd : {0, 2, 5, 12}) {
             SCOPED_TRACE(blocksBeforeEnd);
-            PreviewRows f(folder, {"Song.mid"});
+            PreviewRows f(folder, {"Song.mid"}, kMIDIRows);
             f.start();
             UIMIDIContents* view = f.midi(0);
             click(f.window, centre(view->PlayButton()));
