@@ -53,6 +53,23 @@ std::vector<std::string> played(Song& song, Track& track)
     return notes;
 }
 
+// A 4096-tick song whose first track, the source, plays a chord-root phrase over its first
+// 1024 ticks, and a ghost of that track.
+struct SourceAndGhost {
+    SourceAndGhost()
+    {
+        ShapeSong(song, 4096);
+        source = AddPlainTrack(song);
+        ChordRootPhrase(*source, 0, 1024);
+        source->InvalidateAll(true);
+        ghost = song.CreateGhostTrack(source, false);
+    }
+    TrackRecordLibraries libraries;
+    Song song;
+    Track* source = nullptr;
+    Track* ghost = nullptr;
+};
+
 TEST(SongTrackCopies, PasteBeforeAnyCopyThenRepeatedly)
 {
     TrackRecordLibraries libraries;
@@ -138,13 +155,10 @@ TEST(SongTrackCopies, ACopyPlaysWhatItsOriginalPlays)
         {"a source with a ghost, its copy cut and pasted", Original::SourceWithGhost, true},
     };
     for (const Case& c : cases) {
-        TrackRecordLibraries libraries;
-        Song song;
-        ShapeSong(song, 4096);
-        Track* source = AddPlainTrack(song);
-        ChordRootPhrase(*source, 0, 1024);
-        source->InvalidateAll(true);
-        Track* ghost = song.CreateGhostTrack(source, false);
+        SourceAndGhost bed;
+        Song& song = bed.song;
+        Track* source = bed.source;
+        Track* ghost = bed.ghost;
         Track* plain = AddPlainTrack(song);
         ChordRootPhrase(*plain, 2048, 512);
         plain->InvalidateAll(true);
@@ -235,13 +249,10 @@ TEST(SongGhostTracks, AGhostPlaysWhatItsSourcePlays)
         {"pasted back after its source changed", true, true},
     };
     for (const Case& c : cases) {
-        TrackRecordLibraries libraries;
-        Song song;
-        ShapeSong(song, 4096);
-        Track* source = AddPlainTrack(song);
-        ChordRootPhrase(*source, 0, 1024);
-        source->InvalidateAll(true);
-        Track* ghost = song.CreateGhostTrack(source, false);
+        SourceAndGhost bed;
+        Song& song = bed.song;
+        Track* source = bed.source;
+        Track* ghost = bed.ghost;
         ASSERT_NE(ghost, nullptr) << c.what;
         EXPECT_EQ(played(song, *ghost).size(), 4u) << c.what;
         if (c.pasted) {
@@ -262,15 +273,13 @@ TEST(SongGhostTracks, AGhostPlaysWhatItsSourcePlays)
 
 TEST(SongGhostTracks, CuttingTheSourceLeavesItsGhostsWhatTheyPlayed)
 {
-    TrackRecordLibraries libraries;
-    Song song;
-    ShapeSong(song, 4096);
-    Track* source = AddPlainTrack(song);
-    ChordRootPhrase(*source, 0, 1024);
+    SourceAndGhost bed;
+    Song& song = bed.song;
+    Track* source = bed.source;
+    Track* ghost = bed.ghost;
+    ASSERT_NE(ghost, nullptr);
     ChordRootPhrase(*source, 2048, 512);
     source->InvalidateAll(true);
-    Track* ghost = song.CreateGhostTrack(source, false);
-    ASSERT_NE(ghost, nullptr);
     Track* ghostOfGhost = song.CreateGhostTrack(ghost, false);
     ASSERT_NE(ghostOfGhost, nullptr);
     const std::vector<std::string> expected = played(song, *source);
