@@ -168,12 +168,14 @@ void Song::DeleteTrack(int32 id)
     Track* track = DetachTrack(id);
     if (track == nullptr)
         return;
-    // Its ghost tracks would go on mirroring a track that is gone: they keep what they
-    // played as phrases of their own.
+    // Its ghost tracks, and the ghosts of its phrases on other tracks, would go on following
+    // what is gone: they keep what they played as phrases of their own.
     for (Track* other : tracks) {
         if (other->ghostOf == track)
             DetachGhostTrack(other);
     }
+    for (const PhraseInstance* phrase : track->phrases)
+        ReleaseGhosts(phrase, track);
     delete track;
 }
 

@@ -282,8 +282,15 @@ TEST(SongGhostTracks, CuttingTheSourceLeavesItsGhostsWhatTheyPlayed)
     source->InvalidateAll(true);
     Track* ghostOfGhost = song.CreateGhostTrack(ghost, false);
     ASSERT_NE(ghostOfGhost, nullptr);
+    // A phrase of another track that repeats the source's first phrase at its own place.
+    Track* other = AddPlainTrack(song);
+    PhraseInstance* repeat = PutPhrase(*other, 3072, 1024);
+    repeat->ghostOf = source->GetPhrase(0);
+    other->InvalidateAll(true);
     const std::vector<std::string> expected = played(song, *source);
     ASSERT_EQ(played(song, *ghost), expected);
+    const std::vector<std::string> repeated = played(song, *other);
+    ASSERT_FALSE(repeated.empty());
 
     song.CutTrack(source);
     EXPECT_EQ(ghost->ghostOf, nullptr) << "its source is gone";
@@ -291,6 +298,9 @@ TEST(SongGhostTracks, CuttingTheSourceLeavesItsGhostsWhatTheyPlayed)
     EXPECT_EQ(PositionsOf(*ghost), (std::vector<int32>{0, 2048}));
     EXPECT_EQ(played(song, *ghost), expected) << "phrases of its own";
     EXPECT_EQ(played(song, *ghostOfGhost), expected);
+    EXPECT_EQ(repeat->ghostOf, nullptr) << "its master is gone";
+    EXPECT_EQ(repeat->def.notes.CountEvents(), 4) << "notes of its own";
+    EXPECT_EQ(played(song, *other), repeated);
 
     Track* back = song.PasteTrack(nullptr);
     ASSERT_NE(back, nullptr);
