@@ -130,7 +130,8 @@ public:
     // Removes the first track with the id and hands it to the caller; null when none.
     Track* DetachTrack(int32 id);
     // As DetachTrack, then deletes the track; its ghost tracks keep what they played as
-    // phrases of their own (DetachGhostTrack).
+    // phrases of their own (DetachGhostTrack), and so do the phrases of other tracks that
+    // repeat its phrases (ReleaseGhosts).
     void DeleteTrack(int32 id);
     // No lock: for the destructor and the body reader.
     void DeleteAllTracks();
