@@ -121,6 +121,15 @@ void PhraseNoteEvent::CopyFrom(const PhraseNoteEvent& other)
     expression_curve.reset();
 }
 
+void PhraseNoteEvent::KeepAsCopied()
+{
+    if (curves && !curves->IsEmpty())
+        curves = std::make_unique<MIDICCCurveSet>(*curves);
+    else
+        curves.reset();
+    expression_curve.reset();
+}
+
 void PhraseNoteEvent::reinitialise(int32 newStart, int32 newLength, uint32 newFlags)
 {
     start = newStart;

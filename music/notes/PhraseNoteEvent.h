@@ -92,6 +92,10 @@ public:
     // Every field; the curve set becomes a deep copy when the other's holds a point (else
     // none), and the expression curve is never copied (this event's is dropped).
     void CopyFrom(const PhraseNoteEvent& other);
+    // What CopyFrom would have made of this event in place: the expression curve goes, a
+    // curve set without a point goes and one with a point becomes a private deep copy. An
+    // event moved and then passed through this equals a copy of the original.
+    void KeepAsCopied();
 
     // Re-initialisation: start and length from the arguments, offset 0, expr 1.0, level 255
     // unless given, note class 0, no articulations, no lanes, no curve set, no editor

@@ -2,6 +2,7 @@
 #include "music/notes/PhraseNoteList.h"
 
 #include <functional>
+#include <utility>
 
 #include "music/notes/PhraseNoteListPasses.h"
 
@@ -40,6 +41,22 @@ PhraseNoteList& PhraseNoteList::operator=(const PhraseNoteList& other)
         events = other.events;
     }
     return *this;
+}
+
+void PhraseNoteList::Swap(PhraseNoteList& other)
+{
+    std::swap(len, other.len);
+    std::swap(events, other.events);
+}
+
+void PhraseNoteList::TakeAsCopied(PhraseNoteList& other)
+{
+    if (&other != this) {
+        len = other.len;
+        events = std::move(other.events);
+    }
+    for (PhraseNoteEvent& event : events)
+        event.KeepAsCopied();
 }
 
 void PhraseNoteList::Clear()

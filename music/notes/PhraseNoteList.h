@@ -51,6 +51,11 @@ public:
     PhraseNoteList& operator=(const PhraseNoteList& other);
     ~PhraseNoteList() = default;
 
+    // The two lists trade their lengths and events; no event is copied or moved.
+    void Swap(PhraseNoteList& other);
+    // This list becomes what a copy of the other would be (PhraseNoteEvent::KeepAsCopied),
+    // taking its storage instead of copying it; the other is left empty.
+    void TakeAsCopied(PhraseNoteList& other);
     // Destroys every event and frees the storage; the length stays.
     void Clear();
     // Clear, then the length when it is not negative.
@@ -109,6 +114,9 @@ public:
     // it: what marking the span deleted, inserting each (InsertSorted without replacing) and
     // purging the deleted ones gives, in one pass instead of a scan per event.
     void ReplaceSpanInStartOrder(const PhraseNoteList& source, int32 from, int32 to);
+    // The same, the source's events moved in instead of copied (their expression curves and
+    // curve sets along); what is left of the source is for destroying or overwriting only.
+    void ReplaceSpanInStartOrder(PhraseNoteList&& source, int32 from, int32 to);
     void PurgeExcluded();
     // The events with NOTE_REMOVE.
     void RemoveMarkedEvents();
@@ -657,6 +665,9 @@ private:
     int32 mergeRepeats(bool selectedOnly, Merges merges);
     template <typename TickMap>
     void mapEventTimes(TickMap map);
+    // Both span replacements: the source's events in the span copied, or moved when the
+    // source may be taken from.
+    void replaceSpan(PhraseNoteList& source, int32 from, int32 to, bool moveIncoming);
     // Copies moved by shift, in order, until one starts at or after end.
     void insertShiftedUntil(const TArray<PhraseNoteEvent>& source, int32 shift, int64 end);
 };

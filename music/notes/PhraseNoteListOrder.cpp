@@ -100,20 +100,48 @@ void PhraseNoteList::PurgeDeleted()
 void PhraseNoteList::ReplaceSpanInStartOrder(const PhraseNoteList& source, int32 from, int32 to)
 {
     if (&source == this) {
-        const PhraseNoteList copy(source);
-        ReplaceSpanInStartOrder(copy, from, to);
+        PhraseNoteList copy(source);
+        replaceSpan(copy, from, to, true);
         return;
     }
+    // Only moving writes to the source.
+    replaceSpan(const_cast<PhraseNoteList&>(source), from, to, false);
+}
+
+void PhraseNoteList::ReplaceSpanInStartOrder(PhraseNoteList&& source, int32 from, int32 to)
+{
+    if (&source == this) {
+        PhraseNoteList copy(source);
+        replaceSpan(copy, from, to, true);
+        return;
+    }
+    replaceSpan(source, from, to, true);
+}
+
+void PhraseNoteList::replaceSpan(PhraseNoteList& source, int32 from, int32 to, bool moveIncoming)
+{
     const auto inSpan = [from, to](const PhraseNoteEvent& event) { return event.start >= from && event.start < to; };
     // Inserting one at a time keeps the incoming events in start order among themselves, ties
     // in the order they came; a deleted one would be purged without moving any other.
-    std::vector<const PhraseNoteEvent*> incoming;
-    for (const PhraseNoteEvent& event : source.events) {
+    std::vector<PhraseNoteEvent*> incoming;
+    for (PhraseNoteEvent& event : source.events) {
         if (inSpan(event) && event.flags != NOTE_DELETED)
             incoming.push_back(&event);
     }
-    std::stable_sort(incoming.begin(), incoming.end(),
-        [](const PhraseNoteEvent* a, const PhraseNoteEvent* b) { return a->start < b->start; });
+    const auto byStart = [](const PhraseNoteEvent* a, const PhraseNoteEvent* b) { return a->start < b->start; };
+    const bool inOrder = std::is_sorted(incoming.begin(), incoming.end(), byStart);
+    // Nothing of this list stays and every event of the source comes in, in start order: the
+    // merge would give the source's events as they lie, so the source's storage is taken.
+    if (moveIncoming && inOrder && int32(incoming.size()) == source.events.Count()
+        && std::all_of(events.begin(), events.end(),
+            [&](const PhraseNoteEvent& event) { return event.flags == NOTE_DELETED || inSpan(event); })) {
+        const int32 growthStep = events.GrowthStep();
+        events = std::move(source.events);
+        events.SetGrowthStep(growthStep);
+        return;
+    }
+    if (!inOrder)
+        std::stable_sort(incoming.begin(), incoming.end(), byStart);
     // Each incoming event goes before the first event left that starts after it; the events
     // passed for one incoming event start at or before every later one, so one forward walk
     // finds every place, whatever order the events left are in.
@@ -132,9 +160,12 @@ void PhraseNoteList::ReplaceSpanInStartOrder(const PhraseNoteList& source, int32
             merged.Add(std::move(event));
         }
     };
-    for (const PhraseNoteEvent* event : incoming) {
+    for (PhraseNoteEvent* event : incoming) {
         passKeptUpTo(event->start);
-        merged.Add(PhraseNoteEvent(*event));
+        if (moveIncoming)
+            merged.Add(std::move(*event));
+        else
+            merged.Add(PhraseNoteEvent(*event));
     }
     passKeptUpTo(INT64_MAX);
     events = std::move(merged);

@@ -11,9 +11,11 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "PhraseNoteListTestHelpers.h"
+#include "core/PBuffer.h"
 #include "core/RandomNumbers.h"
 #include "music/notes/MIDICCCurveSet.h"
 
@@ -36,6 +38,41 @@ void runPassCases(const std::vector<PassCase>& cases)
         PhraseNoteList list = MakePhraseList(c.length, c.before);
         c.pass(list);
         EXPECT_EQ(TimesOf(list), c.after) << c.name;
+    }
+}
+
+// Every field of every event as its record holds it, and which curves it carries.
+std::vector<uint8> recordOf(const PhraseNoteList& list)
+{
+    PBuffer buffer;
+    buffer.AddInt32(list.len);
+    for (const PhraseNoteEvent& event : list.events) {
+        event.Write(buffer);
+        buffer.AddUInt8(uint8((event.curves ? 1 : 0) | (event.expression_curve ? 2 : 0)));
+    }
+    return std::vector<uint8>(buffer.Data(), buffer.Data() + buffer.Position());
+}
+
+// Curves on some events: an expression curve, a curve set without points, one with a point.
+void addCurves(PhraseNoteList& list, std::mt19937& random)
+{
+    for (PhraseNoteEvent& event : list.events) {
+        if (event.flags == NOTE_DELETED)
+            continue;
+        switch (random() % 4) {
+        case 0:
+            event.MakeExpressionCurve(0);
+            break;
+        case 1:
+            event.curves = std::make_unique<MIDICCCurveSet>();
+            break;
+        case 2:
+            event.curves = std::make_unique<MIDICCCurveSet>();
+            event.curves->AddCurve(1, 1, false, -1)->InsertPoint(0, 0.5f, 0, 0, false);
+            break;
+        default:
+            break;
+        }
     }
 }
 
@@ -196,6 +233,92 @@ TEST(PhraseNoteListOrder, ReplacingASpanMatchesInsertingEachEvent)
         PhraseNoteList replaced = MakePhraseList(1024, before);
         replaced.ReplaceSpanInStartOrder(source, from, to);
         ASSERT_EQ(TimesOf(replaced), TimesOf(expected)) << "round " << round << ", span " << from << ".." << to;
+    }
+}
+
+// The moving replacement, once taken as a copy, against the copying one: every field and
+// curve alike. Half the rounds replace a span holding every event of both lists (the
+// moving form then takes the source's storage whole when the source is in order and has no
+// deleted event); curves ride on some events of both lists.
+TEST(PhraseNoteListOrder, ReplacingASpanByMovingGivesWhatCopyingGives)
+{
+    std::mt19937 random(17);
+    const auto randomList = [&random](int32 count, bool withDeleted) {
+        std::vector<TestEvent> events;
+        for (int32 i = 0; i < count; ++i) {
+            const bool deleted = withDeleted && random() % 6 == 0;
+            events.push_back({int32(random() % 24) - 2, int32(random() % 9), 40 + i, deleted ? NOTE_DELETED : NOTE_ABSOLUTE});
+        }
+        if (random() % 2 == 0) {
+            std::stable_sort(events.begin(), events.end(),
+                [](const TestEvent& a, const TestEvent& b) { return a.start < b.start; });
+        }
+        return events;
+    };
+    int32 wholeTakes = 0;
+    for (int32 round = 0; round < 2000; ++round) {
+        const bool wholeSpan = round % 2 == 0;
+        const int32 from = wholeSpan ? -2 : int32(random() % 24) - 2;
+        const int32 to = wholeSpan ? 22 : from + int32(random() % 14);
+        const std::vector<TestEvent> before = randomList(int32(random() % 12), random() % 2 == 0);
+        const std::vector<TestEvent> incoming = randomList(int32(random() % 12), random() % 2 == 0);
+        // The two forms get lists made alike, curves and all (copies would drop some).
+        const uint32 curveSeed = random();
+        const auto make = [curveSeed](PhraseNoteList& list, int32 length, const std::vector<TestEvent>& events,
+                              uint32 salt) {
+            std::mt19937 curves(curveSeed + salt);
+            list = MakePhraseList(length, events);
+            addCurves(list, curves);
+        };
+        PhraseNoteList copied, source;
+        make(copied, 1024, before, 0);
+        make(source, 1000, incoming, 1);
+        copied.ReplaceSpanInStartOrder(std::as_const(source), from, to);
+        PhraseNoteList expected;
+        expected.TakeAsCopied(copied);
+
+        PhraseNoteList moved, movedSource;
+        make(moved, 1024, before, 0);
+        make(movedSource, 1000, incoming, 1);
+        const PhraseNoteEvent* sourceStorage = movedSource.events.Items();
+        moved.ReplaceSpanInStartOrder(std::move(movedSource), from, to);
+        wholeTakes += moved.events.Items() == sourceStorage && sourceStorage != nullptr ? 1 : 0;
+        PhraseNoteList result;
+        result.TakeAsCopied(moved);
+        ASSERT_EQ(recordOf(result), recordOf(expected)) << "round " << round << ", span " << from << ".." << to;
+        ASSERT_EQ(moved.CountEvents(), 0) << "round " << round;
+    }
+    // The whole-storage take was met.
+    EXPECT_GT(wholeTakes, 20);
+}
+
+// Taking a list as copied gives every field and curve a copy has, leaves the other empty,
+// and keeps no expression curve and no curve set without points; a swap trades lengths and
+// events.
+TEST(PhraseNoteListOrder, TakingAListGivesWhatACopyGives)
+{
+    std::mt19937 random(5);
+    for (int32 round = 0; round < 200; ++round) {
+        std::vector<TestEvent> events;
+        for (int32 i = int32(random() % 20); i > 0; --i)
+            events.push_back({int32(random() % 500), int32(random() % 50), 30 + i, random() % 5 == 0 ? NOTE_DELETED : NOTE_ABSOLUTE});
+        PhraseNoteList list = MakePhraseList(512 + round, events);
+        addCurves(list, random);
+        const PhraseNoteList copy(list);
+        PhraseNoteList taken(7);
+        taken.TakeAsCopied(list);
+        ASSERT_EQ(recordOf(taken), recordOf(copy)) << "round " << round;
+        EXPECT_EQ(list.CountEvents(), 0) << "round " << round;
+        for (const PhraseNoteEvent& event : taken.events) {
+            EXPECT_EQ(event.expression_curve, nullptr) << "round " << round;
+            EXPECT_TRUE(event.curves == nullptr || !event.curves->IsEmpty()) << "round " << round;
+        }
+        PhraseNoteList other = MakePhraseList(3, {{1, 2, 61}});
+        const std::vector<uint8> takenBytes = recordOf(taken);
+        const std::vector<uint8> otherBytes = recordOf(other);
+        taken.Swap(other);
+        EXPECT_EQ(recordOf(other), takenBytes) << "round " << round;
+        EXPECT_EQ(recordOf(taken), otherBytes) << "round " << round;
     }
 }
 
