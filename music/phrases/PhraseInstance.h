@@ -279,6 +279,8 @@ public:
     // (marked, AppliedAfterSpans), in list order.
     void ApplyUnmarkedControllers(HarmonyContext* harmony);
     void ApplyMarkedControllers(HarmonyContext* harmony);
+    // Some variation is applied before the chord spans render.
+    bool HasUnmarkedControllers() const;
     void ApplyAccentExpression(int32 which);
     // A curve of the controller in the definition's curve set (made when missing), before
     // the curve at position - 1.

@@ -119,6 +119,12 @@ void PhraseInstance::ApplyMarkedControllers(HarmonyContext* harmony)
     applyVariations(harmony, true);
 }
 
+bool PhraseInstance::HasUnmarkedControllers() const
+{
+    return std::any_of(variations.begin(), variations.end(),
+        [](const PhraseController* v) { return (v->flags & PhraseControllerFlags::AppliedAfterSpans) == 0; });
+}
+
 void PhraseInstance::applyVariations(HarmonyContext* harmony, bool marked)
 {
     for (int32 i = 0; i < variations.Count(); ++i) {

@@ -3,10 +3,12 @@
 // the next phrase's note handed to a generator, automatic regeneration, and the upkeep calls.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/PBuffer.h"
 #include "core/PThread.h"
 #include "music/notes/TFMIDIEventList.h"
 #include "music/phrases/PhraseController.h"
@@ -383,4 +385,95 @@ TEST_F(RenderSong, FrozenWithReexpressionTheNotesSoundTheSame)
     ASSERT_FALSE(phrase->def.IsGenerator());
     track->RenderMIDIEvents(0, 1536, &list, false);
     EXPECT_EQ(noteOns(list), generated);
+}
+
+namespace {
+
+// Every field of the rendered notes, with the list's length.
+std::vector<uint8> renderedRecord(const PhraseInstance& phrase)
+{
+    PBuffer buffer;
+    buffer.AddInt32(phrase.workingNotes.len);
+    for (const PhraseNoteEvent& event : phrase.workingNotes.events)
+        event.Write(buffer);
+    return std::vector<uint8>(buffer.Data(), buffer.Data() + buffer.Position());
+}
+
+// A variation applied before the spans render: each note one tick longer.
+void lengthenEveryNote(PhraseController*, PhraseApplyTarget target, HarmonyContext*)
+{
+    if (PhraseInstance* phrase = target.Instance()) {
+        for (PhraseNoteEvent& event : phrase->workingNotes.events)
+            event.length += 1;
+    }
+}
+
+// A song of one line whose chord fragments all hold C major in C major, with one track
+// holding the phrase (with the lengthening variation when asked); the phrase rendered.
+std::vector<uint8> renderOverFragments(const std::vector<int32>& fragments, const PhraseNoteList& notes,
+    bool lengthened)
+{
+    TestChordTypes chordTypes;
+    Song song;
+    BuildSong(song, {{fragments}});
+    SongFragment* root = song.GetRootFragment();
+    root->scale.SetMajorOrMinor(0, false);
+    root->chord = triad(0);
+    for (int32 i = 0; i < int32(fragments.size()); ++i)
+        ChordOf(song, 0, 0, i)->chord = triad(0);
+    song.UpdateTree();
+    Track* track = AddPlainTrack(song);
+    PhraseInstance* phrase = PutPhrase(*track, 0, notes.len);
+    phrase->def.length = notes.len;
+    phrase->def.notes = notes;
+    if (lengthened) {
+        auto* variation = new PhraseController;
+        variation->apply = lengthenEveryNote;
+        phrase->variations.Add(variation);
+    }
+    track->InvalidateAll(false);
+    track->RenderDirty();
+    return renderedRecord(*phrase);
+}
+
+} // namespace
+
+// A phrase inside one fragment renders its notes on without keeping them aside; over three
+// fragments of the same chord each span starts again from them. Random phrases of chord
+// notes, scale degrees and absolute notes, with ties, deleted events and lists out of start
+// order, come out alike both ways; so do they with a variation that changes the notes
+// before the spans render (which the one fragment then keeps aside too).
+TEST(TrackRenderSpans, OneFragmentRendersAsSpansOfTheSameChordDo)
+{
+    std::mt19937 random(31);
+    for (int32 round = 0; round < 300; ++round) {
+        PhraseNoteList notes(1536);
+        for (int32 i = int32(random() % 40); i > 0; --i) {
+            const int32 start = int32(random() % 1536);
+            const int32 length = 1 + int32(random() % 700);
+            PhraseNoteEvent event;
+            switch (random() % 4) {
+            case 0:
+                event.Init(start, length, int32(random() % 5) - 1, int32(random() % 3) - 1, 0, int32(random() % 3) - 1);
+                break;
+            case 1:
+                event.Init(start, length, int32(random() % 9), int32(random() % 3) - 1, int32(random() % 3) - 1);
+                break;
+            case 2:
+                event.Set(start, length, 30 + int32(random() % 70), 1 + int32(random() % 127));
+                break;
+            default:
+                event.Set(start, length, 60, 90);
+                event.flags = NOTE_DELETED;
+                break;
+            }
+            notes.AppendEvent(event);
+        }
+        if (random() % 3 != 0)
+            notes.SortEvents();
+        const bool lengthened = round % 2 == 1;
+        const std::vector<uint8> spans = renderOverFragments({512, 512, 512}, notes, lengthened);
+        const std::vector<uint8> whole = renderOverFragments({1536}, notes, lengthened);
+        ASSERT_EQ(whole, spans) << "round " << round;
+    }
 }

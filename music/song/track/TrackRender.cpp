@@ -240,6 +240,14 @@ std::optional<Transposition> transposeMorpherBelowLimit(Track& track, PhraseInst
     return own;
 }
 
+// Every event left (deleted ones aside) starts in [from, to).
+bool startsInside(const PhraseNoteList& notes, int32 from, int32 to)
+{
+    return std::all_of(notes.events.begin(), notes.events.end(), [from, to](const PhraseNoteEvent& event) {
+        return event.flags == NOTE_DELETED || (event.start >= from && event.start < to);
+    });
+}
+
 } // namespace
 
 void Track::RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGhosts, bool firstPass,
@@ -273,22 +281,44 @@ void Track::RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGh
     const std::optional<Transposition> own
         = morphPass ? transposeMorpherBelowLimit(*this, phrase, fragment) : std::nullopt;
 
-    const PhraseNoteList original = phrase->workingNotes;
+    // Each fragment's span of the notes is rendered again from the notes as they are now, with
+    // the voicing and the unmarked controllers of its chord, the rest kept from before. Those
+    // notes are kept aside unless nothing can change them before the only span, which holds
+    // every one of them, starts again from them. The lists trade storage instead of being
+    // copied: the notes come out as copies would.
+    const bool ghostPass = hasGhosts && firstPass;
+    const bool oneSpanCoversAll = (singleFragment || fragment->position + fragment->length >= position + length)
+        && startsInside(phrase->workingNotes, fragment->position - position,
+            fragment->position + fragment->length - position);
+    const bool keepsOriginal = ghostPass || phrase->HasUnmarkedControllers() || !oneSpanCoversAll;
+    PhraseNoteList original;
+    if (keepsOriginal)
+        original = phrase->workingNotes;
     phrase->ApplyUnmarkedControllers(&harmony);
-    if (hasGhosts && firstPass) {
+    if (ghostPass) {
         RenderPhraseInstance(phrase, index, hasGhosts, false, false, false, false, rangeFrom, rangeTo);
         phrase->snapshotNotesB = phrase->workingNotes;
     }
 
     for (int32 tick = position; tick < position + length;) {
-        scratchNotes = phrase->workingNotes;
-        phrase->workingNotes = original;
+        const bool lastFragment = singleFragment || fragment->position + fragment->length >= position + length;
+        if (!keepsOriginal) {
+            // None of the notes before stays beside the span's.
+            scratchNotes.Clear();
+            scratchNotes.len = phrase->workingNotes.len;
+        } else {
+            scratchNotes.Swap(phrase->workingNotes);
+            if (lastFragment)
+                phrase->workingNotes.TakeAsCopied(original);
+            else
+                phrase->workingNotes = original;
+        }
         phrase->AddVoicingDoublings(&chord);
         phrase->ApplyUnmarkedControllers(&harmony);
         const int32 spanFrom = fragment->position - position;
         const int32 spanTo = fragment->position + fragment->length - position;
-        scratchNotes.ReplaceSpanInStartOrder(phrase->workingNotes, spanFrom, spanTo);
-        phrase->workingNotes = scratchNotes;
+        scratchNotes.ReplaceSpanInStartOrder(std::move(phrase->workingNotes), spanFrom, spanTo);
+        phrase->workingNotes.TakeAsCopied(scratchNotes);
         renderFragment(phrase, fragment, chord, scale, false);
         tick = fragment->position;
         if (singleFragment)
