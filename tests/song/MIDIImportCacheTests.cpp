@@ -88,6 +88,69 @@ TEST(MIDIImportCache, NotesAreCompactWhileTheyFit)
     EXPECT_TRUE(addTrack(empty, 0, "")->FitsCompact());
 }
 
+// Long tracks, written in blocks of notes, against the record laid out field by field: the
+// notes of each form, the track's fields, and a buffer that already holds bytes.
+TEST(MIDIImportCache, LongTracksAreLaidOutNoteByNote)
+{
+    struct Case {
+        const char* name;
+        int32 notes;
+        int64 firstTick;
+        int32 alreadyWritten;
+    };
+    const std::vector<Case> cases = {
+        {"compact, across two blocks", 2500, 0, 0},
+        {"full, across two blocks", 2500, 70000, 0},
+        {"compact, exactly one block", 1024, 0, 0},
+        {"compact, after bytes already in the buffer", 3000, 0, 5},
+        {"full, one note", 1, 1 << 20, 0},
+    };
+    const auto append = [](std::vector<uint8>& bytes, auto value) {
+        const auto* raw = reinterpret_cast<const uint8*>(&value);
+        bytes.insert(bytes.end(), raw, raw + sizeof value);
+    };
+    for (const Case& c : cases) {
+        MIDIFileImport import;
+        import.division = 480;
+        MIDIImportTrack* track = addTrack(import, 3, "Strings");
+        for (int32 i = 0; i < c.notes; ++i) {
+            track->notes.Add(MIDIImportNote{c.firstTick + i * 7, 100 + (i * 131) % 70000, 0x90, uint8(i % 128),
+                uint8((i * 5) % 128)});
+        }
+        std::vector<uint8> expected = {'f', 'D', 'I', 'M', 1, 0, 0, 0};
+        append(expected, import.tempo);
+        expected.insert(expected.end(), {import.numerator, import.denominator, import.format, import.trackCount});
+        for (const int32 value : {import.division, import.length, import.firstQuarter, import.endQuarter, 1})
+            append(expected, value);
+        expected.insert(expected.end(), {'t', 'D', 'I', 'M', 1, 0, 0, 0, 3, 0xFF, 0});
+        expected.insert(expected.end(), {'S', 't', 'r', 'i', 'n', 'g', 's', 0});
+        const bool compact = c.firstTick + int64(c.notes) * 7 < 65536;
+        expected.push_back(compact ? 1 : 0);
+        append(expected, c.notes);
+        for (const MIDIImportNote& note : track->notes) {
+            if (compact) {
+                append(expected, uint16(note.tick));
+                expected.insert(expected.end(),
+                    {uint8(note.length), uint8(note.length >> 8), uint8(note.length >> 16)});
+            } else {
+                append(expected, note.tick);
+                append(expected, note.length);
+                expected.push_back(note.status);
+            }
+            expected.insert(expected.end(), {note.note, note.velocity});
+        }
+        PBuffer buffer;
+        for (int32 i = 0; i < c.alreadyWritten; ++i)
+            buffer.AddUInt8(uint8(0xA0 + i));
+        import.WriteCache(buffer);
+        ASSERT_EQ(buffer.Position(), int32(c.alreadyWritten + expected.size())) << c.name;
+        for (int32 i = 0; i < c.alreadyWritten; ++i)
+            EXPECT_EQ(buffer.Data()[i], uint8(0xA0 + i)) << c.name;
+        EXPECT_EQ(std::vector<uint8>(buffer.Data() + c.alreadyWritten, buffer.Data() + buffer.Position()), expected)
+            << c.name;
+    }
+}
+
 TEST(MIDIImportCache, ARoundTripKeepsEveryStoredField)
 {
     const std::string bytes = MidiFromCsv({"0, 0, Header, 1, 3, 480", "1, 0, Start_track", "1, 0, Tempo, 600000",

@@ -73,6 +73,8 @@ public:
     status_t Read(PBuffer& in);
     // Every note starts from tick 0 to 65,535 and is shorter than 2^24 ticks.
     bool FitsCompact() const;
+    // The bytes Write appends.
+    int64 RecordSize() const;
 
     uint8 channel = 0;
     // The first program change on the channel; 0x80 and above: none.
@@ -108,6 +110,8 @@ class MIDIFileImport {
 public:
     static constexpr uint32 kRecordTag = 'MIDf';
     static constexpr int32 kRecordVersion = 1;
+    // The record's bytes before its first track.
+    static constexpr int32 kHeaderSize = 36;
     // Larger files are not read.
     static constexpr int64 kMaxFileSize = 64 * 1024 * 1024;
     // messages keeps this many bytes, then one line saying the rest was dropped.

@@ -4,6 +4,8 @@
 // (a 64-bit start, a 32-bit length, status, note and velocity). The record comes back from
 // disk, so its counts are checked against the bytes left before anything is allocated, and
 // a note no MIDI file can hold fails the read.
+#include <cstring>
+
 #include "core/PBuffer.h"
 #include "music/song/midi/MIDIFileImport.h"
 
@@ -51,21 +53,42 @@ void MIDIImportTrack::Write(PBuffer& out) const
     out.AddString(name);
     out.AddUInt8(compact ? 1 : 0);
     out.AddInt32(notes.Count());
+    // The notes go out in blocks, each field in the byte order the buffer's own appends use.
+    constexpr int32 kNotesPerBlock = 1024;
+    uint8 block[kNotesPerBlock * kFullNoteSize];
+    uint8* at = block;
+    const auto put = [&at](auto value) {
+        std::memcpy(at, &value, sizeof value);
+        at += sizeof value;
+    };
+    int32 inBlock = 0;
     for (const MIDIImportNote& note : notes) {
         if (compact) {
             const uint32 length = uint32(note.length);
-            out.AddUInt16(uint16(note.tick));
-            out.AddUInt8(uint8(length));
-            out.AddUInt8(uint8(length >> 8));
-            out.AddUInt8(uint8(length >> 16));
+            put(uint16(note.tick));
+            put(uint8(length));
+            put(uint8(length >> 8));
+            put(uint8(length >> 16));
         } else {
-            out.AddInt64(note.tick);
-            out.AddInt32(note.length);
-            out.AddUInt8(note.status);
+            put(int64(note.tick));
+            put(int32(note.length));
+            put(uint8(note.status));
         }
-        out.AddUInt8(note.note);
-        out.AddUInt8(note.velocity);
+        put(uint8(note.note));
+        put(uint8(note.velocity));
+        if (++inBlock == kNotesPerBlock) {
+            out.AddData(block, int32(at - block));
+            at = block;
+            inBlock = 0;
+        }
     }
+    out.AddData(block, int32(at - block));
+}
+
+int64 MIDIImportTrack::RecordSize() const
+{
+    constexpr int64 kFixedSize = 4 + 4 + 1 + 1 + 1 + 1 + 4;
+    return kFixedSize + int64(std::strlen(name.String())) + 1 + int64(notes.Count()) * (FitsCompact() ? kCompactNoteSize : kFullNoteSize);
 }
 
 status_t MIDIImportTrack::Read(PBuffer& in)
@@ -109,6 +132,13 @@ status_t MIDIImportTrack::Read(PBuffer& in)
 
 void MIDIFileImport::WriteCache(PBuffer& out) const
 {
+    // Room for the whole record at once: the buffer would otherwise grow (and copy what it
+    // holds) every few thousand notes.
+    int64 size = out.Position() + kHeaderSize;
+    for (const MIDIImportTrack* track : tracks)
+        size += track->RecordSize();
+    if (size <= INT32_MAX - PBuffer::kGrowthStep)
+        out.Reserve(int32(size), PBuffer::kGrowthStep);
     out.AddInt32(int32(kRecordTag));
     out.AddInt32(kRecordVersion);
     out.AddFloat(tempo);

@@ -1,5 +1,6 @@
 // A playable song from a MIDI import: one track and one plain phrase per import record.
 #include <algorithm>
+#include <utility>
 
 #include "music/chords/Scale.h"
 #include "music/instruments/Instrument.h"
@@ -69,6 +70,7 @@ PhraseInstance* MakePhrase(const MIDIImportTrack& record, int32 division, int32 
     definition.group = "";
     definition.length = songLength;
     PhraseNoteList& list = definition.notes;
+    list.events.Reserve(record.notes.Count());
     for (const MIDIImportNote& note : record.notes) {
         const int64 start = note.tick * kQuarter / division;
         if (note.tick < 0 || start >= kSongEnd)
@@ -76,7 +78,7 @@ PhraseInstance* MakePhrase(const MIDIImportTrack& record, int32 division, int32 
         const int64 length = std::min(int64(note.length) * kQuarter / division, kSongEnd - start);
         PhraseNoteEvent event;
         event.Set(int32(start), int32(length), note.note, note.velocity);
-        list.AddEvent(event);
+        list.events.Add(std::move(event));
     }
     list.len = songLength;
     list.SortEvents();
