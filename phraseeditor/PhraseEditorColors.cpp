@@ -71,6 +71,17 @@ bool isKind(int32 kind, std::initializer_list<int32> kinds)
 
 uint32 ShadeColorByIntensity(uint32 color, float intensity)
 {
+    // The notes of a phrase are mostly drawn with one colour and intensity after another:
+    // the last answer is kept.
+    struct Shade {
+        bool known;
+        uint32 color;
+        float intensity;
+        uint32 shaded;
+    };
+    thread_local Shade last{false, 0, 0, 0};
+    if (last.known && last.color == color && last.intensity == intensity)
+        return last.shaded;
     uint8 hue = 0;
     uint8 saturation = 0;
     uint8 value = 0;
@@ -88,7 +99,8 @@ uint32 ShadeColorByIntensity(uint32 color, float intensity)
     uint8 green = 0;
     uint8 blue = 0;
     HSVToRGB(hue, uint8(std::clamp(s, 0, 255)), uint8(std::clamp(v, 0, 255)), red, green, blue);
-    return 0xFF000000u | uint32(red) << 16 | uint32(green) << 8 | blue;
+    last = {true, color, intensity, 0xFF000000u | uint32(red) << 16 | uint32(green) << 8 | blue};
+    return last.shaded;
 }
 
 uint32 ShadeColor(uint32 color, float amount)

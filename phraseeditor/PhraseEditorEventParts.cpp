@@ -10,7 +10,7 @@
 // bytes are written.
 #include <algorithm>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +42,25 @@ struct OverlapGroup {
         if (count < kMaxMembers && !Has(event))
             members[count++] = event;
     }
+};
+
+// The groups of one sweep, made in blocks: one allocation serves many groups, and a group
+// never moves while the sweep holds pointers to it.
+class GroupPool {
+public:
+    OverlapGroup* New()
+    {
+        if (fUsed == kBlockSize) {
+            fBlocks.push_back(std::make_unique<OverlapGroup[]>(kBlockSize));
+            fUsed = 0;
+        }
+        return &fBlocks.back()[fUsed++];
+    }
+
+private:
+    static constexpr size_t kBlockSize = 256;
+    std::vector<std::unique_ptr<OverlapGroup[]>> fBlocks;
+    size_t fUsed = kBlockSize;
 };
 
 // One note in the pitch index of all the phrases.
@@ -128,7 +147,7 @@ private:
     // The index in fRuns of each pitch from fLowestPitch up, -1 for a pitch no note has.
     int32 fLowestPitch = 0;
     std::vector<int32> fRunOfPitch;
-    std::deque<OverlapGroup> fGroups;
+    GroupPool fGroups;
     // Every event of the table by slot (its phrase's first slot plus its index), and the
     // chains of linked events through them.
     std::vector<int32> fFirstSlot;
@@ -148,6 +167,11 @@ private:
 void PartsSweep::indexNotes()
 {
     size_t total = 0;
+    for (const ShownPhrase& shown : fPhrases)
+        total += size_t(shown.list->events.Count());
+    fSlotEvents.reserve(total);
+    fFirstSlot.reserve(fPhrases.size());
+    total = 0;
     int32 lowest = INT32_MAX;
     int32 highest = INT32_MIN;
     for (const ShownPhrase& shown : fPhrases) {
@@ -324,7 +348,7 @@ void PartsSweep::compare(PitchRun& run, int32 eventSlot, const ShownPhrase& othe
     }
     group = groupOf(candidateSlot);
     if (group == nullptr)
-        group = &fGroups.emplace_back();
+        group = fGroups.New();
     group->Enter(event);
     group->Enter(candidate);
     link(eventSlot, group, fEventOnTrack);
@@ -394,7 +418,6 @@ void PartsSweep::Run()
     }
     for (const PitchRun& run : fRuns)
         assignPartBytes(run);
-    fGroups.clear();
 }
 
 // The phrases taking part (the own ones in display kind 2, else those of every track), their

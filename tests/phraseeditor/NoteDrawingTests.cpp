@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "draw/ColorBlend.h"
 #include "draw/PBitmap.h"
@@ -250,3 +251,24 @@ TEST(NoteDrawing, LabelModeOneKeepsTheHarmonyOfTheLastLabelledNote)
 }
 
 } // namespace
+
+// A shade asked again gives what it gave before, whichever shades were asked in between
+// (the last one is kept for the next note).
+TEST(NoteDrawing, AShadeIsTheSameWhateverWasAskedBefore)
+{
+    struct Shade {
+        uint32 color;
+        float intensity;
+    };
+    const std::vector<Shade> shades = {{0xFF3366CC, 0.9f}, {0xFF3366CC, 0.2f}, {0xFFCC6633, 0.9f},
+        {0xFF3366CC, 0.9f}, {0xFF000000, 0.0f}, {0xFFFFFFFF, 1.0f}, {0xFFCC6633, 0.2f}};
+    std::vector<uint32> first;
+    for (const Shade& shade : shades)
+        first.push_back(ShadeColorByIntensity(shade.color, shade.intensity));
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(first[0], first[2]);
+    for (size_t i = shades.size(); i-- > 0;) {
+        EXPECT_EQ(ShadeColorByIntensity(shades[i].color, shades[i].intensity), first[i]) << i;
+        EXPECT_EQ(ShadeColorByIntensity(shades[i].color, shades[i].intensity), first[i]) << i << ", asked twice";
+    }
+}
