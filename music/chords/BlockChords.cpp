@@ -1,5 +1,6 @@
 // Chord recognition: the block-chord method, for music of chords struck together.
 #include <algorithm>
+#include <unordered_map>
 
 #include "music/chords/ChordDetectionSteps.h"
 #include "core/TickGrid.h"
@@ -71,6 +72,17 @@ Sections cutAtOnsets(const RecognitionNotes& notes, int64 start, int64 limit)
     return sections;
 }
 
+// What the chord lookup of a section reads of it: its pitch classes, how many entries it has
+// and the pitch class of its bass (-1 without one).
+int32 lookupKey(const chordsection& section)
+{
+    int32 mask = 0;
+    for (const notequality& note : section.notes)
+        mask |= 1 << note.pitchClass;
+    const int32 bassClass = section.bass < 0 ? -1 : PitchClassOf(section.bass);
+    return mask | (bassClass + 1) << 12 | std::min(section.notes.Count(), 255) << 16;
+}
+
 } // namespace
 
 void DetectBlockChords(const RecognitionNotes& notes, int32 start, int32 end, TObjectList<BasicChord*>& out,
@@ -86,10 +98,20 @@ void DetectBlockChords(const RecognitionNotes& notes, int32 start, int32 end, TO
         section->length = std::max<int64>(limit - section->start, kGrid);
         sections.push_back(std::move(section));
     }
+    // The sections of a piece come back to the same pitch classes over the same bass again
+    // and again. Each starts from a major triad and is looked up with the run's weights, so
+    // the chord found depends on those two alone: it is looked up once per pair.
+    std::unordered_map<int32, BasicChord> found;
     Sections merged;
     for (auto& section : sections) {
-        if (!FindChordForNotesForce(section->notes, section->notes.Count(), section->bass, weights, section->chord))
-            section->chord.SetMajorTriad();
+        const auto key = lookupKey(*section);
+        if (const auto known = found.find(key); known != found.end()) {
+            section->chord = known->second;
+        } else {
+            if (!FindChordForNotesForce(section->notes, section->notes.Count(), section->bass, weights, section->chord))
+                section->chord.SetMajorTriad();
+            found.emplace(key, section->chord);
+        }
         if (!merged.empty() && sameChord(merged.back()->chord, section->chord)) {
             merged.back()->length += section->length;
             continue;

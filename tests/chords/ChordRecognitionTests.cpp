@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -328,5 +329,39 @@ TEST_F(ChordRecognition, EmptyAndHostileRanges)
             << chords.First()->position;
         for (const BasicChord* chord : chords)
             EXPECT_GE(chord->length, 0);
+    }
+}
+
+// A piece struck in blocks finds for each block the chord that block finds alone (equal
+// neighbours joined), however often its pitch classes came before over this bass or
+// another: the same four pitch classes over C and over A, inversions, and repeats.
+TEST_F(ChordRecognition, EachBlockFindsTheChordItFindsAlone)
+{
+    const std::vector<std::vector<int>> kinds = {{48, 52, 55, 57}, {45, 48, 52, 55}, {48, 52, 55}, {52, 55, 60},
+        {55, 60, 64}, {50, 53, 57}, {47, 50, 53}, {48, 52, 55, 58}, {43, 47, 50, 53}, {45, 49, 52}};
+    std::vector<std::string> alone;
+    for (const std::vector<int>& kind : kinds) {
+        const std::vector<std::string> found = detect(blocks({kind}, 1024), signatureOf(4, 4), 13);
+        ASSERT_EQ(found.size(), 1u);
+        alone.push_back(found[0].substr(0, found[0].find('@')));
+    }
+    EXPECT_NE(alone[0], alone[1]) << "the same pitch classes over another bass";
+    std::mt19937 random(8);
+    for (int round = 0; round < 100; ++round) {
+        std::vector<std::vector<int>> piece;
+        std::vector<std::string> expected;
+        int64 joinedStart = 0;
+        for (int k = 0; k < 12; ++k) {
+            const size_t kind = random() % kinds.size();
+            piece.push_back(kinds[kind]);
+            if (k > 0 && expected.back().starts_with(alone[kind] + "@"))
+                continue;
+            if (k > 0)
+                expected.back() += "+" + std::to_string((k - joinedStart) * 1024);
+            expected.push_back(alone[kind] + "@" + std::to_string(k * 1024));
+            joinedStart = k;
+        }
+        expected.back() += "+" + std::to_string((12 - joinedStart) * 1024);
+        ASSERT_EQ(detect(blocks(piece, 1024), signatureOf(4, 4), 13), expected) << "round " << round;
     }
 }
