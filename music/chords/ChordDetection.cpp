@@ -34,10 +34,11 @@ bool playsInBlocks(const RecognitionNotes& notes)
     int32 largest = 0;
     for (int32 i = 0; i < notes.Count(); ++i) {
         const noteinfo& note = notes.At(i);
-        // The later notes that start before this one ends.
-        const int32 scanEnd = std::max(i + 1, notes.FirstStartingFrom(note.end));
+        // The later notes that start before this one ends. The notes before this one start
+        // no later than it: both searches begin after it.
+        const int32 scanEnd = notes.FirstStartingFrom(note.end, i + 1);
         if (note.start != note.end) {
-            const int32 entering = notes.FirstStartingAfter(int64(note.start) + kStaggerTicks);
+            const int32 entering = notes.FirstStartingAfter(int64(note.start) + kStaggerTicks, i + 1);
             if (entering < scanEnd && notes.At(entering).start < int64(note.end) - kStaggerTicks)
                 return false;
         }

@@ -73,10 +73,16 @@ public:
     // none does.
     int32 FirstStartingFrom(int64 tick) const;
     int32 FirstStartingAfter(int64 tick) const;
+    // The same, for an answer known to lie at or after the index: searched forward from it
+    // in growing steps, so that an answer close by is found in a few steps.
+    int32 FirstStartingFrom(int64 tick, int32 atOrAfter) const;
+    int32 FirstStartingAfter(int64 tick, int32 atOrAfter) const;
     // The notes with an end not below from and a start below to, in order of start.
     void CollectTouching(int64 from, int64 to, std::vector<const noteinfo*>& out) const;
 
 private:
+    template <typename Before>
+    int32 firstNotBefore(int32 atOrAfter, Before before) const;
     void collect(int32 node, int32 low, int32 high, int32 limit, int64 from, std::vector<const noteinfo*>& out) const;
 
     std::vector<noteinfo> fNotes;

@@ -32,6 +32,32 @@ int32 RecognitionNotes::FirstStartingAfter(int64 tick) const
     }) - fNotes.begin());
 }
 
+// The first note from the index on that does not come before, where every note before the
+// index does: a step of 1, 2, 4... past the last note found before, then a binary search
+// between.
+template <typename Before>
+int32 RecognitionNotes::firstNotBefore(int32 atOrAfter, Before before) const
+{
+    const int32 count = Count();
+    int32 low = std::clamp(atOrAfter, 0, count);
+    int32 high = low;
+    for (int32 step = 1; high < count && before(fNotes[size_t(high)]); step *= 2) {
+        low = high + 1;
+        high = step < count - low ? low + step : count;
+    }
+    return int32(std::partition_point(fNotes.begin() + low, fNotes.begin() + high, before) - fNotes.begin());
+}
+
+int32 RecognitionNotes::FirstStartingFrom(int64 tick, int32 atOrAfter) const
+{
+    return firstNotBefore(atOrAfter, [tick](const noteinfo& note) { return note.start < tick; });
+}
+
+int32 RecognitionNotes::FirstStartingAfter(int64 tick, int32 atOrAfter) const
+{
+    return firstNotBefore(atOrAfter, [tick](const noteinfo& note) { return note.start <= tick; });
+}
+
 void RecognitionNotes::CollectTouching(int64 from, int64 to, std::vector<const noteinfo*>& out) const
 {
     out.clear();

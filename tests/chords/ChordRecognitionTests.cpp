@@ -365,3 +365,27 @@ TEST_F(ChordRecognition, EachBlockFindsTheChordItFindsAlone)
         ASSERT_EQ(detect(blocks(piece, 1024), signatureOf(4, 4), 13), expected) << "round " << round;
     }
 }
+
+// The searches that begin at an index answer what the searches over every note answer,
+// wherever they begin at or before that answer: random notes with ties, every tick around
+// them.
+TEST(RecognitionNotesSearch, SearchingOnFromAnIndexFindsWhatTheWholeSearchFinds)
+{
+    std::mt19937 random(3);
+    for (int round = 0; round < 300; ++round) {
+        TArray<noteinfo> list;
+        for (int i = int(random() % 40); i > 0; --i) {
+            const int32 start = int32(random() % 60);
+            list.Add(noteinfo{start, start + int32(random() % 20), 60});
+        }
+        const RecognitionNotes notes(list);
+        for (int64 tick = -2; tick < 84; ++tick) {
+            const int32 from = notes.FirstStartingFrom(tick);
+            const int32 after = notes.FirstStartingAfter(tick);
+            for (int32 index = 0; index <= from; ++index)
+                ASSERT_EQ(notes.FirstStartingFrom(tick, index), from) << round << " " << tick << " " << index;
+            for (int32 index = 0; index <= after; ++index)
+                ASSERT_EQ(notes.FirstStartingAfter(tick, index), after) << round << " " << tick << " " << index;
+        }
+    }
+}
