@@ -269,6 +269,8 @@ private:
     int32 loadRecordPerFileData(const char* root, const char* file, int32 options, PString* data);
     int32 assignGroup(Record2* record, const LoadContext& context);
     bool takeLoadedRecord(Record2* record, const LoadContext& context);
+    void prepareLoadedRecord(Record2* record, const LoadContext& context);
+    bool commitLoadedRecord(Record2* record);
     PString folderGroup(const char* root, const char* file) const;
     void beginFile(const char* root, const char* file, int32 options, bool recordPerFile);
     LoadContext fileContext(const char* root, const char* file, int32 options);

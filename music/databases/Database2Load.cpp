@@ -214,18 +214,31 @@ int32 Database2::assignGroup(Record2* record, const LoadContext& context)
     return context.hasFolderGroup ? FindOrAddGroup(context.folderGroup.String()) : -1;
 }
 
-// Compacts, groups and adds a parsed record, or deletes it when a record of the same name
-// from the same file is already in its group (the first one wins).
-bool Database2::takeLoadedRecord(Record2* record, const LoadContext& context)
+// Compacts and groups a parsed record, and starts reading the index's places that adding
+// it will look at.
+void Database2::prepareLoadedRecord(Record2* record, const LoadContext& context)
 {
     if (record->properties != nullptr)
         record->properties->Compact();
     record->group = assignGroup(record, context);
+    fIndex.Prefetch(record);
+}
+
+// Adds a prepared record, or deletes it when a record of the same name from the same file
+// is already in its group (the first one wins).
+bool Database2::commitLoadedRecord(Record2* record)
+{
     if (!addUnlessInSameFile(record)) {
         freeRecord(record);
         return false;
     }
     return true;
+}
+
+bool Database2::takeLoadedRecord(Record2* record, const LoadContext& context)
+{
+    prepareLoadedRecord(record, context);
+    return commitLoadedRecord(record);
 }
 
 int32 Database2::loadLines(RecordFile& reader, LoadContext& context)
@@ -235,6 +248,15 @@ int32 Database2::loadLines(RecordFile& reader, LoadContext& context)
         fIndex.Reserve(fRecords.size() + size_t(countLineBreaks(reader, INT32_MAX)));
     int32 lines = 0;
     RecordFile line;
+    // Each record joins the library once the next line is parsed: the index's places it
+    // needs, read at random in tables larger than the cache, have arrived by then. The
+    // subclass's parse of a line never looks at the library's records.
+    Record2* waiting = nullptr;
+    const auto commitWaiting = [&] {
+        if (waiting != nullptr)
+            commitLoadedRecord(waiting);
+        waiting = nullptr;
+    };
     while (true) {
         skipBlankAndCommentLines(reader);
         if (*reader.GetCurrentLine() == 0)
@@ -244,17 +266,21 @@ int32 Database2::loadLines(RecordFile& reader, LoadContext& context)
         record->position = lines++;
         line.SetToLine(reader, false);
         const int8 result = ParseRecord(record, &line);
+        commitWaiting();
         if (result == kStopFile) {
             freeRecord(record);
             return -1;
         }
-        if (result == kRecordSkipped)
+        if (result == kRecordSkipped) {
             freeRecord(record);
-        else
-            takeLoadedRecord(record, context);
+        } else {
+            prepareLoadedRecord(record, context);
+            waiting = record;
+        }
         if (reader.NextLine() != 0)
             break;
     }
+    commitWaiting();
     return 0;
 }
 

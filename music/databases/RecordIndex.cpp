@@ -1,42 +1,57 @@
 // The name and group indexes of a library's records.
 #include "music/databases/RecordIndex.h"
 
-#include <functional>
-#include <type_traits>
-
+#include "music/databases/CaseKey.h"
 #include "music/databases/Record2.h"
 
 namespace {
+
+using Chain = RecordChainTable::Chain;
 
 std::string_view nameOf(const Record2* record)
 {
     return std::string_view(record->name.String(), size_t(record->name.Length()));
 }
 
-// Appends to a chain, or starts one under the key.
-template <typename Map, typename Key>
-void append(Map& map, const Key& key, Record2* record, Record2* Record2::*next)
+// The finaliser of MurmurHash3: the tables take the low bits as they are.
+size_t mixed(size_t hash)
 {
-    using Chain = std::remove_reference_t<decltype(*map.find(key))>;
-    const auto [chain, added] = map.try_emplace(key, Chain{record, record});
-    if (added)
-        return;
-    chain->tail->*next = record;
-    chain->tail = record;
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    return hash ^ (hash >> 33);
 }
 
-// Takes the record out of its chain; a chain that loses its head is keyed anew by the
-// next record's name, which the key views.
-template <typename Map, typename Key, typename MakeKey>
-void unlink(Map& map, const Key& key, Record2* record, Record2* Record2::*next, MakeKey makeKey)
+// Both hashes come from the name's hash ignoring case, taken once per record; names that
+// differ only in case share a group hash and are told apart by the exact comparison.
+size_t nameHash(size_t foldedHash)
 {
-    using Chain = std::remove_reference_t<decltype(*map.find(key))>;
-    Chain* entry = map.find(key);
-    if (entry == nullptr)
+    return mixed(foldedHash);
+}
+
+size_t groupHash(size_t foldedHash, int32 group)
+{
+    return mixed(foldedHash ^ (size_t(uint32(group)) * 0x9E3779B97F4A7C15ull));
+}
+
+struct NamedSo {
+    std::string_view name;
+    bool operator()(const Record2* head) const { return CaseInsensitiveEqual()(nameOf(head), name); }
+};
+
+struct InGroupNamedSo {
+    int32 group;
+    std::string_view name;
+    bool operator()(const Record2* head) const { return head->group == group && nameOf(head) == name; }
+};
+
+// Takes the record out of its chain; a chain that loses its head goes on from the next
+// record, which holds the same key.
+void unlink(RecordChainTable& table, Chain* chain, Record2* record, Record2* Record2::*next)
+{
+    if (chain == nullptr)
         return;
-    const auto chain = *entry;
     Record2* previous = nullptr;
-    Record2* current = chain.head;
+    Record2* current = chain->head;
     while (current != nullptr && current != record) {
         previous = current;
         current = current->*next;
@@ -47,82 +62,92 @@ void unlink(Map& map, const Key& key, Record2* record, Record2* Record2::*next, 
     record->*next = nullptr;
     if (previous != nullptr) {
         previous->*next = following;
-        if (chain.tail == record)
-            entry->tail = previous;
-        return;
+        if (chain->tail == record)
+            chain->tail = previous;
+    } else if (following != nullptr) {
+        chain->head = following;
+    } else {
+        table.Erase(chain);
     }
-    map.erase(key);
-    if (following != nullptr)
-        map.try_emplace(makeKey(following), Chain{following, chain.tail});
-}
-
-// The finaliser of MurmurHash3: the table takes the low bits as they are.
-size_t mixed(size_t hash)
-{
-    hash ^= hash >> 33;
-    hash *= 0xFF51AFD7ED558CCDull;
-    return hash ^ (hash >> 33);
 }
 
 } // namespace
-
-size_t RecordIndex::NameHash::operator()(std::string_view name) const
-{
-    return mixed(CaseInsensitiveHash()(name));
-}
-
-size_t RecordIndex::GroupKeyHash::operator()(const GroupKey& key) const
-{
-    return mixed(std::hash<std::string_view>()(key.name) ^ (size_t(uint32(key.group)) * 0x9E3779B97F4A7C15ull));
-}
 
 void RecordIndex::Add(Record2* record)
 {
     record->fNextSameName = nullptr;
     record->fNextInGroup = nullptr;
-    append(fByName, nameOf(record), record, &Record2::fNextSameName);
-    append(fByGroup, GroupKey{record->group, nameOf(record)}, record, &Record2::fNextInGroup);
+    const std::string_view name = nameOf(record);
+    const size_t folded = CaseInsensitiveHash()(name);
+    const auto [inGroup, newGroupKey] =
+        fByGroup.FindOrAdd(groupHash(folded, record->group), InGroupNamedSo{record->group, name}, record);
+    if (!newGroupKey) {
+        inGroup->tail->fNextInGroup = record;
+        inGroup->tail = record;
+    }
+    const auto [named, newName] = fByName.FindOrAdd(nameHash(folded), NamedSo{name}, record);
+    if (!newName) {
+        named->tail->fNextSameName = record;
+        named->tail = record;
+    }
 }
 
 bool RecordIndex::AddUnlessInSameFile(Record2* record)
 {
     record->fNextSameName = nullptr;
     record->fNextInGroup = nullptr;
-    const auto [chain, added] = fByGroup.try_emplace(GroupKey{record->group, nameOf(record)}, Chain{record, record});
-    if (!added) {
-        for (const Record2* twin = chain->head; twin != nullptr; twin = twin->fNextInGroup) {
+    const std::string_view name = nameOf(record);
+    const size_t folded = CaseInsensitiveHash()(name);
+    const auto [inGroup, newGroupKey] =
+        fByGroup.FindOrAdd(groupHash(folded, record->group), InGroupNamedSo{record->group, name}, record);
+    if (!newGroupKey) {
+        for (const Record2* twin = inGroup->head; twin != nullptr; twin = twin->fNextInGroup) {
             if (twin->file == record->file)
                 return false;
         }
-        chain->tail->fNextInGroup = record;
-        chain->tail = record;
+        inGroup->tail->fNextInGroup = record;
+        inGroup->tail = record;
     }
-    append(fByName, nameOf(record), record, &Record2::fNextSameName);
+    const auto [named, newName] = fByName.FindOrAdd(nameHash(folded), NamedSo{name}, record);
+    if (!newName) {
+        named->tail->fNextSameName = record;
+        named->tail = record;
+    }
     return true;
+}
+
+void RecordIndex::Prefetch(const Record2* record) const
+{
+    const size_t folded = CaseInsensitiveHash()(nameOf(record));
+    fByGroup.Prefetch(groupHash(folded, record->group));
+    fByName.Prefetch(nameHash(folded));
 }
 
 void RecordIndex::Remove(Record2* record)
 {
-    unlink(fByName, nameOf(record), record, &Record2::fNextSameName, [](Record2* r) { return nameOf(r); });
-    unlink(fByGroup, GroupKey{record->group, nameOf(record)}, record, &Record2::fNextInGroup,
-        [](Record2* r) { return GroupKey{r->group, nameOf(r)}; });
+    const std::string_view name = nameOf(record);
+    const size_t folded = CaseInsensitiveHash()(name);
+    unlink(fByName, fByName.Find(nameHash(folded), NamedSo{name}), record, &Record2::fNextSameName);
+    unlink(fByGroup, fByGroup.Find(groupHash(folded, record->group), InGroupNamedSo{record->group, name}), record,
+        &Record2::fNextInGroup);
 }
 
 void RecordIndex::Clear()
 {
-    fByName.clear();
-    fByGroup.clear();
+    fByName.Clear();
+    fByGroup.Clear();
 }
 
 void RecordIndex::Reserve(size_t count)
 {
-    fByName.reserve(count);
-    fByGroup.reserve(count);
+    fByName.Reserve(count);
+    fByGroup.Reserve(count);
 }
 
 Record2* RecordIndex::FirstNamed(const char* name) const
 {
-    const Chain* found = fByName.find(std::string_view(name != nullptr ? name : ""));
+    const std::string_view wanted(name != nullptr ? name : "");
+    const Chain* found = fByName.Find(nameHash(CaseInsensitiveHash()(wanted)), NamedSo{wanted});
     return found != nullptr ? found->head : nullptr;
 }
 
@@ -133,7 +158,9 @@ Record2* RecordIndex::NextNamed(const Record2* record)
 
 Record2* RecordIndex::FirstInGroup(int32 group, const char* name) const
 {
-    const Chain* found = fByGroup.find(GroupKey{group, std::string_view(name != nullptr ? name : "")});
+    const std::string_view wanted(name != nullptr ? name : "");
+    const Chain* found =
+        fByGroup.Find(groupHash(CaseInsensitiveHash()(wanted), group), InGroupNamedSo{group, wanted});
     return found != nullptr ? found->head : nullptr;
 }
 

@@ -1,14 +1,14 @@
 // RecordIndex: a library's lookups by record name (ignoring ASCII case) and by group and
 // exact name, so that loads and lookups never walk the whole record list. Records of one
-// key are chained through the records themselves in list order; the keys view the
-// records' own names, which stay fixed while a record is indexed.
+// key are chained through the records themselves in list order; a chain's head holds its
+// key, whose name stays fixed while the record is indexed.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
-#include "core/FlatHashMap.h"
 #include "core/Types.h"
-#include "music/databases/CaseKey.h"
+#include "music/databases/RecordChainTable.h"
 
 class Record2;
 
@@ -25,6 +25,9 @@ public:
     // Room for this many records in all, so that a large load does not grow the tables
     // step by step.
     void Reserve(size_t count);
+    // Starts reading the places where adding the record will look, so that a load finds
+    // them in the cache when it adds the record after other work.
+    void Prefetch(const Record2* record) const;
 
     // The first record named so (ignoring ASCII case); NextNamed follows the chain.
     Record2* FirstNamed(const char* name) const;
@@ -34,22 +37,6 @@ public:
     static Record2* NextInGroup(const Record2* record);
 
 private:
-    struct Chain {
-        Record2* head;
-        Record2* tail;
-    };
-    struct GroupKey {
-        int32 group;
-        std::string_view name;
-        bool operator==(const GroupKey& other) const { return group == other.group && name == other.name; }
-    };
-    struct GroupKeyHash {
-        size_t operator()(const GroupKey& key) const;
-    };
-    struct NameHash {
-        size_t operator()(std::string_view name) const;
-    };
-
-    FlatHashMap<std::string_view, Chain, NameHash, CaseInsensitiveEqual> fByName;
-    FlatHashMap<GroupKey, Chain, GroupKeyHash> fByGroup;
+    RecordChainTable fByName;
+    RecordChainTable fByGroup;
 };
