@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/PFile.h"
+#include "music/databases/ByteScan.h"
 #include "music/databases/RecordText.h"
 
 namespace {
@@ -261,12 +262,7 @@ const char* RecordFile::GetLineEnd() const
     // A writer's text changes under its position, so only readers keep the answer.
     if (!fWriting && fCachedLineStart == fPosition && fCachedLineEnd != nullptr)
         return fCachedLineEnd;
-    // The nearest of LF, CR and a zero byte before the end, each found with memchr.
-    const char* p = fEnd > fPosition ? fEnd : fPosition;
-    for (const char stop : {'\n', '\r', '\0'}) {
-        if (const void* found = std::memchr(fPosition, stop, size_t(p - fPosition)))
-            p = static_cast<const char*>(found);
-    }
+    const char* p = FindLineEnd(fPosition, fEnd > fPosition ? fEnd : fPosition);
     if (!fWriting) {
         fCachedLineStart = fPosition;
         fCachedLineEnd = p;

@@ -162,8 +162,13 @@ private:
         fCachedLineStart = fCachedLineEnd = nullptr;
         fFieldsLine = nullptr;
     }
-    // The places where a field may begin on a reader's current line, walked once per line.
-    const std::vector<const char*>& fieldStarts() const;
+    // The places where a field may begin on a reader's current line, found by one walk per
+    // line that goes only as far as the keys asked for so far needed: the next place, or
+    // null once the walk has reached the line's end.
+    const char* walkToNextFieldStart() const;
+    // Whether the line from where the walk stands holds the key's bytes: a field of that key
+    // can only begin where they do, so a key the rest does not hold needs no walk.
+    bool restOfLineHolds(const char* key, size_t keyLength) const;
     const char* findFieldWalking(const char* key, size_t keyLength, int32 offset) const;
     bool keyMatchesAt(const char* at, const char* key, size_t keyLength) const;
 
@@ -187,9 +192,11 @@ private:
     // A reader's line end, found once per line (getters ask for it several times).
     mutable const char* fCachedLineStart = nullptr;
     mutable const char* fCachedLineEnd = nullptr;
-    // A reader's field starts on the line at fFieldsLine (null when not walked yet): the
-    // loaders ask every line for several keys.
+    // A reader's field starts found so far on the line at fFieldsLine (null when not walked
+    // yet), and where the walk goes on (null at the line's end): the loaders ask every line
+    // for several keys.
     mutable const char* fFieldsLine = nullptr;
+    mutable const char* fWalkAt = nullptr;
     mutable std::vector<const char*> fFieldStarts;
     mutable std::vector<char> fScratch;
     mutable std::vector<IntListCache> fIntLists;

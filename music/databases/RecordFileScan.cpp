@@ -1,6 +1,7 @@
 // RecordFile: scanning a line field by field, and finding and copying items.
 #include <cstring>
 
+#include "music/databases/ByteScan.h"
 #include "music/databases/RecordByteClasses.h"
 #include "music/databases/RecordFile.h"
 #include "music/databases/RecordText.h"
@@ -153,28 +154,43 @@ const char* RecordFile::findFieldWalking(const char* key, size_t keyLength, int3
     }
 }
 
-const std::vector<const char*>& RecordFile::fieldStarts() const
+const char* RecordFile::walkToNextFieldStart() const
 {
-    if (fFieldsLine == fPosition)
-        return fFieldStarts;
-    fFieldStarts.clear();
-    const char* line = fPosition;
-    const char* p = line;
-    for (;;) {
-        p = skipBlanks(p);
-        if (atLineEnd(p))
-            break;
-        if (p == line || p[-1] == ';' || p[-1] == '_' || uint8(p[-1]) <= ' ')
-            fFieldStarts.push_back(p);
-        const char* after = SkipField(p);
-        if (after == nullptr)
-            break;
-        p = after;
-        if (!atEnd(p) && *p == ';')
-            ++p;
+    if (fFieldsLine != fPosition) {
+        fFieldStarts.clear();
+        fFieldsLine = fPosition;
+        fWalkAt = fPosition;
     }
-    fFieldsLine = fPosition;
-    return fFieldStarts;
+    const char* const line = fPosition;
+    while (fWalkAt != nullptr) {
+        const char* p = skipBlanks(fWalkAt);
+        if (atLineEnd(p)) {
+            fWalkAt = nullptr;
+            break;
+        }
+        const bool fieldStart = p == line || p[-1] == ';' || p[-1] == '_' || uint8(p[-1]) <= ' ';
+        const char* after = SkipField(p);
+        // A malformed field ends the walk, after its own place.
+        if (after == nullptr)
+            fWalkAt = nullptr;
+        else
+            fWalkAt = !atEnd(after) && *after == ';' ? after + 1 : after;
+        if (fieldStart) {
+            fFieldStarts.push_back(p);
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+bool RecordFile::restOfLineHolds(const char* key, size_t keyLength) const
+{
+    if (keyLength == 0)
+        return true;
+    // A key that begins on the line may run past its end (a key holding a line break).
+    const char* lineEnd = GetLineEnd();
+    const char* end = size_t(fEnd - lineEnd) > keyLength ? lineEnd + keyLength : fEnd;
+    return fWalkAt != nullptr && HoldsBytes(fWalkAt, end, key, keyLength);
 }
 
 const char* RecordFile::FindField(const char* key, int32 offset) const
@@ -187,10 +203,23 @@ const char* RecordFile::FindField(const char* key, int32 offset) const
     if (fWriting || offset != 0)
         return findFieldWalking(key, keyLength, offset);
     // Most fields differ from the key in their first byte (a field's "_" is passed over).
-    for (const char* start : fieldStarts()) {
-        if (keyLength > 0 && *start != key[0] && *start != '_')
-            continue;
-        if (keyMatchesAt(start, key, keyLength))
+    const auto matches = [&](const char* start) {
+        return (keyLength == 0 || *start == key[0] || *start == '_') && keyMatchesAt(start, key, keyLength);
+    };
+    if (fFieldsLine == fPosition) {
+        for (const char* start : fFieldStarts) {
+            if (matches(start))
+                return start;
+        }
+    } else {
+        walkToNextFieldStart();
+        if (!fFieldStarts.empty() && matches(fFieldStarts[0]))
+            return fFieldStarts[0];
+    }
+    if (fWalkAt == nullptr || !restOfLineHolds(key, keyLength))
+        return nullptr;
+    while (const char* start = walkToNextFieldStart()) {
+        if (matches(start))
             return start;
     }
     return nullptr;

@@ -78,7 +78,8 @@ void RecordIndex::Add(Record2* record)
     record->fNextSameName = nullptr;
     record->fNextInGroup = nullptr;
     const std::string_view name = nameOf(record);
-    const size_t folded = CaseInsensitiveHash()(name);
+    const size_t folded = foldedHashOf(record);
+    fPrefetched = nullptr;
     const auto [inGroup, newGroupKey] =
         fByGroup.FindOrAdd(groupHash(folded, record->group), InGroupNamedSo{record->group, name}, record);
     if (!newGroupKey) {
@@ -92,12 +93,20 @@ void RecordIndex::Add(Record2* record)
     }
 }
 
+size_t RecordIndex::foldedHashOf(const Record2* record) const
+{
+    if (record == fPrefetched)
+        return fPrefetchedHash;
+    return CaseInsensitiveHash()(nameOf(record));
+}
+
 bool RecordIndex::AddUnlessInSameFile(Record2* record)
 {
     record->fNextSameName = nullptr;
     record->fNextInGroup = nullptr;
     const std::string_view name = nameOf(record);
-    const size_t folded = CaseInsensitiveHash()(name);
+    const size_t folded = foldedHashOf(record);
+    fPrefetched = nullptr;
     const auto [inGroup, newGroupKey] =
         fByGroup.FindOrAdd(groupHash(folded, record->group), InGroupNamedSo{record->group, name}, record);
     if (!newGroupKey) {
@@ -119,12 +128,15 @@ bool RecordIndex::AddUnlessInSameFile(Record2* record)
 void RecordIndex::Prefetch(const Record2* record) const
 {
     const size_t folded = CaseInsensitiveHash()(nameOf(record));
+    fPrefetched = record;
+    fPrefetchedHash = folded;
     fByGroup.Prefetch(groupHash(folded, record->group));
     fByName.Prefetch(nameHash(folded));
 }
 
 void RecordIndex::Remove(Record2* record)
 {
+    fPrefetched = nullptr;
     const std::string_view name = nameOf(record);
     const size_t folded = CaseInsensitiveHash()(name);
     unlink(fByName, fByName.Find(nameHash(folded), NamedSo{name}), record, &Record2::fNextSameName);
@@ -134,6 +146,7 @@ void RecordIndex::Remove(Record2* record)
 
 void RecordIndex::Clear()
 {
+    fPrefetched = nullptr;
     fByName.Clear();
     fByGroup.Clear();
 }

@@ -26,7 +26,8 @@ public:
     // step by step.
     void Reserve(size_t count);
     // Starts reading the places where adding the record will look, so that a load finds
-    // them in the cache when it adds the record after other work.
+    // them in the cache when it adds the record after other work. The next call that
+    // changes the index must add that record, its name unchanged.
     void Prefetch(const Record2* record) const;
 
     // The first record named so (ignoring ASCII case); NextNamed follows the chain.
@@ -37,6 +38,11 @@ public:
     static Record2* NextInGroup(const Record2* record);
 
 private:
+    // The hash of a name ignoring case; the one Prefetch took is kept for the add after it.
+    size_t foldedHashOf(const Record2* record) const;
+
     RecordChainTable fByName;
     RecordChainTable fByGroup;
+    mutable const Record2* fPrefetched = nullptr;
+    mutable size_t fPrefetchedHash = 0;
 };
