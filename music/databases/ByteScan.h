@@ -51,28 +51,36 @@ inline bool HoldsBytes(const char* p, const char* end, const char* needle, size_
 #if defined(__SSE2__)
     if (length >= 2 && end - p >= 17) {
         // Places where the needle's first two bytes are, sixteen places at a time; each
-        // block reads the bytes of its places and the one after them. The last block ends
-        // with the range, over places already looked at.
+        // block reads the bytes of its places and the one after them.
         const __m128i first = _mm_set1_epi8(needle[0]);
         const __m128i second = _mm_set1_epi8(needle[1]);
-        for (;;) {
-            const char* block = end - p >= 17 ? p : end - 17;
+        const auto candidates = [&](const char* block) {
             const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
-            unsigned mask = unsigned(
+            return unsigned(
                 _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second))));
-            mask = mask >> (p - block) << (p - block);
-            if (last - block < 15)
-                mask &= (1u << (last - block + 1)) - 1;
+        };
+        const auto holdsAt = [&](const char* block, unsigned mask) {
             for (; mask != 0; mask &= mask - 1) {
                 const char* at = block + __builtin_ctz(mask);
                 if (length == 2 || std::memcmp(at + 2, needle + 2, length - 2) == 0)
                     return true;
             }
-            p = block + 16;
-            if (p > last)
-                return false;
+            return false;
+        };
+        // Whole blocks of places, then one block that ends with the range, over places
+        // already looked at (masked off, as are those past the last).
+        for (; last - p >= 16 && end - p >= 17; p += 16) {
+            if (const unsigned mask = candidates(p); mask != 0 && holdsAt(p, mask))
+                return true;
         }
+        if (p > last)
+            return false;
+        const char* block = end - p >= 17 ? p : end - 17;
+        unsigned mask = candidates(block) >> (p - block) << (p - block);
+        if (last - block < 15)
+            mask &= (1u << (last - block + 1)) - 1;
+        return holdsAt(block, mask);
     }
 #endif
     for (; p <= last; ++p) {

@@ -117,10 +117,20 @@ void Database2::enlist(Record2* record)
 
 void Database2::addKeysOf(const TagList& properties)
 {
+    // Keys are short and mostly those of the record before: compared byte by byte inline.
+    const auto sameKey = [](std::string_view key, const std::string& last) {
+        if (key.size() != last.size())
+            return false;
+        for (size_t i = 0; i < key.size(); ++i) {
+            if (key[i] != last[i])
+                return false;
+        }
+        return true;
+    };
     const int32 count = properties.CountTags();
     bool same = int32(fLastRecordKeys.size()) == count;
     for (int32 i = 0; same && i < count; ++i)
-        same = properties.KeyAt(i) == fLastRecordKeys[size_t(i)];
+        same = sameKey(properties.KeyAt(i), fLastRecordKeys[size_t(i)]);
     if (same)
         return;
     fLastRecordKeys.clear();

@@ -77,8 +77,7 @@ void RecordIndex::Add(Record2* record)
 {
     record->fNextSameName = nullptr;
     record->fNextInGroup = nullptr;
-    const std::string_view name = nameOf(record);
-    const size_t folded = foldedHashOf(record);
+    const auto [name, folded] = hashedNameOf(record);
     fPrefetched = nullptr;
     const auto [inGroup, newGroupKey] =
         fByGroup.FindOrAdd(groupHash(folded, record->group), InGroupNamedSo{record->group, name}, record);
@@ -93,19 +92,19 @@ void RecordIndex::Add(Record2* record)
     }
 }
 
-size_t RecordIndex::foldedHashOf(const Record2* record) const
+RecordIndex::HashedName RecordIndex::hashedNameOf(const Record2* record) const
 {
     if (record == fPrefetched)
-        return fPrefetchedHash;
-    return CaseInsensitiveHash()(nameOf(record));
+        return fPrefetchedName;
+    const std::string_view name = nameOf(record);
+    return HashedName{name, CaseInsensitiveHash()(name)};
 }
 
 bool RecordIndex::AddUnlessInSameFile(Record2* record)
 {
     record->fNextSameName = nullptr;
     record->fNextInGroup = nullptr;
-    const std::string_view name = nameOf(record);
-    const size_t folded = foldedHashOf(record);
+    const auto [name, folded] = hashedNameOf(record);
     fPrefetched = nullptr;
     const auto [inGroup, newGroupKey] =
         fByGroup.FindOrAdd(groupHash(folded, record->group), InGroupNamedSo{record->group, name}, record);
@@ -127,9 +126,10 @@ bool RecordIndex::AddUnlessInSameFile(Record2* record)
 
 void RecordIndex::Prefetch(const Record2* record) const
 {
-    const size_t folded = CaseInsensitiveHash()(nameOf(record));
+    const std::string_view name = nameOf(record);
+    const size_t folded = CaseInsensitiveHash()(name);
     fPrefetched = record;
-    fPrefetchedHash = folded;
+    fPrefetchedName = HashedName{name, folded};
     fByGroup.Prefetch(groupHash(folded, record->group));
     fByName.Prefetch(nameHash(folded));
 }

@@ -38,11 +38,16 @@ public:
     static Record2* NextInGroup(const Record2* record);
 
 private:
-    // The hash of a name ignoring case; the one Prefetch took is kept for the add after it.
-    size_t foldedHashOf(const Record2* record) const;
+    // A record's name and its hash ignoring case; those Prefetch took are kept for the add
+    // after it.
+    struct HashedName {
+        std::string_view name;
+        size_t folded;
+    };
+    HashedName hashedNameOf(const Record2* record) const;
 
     RecordChainTable fByName;
     RecordChainTable fByGroup;
     mutable const Record2* fPrefetched = nullptr;
-    mutable size_t fPrefetchedHash = 0;
+    mutable HashedName fPrefetchedName{};
 };

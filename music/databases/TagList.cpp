@@ -113,18 +113,18 @@ void TagList::Parse(const char* text, int32 length)
     parseText();
 }
 
-// The spans of fText. The text ends with a zero byte, which stops the parse like any byte
-// below 0x20, so every look one byte ahead stays inside it.
+// The spans of fText. The text ends with its only zero byte, which stops the parse like
+// any byte below 0x20, so every look one byte ahead stays inside it (and a zero byte is
+// where the text ends).
 void TagList::parseText()
 {
     const char* base = fText.String();
-    const int32 length = fText.Length();
     const char* p = base;
     const char* keptEnd = base;
     while (!stopsParse(uint8(*p))) {
         while (isBlank(uint8(*p)))
             ++p;
-        if (p - base >= length)
+        if (*p == 0)
             break;
         const char* keyStart = p;
         while (isKeyChar(uint8(*p)))
@@ -140,7 +140,7 @@ void TagList::parseText()
             ++p;
             while (isBlank(uint8(*p)))
                 ++p;
-            if (p - base >= length)
+            if (*p == 0)
                 break;
             valueStart = p;
             bool quoted = false;
@@ -185,7 +185,9 @@ void TagList::parseText()
         while (*p == ';' || isBlank(uint8(*p)))
             ++p;
     }
-    if (length > kMaxTextLength) {
+    // A parse that ended at the text's end within the 16-bit offsets kept all of it.
+    const bool wholeTextKept = *p == 0 && p - base <= kMaxTextLength;
+    if (!wholeTextKept && fText.Length() > kMaxTextLength) {
         const PString kept(base, int32(keptEnd - base));
         fText.Assign(kept);
     }
