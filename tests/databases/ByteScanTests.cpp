@@ -49,7 +49,8 @@ TEST(ByteScan, AnswersAsPlainLoopsForEveryRange)
 
 TEST(ByteScan, BytesPastTheRangeAreNotSeen)
 {
-    const std::string text = std::string(40, 'x') + "\nkey=";
+    std::string text(40, 'x');
+    text += "\nkey=";
     for (size_t to = 0; to <= 40; ++to) {
         EXPECT_EQ(FindLineEnd(text.data(), text.data() + to), text.data() + to);
         EXPECT_FALSE(HoldsBytes(text.data(), text.data() + to, "xk", 2));
