@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempFolder.h"
 
@@ -217,6 +219,67 @@ TEST(RecordFileRead, LookupsFollowTheLineAfterEveryMove)
     copy.SetToRange(other, other + std::strlen(other));
     EXPECT_EQ(read(copy, Getter::kString, "name", 0), "range");
     EXPECT_EQ(read(copy, Getter::kInt, "a", 0), "7");
+}
+
+// A line's fields are found by a walk that stops where the keys asked for so far were
+// found, and a key whose bytes the rest of the line lacks is answered without walking on:
+// every order of lookups on one reader answers as a fresh reader asked for each key alone.
+TEST(RecordFileRead, LookupsInAnyOrderAnswerAsFreshReaders)
+{
+    const char* const lines[] = {
+        "name=\"Chord 1\"; notes=0,4,7; tempo=61; @mood=calm; style=\"Swing 1\"; ",
+        "a=\"stop=1; skip=2\"; b={stop=3; c=4}; _stop=5; stop; value=6; ",
+        "a=1; bad key=2; value=3; ",
+        "x=1; tempo=2; te=3; tempo2=4; ",
+        "value=1; tempo=2; ",
+        "q=\"open; value=1;\r\nvalue=2; ",
+        "last=1; value",
+        "",
+    };
+    const char* const keys[] = {"name", "stop", "skip", "value", "tempo", "te", "c", "_stop", "mood", "@mood",
+        "style", "b", "a", "x", "last", "tempo2", "Swing"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const char* end = line + std::strlen(line);
+        std::vector<std::ptrdiff_t> alone;
+        for (const char* key : keys) {
+            const RecordFile fresh(line, end);
+            const char* found = fresh.FindField(key);
+            alone.push_back(found != nullptr ? found - line : -1);
+        }
+        // Forward, backward and from the middle out.
+        std::vector<size_t> order(std::size(keys));
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        for (int round = 0; round < 3; ++round) {
+            const RecordFile reader(line, end);
+            for (const size_t k : order) {
+                const char* found = reader.FindField(keys[k]);
+                EXPECT_EQ(found != nullptr ? found - line : -1, alone[k]) << keys[k] << " in order " << round;
+            }
+            std::reverse(order.begin(), order.end());
+            if (round == 1)
+                std::rotate(order.begin(), order.begin() + std::ptrdiff_t(order.size() / 2), order.end());
+        }
+    }
+    // The answers themselves, for the lines where they matter most.
+    const RecordFile quoted(lines[1], lines[1] + std::strlen(lines[1]));
+    EXPECT_EQ(std::string(quoted.FindField("stop")), "_stop=5; stop; value=6; ");
+    EXPECT_EQ(std::string(quoted.FindField("value")), "value=6; ");
+    EXPECT_EQ(quoted.FindField("skip"), nullptr);
+    EXPECT_EQ(quoted.FindField("c"), nullptr);
+    const RecordFile malformed(lines[2], lines[2] + std::strlen(lines[2]));
+    EXPECT_EQ(malformed.FindField("value"), nullptr);
+    const RecordFile early(lines[4], lines[4] + std::strlen(lines[4]));
+    EXPECT_EQ(early.FindField("tempo"), lines[4] + 9);
+    EXPECT_EQ(early.FindField("value"), lines[4]);
+    const RecordFile open(lines[5], lines[5] + std::strlen(lines[5]));
+    EXPECT_EQ(open.FindField("value"), nullptr);
+    // A key's bytes may run over the line's end (the walk stops at the malformed field but
+    // has its place): the search for them looks that far.
+    const char* broken = "x=1; a\r=2; ";
+    const RecordFile crossing(broken, broken + std::strlen(broken));
+    EXPECT_EQ(crossing.FindField("a\r"), broken + 5);
 }
 
 TEST(RecordFileRead, CopiesNeverPassTheCallersBuffer)
