@@ -75,21 +75,12 @@ void unlink(RecordChainTable& table, Chain* chain, Record2* record, Record2* Rec
 
 void RecordIndex::Add(Record2* record)
 {
-    record->fNextSameName = nullptr;
-    record->fNextInGroup = nullptr;
-    const auto [name, folded] = hashedNameOf(record);
-    fPrefetched = nullptr;
-    const auto [inGroup, newGroupKey] =
-        fByGroup.FindOrAdd(groupHash(folded, record->group), InGroupNamedSo{record->group, name}, record);
-    if (!newGroupKey) {
-        inGroup->tail->fNextInGroup = record;
-        inGroup->tail = record;
-    }
-    const auto [named, newName] = fByName.FindOrAdd(nameHash(folded), NamedSo{name}, record);
-    if (!newName) {
-        named->tail->fNextSameName = record;
-        named->tail = record;
-    }
+    add(record, false);
+}
+
+bool RecordIndex::AddUnlessInSameFile(Record2* record)
+{
+    return add(record, true);
 }
 
 RecordIndex::HashedName RecordIndex::hashedNameOf(const Record2* record) const
@@ -100,7 +91,7 @@ RecordIndex::HashedName RecordIndex::hashedNameOf(const Record2* record) const
     return HashedName{name, CaseInsensitiveHash()(name)};
 }
 
-bool RecordIndex::AddUnlessInSameFile(Record2* record)
+bool RecordIndex::add(Record2* record, bool unlessInSameFile)
 {
     record->fNextSameName = nullptr;
     record->fNextInGroup = nullptr;
@@ -109,7 +100,7 @@ bool RecordIndex::AddUnlessInSameFile(Record2* record)
     const auto [inGroup, newGroupKey] =
         fByGroup.FindOrAdd(groupHash(folded, record->group), InGroupNamedSo{record->group, name}, record);
     if (!newGroupKey) {
-        for (const Record2* twin = inGroup->head; twin != nullptr; twin = twin->fNextInGroup) {
+        for (const Record2* twin = inGroup->head; unlessInSameFile && twin != nullptr; twin = twin->fNextInGroup) {
             if (twin->file == record->file)
                 return false;
         }

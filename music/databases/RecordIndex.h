@@ -45,6 +45,8 @@ private:
         size_t folded;
     };
     HashedName hashedNameOf(const Record2* record) const;
+    // Add, or AddUnlessInSameFile when asked to refuse a record of the same file.
+    bool add(Record2* record, bool unlessInSameFile);
 
     RecordChainTable fByName;
     RecordChainTable fByGroup;
