@@ -243,9 +243,14 @@ bool Database2::takeLoadedRecord(Record2* record, const LoadContext& context)
 
 int32 Database2::loadLines(RecordFile& reader, LoadContext& context)
 {
-    // A file of many lines gets its room in the index at once.
-    if (countLineBreaks(reader, kLinesWorthReserving) >= kLinesWorthReserving)
-        fIndex.Reserve(fRecords.size() + size_t(countLineBreaks(reader, INT32_MAX)));
+    // A file of many lines gets its room in the index and the record list at once.
+    if (countLineBreaks(reader, kLinesWorthReserving) >= kLinesWorthReserving) {
+        const size_t records = fRecords.size() + size_t(countLineBreaks(reader, INT32_MAX));
+        fIndex.Reserve(records);
+        // Grown at least twofold, so that many large files in a row copy the list rarely.
+        if (fRecords.capacity() < records)
+            fRecords.reserve(std::max(records, 2 * fRecords.capacity()));
+    }
     int32 lines = 0;
     RecordFile line;
     // Each record joins the library once the next line is parsed: the index's places it
