@@ -136,17 +136,22 @@ int32 QuotableLength(const char* text, int32 length)
 
 const char* FindUnquotedChar(const char* text, const char* end, char byte)
 {
-    bool quoted = false;
     const char* p = text;
-    for (; p < end && *p != 0; ++p) {
-        if (quoted && *p == '\\' && p + 1 < end && p[1] == '"')
+    for (;;) {
+        // Outside quotes: up to the byte or an opening quote.
+        while (p < end && *p != 0 && *p != '"' && *p != byte)
             ++p;
-        else if (*p == '"')
-            quoted = !quoted;
-        else if (!quoted && *p == byte)
+        if (p >= end || *p == 0 || *p != '"')
             return p;
+        // Inside: up to the closing quote; a backslash keeps a quote after it.
+        for (++p; p < end && *p != 0 && *p != '"'; ++p) {
+            if (*p == '\\' && p + 1 < end && p[1] == '"')
+                ++p;
+        }
+        if (p >= end || *p == 0)
+            return p;
+        ++p;
     }
-    return p;
 }
 
 const char* FindUnquotedChar(const char* text, char byte)

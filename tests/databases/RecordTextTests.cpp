@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -62,6 +63,38 @@ TEST(RecordText, UnquotedSearch)
     // A quote never closed hides the rest.
     EXPECT_EQ(*FindUnquotedChar("\"open;", ';'), 0);
     EXPECT_EQ(FindUnquotedChar(nullptr, ';'), nullptr);
+}
+
+// The search beside a plain walk that toggles on every quote (one after a backslash inside
+// quotes excepted): texts of quotes, backslashes, separators and zero bytes, every end.
+TEST(RecordText, UnquotedSearchAnswersAsAPlainWalk)
+{
+    const auto plain = [](const char* p, const char* end, char byte) {
+        bool quoted = false;
+        for (; p < end && *p != 0; ++p) {
+            if (quoted && *p == '\\' && p + 1 < end && p[1] == '"')
+                ++p;
+            else if (*p == '"')
+                quoted = !quoted;
+            else if (!quoted && *p == byte)
+                return p;
+        }
+        return p;
+    };
+    std::mt19937 random(11);
+    const char alphabet[] = {'a', ';', ',', '"', '\\', '"', 0};
+    for (int round = 0; round < 400; ++round) {
+        std::string text(size_t(random() % 24), 'a');
+        for (char& c : text)
+            c = alphabet[random() % std::size(alphabet)];
+        for (const char byte : {';', ',', '"', '\\', 'a'}) {
+            for (size_t to = 0; to <= text.size(); ++to) {
+                const char* end = text.data() + to;
+                ASSERT_EQ(FindUnquotedChar(text.data(), end, byte), plain(text.data(), end, byte))
+                    << round << " byte " << byte << " to " << to;
+            }
+        }
+    }
 }
 
 } // namespace
