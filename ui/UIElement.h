@@ -220,7 +220,10 @@ public:
     int32 ChildGrowthStep() const;
     UIElement* ChildAt(int32 index) const;
     int32 IndexOfChild(UIElement* child) const;
-    int32 CountFloatingChildren() const { return fFloating ? fFloating->Count() : 0; }
+    int32 CountFloatingChildren() const
+    {
+        return fSparse != nullptr && fSparse->floating != nullptr ? fSparse->floating->Count() : 0;
+    }
     UIElement* FloatingChildAt(int32 index) const;
     bool IsAncestorOf(const UIElement* element) const;
     UIElement* FindChildByName(const char* name);
@@ -247,13 +250,20 @@ public:
     bool IsEnabled() const { return fEnabled; }
     const char* Name() const { return fName; }
     void SetName(const char* name);
+    // Names the element with text that outlives it (a literal), without a copy: the rows
+    // of a big list share theirs.
+    void SetLastingName(const char* name);
     void SetHelpText(const char* text);
     void SetHelpText(const PString& text);
     const char* HelpText() const;
     void SetHelpElement(UIElement* element);
-    UIElement* HelpElement() const { return fHelpElement; }
-    void ClearHelpElement() { fHelpElement = nullptr; }
-    void SetContext(Context* context) { fContext = context; }
+    UIElement* HelpElement() const { return fSparse != nullptr ? fSparse->helpElement : nullptr; }
+    void ClearHelpElement()
+    {
+        if (fSparse != nullptr)
+            fSparse->helpElement = nullptr;
+    }
+    void SetContext(Context* context);
     Context* GetContext() const;
     void SetUserData(void* data) { fUserData = data; }
     void* UserData() const { return fUserData; }
@@ -270,10 +280,10 @@ public:
     bool AcceptsDropKind(uint32 kind) const;
     uint32 AcceptedDropKind(int32 slot) const
     {
-        return slot >= 0 && slot < 4 ? fDropKinds[slot] : 0;
+        return slot >= 0 && slot < 4 && fSparse != nullptr ? fSparse->dropKinds[slot] : 0;
     }
-    PRect HitLimit() const { return fHitLimit; }
-    void SetHitLimit(PRect limit) { fHitLimit = limit; }
+    PRect HitLimit() const { return fSparse != nullptr ? fSparse->hitLimit : PRect(); }
+    void SetHitLimit(PRect limit);
 
     // Handlers.
     void SetDropHandler(std::function<void(UIElement*, PMessage*)> handler);
@@ -422,23 +432,35 @@ private:
     void fillSumsFromOwnLimits(ChildLimitSums& sums) const;
     void alignMatrixColumns(ChildLimitSums& sums);
 
-    uint32 fDropKinds[4] = {0, 0, 0, 0};
+    // What few elements have, kept apart so that the many plain ones (the rows of a list of
+    // a hundred thousand files) stay small.
+    struct Sparse {
+        uint32 dropKinds[4] = {0, 0, 0, 0};
+        Context* context = nullptr; // not owned
+        int16 ruleCodes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        float ruleValues[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        CollapseRule collapseRule;
+        PString helpText;
+        UIElement* helpElement = nullptr; // not owned
+        PRect hitLimit;
+        TList<UIElement*>* floating = nullptr; // owned list; elements not owned
+        ~Sparse() { delete floating; }
+    };
+    // Made on first need.
+    Sparse& sparse();
+
+    Sparse* fSparse = nullptr;        // owned
     UIElementHooks* fHooks = nullptr; // owned
-    Context* fContext = nullptr;      // not owned
-    int16 fRuleCodes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    float fRuleValues[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    CollapseRule* fCollapseRule = nullptr; // owned
-    UIWindowBase* fWindow = nullptr;       // not owned; written through setWindow
-    UIElement* fParent = nullptr;          // not owned
+    UIWindowBase* fWindow = nullptr;  // not owned; written through setWindow
+    UIElement* fParent = nullptr;     // not owned
     uint32 fFlags = 0;
     uint32 fExtraFlags = 0;
-    char* fName = nullptr; // owned
-    PString fHelpText;
-    UIElement* fHelpElement = nullptr; // not owned
+    char* fName = nullptr; // owned unless fNameLasts
     int32 fHideCount = 0;
     bool fEnabled = true;
     bool fAttached = false;
     bool fShownInRichText = false;
+    bool fNameLasts = false;
 
 protected:
     float fMinWidth = 0, fMaxWidth = 64000, fMinHeight = 0, fMaxHeight = 64000;
@@ -455,9 +477,7 @@ protected:
     PRect fFrame;
 
 private:
-    PRect fHitLimit;
     TList<UIElement*>* fChildren = nullptr; // owned, with its elements
-    TList<UIElement*>* fFloating = nullptr; // owned list; elements not owned
     DataRectInfo* fData = nullptr;          // owned
     void* fUserData = nullptr;              // not owned
     void* fUserData2 = nullptr;             // not owned

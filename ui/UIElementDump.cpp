@@ -156,12 +156,12 @@ PString UIElement::Dump(int32 indentLevel, bool keepMarkup, int32 firstChild)
         data.top, data.Width(), data.Height()));
     line(PString(" [b]Layout rules:[/b] "));
     bool anyRule = false;
-    for (int32 i = 0; i < 8; i++) {
-        if (fRuleCodes[i] == 0)
+    for (int32 i = 0; fSparse != nullptr && i < 8; i++) {
+        if (fSparse->ruleCodes[i] == 0)
             continue;
         anyRule = true;
         text.AppendString(PString::Format("\n%s  %s  %.3f", indent.String(),
-            ruleText(fRuleCodes[i]).String(), fRuleValues[i]));
+            ruleText(fSparse->ruleCodes[i]).String(), fSparse->ruleValues[i]));
     }
     if (!anyRule)
         text.Append("none");

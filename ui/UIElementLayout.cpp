@@ -290,9 +290,7 @@ void UIElement::RequestLayout(int32 mode, PPoint point)
 void UIElement::SetCollapseRule(uint8 axis, float threshold, int32 mode, UIElement* first,
     UIElement* second)
 {
-    if (fCollapseRule == nullptr)
-        fCollapseRule = new CollapseRule();
-    *fCollapseRule = CollapseRule{true, axis, threshold, mode, 0, first, second};
+    sparse().collapseRule = CollapseRule{true, axis, threshold, mode, 0, first, second};
 }
 
 namespace {
@@ -315,7 +313,7 @@ void hideElement(UIElement* element)
 
 bool UIElement::ApplyCollapseRule(float width, float height)
 {
-    CollapseRule* rule = fCollapseRule;
+    CollapseRule* rule = fSparse != nullptr ? &fSparse->collapseRule : nullptr;
     if (rule == nullptr || !rule->active)
         return false;
     const float size = rule->axis == 0 ? width : height;

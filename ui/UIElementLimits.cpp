@@ -140,10 +140,11 @@ void UIElement::SetDefaultMargins()
 
 void UIElement::SetLayoutRule(int16 code, float value)
 {
+    Sparse& rules = sparse();
     for (int32 i = 0; i < 8; i++) {
-        if (fRuleCodes[i] == 0 || fRuleCodes[i] == code) {
-            fRuleCodes[i] = code;
-            fRuleValues[i] = value;
+        if (rules.ruleCodes[i] == 0 || rules.ruleCodes[i] == code) {
+            rules.ruleCodes[i] = code;
+            rules.ruleValues[i] = value;
             return;
         }
     }
@@ -151,12 +152,14 @@ void UIElement::SetLayoutRule(int16 code, float value)
 
 int16 UIElement::LayoutRuleCode(int32 index) const
 {
-    return index >= 0 && index < 8 ? fRuleCodes[index] : int16(0);
+    return index >= 0 && index < 8 && fSparse != nullptr ? fSparse->ruleCodes[index] : int16(0);
 }
 
 void UIElement::ClearLayoutRules()
 {
-    for (int16& code : fRuleCodes)
+    if (fSparse == nullptr)
+        return;
+    for (int16& code : fSparse->ruleCodes)
         code = 0;
 }
 
@@ -206,9 +209,9 @@ void UIElement::ApplyLimits()
     fPreferredWidth = clampPreferred(fPreferredWidth, fMinWidth, fMaxWidth);
     fPreferredHeight = clampPreferred(fPreferredHeight, fMinHeight, fMaxHeight);
 
-    for (int32 i = 0; i < 8 && fRuleCodes[i] != 0; i++) {
-        const int32 code = fRuleCodes[i];
-        const float ruleValue = fRuleValues[i];
+    for (int32 i = 0; fSparse != nullptr && i < 8 && fSparse->ruleCodes[i] != 0; i++) {
+        const int32 code = fSparse->ruleCodes[i];
+        const float ruleValue = fSparse->ruleValues[i];
         const int32 operation = code & 0xF;
         float source = ruleValue;
         switch ((code >> 4) & 0xF) {

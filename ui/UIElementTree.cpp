@@ -63,8 +63,7 @@ UIElement::UIElement(int32 groupKind, const char* name, float weight, float orth
 }
 
 UIElement::UIElement(const UIElement& other)
-    : fContext(other.fContext), fWindow(other.fWindow), fFlags(other.fFlags),
-      fName(copyName(other.fName)), fHelpText(other.fHelpText),
+    : fWindow(other.fWindow), fFlags(other.fFlags), fName(copyName(other.fName)),
       fHideCount(other.fHideCount), fEnabled(other.fEnabled),
       fPreferredWidth(other.fPreferredWidth), fPreferredHeight(other.fPreferredHeight),
       fWeight(other.fWeight), fOrtho(other.fOrtho),
@@ -75,8 +74,21 @@ UIElement::UIElement(const UIElement& other)
       fMarginBottom(other.fMarginBottom), fGroupKind(other.fGroupKind),
       fSpacing(other.fSpacing), fFrame(other.fFrame)
 {
-    memcpy(fRuleCodes, other.fRuleCodes, sizeof(fRuleCodes));
-    memcpy(fRuleValues, other.fRuleValues, sizeof(fRuleValues));
+    // A copy takes the context, the help text and the layout rules.
+    if (other.fSparse != nullptr) {
+        Sparse& own = sparse();
+        own.context = other.fSparse->context;
+        own.helpText = other.fSparse->helpText;
+        memcpy(own.ruleCodes, other.fSparse->ruleCodes, sizeof(own.ruleCodes));
+        memcpy(own.ruleValues, other.fSparse->ruleValues, sizeof(own.ruleValues));
+    }
+}
+
+UIElement::Sparse& UIElement::sparse()
+{
+    if (fSparse == nullptr)
+        fSparse = new Sparse();
+    return *fSparse;
 }
 
 UIElement::~UIElement()
@@ -89,11 +101,11 @@ UIElement::~UIElement()
             delete child;
         delete fChildren;
     }
-    delete fFloating;
+    delete fSparse;
     delete fHooks;
     delete fData;
-    delete fCollapseRule;
-    free(fName);
+    if (!fNameLasts)
+        free(fName);
 }
 
 void UIElement::AttachedToWindow()
@@ -411,9 +423,10 @@ void UIElement::AddFloatingChild(UIElement* child, UIWindowBase* window)
     UIWindowBase* lockWindow = fWindow;
     if (lockWindow != nullptr && !lockWindow->LockWindow())
         return;
-    if (fFloating == nullptr)
-        fFloating = new TList<UIElement*>();
-    fFloating->Add(child);
+    TList<UIElement*>*& floating = sparse().floating;
+    if (floating == nullptr)
+        floating = new TList<UIElement*>();
+    floating->Add(child);
     child->fParent = this;
     child->AttachedToParent();
     child->AttachToWindow(window != nullptr ? window : fWindow);
@@ -423,12 +436,12 @@ void UIElement::AddFloatingChild(UIElement* child, UIWindowBase* window)
 
 void UIElement::RemoveFloatingChild(UIElement* child, bool deleteChild)
 {
-    if (fFloating == nullptr || child == nullptr)
+    if (CountFloatingChildren() == 0 || child == nullptr)
         return;
     UIWindowBase* window = fWindow;
     if (window != nullptr && !window->LockWindow())
         return;
-    if (fFloating->RemoveItem(child)) {
+    if (fSparse->floating->RemoveItem(child)) {
         UIWindowBase* childWindow = child->fWindow;
         child->fParent = nullptr;
         child->NotifyTree('Remo');
@@ -448,10 +461,10 @@ void UIElement::RemoveFloatingChild(UIElement* child, bool deleteChild)
 
 void UIElement::RemoveAllFloatingChildren(bool deleteChildren)
 {
-    while (fFloating != nullptr && fFloating->Count() > 0) {
-        const int32 before = fFloating->Count();
-        RemoveFloatingChild(fFloating->Last(), deleteChildren);
-        if (fFloating->Count() == before)
+    while (CountFloatingChildren() > 0) {
+        const int32 before = CountFloatingChildren();
+        RemoveFloatingChild(fSparse->floating->Last(), deleteChildren);
+        if (CountFloatingChildren() == before)
             return;
     }
 }
@@ -478,9 +491,9 @@ int32 UIElement::IndexOfChild(UIElement* child) const
 
 UIElement* UIElement::FloatingChildAt(int32 index) const
 {
-    if (fFloating == nullptr || index < 0 || index >= fFloating->Count())
+    if (index < 0 || index >= CountFloatingChildren())
         return nullptr;
-    return fFloating->ItemAt(index);
+    return fSparse->floating->ItemAt(index);
 }
 
 bool UIElement::IsAncestorOf(const UIElement* element) const
@@ -627,14 +640,26 @@ void UIElement::SetEnabledTree(bool enabled)
 
 void UIElement::SetName(const char* name)
 {
-    free(fName);
+    if (!fNameLasts)
+        free(fName);
     fName = copyName(name);
+    fNameLasts = false;
+}
+
+void UIElement::SetLastingName(const char* name)
+{
+    if (!fNameLasts)
+        free(fName);
+    fName = const_cast<char*>(name);
+    fNameLasts = true;
 }
 
 void UIElement::SetHelpText(const char* text)
 {
-    fHelpText.SetTo(text);
-    if (!fHelpText.IsEmpty())
+    if (fSparse == nullptr && (text == nullptr || text[0] == 0))
+        return;
+    sparse().helpText.SetTo(text);
+    if (!fSparse->helpText.IsEmpty())
         fFlags |= UI_SHOW_HELP_TEXT;
 }
 
@@ -645,7 +670,7 @@ void UIElement::SetHelpText(const PString& text)
 
 const char* UIElement::HelpText() const
 {
-    return fHelpText.IsEmpty() ? nullptr : fHelpText.String();
+    return fSparse == nullptr || fSparse->helpText.IsEmpty() ? nullptr : fSparse->helpText.String();
 }
 
 void UIElement::SetHelpElement(UIElement* element)
@@ -655,14 +680,27 @@ void UIElement::SetHelpElement(UIElement* element)
         element->LayoutAtSize(0, 0);
         fFlags |= UI_SHOW_HELP_TEXT;
     }
-    fHelpElement = element;
+    if (element != nullptr || fSparse != nullptr)
+        sparse().helpElement = element;
+}
+
+void UIElement::SetContext(Context* context)
+{
+    if (context != nullptr || fSparse != nullptr)
+        sparse().context = context;
+}
+
+void UIElement::SetHitLimit(PRect limit)
+{
+    if (limit.IsValid() || fSparse != nullptr)
+        sparse().hitLimit = limit;
 }
 
 Context* UIElement::GetContext() const
 {
     for (const UIElement* element = this; element != nullptr; element = element->fParent) {
-        if (element->fContext != nullptr)
-            return element->fContext;
+        if (element->fSparse != nullptr && element->fSparse->context != nullptr)
+            return element->fSparse->context;
     }
     return fWindow != nullptr ? fWindow->GetContext() : nullptr;
 }
@@ -678,15 +716,15 @@ bool UIElement::HasAncestorWithFlags(uint32 mask) const
 
 void UIElement::SetAcceptedDropKind(int32 slot, uint32 kind)
 {
-    if (slot >= 0 && slot < 4)
-        fDropKinds[slot] = kind;
+    if (slot >= 0 && slot < 4 && (kind != 0 || fSparse != nullptr))
+        sparse().dropKinds[slot] = kind;
 }
 
 bool UIElement::AcceptsDropKind(uint32 kind) const
 {
-    if (kind == 0)
+    if (kind == 0 || fSparse == nullptr)
         return false;
-    for (uint32 accepted : fDropKinds) {
+    for (uint32 accepted : fSparse->dropKinds) {
         if (accepted == kind)
             return true;
     }
