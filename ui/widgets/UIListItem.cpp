@@ -38,9 +38,10 @@ ListFontMetrics DefaultListFontMetrics()
 }
 
 UIListItem::UIListItem(UIList* list, UIElement* element)
-    : UIElement(PRect(0, 0, 1, 1), "li", UI_REQUIRES_MOUSE_DOWN_EVENTS, 1, 64000, 1, 64000, 0, 0),
+    : UIElement(PRect(0, 0, 1, 1), nullptr, UI_REQUIRES_MOUSE_DOWN_EVENTS, 1, 64000, 1, 64000, 0, 0),
       fElement(element), fList(list)
 {
+    SetLastingName("li");
     const ListFontMetrics metrics = DefaultListFontMetrics();
     const float e = std::floor(metrics.textHeight);
     const float g = metrics.ascent + metrics.descent;
@@ -53,9 +54,33 @@ UIListItem::~UIListItem()
 {
     UIListItem* self = this;
     sRowInMouseDown.compare_exchange_strong(self, nullptr);
-    if (fOwnsGroupPath)
-        free(fGroupPath);
-    delete fExtra;
+    delete fSparse;
+}
+
+UIListItem::Sparse::~Sparse()
+{
+    if (ownsGroupPath)
+        free(groupPath);
+    delete extra;
+}
+
+UIListItem::Sparse& UIListItem::sparse()
+{
+    if (fSparse == nullptr)
+        fSparse = new Sparse();
+    return *fSparse;
+}
+
+const PString& UIListItem::FilterText() const
+{
+    static const PString kNoText;
+    return fSparse != nullptr ? fSparse->filterText : kNoText;
+}
+
+void UIListItem::SetFilterText(const char* text)
+{
+    if (fSparse != nullptr || (text != nullptr && text[0] != 0))
+        sparse().filterText.SetTo(text);
 }
 
 void UIListItem::SetExpanded(bool expanded)
@@ -113,25 +138,28 @@ void UIListItem::Deselect()
 
 void UIListItem::SetGroupPath(char* path, bool owns)
 {
-    if (fOwnsGroupPath && fGroupPath != path)
-        free(fGroupPath);
-    fGroupPath = path;
-    fOwnsGroupPath = owns;
+    if (fSparse == nullptr && path == nullptr)
+        return;
+    Sparse& own = sparse();
+    if (own.ownsGroupPath && own.groupPath != path)
+        free(own.groupPath);
+    own.groupPath = path;
+    own.ownsGroupPath = owns;
 }
 
 void UIListItem::SetAccessory(UIElement* accessory, PPoint position)
 {
-    fAccessory = accessory;
-    fAccessoryPosition = position;
+    sparse().accessory = accessory;
+    fSparse->accessoryPosition = position;
     if (accessory != nullptr)
         AddChild(accessory);
 }
 
 UIListItemExtra* UIListItem::Extra()
 {
-    if (fExtra == nullptr)
-        fExtra = new UIListItemExtra();
-    return fExtra;
+    if (sparse().extra == nullptr)
+        fSparse->extra = new UIListItemExtra();
+    return fSparse->extra;
 }
 
 PRect* UIListItem::ExpanderRect(PRect* out) const
@@ -165,7 +193,7 @@ bool UIListItem::LacksText(const char* text) const
     const size_t length = strlen(text);
     if (length == 0)
         return false;
-    const char* haystack = fText.String();
+    const char* haystack = FilterText().String();
     const size_t size = strlen(haystack);
     for (size_t start = 0; start + length <= size; start++) {
         if (strncasecmp(haystack + start, text, length) == 0)

@@ -85,18 +85,18 @@ public:
         fData = data;
         return this;
     }
-    const char* GroupPath() const { return fGroupPath; }
+    const char* GroupPath() const { return fSparse != nullptr ? fSparse->groupPath : nullptr; }
     void SetGroupPath(char* path, bool owns);
     void SetAccessory(UIElement* accessory, PPoint position);
-    UIElement* Accessory() const { return fAccessory; }
-    PPoint AccessoryPosition() const { return fAccessoryPosition; }
+    UIElement* Accessory() const { return fSparse != nullptr ? fSparse->accessory : nullptr; }
+    PPoint AccessoryPosition() const { return fSparse != nullptr ? fSparse->accessoryPosition : PPoint(); }
     UIListItemExtra* Extra();
     PRect* ExpanderRect(PRect* out) const;
     float SetExpanderX(float x);
     bool VisibleFrame(PRect* out) const;
     // The text the list's text filter reads.
-    const PString& FilterText() const { return fText; }
-    void SetFilterText(const char* text) { fText.SetTo(text); }
+    const PString& FilterText() const;
+    void SetFilterText(const char* text);
     // True when the filter text does not contain the text, ASCII letters without case.
     bool LacksText(const char* text) const;
     void Select();
@@ -119,8 +119,21 @@ private:
 
     static std::atomic<UIListItem*> sRowInMouseDown;
 
-    UIElement* fAccessory = nullptr; // a child of the row
-    PPoint fAccessoryPosition;
+    // What only some rows have (text rows their filter text, tree rows their group paths),
+    // kept apart so that the rows of a list of a hundred thousand files stay small.
+    struct Sparse {
+        PString filterText;
+        UIElement* accessory = nullptr; // a child of the row
+        PPoint accessoryPosition;
+        UIListItemExtra* extra = nullptr; // owned
+        char* groupPath = nullptr;        // owned when ownsGroupPath
+        bool ownsGroupPath = false;
+        ~Sparse();
+    };
+    // Made on first need.
+    Sparse& sparse();
+
+    Sparse* fSparse = nullptr;         // owned
     UIElement* fElement = nullptr;     // owned by the list's tree when wrapped
     UIListItem* fParentItem = nullptr; // not owned
     UIList* fList = nullptr;           // not owned
@@ -137,11 +150,7 @@ private:
     uint8 fSelectionKind = 0;
     bool fExpandable = false;
     bool fOdd = false;
-    bool fOwnsGroupPath = false;
-    PString fText;
-    UIListItemExtra* fExtra = nullptr; // owned
     void* fData = nullptr;             // not owned
-    char* fGroupPath = nullptr;        // owned when fOwnsGroupPath
     PRect fExpanderRect;
     int32 fGroupId = 0;
     // The placement that last moved the row and the data position it was placed for.
