@@ -171,27 +171,50 @@ float UIFileListItem::GetTextLeft(int32 cellIndex) const
     return cellIndex == 0 ? fTextPadding + ListRowIndent(this) : fTextPadding;
 }
 
+UIFileListItem::Extras& UIFileListItem::extras()
+{
+    if (fExtras == nullptr)
+        fExtras = std::make_unique<Extras>();
+    return *fExtras;
+}
+
+uint32 UIFileListItem::textColorValue() const
+{
+    if (fExtras == nullptr)
+        return IsSelected() ? kDefaultSelectedTextColor : kDefaultTextColor;
+    return IsSelected() ? fExtras->selectedTextColor : fExtras->textColor;
+}
+
+uint32 UIFileListItem::backgroundColorValue() const
+{
+    if (fExtras == nullptr)
+        return IsSelected() ? kDefaultSelectedBackgroundColor : kDefaultBackgroundColor;
+    return IsSelected() ? fExtras->selectedBackgroundColor : fExtras->backgroundColor;
+}
+
 uint32 UIFileListItem::TextColor() const
 {
-    return UIColorManager::Get()->GetColor(IsSelected() ? fSelectedTextColor : fTextColor);
+    return UIColorManager::Get()->GetColor(textColorValue());
 }
 
 void UIFileListItem::SetTextColors(uint32 normal, uint32 selected)
 {
-    fTextColor = normal;
-    fSelectedTextColor = selected;
+    extras().textColor = normal;
+    fExtras->selectedTextColor = selected;
 }
 
 void UIFileListItem::SetBackgroundColors(uint32 normal, uint32 selected)
 {
-    fBackgroundColor = normal;
-    fSelectedBackgroundColor = selected;
+    extras().backgroundColor = normal;
+    fExtras->selectedBackgroundColor = selected;
 }
 
 RichText& UIFileListItem::textObject()
 {
-    if (!fText)
-        fText = std::make_unique<RichText>("", fFont, UIColorManager::Get()->GetColor(fTextColor));
+    if (!fText) {
+        const uint32 color = fExtras != nullptr ? fExtras->textColor : kDefaultTextColor;
+        fText = std::make_unique<RichText>("", fFont, UIColorManager::Get()->GetColor(color));
+    }
     return *fText;
 }
 

@@ -109,8 +109,9 @@ public:
     // Set by the owner right after construction: a drag resting this long (microseconds,
     // 0: never) on the row calls the handler on the window timer's thread, with the
     // window lock held.
-    std::function<void(UIFileListItem*)> dragOverHandler;
-    int64 dragOverDelay = 0;
+    void SetDragOverHandler(std::function<void(UIFileListItem*)> handler, int64 delay);
+    void SetDragOverDelay(int64 delay);
+    int64 DragOverDelay() const { return fExtras != nullptr ? fExtras->dragOverDelay : 0; }
 
     void AttachedToWindow() override;
     void DetachedFromWindow() override;
@@ -128,6 +129,26 @@ private:
     struct DragOverTarget {
         UIFileListItem* row = nullptr; // not owned
     };
+    // What only some rows need: a folder's drag-over handler and its timer, colours other
+    // than the list's. Made on first need, so that the rows of a big folder stay small.
+    struct Extras {
+        std::function<void(UIFileListItem*)> dragOverHandler;
+        int64 dragOverDelay = 0;
+        PTimerHandle dragOverTimer;
+        std::shared_ptr<DragOverTarget> dragOverTarget;
+        uint32 textColor = kDefaultTextColor;
+        uint32 selectedTextColor = kDefaultSelectedTextColor;
+        uint32 backgroundColor = kDefaultBackgroundColor;
+        uint32 selectedBackgroundColor = kDefaultSelectedBackgroundColor;
+    };
+    // Colour values of the list's own colours.
+    static constexpr uint32 kDefaultTextColor = 0xf90000;
+    static constexpr uint32 kDefaultSelectedTextColor = 0xfa0000;
+    static constexpr uint32 kDefaultBackgroundColor = 0xf60000;
+    static constexpr uint32 kDefaultSelectedBackgroundColor = 0xf70000;
+    Extras& extras();
+    uint32 textColorValue() const;
+    uint32 backgroundColorValue() const;
 
     // The cells, made first when they are pending (a row is never a constant object).
     const std::vector<Cell>& cells() const
@@ -149,19 +170,14 @@ private:
 
     std::vector<Cell> fCells;
     CellFiller fPendingFiller = nullptr;
-    PTimerHandle fDragOverTimer;
-    std::shared_ptr<DragOverTarget> fDragOverTarget;
-    bool fDragOver = false;
+    std::unique_ptr<Extras> fExtras;
     FileInfo* fEntry;             // not owned
     UIFileListHeader* fHeader;    // not owned
     PFont* fFont = nullptr;       // one reference
     std::unique_ptr<RichText> fText; // made when a text cell is first drawn
     float fTextTop = 0;
     float fTextPadding = 8;
-    bool fAlternate = false;
     float fVerticalZoom = 0;
-    uint32 fTextColor = 0xf90000;
-    uint32 fSelectedTextColor = 0xfa0000;
-    uint32 fBackgroundColor = 0xf60000;
-    uint32 fSelectedBackgroundColor = 0xf70000;
+    bool fAlternate = false;
+    bool fDragOver = false;
 };

@@ -27,17 +27,29 @@ void UIFileListItem::DetachedFromWindow()
     UIListItem::DetachedFromWindow();
 }
 
+void UIFileListItem::SetDragOverHandler(std::function<void(UIFileListItem*)> handler, int64 delay)
+{
+    extras().dragOverHandler = std::move(handler);
+    fExtras->dragOverDelay = delay;
+}
+
+void UIFileListItem::SetDragOverDelay(int64 delay)
+{
+    if (fExtras != nullptr || delay != 0)
+        extras().dragOverDelay = delay;
+}
+
 void UIFileListItem::MouseMoved(PPoint, UITransitMode transit, PMessage* dragged)
 {
     if (transit == UI_ENTERED) {
         if (dragged != nullptr) {
-            if (dragOverDelay > 0 && dragOverHandler)
+            if (DragOverDelay() > 0 && fExtras->dragOverHandler)
                 startDragOverTimer();
             fDragOver = true;
         }
         Invalidate();
     } else if (transit == UI_EXITED) {
-        if (dragOverDelay > 0)
+        if (DragOverDelay() > 0)
             removeDragOverTimer();
         fDragOver = false;
         Invalidate();
@@ -55,39 +67,42 @@ void UIFileListItem::startDragOverTimer()
     if (window == nullptr)
         return;
     removeDragOverTimer();
-    fDragOverTarget = std::make_shared<DragOverTarget>();
-    fDragOverTarget->row = this;
-    fDragOverTimer = window->Timer()->AddTimer(
-        [target = fDragOverTarget, window](int32) {
+    Extras& drag = extras();
+    drag.dragOverTarget = std::make_shared<DragOverTarget>();
+    drag.dragOverTarget->row = this;
+    drag.dragOverTimer = window->Timer()->AddTimer(
+        [target = drag.dragOverTarget, window](int32) {
             if (!window->LockWindow())
                 return false;
             UIFileListItem* row = target->row;
             if (row != nullptr) {
                 // Once only: the row forgets the timer before the handler runs.
-                row->fDragOverTimer = PTimerHandle();
-                row->fDragOverTarget.reset();
+                row->fExtras->dragOverTimer = PTimerHandle();
+                row->fExtras->dragOverTarget.reset();
                 target->row = nullptr;
-                if (row->dragOverHandler)
-                    row->dragOverHandler(row);
+                if (row->fExtras->dragOverHandler)
+                    row->fExtras->dragOverHandler(row);
             }
             window->UnlockWindow();
             return false;
         },
-        kDragOverTimerId, dragOverDelay, 0, 0, false);
+        kDragOverTimerId, drag.dragOverDelay, 0, 0, false);
 }
 
 void UIFileListItem::removeDragOverTimer()
 {
+    if (fExtras == nullptr)
+        return;
     UIWindowBase* window = Window();
-    if (fDragOverTarget != nullptr) {
+    if (fExtras->dragOverTarget != nullptr) {
         // Removing a timer is only queued: a call already due must find no row.
         const bool locked = window != nullptr && window->LockWindow();
-        fDragOverTarget->row = nullptr;
+        fExtras->dragOverTarget->row = nullptr;
         if (locked)
             window->UnlockWindow();
-        fDragOverTarget.reset();
+        fExtras->dragOverTarget.reset();
     }
-    if (fDragOverTimer.IsValid() && window != nullptr)
-        window->Timer()->RemoveTimer(fDragOverTimer);
-    fDragOverTimer = PTimerHandle();
+    if (fExtras->dragOverTimer.IsValid() && window != nullptr)
+        window->Timer()->RemoveTimer(fExtras->dragOverTimer);
+    fExtras->dragOverTimer = PTimerHandle();
 }

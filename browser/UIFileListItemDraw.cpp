@@ -33,7 +33,7 @@ void UIFileListItem::Draw(PBitmap& bitmap, PRect)
     if (clip.IsEmpty())
         return;
     const PRect band = ListRowStrip(this);
-    uint32 background = UIColorManager::Get()->GetColor(IsSelected() ? fSelectedBackgroundColor : fBackgroundColor);
+    uint32 background = UIColorManager::Get()->GetColor(backgroundColorValue());
     if (fAlternate)
         background = BlendColors(background, ColorLuminance(background) < kDarkBackground ? kLightenAlternate : kDarkenAlternate);
     if (fDragOver)

@@ -31,12 +31,13 @@ bool isFolderLike(const FileInfo& entry)
 // were invoked.
 void armFolderDragOver(UIFileListItem* row)
 {
-    row->dragOverDelay = GetBrowserPreferences().dragOverFolderWait.load();
-    row->dragOverHandler = [](UIFileListItem* hovered) {
-        FileInfo* entry = hovered->Entry();
-        if (entry != nullptr && isFolderLike(*entry) && hovered->List() != nullptr)
-            hovered->List()->NotifyItemChanged(hovered);
-    };
+    row->SetDragOverHandler(
+        [](UIFileListItem* hovered) {
+            FileInfo* entry = hovered->Entry();
+            if (entry != nullptr && isFolderLike(*entry) && hovered->List() != nullptr)
+                hovered->List()->NotifyItemChanged(hovered);
+        },
+        GetBrowserPreferences().dragOverFolderWait.load());
 }
 
 // The row's selected and expanded states live in bits 31 and 30 of its entry's flags; the

@@ -289,11 +289,12 @@ struct DragOver {
         // The timer service runs from the start, so that every case waits alike.
         f.window->Timer();
         row = f.addRow(f.addEntry("Drums", kFileFolder));
-        row->dragOverDelay = 1000000;
-        row->dragOverHandler = [this](UIFileListItem* r) {
-            EXPECT_EQ(r, row);
-            calls++;
-        };
+        row->SetDragOverHandler(
+            [this](UIFileListItem* r) {
+                EXPECT_EQ(r, row);
+                calls++;
+            },
+            1000000);
     }
     void move(UITransitMode transit, PMessage* message)
     {
@@ -361,7 +362,7 @@ TEST(FileListRowTests, DragOverIsCancelledByLeavingReleasingOrDeletingTheRow)
     plain.move(UI_ENTERED, nullptr);
     EXPECT_FALSE(plain.row->IsDragOver());
     plain.move(UI_EXITED, nullptr);
-    plain.row->dragOverDelay = 0;
+    plain.row->SetDragOverDelay(0);
     plain.move(UI_ENTERED, &plain.drag);
     EXPECT_TRUE(plain.row->IsDragOver());
     plain.wait(6);
