@@ -5,7 +5,7 @@
 #pragma once
 
 #include <functional>
-#include <unordered_map>
+#include <vector>
 
 #include "core/PMutex.h"
 #include "core/Publisher.h"
@@ -278,6 +278,8 @@ private:
     bool scrollRows();
     void reportRowsInView(float sx, float sy);
     void rebuildChildIndex();
+    // The element's place among the children, trying the guess first; -1 when it is none.
+    int32 childIndexOf(UIElement* element, int32 guess);
     void bandUpdate(PPoint p);
     void rowPressed(UIListItem* row, PPoint point, uint32 buttons, int32 clicks,
         uint32 modifiers);
@@ -348,14 +350,15 @@ private:
     // Tops and bottoms are in data coordinates (window y - list top + data position y), so
     // scrolling leaves the index valid.
     struct ShownRow {
-        UIListItem* row;
-        UIElement* element;
+        UIListItem* row; // its placed element is the child
         float top, bottom, maxBottom;
         int32 childIndex;
         int32 index; // in the rows
     };
     TArray<ShownRow> fShownRows;
-    std::unordered_map<UIElement*, int32> fChildIndex;
+    // The children by address, for rows whose element is not the child at the place the
+    // previous row's element suggests (rows are mostly children in their own order).
+    std::vector<std::pair<UIElement*, int32>> fChildIndex;
     bool fCacheValid = false;
     bool fChildIndexValid = false;
     // What the last full placement saw; while rows, sizes and filtering stay as they were,

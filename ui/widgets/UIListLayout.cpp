@@ -505,28 +505,50 @@ void UIList::DrawAfterChildren(PBitmap& bitmap, PRect)
 void UIList::rebuildChildIndex()
 {
     fChildIndex.clear();
+    fChildIndex.shrink_to_fit();
     fChildIndex.reserve(size_t(CountChildren()));
     for (int32 i = 0; i < CountChildren(); i++)
-        fChildIndex.emplace(ChildAt(i), i);
+        fChildIndex.emplace_back(ChildAt(i), i);
+    std::sort(fChildIndex.begin(), fChildIndex.end());
     fChildIndexValid = true;
+}
+
+int32 UIList::childIndexOf(UIElement* element, int32 guess)
+{
+    if (ChildAt(guess) == element)
+        return guess;
+    for (int32 attempt = 0; attempt < 2; attempt++) {
+        if (!fChildIndexValid)
+            rebuildChildIndex();
+        const auto found = std::lower_bound(fChildIndex.begin(), fChildIndex.end(),
+            std::pair<UIElement*, int32>(element, -1));
+        if (found != fChildIndex.end() && found->first == element && ChildAt(found->second) == element)
+            return found->second;
+        // The children changed since the index was made.
+        fChildIndexValid = false;
+    }
+    return -1;
 }
 
 bool UIList::ensureShownRows()
 {
     if (fCacheValid)
         return true;
-    // Every child must be a shown or hidden row's element for the index to cover it.
-    if (!fChildIndexValid || int32(fChildIndex.size()) != CountChildren())
-        rebuildChildIndex();
+    fShownRows.SetCount(0);
+    // Room for every row, once: a list of a hundred thousand rows grows it no further.
+    if (fShownRows.Capacity() < fRows.Count() || fShownRows.Capacity() > 2 * fRows.Count() + 64)
+        fShownRows.SetSize(fRows.Count());
     fShownRows.SetCount(0);
     float maxBottom = -1e30f;
     int32 rowElements = 0;
     float lastTop = -1e30f;
+    int32 childIndex = -1;
     for (int32 i = 0; i < fRows.Count(); i++) {
         UIListItem* row = fRows.ItemAt(i);
         UIElement* element = row->PlacedElement();
-        auto found = fChildIndex.find(element);
-        if (found == fChildIndex.end() || ChildAt(found->second) != element)
+        childIndex = childIndexOf(element, childIndex + 1);
+        // Every child must be a shown or hidden row's element for the index to cover it.
+        if (childIndex < 0)
             return false;
         rowElements++;
         if (!row->fShown) {
@@ -542,7 +564,7 @@ bool UIList::ensureShownRows()
             return false;
         lastTop = top;
         maxBottom = std::max(maxBottom, bottom);
-        fShownRows.Add(ShownRow{row, element, top, bottom, maxBottom, found->second, i});
+        fShownRows.Add(ShownRow{row, top, bottom, maxBottom, childIndex, i});
     }
     if (rowElements != CountChildren())
         return false;
@@ -568,7 +590,7 @@ bool UIList::ForChildrenIn(PRect area, const std::function<bool(UIElement*)>& vi
     TArray<const ShownRow*> candidates;
     for (const ShownRow* r = first; r < last; r++) {
         placeRow(r->row);
-        const PRect frame = r->element->Frame();
+        const PRect frame = r->row->PlacedElement()->Frame();
         if (frame.top - fFrame.top + fScrollOffset.y != r->top
             || frame.bottom - fFrame.top + fScrollOffset.y != r->bottom) {
             fCacheValid = false;
@@ -580,7 +602,7 @@ bool UIList::ForChildrenIn(PRect area, const std::function<bool(UIElement*)>& vi
     std::sort(candidates.begin(), candidates.end(),
         [](const ShownRow* a, const ShownRow* b) { return a->childIndex < b->childIndex; });
     for (const ShownRow* r : candidates) {
-        if (!visit(r->element))
+        if (!visit(r->row->PlacedElement()))
             break;
     }
     return true;
