@@ -2,6 +2,7 @@
 // file's full path.
 #include "files/FileCache.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -71,7 +72,7 @@ FileCache::~FileCache()
     PMutexLocker locker(TagMutex());
     for (FileTagInfo* tag : fTags)
         retire(tag);
-    fTags.MakeEmpty();
+    fTags.clear();
 }
 
 void FileCache::SetName(const char* name)
@@ -110,7 +111,7 @@ FileCache::FileTagInfo* FileCache::newTag(const char* name, uint16 type)
     tag->name = nameCopy;
     tag->value.integer = 0;
     tag->type = uint16(type | kTagOwnsName);
-    fTags.Add(tag);
+    fTags.push_back(tag);
     return tag;
 }
 
@@ -246,10 +247,10 @@ bool FileCache::RemoveTag(FileTagInfo* tag)
     if (tag == nullptr)
         return false;
     PMutexLocker locker(TagMutex());
-    const int32 index = fTags.IndexOf(tag);
-    if (index < 0)
+    const auto found = std::find(fTags.begin(), fTags.end(), tag);
+    if (found == fTags.end())
         return false;
-    fTags.RemoveItemAt(index);
+    fTags.erase(found);
     retire(tag);
     MarkChanged();
     return true;
@@ -260,14 +261,14 @@ void FileCache::RemoveAllTags()
     PMutexLocker locker(TagMutex());
     for (FileTagInfo* tag : fTags)
         retire(tag);
-    fTags.MakeEmpty();
+    fTags.clear();
     MarkChanged();
 }
 
 void FileCache::RemoveAllExtractedTags(bool metadata, bool content)
 {
     PMutexLocker locker(TagMutex());
-    fTags.RemoveIf([&](FileTagInfo* tag) {
+    std::erase_if(fTags, [&](FileTagInfo* tag) {
         if (!isExtractedOfKind(tag, metadata, content))
             return false;
         retire(tag);
@@ -297,20 +298,20 @@ void FileCache::MarkExtractedTagsStale(bool metadata, bool content)
 int32 FileCache::CountTags() const
 {
     PMutexLocker locker(TagMutex());
-    return fTags.Count();
+    return int32(fTags.size());
 }
 
 FileCache::FileTagInfo* FileCache::TagAt(int32 index) const
 {
     PMutexLocker locker(TagMutex());
-    return fTags.ItemAt(index);
+    return index >= 0 && size_t(index) < fTags.size() ? fTags[size_t(index)] : nullptr;
 }
 
 template <typename Predicate>
 int32 FileCache::countWhere(Predicate predicate) const
 {
     PMutexLocker locker(TagMutex());
-    return fTags.CountIf(predicate);
+    return int32(std::count_if(fTags.begin(), fTags.end(), predicate));
 }
 
 template <typename Predicate>

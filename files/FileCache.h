@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/PMutex.h"
 #include "core/PString.h"
@@ -172,7 +173,9 @@ private:
 
     PString fName;
     FolderCache* fFolder; // the owner; null only while being built
-    TList<FileTagInfo*> fTags; // guarded by TagMutex; the tags live in the tag pool
+    // Guarded by TagMutex; the tags live in the tag pool. A vector: most files of a big
+    // folder have no tags, and those that have them many.
+    std::vector<FileTagInfo*> fTags;
     // The pool of a file cache that has no folder cache.
     std::unique_ptr<PBlockAllocator> fOwnPool;
 };

@@ -56,7 +56,7 @@ int32 FileCache::Read(const uint8* record, int32 available)
     PMutexLocker locker(TagMutex());
     for (FileTagInfo* tag : fTags)
         retire(tag);
-    fTags.MakeEmpty();
+    fTags.clear();
     if (record == nullptr || available < 8)
         return -1;
     uint32 tag = 0;
@@ -84,6 +84,9 @@ int32 FileCache::Read(const uint8* record, int32 available)
 status_t FileCache::ReadTags(const uint8* first, const uint8* end, int32 count)
 {
     PMutexLocker locker(TagMutex());
+    // The count comes from the record: room for more than the bytes can hold is not made.
+    if (count > 0 && count <= int32(end - first))
+        fTags.reserve(fTags.size() + size_t(count));
     const uint8* p = first;
     for (int32 i = 0; i < count; ++i) {
         const char* name = takeShortText(p, end);
@@ -119,7 +122,7 @@ status_t FileCache::ReadTags(const uint8* first, const uint8* end, int32 count)
         tag->name = name;
         tag->value = value;
         tag->type = uint16(type & ~kTagOwnershipMask);
-        fTags.Add(tag);
+        fTags.push_back(tag);
     }
     return P_OK;
 }
@@ -130,14 +133,14 @@ void FileCache::Write(PBuffer& buffer) const
     buffer.AddUInt32(kTagsTag);
     const int32 lengthAt = buffer.Position();
     buffer.AddInt32(0);
-    if (fTags.IsEmpty())
+    if (fTags.empty())
         return;
     const int32 start = buffer.Position();
-    const int32 count = fTags.Count() < kMaxTagCount ? fTags.Count() : kMaxTagCount;
+    const int32 count = int32(fTags.size()) < kMaxTagCount ? int32(fTags.size()) : kMaxTagCount;
     addShortText(buffer, fName.String());
     buffer.AddInt64(size).AddUInt32(modified).AddInt16(int16(count));
     for (int32 i = 0; i < count; ++i) {
-        const FileTagInfo* tag = fTags.ItemAt(i);
+        const FileTagInfo* tag = fTags[size_t(i)];
         addShortText(buffer, tag->name);
         buffer.AddUInt16(tag->type);
         switch (tag->ValueType()) {
@@ -164,12 +167,12 @@ void FileCache::Write(PBuffer& buffer) const
 int32 FileCache::FlattenedSize() const
 {
     PMutexLocker locker(TagMutex());
-    if (fTags.IsEmpty())
+    if (fTags.empty())
         return 8;
     int32 total = 24 + fName.Length();
-    const int32 count = fTags.Count() < kMaxTagCount ? fTags.Count() : kMaxTagCount;
+    const int32 count = int32(fTags.size()) < kMaxTagCount ? int32(fTags.size()) : kMaxTagCount;
     for (int32 i = 0; i < count; ++i) {
-        const FileTagInfo* tag = fTags.ItemAt(i);
+        const FileTagInfo* tag = fTags[size_t(i)];
         total += int32(std::strlen(tag->name));
         switch (tag->ValueType()) {
         case kTagText:
