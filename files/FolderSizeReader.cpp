@@ -9,6 +9,7 @@
 #include "files/FileCache.h"
 #include "files/FolderCache.h"
 #include "files/FolderReader.h"
+#include "platform/Memory.h"
 #include "ui/ProcessorThread.h"
 
 namespace {
@@ -135,17 +136,20 @@ bool FolderSizeReader::markQueued(QueuedWork& queued, FolderSizeJob& job)
     return true;
 }
 
-void FolderSizeReader::unmarkQueued(QueuedWork& queued, const FolderSizeJob& job)
+bool FolderSizeReader::unmarkQueued(QueuedWork& queued, const FolderSizeJob& job)
 {
     if (job.queuedPlace >= queued.kinds.size())
-        return;
+        return false;
     uint8& kinds = queued.kinds[job.queuedPlace];
     const uint8 bit = uint8(1u << kindsOf(job));
     if ((kinds & bit) == 0)
-        return;
+        return false;
     kinds = uint8(kinds & ~bit);
-    if (--queued.count == 0)
-        queued = QueuedWork();
+    if (--queued.count != 0)
+        return false;
+    const bool large = queued.kinds.size() >= kLargeQueue;
+    queued = QueuedWork();
+    return large;
 }
 
 FolderSizeReader::~FolderSizeReader()
@@ -235,10 +239,14 @@ void FolderSizeReader::createReader()
     state->jobs.SetLaneFunction(laneOf);
     std::shared_ptr<EntryGuard> guard = fGuard;
     state->jobFunction = [state, guard](FolderSizeJob& job) {
+        bool emptied = false;
         {
             std::lock_guard<std::mutex> locker(guard->queuedLock);
-            unmarkQueued(guard->queued, job);
+            emptied = unmarkQueued(guard->queued, job);
         }
+        // The last job of a big folder was taken: the queue's pages go back to the system.
+        if (emptied)
+            platform::ReturnFreedMemory();
         const bool goOn = runJob(job, &state->stop, guard->lock, guard->stopped);
         if (!goOn)
             guard->workerEnded.store(true);
@@ -300,9 +308,15 @@ int32 FolderSizeReader::RemoveJobs()
         removed.push_back(job);
         return true;
     });
-    std::lock_guard<std::mutex> locker(fGuard->queuedLock);
-    for (const FolderSizeJob& job : removed)
-        unmarkQueued(fGuard->queued, job);
+    bool emptied = false;
+    {
+        std::lock_guard<std::mutex> locker(fGuard->queuedLock);
+        for (const FolderSizeJob& job : removed)
+            emptied = unmarkQueued(fGuard->queued, job) || emptied;
+    }
+    removed = std::vector<FolderSizeJob>();
+    if (emptied)
+        platform::ReturnFreedMemory();
     return count;
 }
 
@@ -336,6 +350,9 @@ void FolderSizeReader::Stop()
 {
     if (fThread == nullptr)
         return;
+    // The queue goes here, not with the worker's share of it, so that a big one's memory
+    // goes back to the system now.
+    RemoveJobs();
     fThread->Stop();
     fThread.reset();
     // A job that outlived the wait finds the listing closed to it from here on. The worker

@@ -110,9 +110,11 @@ private:
     // Queues a job whose work is not queued yet.
     bool queueNew(FolderSizeJob job);
     // Under the queued lock: marks the job's work queued and notes its place in the job
-    // (false when it was queued already), and takes the mark away again.
+    // (false when it was queued already), and takes the mark away again (true when it was
+    // the last mark of a large queue, one of kLargeQueue places or more).
     static bool markQueued(QueuedWork& queued, FolderSizeJob& job);
-    static void unmarkQueued(QueuedWork& queued, const FolderSizeJob& job);
+    static bool unmarkQueued(QueuedWork& queued, const FolderSizeJob& job);
+    static constexpr size_t kLargeQueue = 10000;
 
     int64 fPeriod;
     bool fStartWithFirstJob;
