@@ -2,7 +2,7 @@
 // `find DIR -maxdepth 1 -printf '%s %T@ %m\n'` on the same folder (made and synced before
 // any timing): each round starts from a fresh data folder (no cached knowledge of the
 // folder) and ends with the first frame of the tab drawn. Then the resident memory the open
-// tab adds, and one scroll step of the tab's list at 100 and at 100,000 rows (it should cost
+// tab adds (and what of it the heap holds in use), and one scroll step of the tab's list at 100 and at 100,000 rows (it should cost
 // about the same). And the background work of an opened tab (folder sizes, the extractors on
 // every file) on a folder of 100,000 entries, half of them named .wav but no audio, from the
 // opening to the reader's empty queue (also split into the opening and the rest), beside
@@ -199,6 +199,13 @@ void BM_BackgroundWorkBesideDu(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kEntryCount);
 }
 
+// The bytes the process's heap hands out at the moment (small blocks and mapped ones).
+int64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return int64(info.uordblks + info.hblkhd);
+}
+
 void BM_ResidentGrowthOfAnOpenTab(benchmark::State& state)
 {
     const std::string path = folders().path(kEntryCount);
@@ -207,6 +214,7 @@ void BM_ResidentGrowthOfAnOpenTab(benchmark::State& state)
         auto window = std::make_unique<EditorTabFixture>();
         malloc_trim(0);
         const int64 before = ResidentBytes();
+        const int64 heapBefore = heapInUse();
         state.ResumeTiming();
         if (!openTab(*window, path, kEntryCount)) {
             state.SkipWithError("the folder did not open");
@@ -217,6 +225,8 @@ void BM_ResidentGrowthOfAnOpenTab(benchmark::State& state)
         const double grown = double(ResidentBytes() - before);
         state.counters["rss_growth_mb"] = grown / 1e6;
         state.counters["bytes_per_entry"] = grown / kEntryCount;
+        // What of it the heap holds in use; the rest is freed memory still resident.
+        state.counters["heap_bytes_per_entry"] = double(heapInUse() - heapBefore) / kEntryCount;
         window.reset();
         state.ResumeTiming();
     }

@@ -1,8 +1,9 @@
 // A tab's file list rows over a temporary folder on the memory-bitmap test window: a
 // deleted file's row goes and the other rows keep their cells, columns added, removed
 // and moved, cells made when rows are first shown or asked for, size bars against the
-// folder's largest sizes, the remembered scroll row, and folders read again while their
-// sizes are measured.
+// folder's largest sizes, the remembered scroll row, folders read again while their
+// sizes are measured, and a folder of a hundred thousand files: the heap its rows take,
+// and selection, sorting, scrolling, drag-over and renaming on it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +13,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/TabSet.h"
 #include "browser/UIFileListHeader.h"
@@ -80,9 +85,13 @@ public:
     // The folder read again (merged into the listing), sorted and its rows rebuilt.
     void relist(bool readSizes = false)
     {
+        listAndSort(readSizes);
+        SetupFileListRows(tab, tab.sortedList, this);
+    }
+    void listAndSort(bool readSizes = false)
+    {
         fCache->ListTabEntries(tab.folderSizeReader.get(), fFolder, tab.listing, readSizes, true);
         tab.UpdateSortedFileInfos(fFolder);
-        SetupFileListRows(tab, tab.sortedList, this);
     }
     void draw()
     {
@@ -117,6 +126,7 @@ public:
         return cells;
     }
     UIFileListHeader& header() { return *fHeader; }
+    TestWindow* window() const { return fWindow; }
     FolderCache* folder() { return fFolder; }
 
     TabSet::TabInfo tab;
@@ -301,6 +311,90 @@ TEST(EditorRowsTests, SizeBarsMeasureFoldersAgainstFoldersAndFilesAgainstFiles)
         ASSERT_NE(cell, nullptr);
         EXPECT_NEAR(cell->BarRatio(), c.ratio, 0.01);
     }
+}
+
+// The bytes the heap hands out at the moment.
+int64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return int64(info.uordblks + info.hblkhd);
+}
+
+TEST(EditorRowsTests, AHundredThousandRowsTakeLittleHeapAndKeepSelectionSortScrollDragOverAndRenaming)
+{
+    constexpr int32 kRows = 100000;
+    RowsTab t({FileHeaders::kName, FileHeaders::kSize, FileHeaders::kType});
+    // Every thousandth entry is a folder.
+    for (int32 i = 0; i < kRows; i++) {
+        const std::string path = t.dir("sample " + std::to_string(100000 + i) + (i % 1000 == 500 ? "" : ".wav"));
+        if (i % 1000 == 500) {
+            ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+        } else {
+            const int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+            ASSERT_GE(fd, 0);
+            close(fd);
+        }
+    }
+    t.listAndSort();
+    ASSERT_EQ(t.tab.sortedList.Count(), kRows);
+    // The rows and the first frame: a row that is not shown holds no cells and no drag-over
+    // record, so a row costs a few hundred bytes whatever it will show.
+    const int64 before = heapInUse();
+    SetupFileListRows(t.tab, t.tab.sortedList, &t);
+    t.draw();
+    const double perRow = double(heapInUse() - before) / kRows;
+    EXPECT_LT(perRow, 560) << "heap bytes per row";
+    ASSERT_EQ(t.tab.fileList->CountItems(), kRows);
+    UIFileListItem* middle = t.row(kRows / 2);
+    EXPECT_FALSE(middle->CellsMade());
+    EXPECT_EQ(middle->CountChildren(), 0);
+    UIFileListItem* folder = t.rowNamed("sample 199500");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->DragOverDelay(), 1000000) << "a folder's row opens on a resting drag";
+    EXPECT_EQ(t.rowNamed("sample 150000.wav")->DragOverDelay(), 0);
+
+    // Scrolled to the end, the last rows are placed, drawn with their cells and hit.
+    UIList* list = t.tab.fileList;
+    list->SetDataPosition(PPoint(0, list->DataRect().Height()), true);
+    t.draw();
+    UIFileListItem* last = t.row(kRows - 1);
+    EXPECT_TRUE(last->CellsMade());
+    EXPECT_STREQ(last->Entry()->name, "sample 199999.wav");
+    EXPECT_EQ(list->IndexAtPoint(last->Frame().Center(), UIList::AnyParent()), kRows - 1);
+    EXPECT_EQ(list->LastVisibleIndex(), kRows - 1);
+
+    // A selection across the whole list reaches the entries' flags.
+    list->SelectRange(10, kRows - 10, false);
+    EXPECT_EQ(list->CountSelectedItems(), kRows - 19);
+    EXPECT_TRUE(t.row(kRows / 2)->IsSelected());
+    EXPECT_NE(LoadFileFlags(*t.row(kRows / 2)->Entry()) & 0x80000000u, 0u);
+    list->DeselectAll();
+    EXPECT_EQ(list->CountSelectedItems(), 0);
+
+    // A folder row takes a drag, and renaming starts in the last row's name cell.
+    PMessage drag('UIli');
+    {
+        UIWindowLocker locker(t.window(), false);
+        folder->MouseMoved(folder->Frame().Center(), UI_ENTERED, &drag);
+        EXPECT_TRUE(folder->IsDragOver());
+        folder->MouseMoved(folder->Frame().Center(), UI_EXITED, nullptr);
+        EXPECT_FALSE(folder->IsDragOver());
+    }
+    last->StartRenaming();
+    EXPECT_STREQ(t.window()->FlyingText().String(), "sample 199999.wav");
+    t.window()->CloseFlyingTextControl();
+
+    // Sorted the other way, the rows follow the entries.
+    const std::vector<std::string> ascending = t.names();
+    t.tab.folderSettings.headers.ToggleSort(0);
+    t.relist();
+    ASSERT_EQ(t.tab.fileList->CountItems(), kRows);
+    const std::vector<std::string> descending = t.names();
+    const auto at = [](const std::vector<std::string>& names, const char* name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
+    EXPECT_LT(at(ascending, "sample 100000.wav"), at(ascending, "sample 199999.wav"));
+    EXPECT_GT(at(descending, "sample 100000.wav"), at(descending, "sample 199999.wav"));
 }
 
 TEST(EditorRowsTests, TheRememberedRowIsBroughtToTheMiddleOnceAndARowPastTheEndScrollsNothing)
