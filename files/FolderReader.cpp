@@ -15,6 +15,9 @@ using platform::EntryKind;
 
 namespace {
 
+// Threads that read a listing's metadata: the system's work for a big folder, shared.
+constexpr int kListingStatThreads = 4;
+
 // Another thread fills the cancel text; any content cancels.
 bool isCancelled(const char* cancel)
 {
@@ -153,8 +156,8 @@ status_t ReadFolderNative(const PString& folderPath, TArray<FileInfo>& entries, 
     if (status != 0)
         return status;
     // The whole folder is read first, so that the listing's storage is sized once instead
-    // of being copied at every growth.
-    const int count = reader.ReadAhead();
+    // of being copied at every growth; a whole listing's metadata is read side by side.
+    const int count = pattern == nullptr ? reader.ReadAheadWithStats(kListingStatThreads) : reader.ReadAhead();
     if (count < 0)
         return count;
     if (pattern == nullptr)

@@ -58,18 +58,32 @@ public:
     // are ("." and ".." not counted), or -errno; Next then walks them without reading again.
     // Lets a listing size its storage once.
     int ReadAhead();
+    // As ReadAhead, and also reads the metadata of every entry at once, a large folder's on
+    // up to `threads` threads side by side (the system's work of a listing); Next then hands
+    // each entry out with its metadata without a call of its own.
+    int ReadAheadWithStats(int threads);
 
     // Metadata of one entry of this folder by name, not following a link. 0 or -errno.
     int StatEntry(const char* name, EntryStat& stat) const;
 
 private:
+    struct AheadStat {
+        EntryStat stat;
+        int status = 0; // 0 or -errno
+    };
+
     int fill();
+    void dropAheadStats();
 
     int fFd = -1;
     char* fBuffer = nullptr;
     int fBufferSize = 0;
     int fFilled = 0;
     int fPosition = 0;
+    // The metadata read ahead, in the order of the entries still to walk.
+    AheadStat* fAheadStats = nullptr; // owned
+    int fAheadCount = 0;
+    int fAheadNext = 0;
 };
 
 // Metadata of a path, not following a final link. 0 or -errno.

@@ -1,5 +1,6 @@
 // Directory reader on Linux: getdents64 into a 64 KB buffer (or the whole folder at once) and
-// statx per entry, relative to the open folder so that no path is resolved twice.
+// statx per entry, relative to the open folder so that no path is resolved twice; a large
+// folder read ahead has its entries' statx calls shared out among a few threads.
 #include "platform/DirectoryReader.h"
 
 #include <cerrno>
@@ -13,11 +14,18 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 namespace platform {
 
 namespace {
 
 constexpr int kBufferSize = 64 * 1024;
+// Folders with fewer entries are measured on the calling thread alone.
+constexpr int kEntriesPerThread = 4096;
 constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_ATIME
     | STATX_MTIME | STATX_BTIME | STATX_INO;
 
@@ -94,6 +102,53 @@ DirectoryReader::~DirectoryReader()
     std::free(fBuffer);
 }
 
+void DirectoryReader::dropAheadStats()
+{
+    delete[] fAheadStats;
+    fAheadStats = nullptr;
+    fAheadCount = 0;
+    fAheadNext = 0;
+}
+
+int DirectoryReader::ReadAheadWithStats(int threads)
+{
+    const int count = ReadAhead();
+    if (count <= 0)
+        return count;
+    dropAheadStats();
+    std::vector<const char*> names;
+    names.reserve(size_t(count));
+    for (int position = fPosition; position < fFilled;) {
+        const auto* dirent = reinterpret_cast<const LinuxDirent64*>(fBuffer + position);
+        position += dirent->d_reclen;
+        if (!isDotOrDotDot(dirent->d_name))
+            names.push_back(dirent->d_name);
+    }
+    fAheadStats = new AheadStat[names.size()];
+    fAheadCount = int(names.size());
+    const int dirFd = fFd;
+    AheadStat* stats = fAheadStats;
+    auto measure = [&names, stats, dirFd](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i)
+            stats[i].status = statAt(dirFd, names[i], stats[i].stat);
+    };
+    const size_t workers = size_t(std::clamp(std::min(threads, fAheadCount / kEntriesPerThread), 1, 16));
+    const size_t share = (names.size() + workers - 1) / workers;
+    std::vector<std::thread> helpers;
+    for (size_t w = 1; w < workers; ++w) {
+        try {
+            helpers.emplace_back(measure, std::min(w * share, names.size()), std::min((w + 1) * share, names.size()));
+        } catch (const std::system_error&) {
+            // No thread to be had: this one measures that share too.
+            measure(std::min(w * share, names.size()), std::min((w + 1) * share, names.size()));
+        }
+    }
+    measure(0, std::min(share, names.size()));
+    for (std::thread& helper : helpers)
+        helper.join();
+    return count;
+}
+
 int DirectoryReader::Open(const char* path)
 {
     Close();
@@ -122,6 +177,7 @@ void DirectoryReader::Close()
     fFd = -1;
     fFilled = 0;
     fPosition = 0;
+    dropAheadStats();
 }
 
 int DirectoryReader::fill()
@@ -199,8 +255,15 @@ int DirectoryReader::Next(DirEntry& entry, bool withStat)
         if (isDotOrDotDot(dirent->d_name))
             continue;
         entry.name = std::string_view(dirent->d_name);
+        const AheadStat* ahead = fAheadNext < fAheadCount ? &fAheadStats[fAheadNext++] : nullptr;
         if (withStat) {
-            int status = statAt(fFd, dirent->d_name, entry.stat);
+            int status = 0;
+            if (ahead != nullptr) {
+                entry.stat = ahead->stat;
+                status = ahead->status;
+            } else {
+                status = statAt(fFd, dirent->d_name, entry.stat);
+            }
             // An entry deleted between the listing and the stat is simply gone.
             if (status == -ENOENT)
                 continue;

@@ -99,33 +99,41 @@ TEST(DirectoryReader, OpenChildRefusesLinks)
 TEST(DirectoryReader, ListsManyEntriesCompletely)
 {
     TempFolder temp;
-    const int count = 5000;
+    // Enough entries for the metadata read ahead to be shared between threads.
+    const int count = 9000;
+    const std::string prefix = "file with a fairly long name number ";
     for (int i = 0; i < count; ++i)
-        WriteFile(temp / ("file with a fairly long name number " + std::to_string(i)), "");
+        WriteFile(temp / (prefix + std::to_string(i)), std::string(size_t(i % 7), 'x'));
     EXPECT_EQ(readAll(temp.Path()).size(), size_t(count));
 
-    // Reading ahead, at the start or after some entries (more than one buffer remains), counts
-    // what is left and then gives each remaining entry once.
-    for (int walkedFirst : {0, 1, 700}) {
-        DirectoryReader reader;
-        ASSERT_EQ(reader.Open(temp.Path().c_str()), 0);
-        std::map<std::string, int> seen;
-        DirEntry entry;
-        for (int i = 0; i < walkedFirst; ++i) {
-            ASSERT_EQ(reader.Next(entry, false), 1);
-            ++seen[std::string(entry.name)];
+    // Reading ahead, at the start or after some entries (more than one buffer remains), with
+    // or without the metadata, counts what is left and then gives each remaining entry once
+    // with its own metadata.
+    for (bool withStats : {false, true}) {
+        for (int walkedFirst : {0, 1, 700}) {
+            SCOPED_TRACE(std::string(withStats ? "with" : "without") + " metadata after " + std::to_string(walkedFirst));
+            DirectoryReader reader;
+            ASSERT_EQ(reader.Open(temp.Path().c_str()), 0);
+            std::map<std::string, int> seen;
+            DirEntry entry;
+            for (int i = 0; i < walkedFirst; ++i) {
+                ASSERT_EQ(reader.Next(entry, false), 1);
+                ++seen[std::string(entry.name)];
+            }
+            EXPECT_EQ(withStats ? reader.ReadAheadWithStats(4) : reader.ReadAhead(), count - walkedFirst);
+            int status;
+            while ((status = reader.Next(entry)) > 0) {
+                EXPECT_EQ(entry.stat.kind, EntryKind::File);
+                const int number = std::stoi(std::string(entry.name.substr(prefix.size())));
+                ASSERT_EQ(entry.stat.size, uint64_t(number % 7)) << entry.name;
+                ++seen[std::string(entry.name)];
+            }
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(seen.size(), size_t(count));
+            for (const auto& [name, times] : seen)
+                ASSERT_EQ(times, 1) << name;
+            EXPECT_EQ(reader.ReadAhead(), 0);
         }
-        EXPECT_EQ(reader.ReadAhead(), count - walkedFirst) << walkedFirst;
-        int status;
-        while ((status = reader.Next(entry)) > 0) {
-            EXPECT_EQ(entry.stat.kind, EntryKind::File);
-            ++seen[std::string(entry.name)];
-        }
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(seen.size(), size_t(count)) << walkedFirst;
-        for (const auto& [name, times] : seen)
-            ASSERT_EQ(times, 1) << name << " after " << walkedFirst;
-        EXPECT_EQ(reader.ReadAhead(), 0);
     }
 }
 
