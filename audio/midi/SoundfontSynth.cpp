@@ -107,7 +107,11 @@ int32 SoundfontSynth::LoadSoundfont(const char* path)
             return loaded->id;
         }
     }
-    const int id = fFluid->fluid_synth_sfload(fSynth, path, 0);
+    int id;
+    {
+        std::lock_guard<std::mutex> loading(fLibraryLoadLock);
+        id = fFluid->fluid_synth_sfload(fSynth, path, 0);
+    }
     if (id == FLUID_FAILED)
         return -1;
     fLoaded.push_back(std::make_unique<LoadedSoundfont>(LoadedSoundfont{id, PString(path), 1}));

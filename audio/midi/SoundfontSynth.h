@@ -90,7 +90,8 @@ public:
     int64 RefusedEvents() const { return fEvents.Refused(); }
 
     // frames stereo frames into the interleaved mix, written (not added), in 64-frame steps
-    // that each begin with the events then due.
+    // that each begin with the events then due. Silence while a soundfont loads: the clock
+    // goes on, and the events due meanwhile sound at the first step after the load.
     void Render(float* mix, int32 frames);
     void DecayChannelPeaks();
     float PeakLeft() const { return fPeakLeft.load(std::memory_order_relaxed); }
@@ -158,6 +159,14 @@ private:
     SynthEventQueue fEvents;
     // Frames rendered so far: the synthesiser's sample clock (written by the render thread).
     std::atomic<int64> fSynthClock{0};
+    // Held across the library's load of a soundfont. The library holds its own lock for most
+    // of a load, and the render thread's calls into it would wait that long, with the device
+    // left without blocks (the first MIDI preview loads the GM soundfont while the device
+    // plays): the render thread only tries this one and renders silence while a load runs.
+    // The clock counts those frames, the library does not: its 64-frame blocks begin where
+    // the clock less the skipped frames is a multiple of 64 (the render thread's).
+    std::mutex fLibraryLoadLock;
+    int64 fFramesSkipped = 0;
     // The pair recorded by SetClock.
     std::mutex fClockLock;
     int64 fOriginMixTime = 0;

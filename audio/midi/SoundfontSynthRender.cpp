@@ -182,6 +182,14 @@ uint64 SoundfontSynth::playingChannels()
 
 void SoundfontSynth::renderPiece(float* mix, int32 frames)
 {
+    std::unique_lock<std::mutex> loading(fLibraryLoadLock, std::try_to_lock);
+    if (!loading.owns_lock()) {
+        // The events due meanwhile wait in the queue for the first step after the load.
+        std::fill(mix, mix + int64(frames) * 2, 0.0f);
+        fFramesSkipped += frames;
+        fSynthClock.store(fSynthClock.load(std::memory_order_relaxed) + frames, std::memory_order_relaxed);
+        return;
+    }
     float* buffers = fBuffers.data();
     auto buffer = [&](int32 index) { return buffers + int64(index) * kBufferFrames; };
     // The library adds into its buffers. A channel's pair is cleared once it takes part.
@@ -206,14 +214,18 @@ void SoundfontSynth::renderPiece(float* mix, int32 frames)
     // of which mark their channel). A channel whose voices ended meanwhile renders silence
     // until the next walk. A piece that starts inside one of the library's blocks first
     // copies the rest of the block the last step rendered, with the voices that sounded in it.
-    if (fPiecesSinceVoiceList++ % kPiecesPerVoiceList == 0)
-        fKnownChannels = playingChannels() | (fSynthClock.load(std::memory_order_relaxed) % kStep != 0 ? fLastStepChannels : 0);
+    if (fPiecesSinceVoiceList++ % kPiecesPerVoiceList == 0) {
+        const bool insideBlock = (fSynthClock.load(std::memory_order_relaxed) - fFramesSkipped) % kStep != 0;
+        fKnownChannels = playingChannels() | (insideBlock ? fLastStepChannels : 0);
+    }
     uint64 sounding = fKnownChannels;
     uint64 rendered = 0;
     SynthEvent due[SynthEventQueue::kCapacity];
     for (int32 at = 0; at < frames;) {
         const int64 clock = fSynthClock.load(std::memory_order_relaxed);
-        if (clock % kStep == 0) {
+        // Where the library's current block began on the clock.
+        const int64 blockStart = clock - (clock - fFramesSkipped) % kStep;
+        if (clock == blockStart) {
             const int32 count = fEvents.TakeDue(clock, due, SynthEventQueue::kCapacity);
             for (int32 i = 0; i < count; ++i) {
                 if (FilterEvent(due[i]))
@@ -227,13 +239,13 @@ void SoundfontSynth::renderPiece(float* mix, int32 frames)
         // block: at the block end from which the next queued event is due, or with the piece.
         // (An event queued meanwhile for a time inside the step waits for its end.)
         const int64 pieceEnd = clock + (frames - at);
-        const int64 blockEnd = clock - clock % kStep + kStep;
+        const int64 blockEnd = blockStart + kStep;
         const int64 next = fEvents.FirstTime();
         int64 end = pieceEnd;
         if (next <= blockEnd)
             end = std::min(end, blockEnd);
         else if (next < pieceEnd)
-            end = std::min(end, (next + kStep - 1) / kStep * kStep);
+            end = std::min(end, blockStart + (next - blockStart + kStep - 1) / kStep * kStep);
         const int32 step = int32(end - clock);
         {
             std::unique_lock<std::mutex> locker(fVoiceStartLock, std::try_to_lock);

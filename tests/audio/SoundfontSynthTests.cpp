@@ -1,8 +1,11 @@
 // The soundfont synthesiser with TimGM6mb: loading by reference, presets against fluidsynth's
 // own listing, pitch, the event clock, channel gains and block sizes, and the mix of the
 // sounding channels against the library's own stereo rendering.
+#include <algorithm>
 #include <cmath>
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -368,6 +371,79 @@ TEST(SoundfontSynth, EventsQueueFromAnotherThreadWhileRendering)
     dry.synth.ClearEvents();
     EXPECT_EQ(dry.synth.RefusedEvents(), 0);
     EXPECT_GT(dry.synth.ChannelPeakLeft(5), 0.0f);
+}
+
+// A soundfont loads on the interface thread while the render thread renders. The library
+// holds its own lock for most of a load, and a render that waited for it left the device
+// without blocks for that long (the first MIDI preview loads the GM soundfont while the
+// device plays): the renders go on with silence instead, and the clock counts them, so a
+// note scheduled after the load sounds at its frame.
+TEST(SoundfontSynth, RendersOnWithoutWaitingWhileASoundfontLoads)
+{
+    using Clock = std::chrono::steady_clock;
+    DrySynth dry;
+    ASSERT_GE(dry.id, 1);
+    testing_support::TempFolder folder;
+    const std::string copy = folder / "Copy.sf2";
+    std::filesystem::copy_file(kSoundfont, copy);
+    dry.synth.SetClock(0);
+    std::atomic<bool> done{false};
+    // The ends of renders, at least 50 microseconds apart; the render thread's until joined.
+    // Its room is reserved: an allocation may wait while the library locks its samples in memory.
+    std::vector<Clock::time_point> ends{Clock::now()};
+    ends.reserve(1 << 17);
+    int64 rendered = 0;
+    std::thread render([&] {
+        std::vector<float> block(480 * 2);
+        while (!done.load() && ends.size() < ends.capacity()) {
+            dry.synth.Render(block.data(), 480);
+            rendered += 480;
+            const Clock::time_point now = Clock::now();
+            if (now - ends.back() >= std::chrono::microseconds(50))
+                ends.push_back(now);
+        }
+    });
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> loads;
+    bool loaded = true;
+    for (int32 attempt = 0; attempt < 5 && loaded; ++attempt) {
+        const Clock::time_point start = Clock::now();
+        const int32 id = dry.synth.LoadSoundfont(copy.c_str());
+        loads.emplace_back(start, Clock::now());
+        loaded = id >= 1;
+        dry.synth.UnloadSoundfont(id);
+    }
+    done.store(true);
+    render.join();
+    EXPECT_TRUE(loaded);
+    // The longest time without a render during each load, against the load's own length (a
+    // machine busy elsewhere may hold the render thread back in one load, not in all five).
+    double leastShare = 1;
+    for (const auto& [start, end] : loads) {
+        Clock::duration longest{0};
+        Clock::time_point last = start;
+        for (const Clock::time_point& at : ends) {
+            if (at <= start)
+                continue;
+            longest = std::max(longest, std::min(at, end) - last);
+            last = at;
+            if (at >= end)
+                break;
+        }
+        leastShare = std::min(leastShare, double(longest.count()) / double((end - start).count()));
+    }
+    EXPECT_LT(leastShare, 0.5) << "the renders waited for the loads";
+
+    // The note sounds from the first of the library's blocks at or after its time, as long
+    // after that block's start as the note struck at a block's start.
+    DrySynth direct;
+    direct.synth.ProgramSelect(direct.id, kFlute, 0, 2);
+    direct.synth.NoteOn(2, 69, 100);
+    const int64 attack = firstSound(direct.Render(2000));
+    ASSERT_EQ(dry.synth.ProgramSelect(dry.id, kFlute, 0, 2), 0);
+    ASSERT_TRUE(dry.synth.ScheduleEvent(rendered + 1000, 0x90, 2, 69, 100));
+    const int64 onset = firstSound(dry.Render(4000)) - attack;
+    EXPECT_GE(onset, 1000);
+    EXPECT_LT(onset, 1000 + 64) << "the clock counts the frames rendered as silence";
 }
 
 } // namespace
