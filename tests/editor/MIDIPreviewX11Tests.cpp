@@ -4,13 +4,16 @@
 // openttd-openmsx. Once the list holds still its picture is saved as midi_preview.png for a
 // person to look at: each Content cell shows the file's notes in its channels' colours with
 // PLAY, LOOP and the track buttons. A click on one PLAY makes the song sound in the output of
-// SDL's disk driver, through the system's General MIDI soundfont. On a folder of files made by
+// SDL's disk driver, through the system's General MIDI soundfont; aligned at their first
+// sounding block, its block energies and those of fluidsynth rendering the same file on
+// TimGM6mb correlate best within one block of each other. On a folder of files made by
 // csvmidi, a track button takes its track's notes out of the sound while the song plays, and
 // a file of 50,000 notes plays while the window goes on answering clicks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +89,48 @@ std::vector<int16_t> leftSamples(const std::string& path)
     return left;
 }
 
+// The energy of blocks of 480 frames from the first block that sounds, count blocks.
+std::vector<double> envelope(const std::vector<int16_t>& samples, size_t count)
+{
+    size_t first = 0;
+    while (first < samples.size() && std::abs(int32(samples[first])) < 300)
+        first++;
+    std::vector<double> energy;
+    for (size_t block = 0; block < count && first + (block + 1) * 480 <= samples.size(); block++) {
+        double sum = 0;
+        for (size_t i = 0; i < 480; i++) {
+            const double v = samples[first + block * 480 + i];
+            sum += v * v;
+        }
+        energy.push_back(sum);
+    }
+    return energy;
+}
+
+// The lag (in blocks, within +-limit) at which the envelopes correlate best.
+int32 bestLag(const std::vector<double>& a, const std::vector<double>& b, int32 limit)
+{
+    int32 best = 0;
+    double bestScore = -2;
+    for (int32 lag = -limit; lag <= limit; lag++) {
+        double sumAB = 0, sumAA = 0, sumBB = 0;
+        for (size_t i = 0; i < a.size(); i++) {
+            const long j = long(i) + lag;
+            if (j < 0 || size_t(j) >= b.size())
+                continue;
+            sumAB += a[i] * b[size_t(j)];
+            sumAA += a[i] * a[i];
+            sumBB += b[size_t(j)] * b[size_t(j)];
+        }
+        const double score = sumAA > 0 && sumBB > 0 ? sumAB / std::sqrt(sumAA * sumBB) : -1;
+        if (score > bestScore) {
+            bestScore = score;
+            best = lag;
+        }
+    }
+    return best;
+}
+
 // How many pixels are strongly coloured, as notes are and text and grey buttons are not.
 int32 colouredPixels(const std::vector<uint32_t>& pixels)
 {
@@ -145,6 +190,9 @@ TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
     ASSERT_TRUE(program.MoveTo(10, kHeight - 20));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_NE(playPicture(bluesTop), off) << "PLAY shows that it plays";
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const size_t bluesFrames = leftSamples(output).size();
+
     // PLAY of the first row stops city_blues, whose PLAY switches itself off.
     ASSERT_TRUE(program.Click(580, 65 + 10));
     ASSERT_TRUE(program.MoveTo(10, kHeight - 20));
@@ -156,6 +204,21 @@ TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
     EXPECT_TRUE(switchedOff);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_EQ(program.Quit(), 0);
+
+    // fluidsynth renders the same file on the same soundfont: the envelopes line up.
+    const std::string reference = program.Home() / "reference.raw";
+    int status = -1;
+    testing_support::RunCommand({"fluidsynth", "-ni", "-T", "raw", "-r", "48000", "-F", reference,
+                                    "/usr/share/sounds/sf2/TimGM6mb.sf2", folder + "/city_blues_redfarn.mid"},
+        &status);
+    ASSERT_EQ(status, 0);
+    std::vector<int16_t> played = leftSamples(output);
+    played.resize(std::min(played.size(), bluesFrames));
+    const std::vector<double> ours = envelope(played, 400);
+    const std::vector<double> theirs = envelope(leftSamples(reference), 400);
+    ASSERT_EQ(ours.size(), 400u);
+    ASSERT_EQ(theirs.size(), 400u);
+    EXPECT_LE(std::abs(bestLag(ours, theirs, 20)), 1) << "best lag in blocks: " << bestLag(ours, theirs, 20);
 }
 
 // A type-1 file made with csvmidi: a tempo track, then one track per voice, each playing
