@@ -34,6 +34,11 @@ SongPlayer::SongPlayer(Song* song, bool ownsSong, bool retireWhenStopped, bool c
 
 SongPlayer::~SongPlayer()
 {
+    // Stopping every song deletes the players at once, before the block after their stop:
+    // their notes would sound on (a sustained one for good) over the next song. The song
+    // lives until then, as that block would need it too.
+    if (fStopRequest.exchange(false))
+        silencePlayedTracks(fLastBlockTime);
     if (fOwnsSong) {
         delete fSong;
         for (Song* queued : fSongQueue)

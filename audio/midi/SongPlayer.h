@@ -89,6 +89,8 @@ private:
     // Silences at the mix time; sequencerForAllButSoundfont: the loop restart's form, which
     // sends "VSTI" tracks through the sequencer too.
     void silence(Track* track, int64 mixTime, bool sequencerForAllButSoundfont);
+    // What a stop sends with the block after it: every played track silenced.
+    void silencePlayedTracks(int64 mixTime);
     void requestNewPass(int32 tick);
     void restartLoop(int64 mixTime, int32 frames, int64* p, int64* q);
     // Chooses the window of the song sample; false when the song lock was taken elsewhere.

@@ -136,19 +136,24 @@ void SongPlayer::sendEvents(int64 mixTime, int32 frames, bool recompute)
     }
 }
 
+void SongPlayer::silencePlayedTracks(int64 mixTime)
+{
+    if (fSong != nullptr) {
+        for (int32 index = 0; index < fSong->CountTracks(); ++index) {
+            Track* track = fSong->GetTrack(index);
+            if (isPlayedTrack(track) && track->GetInstrument()->kind != Instrument::kKindVSTi)
+                silence(track, mixTime, false);
+        }
+    }
+    if (RTSequencer* events = sequencer())
+        events->ScheduleEvent(0, false, nullptr, nullptr, 0, 0, 0, 0, 0);
+}
+
 void SongPlayer::Render(int64 t, int32 n, float*, float*, float*)
 {
     TakePendingSong();
     if (fStopRequest.exchange(false)) {
-        if (fSong != nullptr) {
-            for (int32 index = 0; index < fSong->CountTracks(); ++index) {
-                Track* track = fSong->GetTrack(index);
-                if (isPlayedTrack(track) && track->GetInstrument()->kind != Instrument::kKindVSTi)
-                    silence(track, t, false);
-            }
-        }
-        if (RTSequencer* events = sequencer())
-            events->ScheduleEvent(0, false, nullptr, nullptr, 0, 0, 0, 0, 0);
+        silencePlayedTracks(t);
         if (!playing.load()) {
             if (fRetireWhenStopped)
                 finished.store(true);

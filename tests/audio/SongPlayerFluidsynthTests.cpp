@@ -1,7 +1,8 @@
 // Songs played by a song player through the mixer beside fluidsynth rendering the same MIDI
 // file with the same soundfont: a file of isolated piano notes that python3-mido writes, whose
 // onsets must fall within one block of fluidsynth's, and three single-tempo files of
-// openttd-openmsx, whose per-block energy envelopes must match best within one block.
+// openttd-openmsx, whose per-block energy envelopes must match best within one block. A held
+// organ note ends when its song is cut off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -188,6 +189,53 @@ TEST_F(SongPlayerBesideFluidsynth, IsolatedPianoOnsetsLieWithinOneBlock)
         const int64 ours = int64(ourOnsets[index] - ourOnsets[0]);
         EXPECT_LE(std::abs(theirs - ours), kBlock) << "onset " << index;
     }
+}
+
+// A song cut off as a new preview does it (every player stopped and deleted at once) leaves
+// no note sounding on the synthesiser: a held organ note ends with the cut.
+TEST_F(SongPlayerBesideFluidsynth, ASongCutOffByStoppingEverySongLeavesNoNoteSounding)
+{
+    const std::string midi = (temp / "organ.mid");
+    const std::string script =
+        "import mido, sys\n"
+        "f = mido.MidiFile(ticks_per_beat=480)\n"
+        "t = mido.MidiTrack(); f.tracks.append(t)\n"
+        "t.append(mido.Message('program_change', program=19, time=0))\n"
+        "t.append(mido.Message('note_on', note=60, velocity=100, time=0))\n"
+        "t.append(mido.Message('note_off', note=60, velocity=0, time=480 * 16))\n"
+        "f.save(sys.argv[1])\n";
+    int status = -1;
+    testing_support::RunCommand({"/usr/bin/python3", "-c", script, midi}, &status);
+    ASSERT_EQ(status, 0);
+    std::ifstream in(midi, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    MIDIFileImport import;
+    ASSERT_GE(import.LoadFromMemory(reinterpret_cast<const uint8*>(bytes.data()), int64(bytes.size())), 0);
+    Song* song = import.CreateSong(false);
+    AssignTimGM6mbPresetsByProgram(import, *output);
+    AudioMixer mixer;
+    AudioRingBuffer ring(4 * kBlock, 4 * kBlock, 8);
+    auto* player = new SongPlayer(song, true, false, false);
+    mixer.AddSource(player, &mixer);
+    player->Play(0, 0, -1, false);
+    int64 position = 0;
+    const auto peakOfBlocks = [&](int32 blocks) {
+        std::vector<float> stereo(2 * kBlock);
+        float peak = 0;
+        for (int32 block = 0; block < blocks; ++block, position += kBlock) {
+            mixer.Render(&ring, position, kBlock);
+            int32 read = 0;
+            ring.Read(stereo.data(), kBlock, &read);
+            for (float sample : stereo)
+                peak = std::max(peak, std::fabs(sample));
+        }
+        return peak;
+    };
+    EXPECT_GT(peakOfBlocks(100), 0.01f) << "the organ sounds";
+    mixer.StopSourceAt(0);
+    mixer.DeleteAllSources();
+    peakOfBlocks(100);
+    EXPECT_LT(peakOfBlocks(50), 1e-4f) << "a second after the cut";
 }
 
 TEST_F(SongPlayerBesideFluidsynth, EnergyEnvelopesOfOpenMSXSongsMatchWithinOneBlock)

@@ -247,6 +247,20 @@ TEST_F(SongPlayerTest, AStoppedPlayerSilencesItsNotesOnceAndRetires)
     EXPECT_TRUE(Notes().empty());
 }
 
+// Stopping every song stops each player and deletes it at once, before the block after the
+// stop: the player's notes are silenced all the same.
+TEST_F(SongPlayerTest, APlayerDeletedRightAfterItsStopSilencesItsNotes)
+{
+    SongPlayer* player = AddPlayer(MidiSong({{0, 2048, 60}, {0, 2048, 64}}));
+    player->Play(0, 0, -1, false);
+    Block(player, 0);
+    Taken();
+    mixer.StopSourceAt(0);
+    frames = 480;
+    mixer.DeleteAllSources();
+    EXPECT_EQ(Notes(), (std::vector<Event>{{480, 0x80, 2, 60, 0}, {480, 0x80, 2, 64, 0}}));
+}
+
 TEST_F(SongPlayerTest, ASecondPlayerOfTheSameOwnerTakesTheFirstOnesPlace)
 {
     SongPlayer* first = AddPlayer(MidiSong({{0, 64, 60}}));
