@@ -53,9 +53,8 @@ std::vector<float> FluidsynthRender(const std::string& midiPath, const std::stri
 }
 
 // The file imported as a song whose tracks play TimGM6mb presets by their programs (bank
-// 128 for the percussion channel), played from the start through a mixer in 480-frame
-// blocks for the seconds.
-std::vector<float> PlayerRender(const std::string& midiPath, SoundfontInstrumentOutput& output, double seconds)
+// 128 for the percussion channel).
+Song* ImportedSong(const std::string& midiPath, SoundfontInstrumentOutput& output)
 {
     std::ifstream in(midiPath, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -63,24 +62,55 @@ std::vector<float> PlayerRender(const std::string& midiPath, SoundfontInstrument
     EXPECT_TRUE(import.LoadFromMemory(reinterpret_cast<const uint8*>(bytes.data()), int64(bytes.size())) >= 0);
     Song* song = import.CreateSong(false);
     AssignTimGM6mbPresetsByProgram(import, output);
-    AudioMixer mixer;
-    AudioRingBuffer ring(4 * kBlock, 4 * kBlock, 8);
-    auto* player = new SongPlayer(song, true, false, false);
-    mixer.AddSource(player, &mixer);
-    player->Play(0, 0, -1, false);
-    const size_t blocks = size_t(seconds * kRate / kBlock);
-    std::vector<float> stereo(2 * kBlock);
-    std::vector<float> mono;
-    mono.reserve(blocks * kBlock);
-    for (size_t block = 0; block < blocks; ++block) {
-        mixer.Render(&ring, int64(block) * kBlock, kBlock);
-        int32 read = 0;
-        ring.Read(stereo.data(), kBlock, &read);
-        const std::vector<float> part = Mono(stereo.data(), size_t(read));
-        mono.insert(mono.end(), part.begin(), part.end());
+    return song;
+}
+
+// A song played from the start by a player in a mixer, block by block.
+struct MixerPlayback {
+    explicit MixerPlayback(Song* song)
+    {
+        auto* player = new SongPlayer(song, true, false, false);
+        mixer.AddSource(player, &mixer);
+        player->Play(0, 0, -1, false);
     }
-    mixer.DeleteAllSources();
-    return mono;
+    ~MixerPlayback() { mixer.DeleteAllSources(); }
+    // The interleaved stereo of the next blocks of 480 frames.
+    std::vector<float> Render(size_t blocks)
+    {
+        std::vector<float> stereo(2 * kBlock * blocks);
+        for (size_t block = 0; block < blocks; ++block, position += kBlock) {
+            mixer.Render(&ring, position, kBlock);
+            int32 read = 0;
+            ring.Read(stereo.data() + 2 * kBlock * block, kBlock, &read);
+        }
+        return stereo;
+    }
+
+    AudioMixer mixer;
+    AudioRingBuffer ring{4 * kBlock, 4 * kBlock, 8};
+    int64 position = 0;
+};
+
+// The file played through a mixer in 480-frame blocks for the seconds.
+std::vector<float> PlayerRender(const std::string& midiPath, SoundfontInstrumentOutput& output, double seconds)
+{
+    MixerPlayback playback(ImportedSong(midiPath, output));
+    const std::vector<float> stereo = playback.Render(size_t(seconds * kRate / kBlock));
+    return Mono(stereo.data(), stereo.size() / 2);
+}
+
+// A file of one track that python3-mido writes at 480 ticks a quarter: the script's lines
+// append to the track t.
+void WriteWithMido(const std::string& trackLines, const std::string& path)
+{
+    const std::string script = "import mido, sys\n"
+                               "f = mido.MidiFile(ticks_per_beat=480)\n"
+                               "t = mido.MidiTrack(); f.tracks.append(t)\n"
+        + trackLines + "f.save(sys.argv[1])\n";
+    int status = -1;
+    // Debian's interpreter, which has python3-mido.
+    testing_support::RunCommand({"/usr/bin/python3", "-c", script, path}, &status);
+    ASSERT_EQ(status, 0);
 }
 
 // Frames where the signal rises above a tenth of its peak after 2400 quieter frames.
@@ -162,22 +192,14 @@ TEST_F(SongPlayerBesideFluidsynth, IsolatedPianoOnsetsLieWithinOneBlock)
 {
     const std::string midi = (temp / "isolated.mid");
     // Eight piano notes of a tenth of a second, 1.3 s apart, at 100 BPM, after a rest.
-    const std::string script =
-        "import mido, sys\n"
-        "f = mido.MidiFile(ticks_per_beat=480)\n"
-        "t = mido.MidiTrack(); f.tracks.append(t)\n"
-        "t.append(mido.MetaMessage('set_tempo', tempo=600000, time=0))\n"
-        "t.append(mido.Message('program_change', program=0, time=0))\n"
-        "rest = 480\n"
-        "for i, n in enumerate([60, 64, 67, 72, 55, 62, 69, 76]):\n"
-        "    t.append(mido.Message('note_on', note=n, velocity=100, time=rest))\n"
-        "    t.append(mido.Message('note_off', note=n, velocity=0, time=80))\n"
-        "    rest = 1040 - 80 + 7 * i\n"
-        "f.save(sys.argv[1])\n";
-    int status = -1;
-    // Debian's interpreter, which has python3-mido.
-    testing_support::RunCommand({"/usr/bin/python3", "-c", script, midi}, &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_NO_FATAL_FAILURE(WriteWithMido("t.append(mido.MetaMessage('set_tempo', tempo=600000, time=0))\n"
+                                          "t.append(mido.Message('program_change', program=0, time=0))\n"
+                                          "rest = 480\n"
+                                          "for i, n in enumerate([60, 64, 67, 72, 55, 62, 69, 76]):\n"
+                                          "    t.append(mido.Message('note_on', note=n, velocity=100, time=rest))\n"
+                                          "    t.append(mido.Message('note_off', note=n, velocity=0, time=80))\n"
+                                          "    rest = 1040 - 80 + 7 * i\n",
+        midi));
     const std::vector<float> theirs = FluidsynthRender(midi, (temp / "fluidsynth.wav"));
     const std::vector<float> ours = PlayerRender(midi, *output, 12.0);
     const std::vector<size_t> theirOnsets = Onsets(theirs);
@@ -196,46 +218,22 @@ TEST_F(SongPlayerBesideFluidsynth, IsolatedPianoOnsetsLieWithinOneBlock)
 TEST_F(SongPlayerBesideFluidsynth, ASongCutOffByStoppingEverySongLeavesNoNoteSounding)
 {
     const std::string midi = (temp / "organ.mid");
-    const std::string script =
-        "import mido, sys\n"
-        "f = mido.MidiFile(ticks_per_beat=480)\n"
-        "t = mido.MidiTrack(); f.tracks.append(t)\n"
-        "t.append(mido.Message('program_change', program=19, time=0))\n"
-        "t.append(mido.Message('note_on', note=60, velocity=100, time=0))\n"
-        "t.append(mido.Message('note_off', note=60, velocity=0, time=480 * 16))\n"
-        "f.save(sys.argv[1])\n";
-    int status = -1;
-    testing_support::RunCommand({"/usr/bin/python3", "-c", script, midi}, &status);
-    ASSERT_EQ(status, 0);
-    std::ifstream in(midi, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    MIDIFileImport import;
-    ASSERT_GE(import.LoadFromMemory(reinterpret_cast<const uint8*>(bytes.data()), int64(bytes.size())), 0);
-    Song* song = import.CreateSong(false);
-    AssignTimGM6mbPresetsByProgram(import, *output);
-    AudioMixer mixer;
-    AudioRingBuffer ring(4 * kBlock, 4 * kBlock, 8);
-    auto* player = new SongPlayer(song, true, false, false);
-    mixer.AddSource(player, &mixer);
-    player->Play(0, 0, -1, false);
-    int64 position = 0;
-    const auto peakOfBlocks = [&](int32 blocks) {
-        std::vector<float> stereo(2 * kBlock);
-        float peak = 0;
-        for (int32 block = 0; block < blocks; ++block, position += kBlock) {
-            mixer.Render(&ring, position, kBlock);
-            int32 read = 0;
-            ring.Read(stereo.data(), kBlock, &read);
-            for (float sample : stereo)
-                peak = std::max(peak, std::fabs(sample));
-        }
-        return peak;
+    ASSERT_NO_FATAL_FAILURE(WriteWithMido("t.append(mido.Message('program_change', program=19, time=0))\n"
+                                          "t.append(mido.Message('note_on', note=60, velocity=100, time=0))\n"
+                                          "t.append(mido.Message('note_off', note=60, velocity=0, time=480 * 16))\n",
+        midi));
+    MixerPlayback playback(ImportedSong(midi, *output));
+    const auto peak = [](const std::vector<float>& stereo) {
+        float loudest = 0;
+        for (float sample : stereo)
+            loudest = std::max(loudest, std::fabs(sample));
+        return loudest;
     };
-    EXPECT_GT(peakOfBlocks(100), 0.01f) << "the organ sounds";
-    mixer.StopSourceAt(0);
-    mixer.DeleteAllSources();
-    peakOfBlocks(100);
-    EXPECT_LT(peakOfBlocks(50), 1e-4f) << "a second after the cut";
+    EXPECT_GT(peak(playback.Render(100)), 0.01f) << "the organ sounds";
+    playback.mixer.StopSourceAt(0);
+    playback.mixer.DeleteAllSources();
+    playback.Render(100);
+    EXPECT_LT(peak(playback.Render(50)), 1e-4f) << "a second after the cut";
 }
 
 TEST_F(SongPlayerBesideFluidsynth, EnergyEnvelopesOfOpenMSXSongsMatchWithinOneBlock)
