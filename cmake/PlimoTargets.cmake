@@ -30,12 +30,12 @@ function(plimo_precompile_headers target)
   endif()
 endfunction()
 
-# plimo_test(name SOURCES... [DEPS libs...]): one GoogleTest executable registered with CTest.
+# plimo_test(name [SERIAL] SOURCES... [DEPS libs...]): one GoogleTest executable registered with CTest.
 # Its main gives the process a home of its own (tests/support/TestMain.cpp).
 # It uses the precompiled test framework of the test support library, or of the test window
 # (with the element and window headers) when it draws into that.
 function(plimo_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   plimo_sanitized_executable(${name})
@@ -46,10 +46,16 @@ function(plimo_test name)
     plimo_precompile_headers(${name} REUSE_FROM plimo_test_support)
   endif()
   include(GoogleTest)
+  # SERIAL: the tests compare what the program plays in real time with a peer, which holds
+  # only while no other test takes the processor away from the program's render thread.
+  set(serial)
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES
     PROPERTIES ENVIRONMENT "PLIMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     # A test that hangs fails on its own instead of holding up the whole run.
-    TIMEOUT 300)
+    TIMEOUT 300 ${serial})
 endfunction()
 
 # plimo_fuzz(name SOURCE file [DEPS libs...]): a fuzz target with its seed corpus in
