@@ -17,17 +17,23 @@ bool BoxShrink(const uint8* pixels, int32 width, int32 height, int32 channels, i
 // never held: every factor rows make one output row.
 class BoxShrinker {
 public:
-    // A width and factor that leave no output column give no output rows.
-    BoxShrinker(int32 width, int32 channels, int32 factor);
+    // A width and factor that leave no output column give no output rows. Samples of two
+    // bytes are 16-bit, most significant byte first (as PNG stores them): their means come
+    // out rounded to 8 bits.
+    BoxShrinker(int32 width, int32 channels, int32 factor, int32 sampleBytes = 1);
 
     int32 OutputWidth() const { return fOutputWidth; }
-    // Adds a source row (width pixels); true when it completed an output row, which was
+    // Adds a source row (width pixels of channels samples); true when it completed an output row, which was
     // written to out (OutputWidth() pixels).
     bool AddRow(const uint8* row, uint8* out);
 
 private:
+    template <int32 kSampleBytes>
+    void addSamples(const uint8* row);
+
     int32 fChannels;
     int32 fFactor;
+    int32 fSampleBytes;
     int32 fOutputWidth;
     int32 fRows = 0;
     std::vector<uint64> fSums;

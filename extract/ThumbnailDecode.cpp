@@ -1,4 +1,5 @@
-// The thumbnail decoders: libjpeg-turbo with DCT scaling, libspng, and stb_image behind them.
+// The thumbnail decoders: libjpeg-turbo with DCT scaling, our PNG rows or libspng's, and
+// stb_image behind them.
 #include "extract/ThumbnailDecode.h"
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -16,6 +17,7 @@
 #include "core/BufferedFileReader.h"
 #include "draw/BoxShrink.h"
 #include "extract/ImageFile.h"
+#include "extract/PNGRowReader.h"
 
 namespace {
 
@@ -127,16 +129,63 @@ uint8* decodeJPEG(BufferedFileReader* reader, JOCTET* chunk, int32 denominator, 
     return pixels;
 }
 
+// The samples of a row shrunk in boxes (channels of them per pixel) as the thumbnail's
+// pixels: grey spread to red, green and blue, alpha added as opaque or left out.
+void convertChannels(const uint8* from, int32 fromChannels, uint8* to, int32 toChannels, int32 count)
+{
+    for (int32 i = 0; i < count; ++i, from += fromChannels, to += toChannels) {
+        const bool grey = fromChannels < 3;
+        to[0] = from[0];
+        to[1] = grey ? from[0] : from[1];
+        to[2] = grey ? from[0] : from[2];
+        if (toChannels == 4)
+            to[3] = fromChannels == 2 || fromChannels == 4 ? from[fromChannels - 1] : 255;
+    }
+}
+
+// Rows of width x height pixels, which nextRow hands out from the top (null when the data
+// fails), shrunk in boxes by the largest whole factor that still covers minWidth x
+// minHeight, so that the full picture is never held. Null when the rows fail.
+template <typename NextRow>
+uint8* shrinkRows(int32 width, int32 height, int32 rowChannels, int32 sampleBytes, int32 channels, int32 minWidth,
+    int32 minHeight, NextRow nextRow, int32* outWidth, int32* outHeight)
+{
+    const int32 factor = std::max<int32>(1, std::min(width / std::max(minWidth, 1), height / std::max(minHeight, 1)));
+    BoxShrinker shrinker(width, rowChannels, factor, sampleBytes);
+    const int32 shrunkWidth = shrinker.OutputWidth();
+    const int32 shrunkHeight = height / factor;
+    if (shrunkWidth == 0)
+        return nullptr;
+    const size_t outStride = size_t(shrunkWidth) * size_t(channels);
+    std::vector<uint8> shrunkRow(rowChannels == channels ? 0 : size_t(shrunkWidth) * size_t(rowChannels));
+    auto* pixels = static_cast<uint8*>(std::malloc(outStride * size_t(shrunkHeight)));
+    for (int32 written = 0; pixels != nullptr && written < shrunkHeight;) {
+        const uint8* row = nextRow();
+        if (row == nullptr) {
+            std::free(pixels);
+            return nullptr;
+        }
+        uint8* out = pixels + size_t(written) * outStride;
+        if (shrinker.AddRow(row, shrunkRow.empty() ? out : shrunkRow.data())) {
+            if (!shrunkRow.empty())
+                convertChannels(shrunkRow.data(), rowChannels, out, channels, shrunkWidth);
+            ++written;
+        }
+    }
+    *outWidth = shrunkWidth;
+    *outHeight = shrunkHeight;
+    return pixels;
+}
+
 int readPNGBytes(spng_ctx*, void* user, void* destination, size_t length)
 {
     auto* reader = static_cast<BufferedFileReader*>(user);
     return reader->Read(destination, int64(length)) == int64(length) ? 0 : SPNG_IO_EOF;
 }
 
-// A non-interlaced PNG decoded row by row and shrunk in boxes by the largest whole factor
-// that still covers minWidth x minHeight, so that the full picture is never held; null when
-// libspng refuses the file or it is interlaced (stb_image takes those whole).
-uint8* decodePNGShrunk(const char* path, int32 channels, int32 minWidth, int32 minHeight, int32* width, int32* height)
+// A non-interlaced PNG of any kind through libspng's rows, converted to the channels; null
+// when libspng refuses the file or it is interlaced (stb_image takes those whole).
+uint8* decodePNGThroughSPNG(const char* path, int32 channels, int32 minWidth, int32 minHeight, int32* width, int32* height)
 {
     BufferedFileReader reader(path);
     spng_ctx* context = reader.IsOpen() ? spng_ctx_new(0) : nullptr;
@@ -149,35 +198,31 @@ uint8* decodePNGShrunk(const char* path, int32 channels, int32 minWidth, int32 m
         && header.interlace_method == SPNG_INTERLACE_NONE
         && int64(header.width) * int64(header.height) <= ImageFile::kMaxPixels
         && spng_decode_image(context, nullptr, 0, format, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) == 0) {
-        const int32 factor = std::max<int32>(1, std::min(int32(header.width) / std::max(minWidth, 1),
-                                                      int32(header.height) / std::max(minHeight, 1)));
-        BoxShrinker shrinker(int32(header.width), channels, factor);
-        const int32 outWidth = shrinker.OutputWidth();
-        const int32 outHeight = int32(header.height) / factor;
         const size_t rowBytes = size_t(header.width) * size_t(channels);
-        const size_t outStride = size_t(outWidth) * size_t(channels);
         std::vector<uint8> row(rowBytes);
-        pixels = static_cast<uint8*>(std::malloc(std::max<size_t>(1, outStride * size_t(outHeight))));
-        int32 written = 0;
-        while (pixels != nullptr && written < outHeight) {
+        const auto nextRow = [&]() -> const uint8* {
             const int status = spng_decode_row(context, row.data(), rowBytes);
-            if (status != 0 && status != SPNG_EOI)
-                break;
-            if (shrinker.AddRow(row.data(), pixels + size_t(written) * outStride))
-                ++written;
-            if (status == SPNG_EOI)
-                break;
-        }
-        if (pixels != nullptr && written == outHeight && outWidth > 0) {
-            *width = outWidth;
-            *height = outHeight;
-        } else {
-            std::free(pixels);
-            pixels = nullptr;
-        }
+            return status == 0 || status == SPNG_EOI ? row.data() : nullptr;
+        };
+        pixels = shrinkRows(int32(header.width), int32(header.height), channels, 1, channels, minWidth, minHeight,
+            nextRow, width, height);
     }
     spng_ctx_free(context);
     return pixels;
+}
+
+// A PNG shrunk in boxes as its rows come: 8- and 16-bit grey and colour straight from
+// PNGRowReader's samples, the rest (palettes, small samples, a transparent colour to honour)
+// through libspng.
+uint8* decodePNGShrunk(const char* path, int32 channels, int32 minWidth, int32 minHeight, int32* width, int32* height)
+{
+    PNGRowReader rows(path);
+    if (rows.Status() == PNGRowReader::kUnsupported || (rows.HasTransparentColor() && channels == 4))
+        return decodePNGThroughSPNG(path, channels, minWidth, minHeight, width, height);
+    if (rows.Status() != PNGRowReader::kReady)
+        return nullptr;
+    return shrinkRows(rows.Width(), rows.Height(), rows.Channels(), rows.SampleBytes(), channels, minWidth, minHeight,
+        [&rows] { return rows.NextRow(); }, width, height);
 }
 
 } // namespace

@@ -46,3 +46,39 @@ TEST(BoxShrink, RefusesFactorsThatLeaveNothing)
     EXPECT_FALSE(BoxShrink(pixels.data(), 3, 4, 1, 2, nullptr));
     EXPECT_EQ(out[0], 0);
 }
+
+// 16-bit samples (most significant byte first) come out as the rounded 8-bit value of their
+// box's mean: a sixteen-bit value is its eight-bit one times 257.
+TEST(BoxShrink, SixteenBitSamplesRoundToEightBits)
+{
+    const struct {
+        int32 width, channels, factor;
+        std::vector<uint16> samples; // the rows one after another
+        std::vector<uint8> expected;
+    } cases[] = {
+        {2, 1, 2, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, {255}},
+        {2, 1, 2, {0x8080, 0x8080, 0x8080, 0x8080}, {128}},
+        // Means of 0.5 and just below it, in eight-bit steps.
+        {2, 1, 2, {0, 0, 0, 0x0202}, {1}},
+        {2, 1, 2, {0, 0, 0, 0x0201}, {0}},
+        // The byte order: 0x00FF is almost 1, where 0xFF00 would be 254.
+        {2, 1, 2, {0x00FF, 0x00FF, 0x00FF, 0x00FF}, {1}},
+        // Channels stay apart.
+        {1, 3, 1, {0x1234, 0xABCD, 0xFF00}, {18, 171, 254}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8> bytes;
+        for (uint16 sample : c.samples) {
+            bytes.push_back(uint8(sample >> 8));
+            bytes.push_back(uint8(sample));
+        }
+        BoxShrinker shrinker(c.width, c.channels, c.factor, 2);
+        std::vector<uint8> out(c.expected.size(), 77);
+        const size_t rowBytes = size_t(c.width) * size_t(c.channels) * 2;
+        bool done = false;
+        for (size_t at = 0; at < bytes.size(); at += rowBytes)
+            done = shrinker.AddRow(bytes.data() + at, out.data());
+        EXPECT_TRUE(done);
+        EXPECT_EQ(out, c.expected) << c.samples[0];
+    }
+}

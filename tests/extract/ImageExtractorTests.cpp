@@ -158,7 +158,7 @@ double psnr(const std::vector<uint8>& a, const std::vector<uint8>& b)
 }
 
 // Photographs (fractal plasma softened as a lens does, with a sharp-edged disc and text)
-// decoded at a reduced DCT scale, or row by row through libspng, and shrunk by boxes give
+// decoded at a reduced DCT scale, or row by row (8- and 16-bit), and shrunk by boxes give
 // the thumbnail that decoding whole and filtering gives, within 35 dB of peak signal to
 // noise.
 TEST(ImageExtractor, ReducedDecodingMatchesFullDecodingOfPhotographs)
@@ -169,6 +169,7 @@ TEST(ImageExtractor, ReducedDecodingMatchesFullDecodingOfPhotographs)
         int32 width, height;
         int64 option;
         const char* type;
+        const char* depth = "16"; // of a PNG's samples; a JPEG's are 8-bit
     } cases[] = {
         {"landscape.jpg", 4000, 3000, 128, "TrueColor"}, // decoded at 1/8
         {"portrait.jpg", 2448, 3264, 128, "TrueColor"},  // 1/8, then boxes of 3
@@ -187,8 +188,8 @@ TEST(ImageExtractor, ReducedDecodingMatchesFullDecodingOfPhotographs)
             "circle " + std::to_string(c.width / 3) + "," + std::to_string(c.height / 2) + " "
                 + std::to_string(c.width / 3 + c.height / 5) + "," + std::to_string(c.height / 2),
             "-pointsize", std::to_string(c.height / 10), "-draw", "text 20," + std::to_string(c.height - 40) + " 'Take 7'",
-            "-type", c.type, "-quality", "92", "-interlace", std::string(c.name) == "interlaced.png" ? "PNG" : "None",
-            path});
+            "-type", c.type, "-depth", std::string(c.name).ends_with(".png") ? c.depth : "8", "-quality", "92",
+            "-interlace", std::string(c.name) == "interlaced.png" ? "PNG" : "None", path});
         HeightOption height(c.option);
         const Thumbnail thumbnail = thumbnailOf(path);
         ASSERT_EQ(thumbnail.status, 0);
