@@ -44,6 +44,12 @@ bool BoxShrinker::AddRow(const uint8* row, uint8* out)
     return true;
 }
 
+int32 BoxShrinkFactor(int32 width, int32 height, int32 minWidth, int32 minHeight)
+{
+    const int32 covering = std::min(width / std::max(minWidth, 1), height / std::max(minHeight, 1));
+    return std::max<int32>(1, covering / 2);
+}
+
 bool BoxShrink(const uint8* pixels, int32 width, int32 height, int32 channels, int32 factor, uint8* out)
 {
     if (pixels == nullptr || out == nullptr || factor < 1 || channels < 1 || factor > width || factor > height)

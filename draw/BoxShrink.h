@@ -13,6 +13,12 @@
 // than a side.
 bool BoxShrink(const uint8* pixels, int32 width, int32 height, int32 channels, int32 factor, uint8* out);
 
+// The whole factor to shrink a width x height picture by in boxes before a filter brings it
+// to minWidth x minHeight: half the largest factor that still covers that size, so that the
+// filter works from two to four times the size. Boxes all the way down leave the filter
+// next to nothing to smooth, and edges come out jagged. At least 1.
+int32 BoxShrinkFactor(int32 width, int32 height, int32 minWidth, int32 minHeight);
+
 // The same for rows that arrive one at a time (a decoder's), so that the whole picture is
 // never held: every factor rows make one output row.
 class BoxShrinker {

@@ -107,10 +107,10 @@ int32 ExtractImageContent(const char* path, void** content, uint32* size, const 
     DecodedImage decoded = DecodeForThumbnail(file, probe, channels, thumbnail.width, thumbnail.height);
     if (decoded.pixels == nullptr || cancelled(cancel))
         return -1;
-    // The decoder may have scaled already; a whole factor left comes off by boxes, and the
-    // filter does the rest from at most twice the thumbnail's size.
+    // The decoder may have scaled already; boxes take off what leaves the filter two to four
+    // times the thumbnail's size.
     Size pictureSize{decoded.width, decoded.height};
-    const int32 factor = std::min(pictureSize.width / thumbnail.width, pictureSize.height / thumbnail.height);
+    const int32 factor = BoxShrinkFactor(pictureSize.width, pictureSize.height, thumbnail.width, thumbnail.height);
     if (factor >= 2) {
         const Size shrunk{pictureSize.width / factor, pictureSize.height / factor};
         PixelBuffer boxes(static_cast<uint8*>(std::malloc(size_t(shrunk.width) * size_t(shrunk.height) * size_t(channels))));

@@ -144,13 +144,13 @@ void convertChannels(const uint8* from, int32 fromChannels, uint8* to, int32 toC
 }
 
 // Rows of width x height pixels, which nextRow hands out from the top (null when the data
-// fails), shrunk in boxes by the largest whole factor that still covers minWidth x
-// minHeight, so that the full picture is never held. Null when the rows fail.
+// fails), shrunk in boxes as they come (by BoxShrinkFactor for minWidth x minHeight), so
+// that the full picture is never held. Null when the rows fail.
 template <typename NextRow>
 uint8* shrinkRows(int32 width, int32 height, int32 rowChannels, int32 sampleBytes, int32 channels, int32 minWidth,
     int32 minHeight, NextRow nextRow, int32* outWidth, int32* outHeight)
 {
-    const int32 factor = std::max<int32>(1, std::min(width / std::max(minWidth, 1), height / std::max(minHeight, 1)));
+    const int32 factor = BoxShrinkFactor(width, height, minWidth, minHeight);
     BoxShrinker shrinker(width, rowChannels, factor, sampleBytes);
     const int32 shrunkWidth = shrinker.OutputWidth();
     const int32 shrunkHeight = height / factor;

@@ -1,7 +1,7 @@
 // Decoding an image for a thumbnail of a known size: a JPEG through libjpeg-turbo at the
-// largest DCT scale (1/8, 1/4, 1/2) that still covers the thumbnail, a PNG through libspng
-// row by row, shrunk in boxes as the rows come, anything else (or a file those refuse)
-// through stb_image at full size.
+// largest DCT scale (1/8, 1/4, 1/2) that still covers the thumbnail, a PNG row by row
+// (PNGRowReader, or libspng for palettes and small samples), shrunk in boxes as the rows
+// come, anything else (or a file those refuse) through stb_image at full size.
 #pragma once
 
 #include <cstdlib>

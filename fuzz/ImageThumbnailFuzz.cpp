@@ -1,6 +1,6 @@
 // Fuzzes image thumbnails: the file's probe, then the reduced decoding (libjpeg-turbo's
-// source over the file in chunks, libspng's rows shrunk in boxes as they come, stb_image
-// behind them) and the final filter. A thumbnail made is checked against the block's
+// source over the file in chunks, PNG rows of our reader or libspng's shrunk in boxes as
+// they come, stb_image behind them) and the final filter. A thumbnail made is checked against the block's
 // header: no taller than the default height, no wider than four times it, every pixel there.
 #include <cstdint>
 #include <cstdlib>

@@ -172,12 +172,14 @@ TEST(ImageExtractor, ReducedDecodingMatchesFullDecodingOfPhotographs)
         const char* depth = "16"; // of a PNG's samples; a JPEG's are 8-bit
     } cases[] = {
         {"landscape.jpg", 4000, 3000, 128, "TrueColor"}, // decoded at 1/8
-        {"portrait.jpg", 2448, 3264, 128, "TrueColor"},  // 1/8, then boxes of 3
+        {"portrait.jpg", 2448, 3264, 128, "TrueColor"},  // 1/8 (306 x 408 for 96 x 128)
         {"medium.jpg", 1600, 1200, 256, "TrueColor"},    // 1/4
         {"odd.jpg", 1001, 667, 128, "TrueColor"},        // 1/4, a ragged edge
         {"grey.jpg", 3000, 2000, 128, "Grayscale"},
-        {"photo.png", 3264, 2448, 128, "TrueColor"},     // rows shrunk in boxes of 18 as they come
-        {"interlaced.png", 1200, 900, 128, "TrueColor"}, // stb_image whole, then boxes of 6
+        {"photo.png", 3264, 2448, 128, "TrueColor"},     // rows shrunk in boxes of 9 as they come
+        {"photo-8bit.png", 2000, 1500, 128, "TrueColor", "8"},
+        {"grey.png", 1700, 1000, 128, "Grayscale"},
+        {"interlaced.png", 1200, 900, 128, "TrueColor"}, // stb_image whole, then boxes of 3
         {"panorama.jpg", 6000, 1000, 128, "TrueColor"},  // to 4 x 128 wide
     };
     for (const auto& c : cases) {
