@@ -45,9 +45,11 @@ bool ExifFileSource::fill(size_t count)
         return true;
     if (fFailed)
         return false;
-    // Keep what was not handed out at the buffer's start, then read behind it.
+    // Keep what was not handed out at the buffer's start, then read behind it. (The first
+    // fill has an empty buffer, whose data may be null even for no bytes.)
     const size_t kept = fEnd - fStart;
-    std::memmove(fBuffer.data(), fBuffer.data() + fStart, kept);
+    if (kept > 0)
+        std::memmove(fBuffer.data(), fBuffer.data() + fStart, kept);
     fStart = 0;
     fEnd = kept;
     fBuffer.resize(std::max(count, kReadSize));
