@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/PBuffer.h"
+#include "extract/MIDIRecordHandover.h"
 #include "extract/MetadataValueList.h"
 #include "files/LogFile.h"
 #include "files/MetadataValue.h"
@@ -81,6 +82,26 @@ std::string joinedMarkers(const MIDIFileImport& import)
     return text;
 }
 
+// The 'MIDI' block of a loaded and classified import, malloc'ed; false when memory is
+// refused.
+bool makeContentBlock(const MIDIFileImport& import, void** content, uint32* size)
+{
+    PBuffer record;
+    import.WriteCache(record);
+    const uint32 length = uint32(record.Position());
+    auto* block = static_cast<uint8*>(std::malloc(size_t(length) + kContentHeaderSize));
+    if (block == nullptr)
+        return false;
+    PBuffer header;
+    header.AddInt32(int32(kContentTagMIDI));
+    header.AddInt32(int32(length));
+    std::memcpy(block, header.Data(), kContentHeaderSize);
+    std::memcpy(block + kContentHeaderSize, record.Data(), length);
+    *content = block;
+    *size = length + kContentHeaderSize;
+    return true;
+}
+
 } // namespace
 
 bool LoadMIDIForExtraction(MIDIFileImport& import, const char* path)
@@ -129,26 +150,23 @@ int32 ExtractMIDIContent(const char* path, void** content, uint32* size, const s
     if (path == nullptr || content == nullptr || size == nullptr)
         return -1;
     logCall("ExtractMIDIContent", path);
+    // The row's metadata job usually loaded this file just before.
+    MIDIFileIdentity identity;
+    if (IdentifyMIDIFile(path, identity) && TakeMIDIContentBlock(identity, content, size)) {
+        if (cancel == nullptr || cancel->load() == 0)
+            return 0;
+        std::free(*content);
+        *content = nullptr;
+        *size = 0;
+        return -1;
+    }
     MIDIFileImport import;
     if (!LoadMIDIForExtraction(import, path))
         return -1;
     import.ClassifyTracks();
     if (cancel != nullptr && cancel->load() != 0)
         return -1;
-    PBuffer record;
-    import.WriteCache(record);
-    const uint32 length = uint32(record.Position());
-    auto* block = static_cast<uint8*>(std::malloc(size_t(length) + kContentHeaderSize));
-    if (block == nullptr)
-        return -1;
-    PBuffer header;
-    header.AddInt32(int32(kContentTagMIDI));
-    header.AddInt32(int32(length));
-    std::memcpy(block, header.Data(), kContentHeaderSize);
-    std::memcpy(block + kContentHeaderSize, record.Data(), length);
-    *content = block;
-    *size = length + kContentHeaderSize;
-    return 0;
+    return makeContentBlock(import, content, size) ? 0 : -1;
 }
 
 int32 ExtractMIDIMetadata(const char* path, MetadataValue** values, int32* count)
@@ -159,10 +177,18 @@ int32 ExtractMIDIMetadata(const char* path, MetadataValue** values, int32* count
     // Chords named by markers describe an arrangement's sections as often as its harmony:
     // the scale shown in the file list comes from the notes alone.
     MIDIFileImport::chordsFromMarkers = false;
+    // Identified before the load: a file changed while it is read is not the one kept for.
+    MIDIFileIdentity identity;
+    const bool identified = IdentifyMIDIFile(path, identity);
     MIDIFileImport import;
     if (!LoadMIDIForExtraction(import, path))
         return -1;
     import.ClassifyTracks();
+    // The content job of the row finds the block made here instead of loading the file again.
+    void* block = nullptr;
+    uint32 blockSize = 0;
+    if (identified && makeContentBlock(import, &block, &blockSize))
+        KeepMIDIContentBlock(identity, block, blockSize);
     // The percussion channel's note numbers name drums, not pitches: they would weigh in the
     // scale as the notes of their numbers (a bass drum as B, a snare as D).
     for (MIDIImportTrack* track : import.tracks) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -226,6 +228,84 @@ TEST_F(MIDIExtractorFiles, ASetCancelByteGivesNoBlock)
     cancel = 0;
     ASSERT_EQ(ExtractMIDIContent(path("whole_bars.mid").c_str(), &block, &size, &cancel), 0);
     std::free(block);
+}
+
+// The content block as bytes; empty when the extractor gives none.
+std::string contentOf(const std::string& file, const std::atomic<uint8>* cancel = nullptr)
+{
+    void* block = nullptr;
+    uint32 size = 0;
+    if (ExtractMIDIContent(file.c_str(), &block, &size, cancel) != 0)
+        return {};
+    std::string bytes(static_cast<const char*>(block), size);
+    std::free(block);
+    return bytes;
+}
+
+// The content job after the row's metadata job takes the block that job made instead of
+// loading the file again: it must be the block of the file as it is then.
+TEST_F(MIDIExtractorFiles, AfterTheMetadataJobTheContentIsThatOfTheFileAsItIsNow)
+{
+    const std::string bars = path("whole_bars.mid");
+    const std::string longer = path("longer.mid");
+    const std::string drums = path("with_drums.mid");
+    const std::string barsBytes = testing_support::ReadFile(bars);
+    const std::string longerBytes = testing_support::ReadFile(longer);
+    const std::string drumsBytes = testing_support::ReadFile(drums);
+    ASSERT_NE(barsBytes, longerBytes);
+    const std::string barsBlock = contentOf(bars);
+    const std::string longerBlock = contentOf(longer);
+    const std::string drumsBlock = contentOf(drums);
+    ASSERT_FALSE(barsBlock.empty());
+    ASSERT_NE(barsBlock, longerBlock);
+
+    const std::string scratch = path("scratch.mid");
+    const std::string replacement = path("replacement.mid");
+    struct Case {
+        const char* name;
+        // Between the metadata job and the content job.
+        void (*change)(const std::string& scratch, const std::string& replacement, const std::string& bytes);
+        const std::string* changedTo;
+    };
+    const auto none = [](const std::string&, const std::string&, const std::string&) {};
+    // Same size, same inode: only the modification time tells.
+    const auto rewritten = [](const std::string& scratch, const std::string&, const std::string& bytes) {
+        testing_support::WriteFile(scratch, bytes);
+    };
+    const auto renamedOver = [](const std::string& scratch, const std::string& replacement, const std::string& bytes) {
+        testing_support::WriteFile(replacement, bytes);
+        ASSERT_EQ(std::rename(replacement.c_str(), scratch.c_str()), 0);
+    };
+    const Case cases[] = {
+        {"unchanged", none, &barsBytes},
+        {"rewritten in place", rewritten, &longerBytes},
+        {"replaced by a larger file", renamedOver, &drumsBytes},
+        {"replaced by a same-sized file", renamedOver, &longerBytes},
+    };
+    const auto blockOf = [&](const std::string& bytes) {
+        return &bytes == &barsBytes ? barsBlock : &bytes == &longerBytes ? longerBlock : drumsBlock;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::WriteFile(scratch, barsBytes);
+        EXPECT_EQ(ExtractMetadata(scratch, ExtractMIDIMetadata).Value("Signature"), "4/4");
+        c.change(scratch, replacement, *c.changedTo);
+        EXPECT_EQ(contentOf(scratch), blockOf(*c.changedTo));
+        // Taken once: the next content job loads the file again.
+        EXPECT_EQ(contentOf(scratch), blockOf(*c.changedTo));
+    }
+
+    // Two rows' metadata jobs, then their content jobs in another order.
+    ExtractMetadata(bars, ExtractMIDIMetadata);
+    ExtractMetadata(drums, ExtractMIDIMetadata);
+    EXPECT_EQ(contentOf(drums), drumsBlock);
+    EXPECT_EQ(contentOf(bars), barsBlock);
+
+    // A cancelled content job gives nothing, and the next one the block.
+    ExtractMetadata(bars, ExtractMIDIMetadata);
+    std::atomic<uint8> cancel{1};
+    EXPECT_EQ(contentOf(bars, &cancel), "");
+    EXPECT_EQ(contentOf(bars), barsBlock);
 }
 
 TEST_F(MIDIExtractorFiles, BothFunctionsWriteTheirLogLinesWhileLoggingIsOn)
