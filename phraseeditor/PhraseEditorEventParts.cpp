@@ -74,6 +74,14 @@ struct IndexedNote {
     int32 latestEnd;
 };
 
+// What the sweep reads of each event, by slot, laid out together: the events themselves are
+// large and the sweep would otherwise reach each one's memory again in every pass.
+struct SlotNote {
+    int32 note; // -1 and below: not rendered
+    int32 start; // absolute
+    int32 end;
+};
+
 struct ShownPhrase {
     PhraseInstance* phrase = nullptr;
     PhraseNoteList* list = nullptr;
@@ -152,6 +160,7 @@ private:
     // chains of linked events through them.
     std::vector<int32> fFirstSlot;
     std::vector<PhraseNoteEvent*> fSlotEvents;
+    std::vector<SlotNote> fSlotNotes;
     // The group of each event by slot: kept here rather than in the events, whose memory
     // the walk would otherwise visit for every note.
     std::vector<OverlapGroup*> fGroupOf;
@@ -170,6 +179,7 @@ void PartsSweep::indexNotes()
     for (const ShownPhrase& shown : fPhrases)
         total += size_t(shown.list->events.Count());
     fSlotEvents.reserve(total);
+    fSlotNotes.reserve(total);
     fFirstSlot.reserve(fPhrases.size());
     total = 0;
     int32 lowest = INT32_MAX;
@@ -178,6 +188,8 @@ void PartsSweep::indexNotes()
         fFirstSlot.push_back(int32(total));
         for (PhraseNoteEvent& event : shown.list->events) {
             fSlotEvents.push_back(&event);
+            const int32 start = shown.position + event.start;
+            fSlotNotes.push_back({event.note_rendered, start, start + event.length});
             if (event.note_rendered >= 0) {
                 lowest = std::min(lowest, int32(event.note_rendered));
                 highest = std::max(highest, int32(event.note_rendered));
@@ -191,24 +203,22 @@ void PartsSweep::indexNotes()
         return;
     fLowestPitch = lowest;
     std::vector<size_t> bucketEnd(size_t(highest - lowest) + 2, 0);
-    for (const PhraseNoteEvent* event : fSlotEvents) {
-        if (event->note_rendered >= 0)
-            ++bucketEnd[size_t(event->note_rendered - lowest) + 1];
+    for (const SlotNote& slotNote : fSlotNotes) {
+        if (slotNote.note >= 0)
+            ++bucketEnd[size_t(slotNote.note - lowest) + 1];
     }
     for (size_t b = 1; b < bucketEnd.size(); ++b)
         bucketEnd[b] += bucketEnd[b - 1];
     fNotes.resize(bucketEnd.back());
     std::vector<size_t> next(bucketEnd.begin(), bucketEnd.end() - 1);
     for (size_t p = 0; p < fPhrases.size(); ++p) {
-        const ShownPhrase& shown = fPhrases[p];
-        const TArray<PhraseNoteEvent>& events = shown.list->events;
-        for (int32 i = 0; i < events.Count(); ++i) {
-            const PhraseNoteEvent& event = events[i];
-            if (event.note_rendered < 0)
+        const int32 count = fPhrases[p].list->events.Count();
+        const SlotNote* slotNotes = fSlotNotes.data() + fFirstSlot[p];
+        for (int32 i = 0; i < count; ++i) {
+            const SlotNote& slotNote = slotNotes[i];
+            if (slotNote.note < 0)
                 continue;
-            const int32 start = shown.position + event.start;
-            fNotes[next[size_t(event.note_rendered - lowest)]++] =
-                {event.note_rendered, start, start + event.length, int32(p), i, 0};
+            fNotes[next[size_t(slotNote.note - lowest)]++] = {slotNote.note, slotNote.start, slotNote.end, int32(p), i, 0};
         }
     }
     fRunOfPitch.assign(size_t(highest - lowest) + 1, -1);
@@ -399,14 +409,13 @@ void PartsSweep::Run()
             run.cursor = run.first;
         TArray<PhraseNoteEvent>& events = shown.list->events;
         for (int32 i = 0; i < events.Count(); ++i) {
-            PhraseNoteEvent* event = &events[i];
-            if (event->note_rendered < 0)
-                continue;
-            event->owner = shown.phrase;
-            PitchRun* run = runOf(event->note_rendered);
-            const int32 start = shown.position + event->start;
-            collectOverlapping(*run, start, start + event->length);
             const int32 eventSlot = fFirstSlot[size_t(taking)] + i;
+            const SlotNote& slotNote = fSlotNotes[size_t(eventSlot)];
+            if (slotNote.note < 0)
+                continue;
+            events[i].owner = shown.phrase;
+            PitchRun* run = runOf(slotNote.note);
+            collectOverlapping(*run, slotNote.start, slotNote.end);
             for (const auto& [otherIndex, candidateIndex] : fCandidates) {
                 const int32 candidateSlot = fFirstSlot[size_t(otherIndex)] + candidateIndex;
                 if (candidateSlot != eventSlot)
