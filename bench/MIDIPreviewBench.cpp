@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -77,6 +79,8 @@ struct Fixture {
         mkdir(folder.c_str(), 0755);
         const std::vector<uint8_t> bytes = makeFile();
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        // As the file lies in a folder the user opens: written a while ago, not this second.
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
         sync();
         SetDataRoot(root.Path().c_str());
         FontManager* fonts = FontManager::Get();

@@ -1,6 +1,7 @@
 // The content blocks the MIDI metadata extractor hands over to the content extractor.
 #include "extract/MIDIRecordHandover.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -33,7 +34,11 @@ bool IdentifyMIDIFile(const char* path, MIDIFileIdentity& identity)
     platform::EntryStat stat;
     if (path == nullptr || platform::StatFollowingLinks(path, stat) != 0 || stat.kind != platform::EntryKind::File)
         return false;
-    identity = MIDIFileIdentity{path, stat.device, stat.inode, stat.size, stat.modifiedTime, stat.modifiedNanoseconds};
+    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch()).count();
+    if (stat.modifiedTime > now - kSettledSeconds)
+        return false;
+    identity = MIDIFileIdentity{path, stat.device, stat.inode, stat.size, stat.modifiedTime};
     return true;
 }
 

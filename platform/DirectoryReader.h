@@ -19,7 +19,6 @@ struct EntryStat {
     uint64_t sizeOnDisk = 0;     // allocated blocks × 512
     int64_t birthTime = 0;
     int64_t modifiedTime = 0;
-    int64_t modifiedNanoseconds = 0;   // below modifiedTime's second
     int64_t accessedTime = 0;
     // What the entry is on its file system (of the link itself for an entry read without
     // following links): two entries with the same pair are one file or folder.

@@ -75,7 +75,6 @@ int statAt(int dirFd, const char* name, EntryStat& stat)
     stat.size = sx.stx_size;
     stat.sizeOnDisk = sx.stx_blocks * 512;
     stat.modifiedTime = sx.stx_mtime.tv_sec;
-    stat.modifiedNanoseconds = sx.stx_mtime.tv_nsec;
     stat.accessedTime = sx.stx_atime.tv_sec;
     stat.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     stat.inode = sx.stx_ino;

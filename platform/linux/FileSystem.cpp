@@ -139,7 +139,6 @@ int StatFollowingLinks(const char* path, EntryStat& stat)
     stat.size = uint64_t(info.st_size);
     stat.sizeOnDisk = uint64_t(info.st_blocks) * 512;
     stat.modifiedTime = info.st_mtim.tv_sec;
-    stat.modifiedNanoseconds = info.st_mtim.tv_nsec;
     stat.accessedTime = info.st_atim.tv_sec;
     stat.device = uint64_t(info.st_dev);
     stat.inode = uint64_t(info.st_ino);

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,13 @@ std::string contentOf(const std::string& file, const std::atomic<uint8>* cancel 
     return bytes;
 }
 
+// A file as it lies in a folder the user opens: written a while (by default a minute) ago.
+void writeSettled(const std::string& file, const std::string& bytes, std::chrono::seconds age = std::chrono::minutes(1))
+{
+    testing_support::WriteFile(file, bytes);
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - age);
+}
+
 // The content job after the row's metadata job takes the block that job made instead of
 // loading the file again: it must be the block of the file as it is then.
 TEST_F(MIDIExtractorFiles, AfterTheMetadataJobTheContentIsThatOfTheFileAsItIsNow)
@@ -252,7 +261,10 @@ TEST_F(MIDIExtractorFiles, AfterTheMetadataJobTheContentIsThatOfTheFileAsItIsNow
     const std::string barsBytes = testing_support::ReadFile(bars);
     const std::string longerBytes = testing_support::ReadFile(longer);
     const std::string drumsBytes = testing_support::ReadFile(drums);
+    for (const std::string& file : {bars, longer, drums})
+        writeSettled(file, testing_support::ReadFile(file));
     ASSERT_NE(barsBytes, longerBytes);
+    ASSERT_EQ(barsBytes.size(), longerBytes.size());
     const std::string barsBlock = contentOf(bars);
     const std::string longerBlock = contentOf(longer);
     const std::string drumsBlock = contentOf(drums);
@@ -266,28 +278,46 @@ TEST_F(MIDIExtractorFiles, AfterTheMetadataJobTheContentIsThatOfTheFileAsItIsNow
         // Between the metadata job and the content job.
         void (*change)(const std::string& scratch, const std::string& replacement, const std::string& bytes);
         const std::string* changedTo;
+        // The first version was written a minute before, else just now.
+        bool settled = true;
     };
     const auto none = [](const std::string&, const std::string&, const std::string&) {};
-    // Same size, same inode: only the modification time tells.
+    // Same inode, maybe the same size: only the modification time tells.
+    // The new versions are settled too, so the block's file is told from them by its identity.
     const auto rewritten = [](const std::string& scratch, const std::string&, const std::string& bytes) {
-        testing_support::WriteFile(scratch, bytes);
+        writeSettled(scratch, bytes, std::chrono::seconds(30));
     };
     const auto renamedOver = [](const std::string& scratch, const std::string& replacement, const std::string& bytes) {
-        testing_support::WriteFile(replacement, bytes);
+        writeSettled(replacement, bytes, std::chrono::seconds(30));
         ASSERT_EQ(std::rename(replacement.c_str(), scratch.c_str()), 0);
     };
     const Case cases[] = {
         {"unchanged", none, &barsBytes},
+        {"written again just now", [](const std::string& scratch, const std::string&,
+                                       const std::string& bytes) { testing_support::WriteFile(scratch, bytes); },
+            &longerBytes},
         {"rewritten in place", rewritten, &longerBytes},
         {"replaced by a larger file", renamedOver, &drumsBytes},
         {"replaced by a same-sized file", renamedOver, &longerBytes},
+        // A coarse file system stamps both versions alike: nothing was kept for a file just written.
+        {"written again within the same time stamp",
+            [](const std::string& scratch, const std::string&, const std::string& bytes) {
+                const auto stamp = std::filesystem::last_write_time(scratch);
+                testing_support::WriteFile(scratch, bytes);
+                std::filesystem::last_write_time(scratch, stamp);
+            },
+            &longerBytes, false},
     };
     const auto blockOf = [&](const std::string& bytes) {
         return &bytes == &barsBytes ? barsBlock : &bytes == &longerBytes ? longerBlock : drumsBlock;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing_support::WriteFile(scratch, barsBytes);
+        if (c.settled) {
+            writeSettled(scratch, barsBytes);
+        } else {
+            testing_support::WriteFile(scratch, barsBytes);
+        }
         EXPECT_EQ(ExtractMetadata(scratch, ExtractMIDIMetadata).Value("Signature"), "4/4");
         c.change(scratch, replacement, *c.changedTo);
         EXPECT_EQ(contentOf(scratch), blockOf(*c.changedTo));
