@@ -1,5 +1,5 @@
-// The content blocks the MIDI metadata extractor makes of the files it loads, kept a short
-// while for the MIDI content extractor: a row's two jobs then parse its file once. A block is
+// The content blocks the MIDI metadata extractor makes of the files it loads, kept for the
+// MIDI content extractor: a row's two jobs then parse its file once. A block is
 // handed out once, only for the file as it was when the block was made (the same device,
 // inode, size and modification time); the oldest go first when more than kMaxKeptBlocks or
 // kMaxKeptBytes are kept. File systems stamp times coarsely (some to two seconds), so a file
