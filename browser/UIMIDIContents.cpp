@@ -9,7 +9,9 @@
 
 #include "app/PlimoApp.h"
 #include "audio/devices/AudioMixer.h"
+#include "audio/midi/SongChannelDefaults.h"
 #include "audio/midi/SongPlayer.h"
+#include "audio/midi/SoundfontSynth.h"
 #include "browser/AudioPreviews.h"
 #include "core/PMutex.h"
 #include "draw/ColorBlend.h"
@@ -348,7 +350,8 @@ void UIMIDIContents::StartPlayback()
 
 // The player's first window is rendered under the engine lock: every other source was
 // just stopped, so the render thread only waits out silence, and no other start can delete
-// the player meanwhile.
+// the player meanwhile. A file that sets no volume or pan of its own plays at the fresh
+// levels, not at those the preview before left on the shared synthesiser.
 bool UIMIDIContents::startSound()
 {
     AudioMixer* mixer = applicationMixer();
@@ -361,6 +364,8 @@ bool UIMIDIContents::startSound()
         player->SetCallbacks(noPosition, songEnded, PlaySwitchHandle().get());
         mixer->AddSource(player, this);
     }
+    if (SoundfontSynth::HasInstance())
+        RestoreSongChannelDefaults(*fSong, *SoundfontSynth::Instance(1.0f, false, false, nullptr, 48000));
     player->SetPosition(0);
     fSong->RenderMIDIEvents(0, SongPlayer::kWindowTicks, 0, true);
     player->Play(0, 0, -1, loop);

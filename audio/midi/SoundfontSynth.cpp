@@ -209,6 +209,32 @@ void SoundfontSynth::ResetChannel(int32 channel)
         SendControlChange(channel, controller, 0);
 }
 
+void SoundfontSynth::RestoreChannelDefaults(int32 channel)
+{
+    if (!validChannel(channel))
+        return;
+    constexpr int32 kResetAllControllers = 121;
+    constexpr int32 kPitchBendRange = 2;
+    constexpr struct {
+        int32 first, last, value;
+    } kDefaults[] = {
+        {0, 0, 0},       // bank select
+        {32, 32, 0},     // bank select, low bits
+        {7, 7, 100},     // volume
+        {8, 8, 64},      // balance
+        {10, 10, 64},    // pan
+        {70, 79, 64},    // sound controllers
+        {91, 95, 0},     // effect sends
+        {100, 101, 127}, // no parameter selected
+    };
+    SendControlChange(channel, kResetAllControllers, 0);
+    for (const auto& range : kDefaults) {
+        for (int32 controller = range.first; controller <= range.last; ++controller)
+            SendControlChange(channel, controller, range.value);
+    }
+    SetPitchBendRange(channel, kPitchBendRange);
+}
+
 int32 SoundfontSynth::PresetIterationStart(int32 id)
 {
     fluid_sfont_t* sfont = FindLoaded(id) != nullptr ? fFluid->fluid_synth_get_sfont_by_id(fSynth, id) : nullptr;

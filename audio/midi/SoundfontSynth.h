@@ -79,6 +79,11 @@ public:
     void ChannelPressure(int32 channel, int32 value);
     // All notes off, reset all controllers and all sound off.
     void ResetChannel(int32 channel);
+    // The controllers a fresh synthesiser's channel has (General MIDI levels: volume 100,
+    // pan and balance centred, expression full, no effect sends, bank 0, bend centred over
+    // 2 semitones), which reset all controllers leaves alone in part. Notes and the
+    // channel's preset stay.
+    void RestoreChannelDefaults(int32 channel);
 
     // Queues an event for the mix time on the clock of the last SetClock; false when the
     // queue was full (the event is counted and dropped).

@@ -2,7 +2,8 @@
 // file with the same soundfont: a file of isolated piano notes that python3-mido writes, whose
 // onsets must fall within one block of fluidsynth's, and three single-tempo files of
 // openttd-openmsx, whose per-block energy envelopes must match best within one block. A held
-// organ note ends when its song is cut off.
+// organ note ends when its song is cut off, and a song plays at a fresh synthesiser's channel
+// levels, not at those left on its channels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "audio/devices/AudioMixer.h"
 #include "audio/devices/AudioRingBuffer.h"
 #include "audio/files/AudioBufferFloat.h"
+#include "audio/midi/SongChannelDefaults.h"
 #include "audio/midi/SongPlayer.h"
 #include "audio/midi/SoundfontInstrumentOutput.h"
 #include "audio/midi/SoundfontSynth.h"
@@ -234,6 +236,51 @@ TEST_F(SongPlayerBesideFluidsynth, ASongCutOffByStoppingEverySongLeavesNoNoteSou
     playback.mixer.DeleteAllSources();
     playback.Render(100);
     EXPECT_LT(peak(playback.Render(50)), 1e-4f) << "a second after the cut";
+}
+
+// The levels another window's controllers left on the channel of a song (an imported file
+// carries none of its own): with the song's channels put back to their fresh values first,
+// the song renders as on a fresh synthesiser.
+TEST_F(SongPlayerBesideFluidsynth, ASongAfterLevelsLeftOnItsChannelPlaysAsOnAFreshSynthesiser)
+{
+    const std::string midi = (temp / "song.mid");
+    ASSERT_NO_FATAL_FAILURE(WriteWithMido("t.append(mido.Message('program_change', program=0, time=0))\n"
+                                          "for n in [60, 64, 67, 72]:\n"
+                                          "    t.append(mido.Message('note_on', note=n, velocity=100, time=0))\n"
+                                          "    t.append(mido.Message('note_off', note=n, velocity=0, time=400))\n",
+        midi));
+    const size_t blocks = 250;
+    const std::vector<float> fresh = MixerPlayback(ImportedSong(midi, *output)).Render(blocks);
+    // Volume, pan, expression, balance, modulation, sustain, a sound controller, the effect
+    // sends and the bend with its range, all moved.
+    for (const auto [controller, value] : {std::pair{7, 30}, {10, 0}, {11, 70}, {8, 10}, {1, 100}, {64, 127},
+             {74, 10}, {91, 127}, {93, 127}})
+        synth->SendControlChange(0, controller, value);
+    synth->SetPitchBendRange(0, 12);
+    synth->PitchBend(0, 12000);
+    synth->SendControlChange(1, 7, 0);
+    Song* song = ImportedSong(midi, *output);
+    RestoreSongChannelDefaults(*song, *synth);
+    const std::vector<float> after = MixerPlayback(song).Render(blocks);
+    double energy = 0, difference = 0;
+    for (size_t at = 0; at < fresh.size(); ++at) {
+        energy += double(fresh[at]) * fresh[at];
+        difference += (double(after[at]) - fresh[at]) * (double(after[at]) - fresh[at]);
+    }
+    ASSERT_GT(energy, 1.0);
+    EXPECT_LT(difference, 1e-4 * energy) << "energy " << energy;
+    // A channel the song does not play keeps the level set on it; the next one sounds.
+    const int32 soundfont = synth->LoadSoundfont(kSoundfont);
+    for (const auto [channel, sounds] : {std::pair{1, false}, {2, true}}) {
+        ASSERT_EQ(synth->ProgramSelect(soundfont, 0, 0, channel), 0);
+        synth->NoteOn(channel, 60, 100);
+        std::vector<float> stereo(2 * 4800);
+        synth->Render(stereo.data(), 4800);
+        synth->NoteOff(channel, 60);
+        const float peak = std::fabs(*std::max_element(stereo.begin(), stereo.end(),
+            [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
+        EXPECT_EQ(peak > 1e-3f, sounds) << "channel " << channel << " peak " << peak;
+    }
 }
 
 TEST_F(SongPlayerBesideFluidsynth, EnergyEnvelopesOfOpenMSXSongsMatchWithinOneBlock)
