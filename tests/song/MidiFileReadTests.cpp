@@ -96,9 +96,12 @@ std::vector<Case> cases()
 TEST(MidiFileRead, Fixtures)
 {
     for (const Case& c : cases()) {
-        MidiRecorder recorder(HexBytes(c.hex));
-        recorder.reader.Mf_joinsysex = c.joinSysex;
-        EXPECT_EQ(recorder.Read(), c.expected) << c.name;
+        for (const bool inMemory : {false, true}) {
+            MidiRecorder recorder(HexBytes(c.hex));
+            recorder.reader.Mf_joinsysex = c.joinSysex;
+            EXPECT_EQ(inMemory ? recorder.ReadFromMemory() : recorder.Read(), c.expected)
+                << c.name << (inMemory ? " (in memory)" : "");
+        }
     }
 }
 

@@ -142,6 +142,15 @@ std::vector<std::string> MidiRecorder::Read()
     return log;
 }
 
+std::vector<std::string> MidiRecorder::ReadFromMemory()
+{
+    reader.Mf_getc = nullptr;
+    reader.Mf_inputsize = nullptr;
+    reader.Mf_data = bytes.data();
+    reader.Mf_datasize = int64(bytes.size());
+    return Read();
+}
+
 std::vector<uint8> HexBytes(const std::string& hex)
 {
     std::vector<uint8> bytes;

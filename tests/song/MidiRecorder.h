@@ -11,6 +11,8 @@ struct MidiRecorder {
 
     // Reads the whole input and returns the log.
     std::vector<std::string> Read();
+    // The same with the input handed over in memory instead of through Mf_getc.
+    std::vector<std::string> ReadFromMemory();
 
     MfReader reader;
     std::vector<uint8> bytes;

@@ -13,7 +13,8 @@ namespace {
 constexpr int kEnd = -1;
 constexpr int kMaxVarlenBytes = 4;
 
-void mf_error(MfReader* reader, const char* message)
+// Rare: kept out of the event loop's way.
+[[gnu::cold, gnu::noinline]] void mf_error(MfReader* reader, const char* message)
 {
     if (reader->Mf_onerror != nullptr)
         reader->Mf_onerror(reader, message);
@@ -21,15 +22,30 @@ void mf_error(MfReader* reader, const char* message)
         std::printf("MIDI read/write error : %s\n", message);
 }
 
-int egetc(MfReader* reader)
+bool hasInput(const MfReader* reader)
 {
-    const int c = reader->Mf_getc(reader);
+    return reader->Mf_data != nullptr || reader->Mf_getc != nullptr;
+}
+
+// The byte readers run for every byte of a file: inlined into the event loop.
+[[gnu::always_inline]] inline int nextByte(MfReader* reader)
+{
+    if (reader->Mf_data != nullptr)
+        return reader->Mf_dataposition < reader->Mf_datasize ? reader->Mf_data[reader->Mf_dataposition++] : kEnd;
+    return reader->Mf_getc(reader);
+}
+
+[[gnu::always_inline]] inline int egetc(MfReader* reader)
+{
+    const int c = nextByte(reader);
     --reader->Mf_bytesleft;
     return c;
 }
 
 int64 inputSize(MfReader* reader)
 {
+    if (reader->Mf_data != nullptr)
+        return reader->Mf_datasize;
     return reader->Mf_inputsize != nullptr ? reader->Mf_inputsize(reader) : INT64_MAX;
 }
 
@@ -63,7 +79,7 @@ struct Varlen {
 };
 
 // At the end of the input the value is -1; a fifth byte is never read.
-Varlen mf_read_varlen(MfReader* reader)
+[[gnu::always_inline]] inline Varlen mf_read_varlen(MfReader* reader)
 {
     int c = egetc(reader);
     if (c == kEnd) {
@@ -210,7 +226,7 @@ void mf_channel_message(MfReader* reader, int status, int c1, int c2)
     }
 }
 
-int dataByte(MfReader* reader)
+[[gnu::always_inline]] inline int dataByte(MfReader* reader)
 {
     const int c = egetc(reader);
     if (c == kEnd)
@@ -222,7 +238,7 @@ int dataByte(MfReader* reader)
 bool readChunkId(MfReader* reader, char id[4])
 {
     for (int i = 0; i < 4; ++i) {
-        const int c = reader->Mf_getc(reader);
+        const int c = nextByte(reader);
         if (c == kEnd)
             return false;
         id[i] = char(c);
@@ -236,13 +252,13 @@ bool skipChunk(MfReader* reader)
 {
     uint32 length = 0;
     for (int i = 0; i < 4; ++i) {
-        const int c = reader->Mf_getc(reader);
+        const int c = nextByte(reader);
         if (c == kEnd)
             return false;
         length = (length << 8) | uint32(c);
     }
     for (uint32 i = 0; i < length; ++i) {
-        if (reader->Mf_getc(reader) == kEnd)
+        if (nextByte(reader) == kEnd)
             return false;
     }
     return true;
@@ -329,7 +345,7 @@ EventResult mf_read_event(MfReader* reader, int& runningStatus, bool& sysexOpen)
 // 0 when reading ends.
 int mf_read_track(MfReader* reader)
 {
-    if (reader->Mf_getc == nullptr)
+    if (!hasInput(reader))
         return 0;
     char id[4];
     for (;;) {
@@ -378,13 +394,13 @@ MfReader::~MfReader()
 
 void mfread(MfReader* reader)
 {
-    if (reader->Mf_getc == nullptr) {
+    if (!hasInput(reader)) {
         mf_error(reader, "mfread() called without setting Mf_getc");
         return;
     }
     bool isMidi = true;
     for (const char expected : {'M', 'T', 'h', 'd'}) {
-        const int c = reader->Mf_getc(reader);
+        const int c = nextByte(reader);
         if (c != uint8(expected)) {
             isMidi = false;
             break;

@@ -21,6 +21,12 @@ struct MfReader {
     int (*Mf_getc)(MfReader* reader) = nullptr;
     // The size of the whole input in bytes; chunk lengths must stay below it.
     int64 (*Mf_inputsize)(MfReader* reader) = nullptr;
+    // Input in memory (not owned), read in place of Mf_getc and Mf_inputsize when Mf_data is
+    // set: Mf_datasize bytes, of which the reader has taken the first Mf_dataposition. A file
+    // held whole in memory is parsed without a call per byte.
+    const uint8* Mf_data = nullptr;
+    int64 Mf_datasize = 0;
+    int64 Mf_dataposition = 0;
     int (*Mf_onheader)(MfReader* reader, int format, int tracks, int division) = nullptr;
     int (*Mf_ontrackstart)(MfReader* reader) = nullptr;
     int (*Mf_ontrackend)(MfReader* reader) = nullptr;
@@ -64,7 +70,7 @@ struct MfReader {
     int32 Mf_msgindex = 0;
 };
 
-// Reads one complete file through Mf_getc, calling the hooks as it goes.
+// Reads one complete file through Mf_getc (or from Mf_data), calling the hooks as it goes.
 void mfread(MfReader* reader);
 
 // Tempo in microseconds per quarter note; a division of 0 or below is SMPTE timing.
