@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/PBuffer.h"
 #include "extract/MIDIRecordHandover.h"
 #include "extract/MetadataValueList.h"
 #include "files/LogFile.h"
@@ -83,22 +82,20 @@ std::string joinedMarkers(const MIDIFileImport& import)
 }
 
 // The 'MIDI' block of a loaded and classified import, malloc'ed; false when memory is
-// refused.
+// refused. The record is laid out in the block itself.
 bool makeContentBlock(const MIDIFileImport& import, void** content, uint32* size)
 {
-    PBuffer record;
-    import.WriteCache(record);
-    const uint32 length = uint32(record.Position());
+    const int64 length = import.CacheSize();
+    if (length > int64(UINT32_MAX) - kContentHeaderSize)
+        return false;
     auto* block = static_cast<uint8*>(std::malloc(size_t(length) + kContentHeaderSize));
     if (block == nullptr)
         return false;
-    PBuffer header;
-    header.AddInt32(int32(kContentTagMIDI));
-    header.AddInt32(int32(length));
-    std::memcpy(block, header.Data(), kContentHeaderSize);
-    std::memcpy(block + kContentHeaderSize, record.Data(), length);
+    const int32 header[2] = {int32(kContentTagMIDI), int32(length)};
+    std::memcpy(block, header, kContentHeaderSize);
+    import.WriteCacheInto(block + kContentHeaderSize);
     *content = block;
-    *size = length + kContentHeaderSize;
+    *size = uint32(length) + kContentHeaderSize;
     return true;
 }
 

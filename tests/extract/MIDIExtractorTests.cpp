@@ -338,6 +338,94 @@ TEST_F(MIDIExtractorFiles, AfterTheMetadataJobTheContentIsThatOfTheFileAsItIsNow
     EXPECT_EQ(contentOf(bars), barsBlock);
 }
 
+std::string bytesOfHex(const std::string& hex)
+{
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size();) {
+        if (hex[i] == ' ') {
+            ++i;
+            continue;
+        }
+        bytes.push_back(char(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        i += 2;
+    }
+    return bytes;
+}
+
+std::string chunk(const char* id, const std::string& body)
+{
+    const uint32 size = uint32(body.size());
+    return std::string(id, 4) + char(size >> 24) + char(size >> 16) + char(size >> 8) + char(size) + body;
+}
+
+// The block of a file whose notes overlap at one pitch, use running status (over note-ons
+// and note-offs alike) and end by note-ons of velocity 0, written by the content job alone
+// and handed over by the metadata job, byte for byte as the record lays it out.
+TEST(MIDIExtractorRecord, OverlappingNotesUnderRunningStatusGiveTheRecordLaidOutByHand)
+{
+    TempFolder folder;
+    TestChordTypes chordTypes;
+    TestScales scales;
+    const std::string file = bytesOfHex("4D546864 00000006 0001 0003 0060")
+        // Conductor: 120 beats a minute, 3/4.
+        + chunk("MTrk", bytesOfHex("00 FF 51 03 07 A1 20  00 FF 58 04 03 02 18 08  00 FF 2F 00"))
+        // "Keys" on the first channel, program 5: 60 at 0 and again at 10 before the first ends, 64 at
+        // 20; at 30 a velocity 0 ends the first 60, at 50 a note-off the second, a running
+        // note-off 64; 60 at 146 ended at once.
+        + chunk("MTrk", bytesOfHex("00 FF 03 04 4B 65 79 73  00 C0 05  00 90 3C 40  0A 3C 50  0A 40 30  0A 3C 00"
+                                   "  14 80 3C 00  00 40 00  60 90 3C 7F  00 3C 00  00 FF 2F 00"))
+        // Unnamed drums without note-offs, the last at tick 65,536: the long form.
+        + chunk("MTrk", bytesOfHex("00 99 24 64  30 24 64  83 FF 50 26 50  00 FF 2F 00"));
+    const std::string path = folder / "overlaps.mid";
+    writeSettled(path, file);
+
+    struct Note {
+        int64 tick;
+        int32 length;
+        uint8 note;
+        uint8 velocity;
+    };
+    const Note keys[] = {{0, 30, 60, 64}, {10, 40, 60, 80}, {20, 30, 64, 48}, {146, 1, 60, 127}};
+    const Note drums[] = {{0, 0, 36, 100}, {48, 0, 36, 100}, {65536, 0, 38, 80}};
+    PBuffer record;
+    record.AddInt32(int32(MIDIFileImport::kRecordTag)).AddInt32(1).AddFloat(120.0f);
+    record.AddUInt8(3).AddUInt8(4).AddUInt8(1).AddUInt8(3);
+    // Division, length, first and end quarter (65,536 ticks: 174,762 of 256 a quarter,
+    // up to 174,848), two records.
+    record.AddInt32(96).AddInt32(65536).AddInt32(0).AddInt32(174848).AddInt32(2);
+    record.AddInt32(int32(MIDIImportTrack::kRecordTag)).AddInt32(1).AddUInt8(0).AddUInt8(5).AddUInt8(0).AddCString("Keys");
+    record.AddUInt8(1).AddInt32(4);
+    for (const Note& note : keys) {
+        record.AddUInt16(uint16(note.tick)).AddUInt8(uint8(note.length)).AddUInt8(0).AddUInt8(0);
+        record.AddUInt8(note.note).AddUInt8(note.velocity);
+    }
+    record.AddInt32(int32(MIDIImportTrack::kRecordTag)).AddInt32(1).AddUInt8(9).AddUInt8(0xFF).AddUInt8(0).AddCString("Track");
+    record.AddUInt8(0).AddInt32(3);
+    for (const Note& note : drums)
+        record.AddInt64(note.tick).AddInt32(note.length).AddUInt8(0x90).AddUInt8(note.note).AddUInt8(note.velocity);
+    PBuffer block;
+    block.AddInt32(int32(kContentTagMIDI)).AddInt32(record.Position()).AppendBuffer(record);
+    const std::string expected(reinterpret_cast<const char*>(block.Data()), size_t(block.Position()));
+
+    EXPECT_EQ(contentOf(path), expected) << "content job alone";
+    EXPECT_EQ(ExtractMetadata(path, ExtractMIDIMetadata).Value("Signature"), "3/4");
+    EXPECT_EQ(contentOf(path), expected) << "handed over by the metadata job";
+
+    // Read back, the record gives the same notes and, written again, the same bytes.
+    PBuffer view;
+    view.SetView(record.Data(), record.Position());
+    MIDIFileImport back;
+    ASSERT_EQ(back.ReadCache(view), P_OK);
+    ASSERT_EQ(back.tracks.Count(), 2);
+    ASSERT_EQ(back.tracks.Last()->notes.Count(), 3);
+    EXPECT_EQ(back.tracks.Last()->notes[2].tick, 65536);
+    EXPECT_EQ(back.tracks.First()->notes[1].length, 40);
+    PBuffer again;
+    back.WriteCache(again);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(again.Data()), size_t(again.Position())),
+        expected.substr(kContentHeaderSize));
+}
+
 TEST_F(MIDIExtractorFiles, BothFunctionsWriteTheirLogLinesWhileLoggingIsOn)
 {
     SetDataRoot(fFolder.Path().c_str());

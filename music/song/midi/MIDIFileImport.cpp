@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
-#include "core/PBuffer.h"
 #include "core/PFile.h"
 #include "core/Saturate.h"
 #include "music/chords/BasicChord.h"
@@ -24,6 +25,7 @@ MIDIFileImport::~MIDIFileImport() = default;
 void MIDIFileImport::Clear()
 {
     tracks.MakeEmpty();
+    fCurrentRecord = nullptr;
     markers.FreeStorage();
     tempo = 120.0f;
     numerator = 4;
@@ -39,16 +41,18 @@ status_t MIDIFileImport::Load(const char* path)
         Clear();
         return P_OK;
     }
-    {
-        // Asked first, so that a huge file is never read.
-        PFile file(path, PFile::kModeRead);
-        if (!file.IsFile() || file.Size() > kMaxFileSize)
-            return P_ERROR;
-    }
-    PBuffer content;
-    if (content.ReadFromFile(path) != P_OK)
+    // The size is asked first, so that a huge file is never read.
+    PFile file(path, PFile::kModeRead);
+    if (!file.IsFile())
         return P_ERROR;
-    return LoadFromMemory(content.Data(), content.Size());
+    const int64 size = file.Size();
+    if (size <= 0 || size > kMaxFileSize)
+        return P_ERROR;
+    // Read whole and parsed where it lies; the bytes need no clearing before the read fills them.
+    std::unique_ptr<uint8[]> content(new (std::nothrow) uint8[size_t(size)]);
+    if (content == nullptr || file.Read(content.get(), size) != size)
+        return P_ERROR;
+    return LoadFromMemory(content.get(), size);
 }
 
 status_t MIDIFileImport::LoadFromMemory(const uint8* bytes, int64 size)
@@ -88,12 +92,51 @@ int32 MIDIFileImport::findTrack(int32 channel) const
     return -1;
 }
 
-MIDIImportTrack* MIDIFileImport::GetTrackForChannel(int32 channel)
+void MIDIImportTrack::AddOpenNote(int64 tick, uint8 note, uint8 velocity)
+{
+    const uint8 pitch = note & 0x7F;
+    if (fOpenCount == 0)
+        fOpenNotes.clear();
+    const int32 entry = int32(fOpenNotes.size());
+    fOpenNotes.push_back(OpenNote{notes.Count(), -1});
+    ++fOpenCount;
+    if (fLastOpen[pitch] >= 0)
+        fOpenNotes[fLastOpen[pitch]].next = entry;
+    else
+        fFirstOpen[pitch] = entry;
+    fLastOpen[pitch] = entry;
+    notes.Add(MIDIImportNote{tick, 0, 0x90, pitch, velocity});
+}
+
+bool MIDIImportTrack::CloseOldestNote(uint8 note, int64 tick, int32 minimumLength)
+{
+    const uint8 pitch = note & 0x7F;
+    const int32 entry = fFirstOpen[pitch];
+    if (entry < 0)
+        return false;
+    const OpenNote& open = fOpenNotes[entry];
+    MIDIImportNote& closed = notes[open.note];
+    fFirstOpen[pitch] = open.next;
+    if (open.next < 0)
+        fLastOpen[pitch] = -1;
+    --fOpenCount;
+    const int32 length = SaturateToInt32(tick - closed.tick);
+    closed.length = length > minimumLength ? length : minimumLength;
+    return true;
+}
+
+MIDIImportTrack* MIDIFileImport::selectTrack(int32 channel)
 {
     int32 index = findTrack(channel);
     if (index < 0) {
         auto* track = new MIDIImportTrack;
         track->channel = uint8(channel);
+        // The chunk's first record gets room for as many notes as the rest of the chunk can
+        // hold (a note-on and its note-off under running status take six bytes), so that its
+        // notes are not moved again and again as they come; room no note takes is never
+        // touched. A chunk's other records share its notes and grow as they need.
+        if (chunkTracks.empty() && fChunkBytesLeft > 0)
+            track->notes.Reserve(fChunkBytesLeft / kSmallestNoteBytes);
         if (!currentTrackName.IsEmpty())
             track->name = currentTrackName;
         else if (!currentInstrumentName.IsEmpty())
@@ -102,9 +145,23 @@ MIDIImportTrack* MIDIFileImport::GetTrackForChannel(int32 channel)
         index = tracks.Count() - 1;
     }
     currentTrack = index;
+    fCurrentRecord = tracks.ItemAt(index);
     if (std::find(chunkTracks.begin(), chunkTracks.end(), index) == chunkTracks.end())
         chunkTracks.push_back(index);
-    return tracks.ItemAt(index);
+    return fCurrentRecord;
+}
+
+// Most events of a chunk go on to the record the one before went to.
+inline MIDIImportTrack* MIDIFileImport::trackFor(int32 channel)
+{
+    if (currentTrack >= 0 && fCurrentRecord != nullptr && fCurrentRecord->channel == channel)
+        return fCurrentRecord;
+    return selectTrack(channel);
+}
+
+MIDIImportTrack* MIDIFileImport::GetTrackForChannel(int32 channel)
+{
+    return trackFor(channel);
 }
 
 void MIDIFileImport::NoteOn(int32 channel, int32 note, int32 velocity)
@@ -116,7 +173,7 @@ void MIDIFileImport::NoteOn(int32 channel, int32 note, int32 velocity)
         return;
     }
     // A velocity byte above 127 is a status byte taken for data in a damaged file.
-    GetTrackForChannel(channel)->AddOpenNote(fEventTick, uint8(note), uint8(velocity > 127 ? 127 : velocity));
+    trackFor(channel)->AddOpenNote(fEventTick, uint8(note), uint8(velocity > 127 ? 127 : velocity));
 }
 
 void MIDIFileImport::NoteOff(int32 channel, int32 note)
@@ -125,7 +182,7 @@ void MIDIFileImport::NoteOff(int32 channel, int32 note)
         return;
     // One 256th of a quarter, in file ticks: the shortest note the engine shows.
     const int32 minimumLength = int32((int64(division) + 255) / 256);
-    MIDIImportTrack* track = GetTrackForChannel(channel);
+    MIDIImportTrack* track = trackFor(channel);
     if (track->CloseOldestNote(uint8(note), fEventTick, minimumLength))
         return;
     // A name met between a note-on and its note-off sends the note-off to another record of
@@ -142,7 +199,7 @@ void MIDIFileImport::ProgramChange(int32 channel, int32 program)
 {
     if (program < 0 || program > 127)
         return;
-    MIDIImportTrack* track = GetTrackForChannel(channel);
+    MIDIImportTrack* track = trackFor(channel);
     if (track->program >= 0x80) {
         track->program = uint8(program);
         return;

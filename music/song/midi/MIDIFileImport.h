@@ -75,6 +75,8 @@ public:
     bool FitsCompact() const;
     // The bytes Write appends.
     int64 RecordSize() const;
+    // Lays the record out at bytes, which have room for RecordSize of them; the end.
+    uint8* WriteInto(uint8* bytes) const;
 
     uint8 channel = 0;
     // The first program change on the channel; 0x80 and above: none.
@@ -100,10 +102,22 @@ public:
     int32 endQuarter = 0;
     // In note-on order.
     TArray<MIDIImportNote> notes;
-    // Per note number, the indexes of the notes still waiting for their note-off: a queue
-    // whose oldest entry sits at pendingHead, so closing a note never moves the others.
-    TArray<int32> pending[128];
-    int32 pendingHead[128] = {};
+
+private:
+    // A note still waiting for its note-off: its index in notes and the next open note of its
+    // note number (-1 for none).
+    struct OpenNote {
+        int32 note;
+        int32 next;
+    };
+    // Per note number, a queue of the notes waiting for their note-off, oldest first, linked
+    // through fOpenNotes from fFirstOpen to fLastOpen (-1 when none waits). The entries of
+    // all note numbers share fOpenNotes, which starts again from its front whenever no note
+    // is open, so pairing allocates nothing once a few notes overlapped.
+    std::vector<OpenNote> fOpenNotes;
+    int32 fOpenCount = 0;
+    int32 fFirstOpen[128];
+    int32 fLastOpen[128];
 };
 
 class MIDIFileImport {
@@ -114,6 +128,8 @@ public:
     static constexpr int32 kHeaderSize = 36;
     // Larger files are not read.
     static constexpr int64 kMaxFileSize = 64 * 1024 * 1024;
+    // A note-on and its note-off under running status: two delta times and four data bytes.
+    static constexpr int32 kSmallestNoteBytes = 6;
     // messages keeps this many bytes, then one line saying the rest was dropped.
     static constexpr int32 kMaxMessagesLength = 64 * 1024;
 
@@ -163,6 +179,10 @@ public:
 
     // The 'MIDf' record.
     void WriteCache(PBuffer& out) const;
+    // The bytes WriteCache appends.
+    int64 CacheSize() const;
+    // Lays the record out at bytes, which have room for CacheSize of them; the end.
+    uint8* WriteCacheInto(uint8* bytes) const;
     // 0, or -1 for another tag or version (nothing changed then) or a track record that
     // does not read (the tracks before it stay).
     status_t ReadCache(PBuffer& in);
@@ -215,6 +235,9 @@ private:
     friend struct MIDIImportHooks;
 
     int32 findTrack(int32 channel) const;
+    // GetTrackForChannel: its common case, inline, and the search or new record.
+    MIDIImportTrack* trackFor(int32 channel);
+    MIDIImportTrack* selectTrack(int32 channel);
     bool nameIsCurrent(const MIDIImportTrack& track) const;
     // firstQuarter and endQuarter over the tracks (only those used for analysis): the
     // smallest start and the largest end; a start of 0 when the end is 0.
@@ -222,5 +245,10 @@ private:
 
     // The time of the event being handled, in ticks from its chunk's start.
     int64 fEventTick = 0;
+    // The bytes of its chunk after the event being handled.
+    int32 fChunkBytesLeft = 0;
+    // The record at currentTrack, kept by GetTrackForChannel; null once the tracks are
+    // emptied or a chunk starts.
+    MIDIImportTrack* fCurrentRecord = nullptr;
     bool fMessagesFull = false;
 };

@@ -31,6 +31,19 @@ uint8 readUInt8(PBuffer& in)
     return value;
 }
 
+// Appends size bytes that write lays out in place; nothing when the buffer cannot hold them.
+template <typename Write>
+void appendRecord(PBuffer& out, int64 size, const Write& write)
+{
+    const int32 position = out.Position();
+    if (position < 0 || size > INT32_MAX - PBuffer::kGrowthStep - position)
+        return;
+    if (out.Reserve(position + int32(size), PBuffer::kGrowthStep) != P_OK || out.Size() < position + size)
+        return;
+    write(out.Data() + position);
+    out.SetPosition(position + int32(size));
+}
+
 } // namespace
 
 bool MIDIImportTrack::FitsCompact() const
@@ -42,53 +55,67 @@ bool MIDIImportTrack::FitsCompact() const
     return true;
 }
 
-void MIDIImportTrack::Write(PBuffer& out) const
-{
-    const bool compact = FitsCompact();
-    out.AddInt32(int32(kRecordTag));
-    out.AddInt32(kRecordVersion);
-    out.AddUInt8(channel);
-    out.AddUInt8(program);
-    out.AddUInt8(multiplePrograms ? 1 : 0);
-    out.AddString(name);
-    out.AddUInt8(compact ? 1 : 0);
-    out.AddInt32(notes.Count());
-    // The notes go out in blocks, each field in the byte order the buffer's own appends use.
-    constexpr int32 kNotesPerBlock = 1024;
-    uint8 block[kNotesPerBlock * kFullNoteSize];
-    uint8* at = block;
-    const auto put = [&at](auto value) {
+namespace {
+
+// Appends values at a write position, in the byte order of the buffer's own appends.
+struct RecordWriter {
+    uint8* at;
+
+    template <typename T>
+    void put(T value)
+    {
         std::memcpy(at, &value, sizeof value);
         at += sizeof value;
-    };
-    int32 inBlock = 0;
-    for (const MIDIImportNote& note : notes) {
-        if (compact) {
-            const uint32 length = uint32(note.length);
-            put(uint16(note.tick));
-            put(uint8(length));
-            put(uint8(length >> 8));
-            put(uint8(length >> 16));
-        } else {
-            put(int64(note.tick));
-            put(int32(note.length));
-            put(uint8(note.status));
-        }
-        put(uint8(note.note));
-        put(uint8(note.velocity));
-        if (++inBlock == kNotesPerBlock) {
-            out.AddData(block, int32(at - block));
-            at = block;
-            inBlock = 0;
-        }
     }
-    out.AddData(block, int32(at - block));
-}
+    void putText(const char* text)
+    {
+        const size_t size = std::strlen(text) + 1;
+        std::memcpy(at, text, size);
+        at += size;
+    }
+};
+
+} // namespace
 
 int64 MIDIImportTrack::RecordSize() const
 {
     constexpr int64 kFixedSize = 4 + 4 + 1 + 1 + 1 + 1 + 4;
     return kFixedSize + int64(std::strlen(name.String())) + 1 + int64(notes.Count()) * (FitsCompact() ? kCompactNoteSize : kFullNoteSize);
+}
+
+uint8* MIDIImportTrack::WriteInto(uint8* bytes) const
+{
+    const bool compact = FitsCompact();
+    RecordWriter out{bytes};
+    out.put(int32(kRecordTag));
+    out.put(kRecordVersion);
+    out.put(channel);
+    out.put(program);
+    out.put(uint8(multiplePrograms ? 1 : 0));
+    out.putText(name.String());
+    out.put(uint8(compact ? 1 : 0));
+    out.put(notes.Count());
+    for (const MIDIImportNote& note : notes) {
+        if (compact) {
+            const uint32 length = uint32(note.length);
+            out.put(uint16(note.tick));
+            out.put(uint8(length));
+            out.put(uint8(length >> 8));
+            out.put(uint8(length >> 16));
+        } else {
+            out.put(int64(note.tick));
+            out.put(int32(note.length));
+            out.put(uint8(note.status));
+        }
+        out.put(uint8(note.note));
+        out.put(uint8(note.velocity));
+    }
+    return out.at;
+}
+
+void MIDIImportTrack::Write(PBuffer& out) const
+{
+    appendRecord(out, RecordSize(), [this](uint8* bytes) { WriteInto(bytes); });
 }
 
 status_t MIDIImportTrack::Read(PBuffer& in)
@@ -104,55 +131,75 @@ status_t MIDIImportTrack::Read(PBuffer& in)
     const int64 noteSize = compact ? kCompactNoteSize : kFullNoteSize;
     if (channel > 15 || count < 0 || int64(count) * noteSize > in.Remaining())
         return P_ERROR;
+    // The notes are decoded straight from the buffer's bytes, which hold them all (checked
+    // above), in the byte order of the buffer's own reads.
     notes.SetCount(0);
     notes.Reserve(count);
+    notes.SetCount(count);
+    if (notes.Count() != count)
+        return P_ERROR;
+    const uint8* at = in.Data() + in.Position();
+    const auto take = [&at](auto& value) {
+        std::memcpy(&value, at, sizeof value);
+        at += sizeof value;
+    };
     for (int32 i = 0; i < count; ++i) {
-        MIDIImportNote note;
+        MIDIImportNote& note = notes[i];
         if (compact) {
             uint16 tick = 0;
-            in.ReadUInt16(tick);
+            take(tick);
             note.tick = tick;
-            const uint32 low = readUInt8(in);
-            const uint32 middle = readUInt8(in);
-            const uint32 high = readUInt8(in);
-            note.length = int32(low | middle << 8 | high << 16);
+            note.length = int32(uint32(at[0]) | uint32(at[1]) << 8 | uint32(at[2]) << 16);
+            at += 3;
+            note.status = 0x90;
         } else {
-            in.ReadInt64(note.tick);
-            note.length = readInt32(in);
-            note.status = readUInt8(in);
+            take(note.tick);
+            take(note.length);
+            take(note.status);
         }
-        note.note = readUInt8(in);
-        note.velocity = readUInt8(in);
-        if (note.status != 0x90 || note.note > 127 || note.velocity > 127)
+        take(note.note);
+        take(note.velocity);
+        if (note.status != 0x90 || note.note > 127 || note.velocity > 127) {
+            notes.SetCount(i);
+            in.SetPosition(int32(at - in.Data()));
             return P_ERROR;
-        notes.Add(note);
+        }
     }
+    in.SetPosition(int32(at - in.Data()));
     return P_OK;
+}
+
+int64 MIDIFileImport::CacheSize() const
+{
+    int64 size = kHeaderSize;
+    for (const MIDIImportTrack* track : tracks)
+        size += track->RecordSize();
+    return size;
+}
+
+uint8* MIDIFileImport::WriteCacheInto(uint8* bytes) const
+{
+    RecordWriter out{bytes};
+    out.put(int32(kRecordTag));
+    out.put(kRecordVersion);
+    out.put(tempo);
+    out.put(numerator);
+    out.put(denominator);
+    out.put(format);
+    out.put(trackCount);
+    out.put(division);
+    out.put(length);
+    out.put(firstQuarter);
+    out.put(endQuarter);
+    out.put(tracks.Count());
+    for (const MIDIImportTrack* track : tracks)
+        out.at = track->WriteInto(out.at);
+    return out.at;
 }
 
 void MIDIFileImport::WriteCache(PBuffer& out) const
 {
-    // Room for the whole record at once: the buffer would otherwise grow (and copy what it
-    // holds) every few thousand notes.
-    int64 size = out.Position() + kHeaderSize;
-    for (const MIDIImportTrack* track : tracks)
-        size += track->RecordSize();
-    if (size <= INT32_MAX - PBuffer::kGrowthStep)
-        out.Reserve(int32(size), PBuffer::kGrowthStep);
-    out.AddInt32(int32(kRecordTag));
-    out.AddInt32(kRecordVersion);
-    out.AddFloat(tempo);
-    out.AddUInt8(numerator);
-    out.AddUInt8(denominator);
-    out.AddUInt8(format);
-    out.AddUInt8(trackCount);
-    out.AddInt32(division);
-    out.AddInt32(length);
-    out.AddInt32(firstQuarter);
-    out.AddInt32(endQuarter);
-    out.AddInt32(tracks.Count());
-    for (const MIDIImportTrack* track : tracks)
-        track->Write(out);
+    appendRecord(out, CacheSize(), [this](uint8* bytes) { WriteCacheInto(bytes); });
 }
 
 status_t MIDIFileImport::ReadCache(PBuffer& in)
@@ -169,6 +216,7 @@ status_t MIDIFileImport::ReadCache(PBuffer& in)
     firstQuarter = readInt32(in);
     endQuarter = readInt32(in);
     tracks.MakeEmpty();
+    fCurrentRecord = nullptr;
     if (in.Remaining() == 0)
         return P_OK;
     const int32 count = readInt32(in);

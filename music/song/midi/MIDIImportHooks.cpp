@@ -8,17 +8,9 @@
 
 namespace {
 
-// What Mf_user points to during one parse.
-struct ImportInput {
-    const uint8* bytes;
-    int64 size;
-    int64 position;
-    MIDIFileImport* import;
-};
-
-ImportInput& inputOf(MfReader* reader)
+MIDIFileImport& importOf(MfReader* reader)
 {
-    return *static_cast<ImportInput*>(reader->Mf_user);
+    return *static_cast<MIDIFileImport*>(reader->Mf_user);
 }
 
 PString textOf(int length, const uint8* buffer)
@@ -32,16 +24,17 @@ PString textOf(int length, const uint8* buffer)
 } // namespace
 
 struct MIDIImportHooks {
-    static MIDIFileImport& importOf(MfReader* reader)
+    static MIDIFileImport& importAt(MfReader* reader)
     {
-        MIDIFileImport& import = *inputOf(reader).import;
+        MIDIFileImport& import = importOf(reader);
         import.fEventTick = reader->Mf_tick;
+        import.fChunkBytesLeft = reader->Mf_bytesleft;
         return import;
     }
 
     static int onHeader(MfReader* reader, int format, int tracks, int division)
     {
-        MIDIFileImport& import = importOf(reader);
+        MIDIFileImport& import = importAt(reader);
         import.format = uint8(format);
         import.trackCount = uint8(tracks);
         import.division = division;
@@ -50,35 +43,36 @@ struct MIDIImportHooks {
 
     static int onTrackStart(MfReader* reader)
     {
-        MIDIFileImport& import = importOf(reader);
+        MIDIFileImport& import = importAt(reader);
         import.currentTrackName.SetTo(nullptr);
         import.currentInstrumentName.SetTo(nullptr);
         import.currentTrack = -1;
+        import.fCurrentRecord = nullptr;
         import.chunkTracks.clear();
         return 1;
     }
 
     static int onNoteOn(MfReader* reader, int channel, int note, int velocity)
     {
-        importOf(reader).NoteOn(channel, note, velocity);
+        importAt(reader).NoteOn(channel, note, velocity);
         return 1;
     }
 
     static int onNoteOff(MfReader* reader, int channel, int note, int)
     {
-        importOf(reader).NoteOff(channel, note);
+        importAt(reader).NoteOff(channel, note);
         return 1;
     }
 
     static int onProgram(MfReader* reader, int channel, int program)
     {
-        importOf(reader).ProgramChange(channel, program);
+        importAt(reader).ProgramChange(channel, program);
         return 1;
     }
 
     static int onText(MfReader* reader, int type, int length, const uint8* buffer)
     {
-        MIDIFileImport& import = importOf(reader);
+        MIDIFileImport& import = importAt(reader);
         switch (type) {
         case 3:
             import.currentTrackName = textOf(length, buffer);
@@ -101,7 +95,7 @@ struct MIDIImportHooks {
 
     static int onTimeSignature(MfReader* reader, int numerator, int denominatorPower, int, int)
     {
-        MIDIFileImport& import = importOf(reader);
+        MIDIFileImport& import = importAt(reader);
         import.numerator = uint8(numerator);
         // Shifting by 8 or more would leave the byte empty (and by 32 is undefined).
         import.denominator = denominatorPower < 8 ? uint8(1 << denominatorPower) : 0;
@@ -112,7 +106,7 @@ struct MIDIImportHooks {
     // stays.
     static int onTempo(MfReader* reader, int32 microsecondsPerQuarter)
     {
-        MIDIFileImport& import = importOf(reader);
+        MIDIFileImport& import = importAt(reader);
         if (microsecondsPerQuarter <= 0) {
             import.AddMessage("Tempo of 0 microseconds per quarter note ignored.\n");
             return 1;
@@ -123,21 +117,17 @@ struct MIDIImportHooks {
 
     static int onError(MfReader* reader, const char* message)
     {
-        importOf(reader).AddMessage(message);
+        importAt(reader).AddMessage(message);
         return 1;
     }
 };
 
 void ReadMIDIImport(MIDIFileImport& import, const uint8* bytes, int64 size)
 {
-    ImportInput input{bytes, size, 0, &import};
     MfReader reader;
-    reader.Mf_user = &input;
-    reader.Mf_getc = [](MfReader* r) {
-        ImportInput& in = inputOf(r);
-        return in.position < in.size ? int(in.bytes[in.position++]) : -1;
-    };
-    reader.Mf_inputsize = [](MfReader* r) { return inputOf(r).size; };
+    reader.Mf_user = &import;
+    reader.Mf_data = bytes;
+    reader.Mf_datasize = size;
     reader.Mf_onheader = MIDIImportHooks::onHeader;
     reader.Mf_ontrackstart = MIDIImportHooks::onTrackStart;
     reader.Mf_onnoteon = MIDIImportHooks::onNoteOn;

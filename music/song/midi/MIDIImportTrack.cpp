@@ -1,37 +1,17 @@
-// MIDIImportTrack: the notes of one record, their pairing with note-offs, and the statistics
-// and kind that Classify finds in them.
+// MIDIImportTrack: the statistics and kind that Classify finds in the notes of one record.
 #include "music/song/midi/MIDIFileImport.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include "core/Saturate.h"
 #include "core/TickGrid.h"
 #include "music/song/midi/MIDIImportTicks.h"
 
-MIDIImportTrack::MIDIImportTrack() : name("Track") {}
-
-void MIDIImportTrack::AddOpenNote(int64 tick, uint8 note, uint8 velocity)
+MIDIImportTrack::MIDIImportTrack() : name("Track")
 {
-    const uint8 pitch = note & 0x7F;
-    pending[pitch].Add(notes.Count());
-    notes.Add(MIDIImportNote{tick, 0, 0x90, pitch, velocity});
-}
-
-bool MIDIImportTrack::CloseOldestNote(uint8 note, int64 tick, int32 minimumLength)
-{
-    const uint8 pitch = note & 0x7F;
-    TArray<int32>& queue = pending[pitch];
-    int32& head = pendingHead[pitch];
-    if (head >= queue.Count())
-        return false;
-    MIDIImportNote& closed = notes[queue[head]];
-    ++head;
-    // An empty queue starts again at the front of its storage.
-    if (head == queue.Count()) {
-        queue.SetCount(0);
-        head = 0;
-    }
-    const int32 length = SaturateToInt32(tick - closed.tick);
-    closed.length = length > minimumLength ? length : minimumLength;
-    return true;
+    std::fill(std::begin(fFirstOpen), std::end(fFirstOpen), -1);
+    std::fill(std::begin(fLastOpen), std::end(fLastOpen), -1);
 }
 
 void MIDIImportTrack::Classify(int32 division)
@@ -51,43 +31,43 @@ void MIDIImportTrack::Classify(int32 division)
     }
     const int64 d = division;
 
-    // Two notes that overlap their successor by more than three quarters of a quarter
-    // make a part polyphonic; one may be a slip of the hand.
+    // One pass over the notes. Two notes that overlap their successor by more than three
+    // quarters of a quarter make a part polyphonic (one may be a slip of the hand); notes
+    // closer than a thirty-second to the last counted onset sound as one.
     const int64 overlapLimit = (d >> 2) + (d >> 1);
     int32 overlaps = 0;
-    for (int32 i = 0; i + 1 < count; ++i) {
-        if (MIDIImportNoteEnd(notes[i]) - ClampMIDIImportTick(notes[i + 1].tick) > overlapLimit)
-            ++overlaps;
-    }
-    kindFlags = overlaps >= 2 ? kPolyphonic : kMonophonic;
-
     bool anyLength = false;
     int32 histogram[128] = {};
     double lengthSum = 0;
     lowestNote = 128;
     highestNote = 0;
-    for (const MIDIImportNote& note : notes) {
+    int32 onsets = 1;
+    int64 lastOnset = ClampMIDIImportTick(notes[0].tick);
+    int64 previousEnd = 0;
+    for (int32 i = 0; i < count; ++i) {
+        const MIDIImportNote& note = notes[i];
+        const int64 tick = ClampMIDIImportTick(note.tick);
+        if (i > 0) {
+            if (previousEnd - tick > overlapLimit)
+                ++overlaps;
+            if (tick >= lastOnset + (d >> 3)) {
+                ++onsets;
+                lastOnset = tick;
+            }
+        }
+        previousEnd = tick + note.length;
         anyLength = anyLength || note.length > 0;
         ++histogram[note.note & 0x7F];
         lengthSum += double(note.length);
         lowestNote = note.note < lowestNote ? note.note : lowestNote;
         highestNote = note.note > highestNote ? note.note : highestNote;
     }
+    kindFlags = overlaps >= 2 ? kPolyphonic : kMonophonic;
     if (!anyLength)
         kindFlags |= kNoLengths;
     for (int32 entry : histogram)
         distinctNotes += entry != 0 ? 1 : 0;
 
-    // Notes closer than a thirty-second to the last counted onset sound as one.
-    int32 onsets = 1;
-    int64 lastOnset = ClampMIDIImportTick(notes[0].tick);
-    for (int32 i = 1; i < count; ++i) {
-        const int64 tick = ClampMIDIImportTick(notes[i].tick);
-        if (tick >= lastOnset + (d >> 3)) {
-            ++onsets;
-            lastOnset = tick;
-        }
-    }
     const int64 end = MIDIImportNoteEnd(notes[count - 1]);
     if (division > 0) {
         averageLength = float(lengthSum / (double(count) * double(d)));
