@@ -168,13 +168,16 @@ struct RandomSong {
                 std::vector<std::tuple<int32, int32, int16>> added;
                 for (int32 n = 0; n < noteCount; ++n) {
                     // Equal starts, touching notes, overlaps and stacks on a few pitches;
-                    // now and then a note that does not sound.
+                    // now and then a note that does not sound, or one without length (it
+                    // overlaps a note sounding through its start, and one starting with it
+                    // only from that note's side).
                     switch (pick(0, 3)) {
                     case 0: break;
                     case 1: start += pick(0, 2) * 32; break;
                     default: start += pick(1, 64); break;
                     }
-                    const int32 noteLength = pick(0, 4) == 0 ? 32 : pick(1, 6) * 32;
+                    const int32 shape = pick(0, 9);
+                    const int32 noteLength = shape == 0 ? 0 : shape <= 2 ? 32 : pick(1, 6) * 32;
                     const int16 note = pick(0, 15) == 0 ? -1 : int16(deep ? 60 : pick(60, 63));
                     added.emplace_back(start, noteLength, note);
                 }
