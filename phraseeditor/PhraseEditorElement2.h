@@ -616,7 +616,10 @@ private:
     // The visible phrases, selected ones last unless parts are shown; each gets its
     // stacking index.
     void drawPhrases(PBitmap* bitmap);
-    // The note passes of one phrase (PhraseEditorNotes.cpp).
+    // The note passes of one phrase (PhraseEditorNotes.cpp), with where a note lies and its
+    // colours worked out from what is taken once per phrase.
+    class NotePlacement;
+    class NoteLooks;
     void drawNotes(PBitmap* bitmap, PhraseInstance* phrase, bool dimmed);
     void drawNoteText(PBitmap* bitmap, PhraseInstance* phrase, const PhraseNoteEvent& event, float l, float t,
         float r, float b);

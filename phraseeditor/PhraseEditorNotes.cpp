@@ -1,7 +1,9 @@
 // PhraseEditorElement2: where a note lies and how the notes of one phrase are painted: the
 // first pass, the single-bar phrases and the pass of overlapping-note parts.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "draw/BuiltinImages.h"
 #include "draw/ColorBlend.h"
@@ -115,49 +117,160 @@ bool PhraseEditorElement2::noteShownSelected(const PhraseInstance* phrase, const
         || ((displayKind == 2 || displayKind == 4) && (event.flags & NOTE_SELECTED) != 0);
 }
 
+// What GetNoteRect reads of the element, taken once for all the notes a drawing places. The
+// rows of the pitches met and the width of the last length are kept: a phrase's notes repeat
+// a few pitches and lengths again and again.
+class PhraseEditorElement2::NotePlacement {
+public:
+    explicit NotePlacement(const PhraseEditorElement2& editor)
+        : fEditor(editor), fFrame(editor.Frame()), fSlot(editor.ActivePartSlot())
+    {
+        editor.GetNoteAreaSpan(&fAreaLeft, nullptr);
+        fAreaLeftWhole = float(int32(fAreaLeft)) == fAreaLeft;
+        fKnownRows.fill(false);
+    }
+
+    void Place(int32 position, const PhraseNoteEvent& event, float* leftOut, float* topOut, float* rightOut,
+        float* bottomOut)
+    {
+        const PhraseEditorElement2& e = fEditor;
+        auto px = [&e](int32 ticks) { return std::floor(float(ticks) * e.zoom / 256 + 0.5f); };
+        // A whole number of pixels from a left edge on a whole pixel needs no rounding.
+        const float offset = px(position + event.start - e.startTick);
+        const float left = fAreaLeftWhole ? offset + fAreaLeft : std::floor(offset + fAreaLeft);
+        float right = 0;
+        float top = 0;
+        float bottom = 0;
+        if ((e.options & kOptionRhythmView) != 0) {
+            right = left + ((e.options & kRhythmLengths) != 0 ? px(event.length) : kRhythmNoteWidth);
+            top = std::floor(fFrame.top + e.margin);
+            bottom = top + kRhythmRowHeight;
+        } else {
+            rowOf(event.note_rendered, &top, &bottom);
+            if ((e.options & kDrumView) != 0) {
+                right = left + std::floor(e.rowHeight * 0.5f);
+            } else {
+                if (!fKnownLength || event.length != fLength) {
+                    fKnownLength = true;
+                    fLength = event.length;
+                    fWidth = px(event.length);
+                }
+                right = left + fWidth;
+                const uint8 part = event.lanes[fSlot];
+                if (part != 0) {
+                    const int32 n = part >> 4;
+                    const int32 k = part & 0xF;
+                    const int32 divisor = e.eventPartsMode == 1 ? n : n + 1;
+                    const float sub = divisor > 0 ? std::floor(e.rowHeight * 0.75f / float(divisor)) : 0;
+                    top += sub * float(k);
+                    if (e.eventPartsMode == 1)
+                        bottom = top + sub;
+                }
+            }
+        }
+        if (right == left)
+            right = left + 1;
+        *leftOut = left;
+        *topOut = top;
+        *rightOut = right;
+        *bottomOut = bottom;
+    }
+
+private:
+    static constexpr int32 kKeptRows = 256;
+
+    void rowOf(int16 note, float* top, float* bottom)
+    {
+        const size_t index = size_t(int32(note) + kKeptRows / 2);
+        if (index < size_t(kKeptRows) && fKnownRows[index]) {
+            *top = fRows[index].top;
+            *bottom = fRows[index].bottom;
+            return;
+        }
+        const PhraseEditorElement2& e = fEditor;
+        const float row = std::floor(float(note - e.bottomNote + 1) * e.rowHeight + float(e.rowPixelOffset));
+        *top = std::floor(fFrame.bottom - e.margin - row);
+        *bottom = *top + std::floor(e.rowHeight);
+        if (*bottom == *top)
+            *bottom = *top + 1;
+        if (index < size_t(kKeptRows)) {
+            fKnownRows[index] = true;
+            fRows[index] = {*top, *bottom};
+        }
+    }
+
+    struct Row {
+        float top;
+        float bottom;
+    };
+
+    const PhraseEditorElement2& fEditor;
+    const PRect fFrame;
+    const int32 fSlot;
+    float fAreaLeft = 0;
+    bool fAreaLeftWhole = false;
+    bool fKnownLength = false;
+    int32 fLength = 0;
+    float fWidth = 0;
+    std::array<bool, kKeptRows> fKnownRows;
+    std::array<Row, kKeptRows> fRows;
+};
+
+// The notes of a phrase drawn one after another mostly get the same colours: the colours of
+// the last note are kept with what GetNoteColor reads of it, and a note that reads the same
+// gets them again. Only the description colours (modes 13 and 14) read the note's kind and
+// chord tone; the marker colours (mode 15) depend on the note's position: not kept.
+class PhraseEditorElement2::NoteLooks {
+public:
+    NoteLooks(const PhraseEditorElement2& editor, uint32 phraseColor, PhraseInstance* phrase)
+        : fEditor(editor), fPhraseColor(phraseColor), fPhrase(phrase),
+          fKeep((editor.noteColorMode & 0x7F) != 15),
+          fReadsDescription((editor.noteColorMode & 0x7F) == 13 || (editor.noteColorMode & 0x7F) == 14)
+    {
+    }
+
+    // The fill and border GetNoteColor gives the event.
+    uint32 Of(const PhraseNoteEvent& event, uint32* border)
+    {
+        if (!fKeep)
+            return fEditor.GetNoteColor(fPhraseColor, fPhrase, event, border);
+        uint32 expr = 0;
+        std::memcpy(&expr, &event.expr, sizeof(expr));
+        if (!fKnown || event.flags != fFlags || event.level != fLevel || expr != fExpr
+            || (fReadsDescription && (event.note_class != fNoteClass || event.interval_degree != fDegree))) {
+            fFill = fEditor.GetNoteColor(fPhraseColor, fPhrase, event, &fBorder);
+            fKnown = true;
+            fFlags = event.flags;
+            fLevel = event.level;
+            fExpr = expr;
+            fNoteClass = event.note_class;
+            fDegree = event.interval_degree;
+        }
+        *border = fBorder;
+        return fFill;
+    }
+
+private:
+    const PhraseEditorElement2& fEditor;
+    const uint32 fPhraseColor;
+    PhraseInstance* const fPhrase;
+    const bool fKeep;
+    const bool fReadsDescription;
+    bool fKnown = false;
+    uint32 fFlags = 0;
+    uint8 fLevel = 0;
+    uint32 fExpr = 0;
+    uint8 fNoteClass = 0;
+    uint8 fDegree = 0;
+    uint32 fFill = 0;
+    uint32 fBorder = 0;
+};
+
 void PhraseEditorElement2::GetNoteRect(PhraseInstance* phrase, const PhraseNoteEvent& event, float* leftOut,
     float* topOut, float* rightOut, float* bottomOut) const
 {
-    float ax = 0;
-    GetNoteAreaSpan(&ax, nullptr);
-    const PRect frame = Frame();
-    auto px = [this](int32 ticks) { return std::floor(float(ticks) * zoom / 256 + 0.5f); };
-    const float left = std::floor(px(phrase->position + event.start - startTick) + ax);
-    float right = 0;
-    float top = 0;
-    float bottom = 0;
-    if ((options & kOptionRhythmView) != 0) {
-        right = left + ((options & kRhythmLengths) != 0 ? px(event.length) : kRhythmNoteWidth);
-        top = std::floor(frame.top + margin);
-        bottom = top + kRhythmRowHeight;
-    } else {
-        const float row = std::floor(float(event.note_rendered - bottomNote + 1) * rowHeight + float(rowPixelOffset));
-        top = std::floor(frame.bottom - margin - row);
-        bottom = top + std::floor(rowHeight);
-        if (bottom == top)
-            bottom = top + 1;
-        if ((options & kDrumView) != 0) {
-            right = left + std::floor(rowHeight * 0.5f);
-        } else {
-            right = left + px(event.length);
-            const uint8 part = event.lanes[ActivePartSlot()];
-            if (part != 0) {
-                const int32 n = part >> 4;
-                const int32 k = part & 0xF;
-                const int32 divisor = eventPartsMode == 1 ? n : n + 1;
-                const float sub = divisor > 0 ? std::floor(rowHeight * 0.75f / float(divisor)) : 0;
-                top += sub * float(k);
-                if (eventPartsMode == 1)
-                    bottom = top + sub;
-            }
-        }
-    }
-    if (right == left)
-        right = left + 1;
-    *leftOut = left;
-    *topOut = top;
-    *rightOut = right;
-    *bottomOut = bottom;
+    NotePlacement placement(*this);
+    placement.Place(phrase->position, event, leftOut, topOut, rightOut, bottomOut);
 }
 
 void PhraseEditorElement2::drawNotes(PBitmap* bitmap, PhraseInstance* phrase, bool dimmed)
@@ -168,6 +281,8 @@ void PhraseEditorElement2::drawNotes(PBitmap* bitmap, PhraseInstance* phrase, bo
     const PRect frame = Frame();
     const uint32 phraseColor = dimmed ? kDimmedPhraseColor : GetPhraseColor(phrase);
     const int32 slot = ActivePartSlot();
+    NotePlacement placement(*this);
+    NoteLooks looks(*this, phraseColor, phrase);
     ShapePainter painter = shapePainter(noteShape);
     int32 largestPart = 0;
     auto visible = [&](const PhraseNoteEvent& event) {
@@ -190,7 +305,7 @@ void PhraseEditorElement2::drawNotes(PBitmap* bitmap, PhraseInstance* phrase, bo
         float t = 0;
         float r = 0;
         float b = 0;
-        GetNoteRect(phrase, event, &l, &t, &r, &b);
+        placement.Place(phrase->position, event, &l, &t, &r, &b);
         if (outsideFrame(l, t, r, b))
             continue;
         if (eventPartsMode == 1 && (part & 0xF) < (part >> 4) - 1)
@@ -199,16 +314,15 @@ void PhraseEditorElement2::drawNotes(PBitmap* bitmap, PhraseInstance* phrase, bo
         if (r <= l)
             r = l + 1;
         uint32 border = 0;
-        uint32 fill = GetNoteColor(phraseColor, phrase, event, &border);
+        uint32 fill = looks.Of(event, &border);
         if (dimmed)
             border = kDimmedBorder;
         border = fadeBorder(border, fill, rowHeight, {0x60, 0x40, 0x20, 0x10}, true);
-        const bool shownSelected = noteShownSelected(phrase, event);
         if ((options & kOptionRhythmView) != 0 && (options & kRhythmLengths) == 0) {
-            const uint8* marker = shownSelected        ? kSelectedMarkerTGA
-                : event.level == 253                   ? kWeakAccentMarkerTGA
-                : event.level == 254                   ? kMediumAccentMarkerTGA
-                                                       : kStrongMarkerTGA;
+            const uint8* marker = noteShownSelected(phrase, event) ? kSelectedMarkerTGA
+                : event.level == 253                               ? kWeakAccentMarkerTGA
+                : event.level == 254                               ? kMediumAccentMarkerTGA
+                                                                   : kStrongMarkerTGA;
             t += 1;
             PBitmap::BlitAlpha(*bitmap, *BitmapForTGA(marker), PRect(l - 7, t, l + 9, t + 16), 1);
         } else if ((options & kDrumView) != 0) {
@@ -233,7 +347,7 @@ void PhraseEditorElement2::drawNotes(PBitmap* bitmap, PhraseInstance* phrase, bo
         float t = 0;
         float r = 0;
         float b = 0;
-        GetNoteRect(phrase, event, &l, &t, &r, &b);
+        placement.Place(phrase->position, event, &l, &t, &r, &b);
         const float yc = std::floor((b + t + 1) * 0.5f);
         const float d = std::floor((b - t) * 0.2f);
         PBitmap::FillRect(*bitmap, PRect(l + 1, yc - d, r - 1, yc + d + 1), 0, fill);
@@ -250,13 +364,13 @@ void PhraseEditorElement2::drawNotes(PBitmap* bitmap, PhraseInstance* phrase, bo
             float t = 0;
             float r = 0;
             float b = 0;
-            GetNoteRect(phrase, event, &l, &t, &r, &b);
+            placement.Place(phrase->position, event, &l, &t, &r, &b);
             if (outsideFrame(l, t, r, b))
                 continue;
             if (eventPartsMode == 1 && p < (event.lanes[slot] >> 4) - 1)
                 b += 1;
             uint32 border = 0;
-            const uint32 fill = GetNoteColor(phraseColor, phrase, event, &border);
+            const uint32 fill = looks.Of(event, &border);
             if (border == 0) {
                 auto scaled = [fill](int32 shift) { return (((fill >> shift) & 0xFF) * 160 >> 8) << shift; };
                 border = (fill & 0xFF000000) | scaled(16) | scaled(8) | scaled(0);

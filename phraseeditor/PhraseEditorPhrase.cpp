@@ -127,7 +127,9 @@ PRect PhraseEditorElement2::GetPhraseRect(PhraseInstance* phrase)
     }
     int32 lowest = 1000;
     int32 highest = -1000;
-    if (list != nullptr) {
+    // Only a block as high as its notes needs their range: a walk over every note.
+    const bool fitsNotes = !rhythmView && !isCompactView(phrase);
+    if (list != nullptr && fitsNotes) {
         for (const PhraseNoteEvent& event : list->events) {
             if (event.flags == NOTE_DELETED || event.note_rendered < -64)
                 continue;
