@@ -1,6 +1,7 @@
 // Solid fills in every mode, frames, the stipple pattern, the alpha fade and the checkerboard.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,38 @@ TEST(Fills, ModesOnOnePixel)
             for (int32 column = 0; column < 3; ++column)
                 EXPECT_EQ(bitmap.GetPixel(column, row),
                           row >= 1 && column < 2 ? c.after : c.before);
+    }
+}
+
+// Inside the clip, on whole pixels or not: a rectangle covers every pixel it touches, and the
+// covered part comes back on whole pixels.
+TEST(Fills, RectanglesInsideTheClipCoverEveryPixelTheyTouch)
+{
+    struct Case {
+        PRect rect;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {PRect(1, 1, 3, 2), {"......", ".##...", "......", "......"}},
+        {PRect(1.5f, 1, 3, 2), {"......", ".##...", "......", "......"}},
+        {PRect(1, 0.5f, 2.5f, 2.25f), {".##...", ".##...", ".##...", "......"}},
+        {PRect(4, 3, 6, 4), {"......", "......", "......", "....##"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rect.left << "," << c.rect.top << "," << c.rect.right << ","
+                                        << c.rect.bottom);
+        PBitmap bitmap(PRect(0, 0, 6, 4), 4);
+        fillAll(bitmap, 0xFF000000);
+        const PRect covered = PBitmap::FillRect(bitmap, c.rect, 0, 0xFF00FF00);
+        expectEdges(covered, std::floor(c.rect.left), std::floor(c.rect.top), std::ceil(c.rect.right),
+            std::ceil(c.rect.bottom));
+        for (int32 row = 0; row < 4; ++row) {
+            for (int32 column = 0; column < 6; ++column) {
+                EXPECT_EQ(bitmap.GetPixel(column, row),
+                    c.expected[size_t(row)][size_t(column)] == '#' ? 0xFF00FF00u : 0xFF000000u)
+                    << column << "," << row;
+            }
+        }
     }
 }
 
