@@ -101,7 +101,7 @@ struct PitchRun {
 // fresh arrays of a large song cost more to fault in and give back than to fill.
 struct SweepArrays {
     // Arrays grown past this many notes are given back after their sweep.
-    static constexpr size_t kKeptNotes = size_t(1) << 20;
+    static constexpr size_t kKeptNotes = size_t(1) << 18;
 
     std::vector<IndexedNote> notes;
     std::vector<OverlapGroup> groups;
