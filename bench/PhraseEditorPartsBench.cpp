@@ -2,18 +2,26 @@
 // of tracks doubling each other's voice, as arrangements do), beside midicsv converting the
 // same file. The file is written with mido, imported, and made a song of one track and one
 // plain phrase per channel, rendered before timing (rounds alternate which side runs first;
-// the counters give the median ratio).
+// the counters give the median ratio). The second benchmark times the first drawing of the
+// note view as the MIDI preview sets it up (its parts and its notes, into a file-list row of
+// 600 x 60) over a 50,000-note, 8-track file of three-note chords whose neighbouring tracks
+// share a note, beside midicsv converting that file.
 // Run: build/release/bench/phrase_editor_parts_bench (midicsv, python3-mido from
 // scripts/install-deps).
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "bench/BesideTool.h"
+#include "bench/MidiFileBytes.h"
+#include "draw/PBitmap.h"
 #include "music/phrases/PhraseInstance.h"
 #include "music/song/Song.h"
+#include "music/song/SongFragment.h"
 #include "music/song/midi/MIDIFileImport.h"
 #include "music/song/track/Track.h"
 #include "phraseeditor/PhraseEditorElement2.h"
@@ -106,6 +114,89 @@ void BM_EventPartsBesideMidicsv(benchmark::State& state)
     state.counters["grouped"] = double(grouped);
 }
 BENCHMARK(BM_EventPartsBesideMidicsv)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Eight tracks on eight channels, chords of three notes every quarter note at 480 ticks;
+// each chord's fifth is the next track's root.
+std::vector<uint8_t> chordFile(int32 notes, int32 tracks)
+{
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, uint8_t(tracks), 0x01, 0xE0};
+    const int32 chordsPerTrack = notes / tracks / 3 + 1;
+    for (int32 track = 0; track < tracks; ++track) {
+        std::vector<uint8_t> body;
+        const uint8_t status = uint8_t(0x90 | (track == 7 ? 9 : track));
+        for (int32 chord = 0; chord < chordsPerTrack; ++chord) {
+            const uint8_t root = uint8_t(36 + (chord * 5 + track * 7) % 48);
+            const uint8_t chordNotes[3] = {root, uint8_t(root + 4), uint8_t(root + 7)};
+            for (const uint8_t note : chordNotes)
+                body.insert(body.end(), {0x00, status, note, 100});
+            for (int32 i = 0; i < 3; ++i) {
+                AppendVariableLength(body, i == 0 ? 480 : 0);
+                body.insert(body.end(), {status, chordNotes[i], 0});
+            }
+        }
+        body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+        AppendTrackChunk(file, body);
+    }
+    return file;
+}
+
+// The note view with the MIDI preview's settings over the song of the chord file.
+struct PreviewFixture {
+    testing_support::TempFolder folder;
+    std::string path = folder / "chords.mid";
+    std::unique_ptr<Song> song;
+    PhraseEditorElement2 editor{nullptr, 0x5800038008ull, 1};
+    PBitmap row{PRect(0, 0, 600, 60), 4};
+    int32 notes = 0;
+
+    PreviewFixture()
+    {
+        const std::vector<uint8_t> bytes = chordFile(50000, 8);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        sync();
+        MIDIFileImport import(path.c_str());
+        if (!import.IsValid())
+            return;
+        song.reset(import.CreateSong(false));
+        for (int32 i = 0; i < song->CountTracks(); ++i) {
+            Track* track = song->GetTrack(i);
+            track->RenderDirty();
+            notes += track->GetPhrase(0)->workingNotes.CountEvents();
+            editor.AddTrack(track);
+        }
+        editor.SetFrame(PRect(0, 0, 600, 60));
+        editor.SetNoteColorMode(11);
+        editor.SetPhraseLabelMode(0);
+        const SongFragment* root = song->GetRootFragment();
+        editor.SetTimeRange(root->position, root->position + root->length);
+        editor.SetZoom(16.0f);
+        editor.SetNoteAreaHeight(100.0f);
+        editor.SetMinimumRows(12);
+        editor.SetMaxRowHeight(24);
+        editor.SetNoteRangeMargin(2);
+        editor.SetPositionGrid(-1);
+        editor.SetSecondaryGrid(-1);
+        editor.FitNoteRangeToPhrases();
+        editor.SetEventPartsMode(2);
+    }
+};
+
+void BM_PreviewFirstDrawingBesideMidicsv(benchmark::State& state)
+{
+    static PreviewFixture f;
+    if (f.notes < 50000) {
+        state.SkipWithError("the chord file could not be imported");
+        return;
+    }
+    const auto draw = [&] {
+        f.editor.Draw(&f.row);
+        return !f.editor.eventPartsDirty[0];
+    };
+    RunBeside(state, draw, [&] { return RunBesideTool({"midicsv", f.path}); },
+        [&] { f.editor.InvalidateEventParts(); });
+    state.counters["notes"] = double(f.notes);
+}
+BENCHMARK(BM_PreviewFirstDrawingBesideMidicsv)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
