@@ -56,6 +56,24 @@ for t in range(16):
 midi.save(sys.argv[1])
 )";
 
+// The file imported as a song of one track and one plain phrase per channel, rendered, its
+// tracks shown by the editor; the number of notes, 0 when the file does not import.
+int32 showFileInEditor(const std::string& path, std::unique_ptr<Song>& song, PhraseEditorElement2& editor)
+{
+    MIDIFileImport import(path.c_str());
+    if (!import.IsValid())
+        return 0;
+    song.reset(import.CreateSong(false));
+    int32 notes = 0;
+    for (int32 i = 0; i < song->CountTracks(); ++i) {
+        Track* track = song->GetTrack(i);
+        track->RenderDirty();
+        notes += track->GetPhrase(0)->workingNotes.CountEvents();
+        editor.AddTrack(track);
+    }
+    return notes;
+}
+
 struct PartsFixture {
     testing_support::TempFolder folder;
     std::string path = folder / "doubled.mid";
@@ -71,16 +89,7 @@ struct PartsFixture {
         sync();
         if (status != 0)
             return;
-        MIDIFileImport import(path.c_str());
-        if (!import.IsValid())
-            return;
-        song.reset(import.CreateSong(false));
-        for (int32 i = 0; i < song->CountTracks(); ++i) {
-            Track* track = song->GetTrack(i);
-            track->RenderDirty();
-            notes += track->GetPhrase(0)->workingNotes.CountEvents();
-            editor.AddTrack(track);
-        }
+        notes = showFileInEditor(path, song, editor);
         editor.SetEventPartsMode(2);
     }
 };
@@ -154,16 +163,9 @@ struct PreviewFixture {
         const std::vector<uint8_t> bytes = chordFile(50000, 8);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         sync();
-        MIDIFileImport import(path.c_str());
-        if (!import.IsValid())
+        notes = showFileInEditor(path, song, editor);
+        if (song == nullptr)
             return;
-        song.reset(import.CreateSong(false));
-        for (int32 i = 0; i < song->CountTracks(); ++i) {
-            Track* track = song->GetTrack(i);
-            track->RenderDirty();
-            notes += track->GetPhrase(0)->workingNotes.CountEvents();
-            editor.AddTrack(track);
-        }
         editor.SetFrame(PRect(0, 0, 600, 60));
         editor.SetNoteColorMode(11);
         editor.SetPhraseLabelMode(0);
