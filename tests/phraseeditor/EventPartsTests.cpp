@@ -191,6 +191,14 @@ struct RandomSong {
             if (track != nullptr)
                 editor->AddTrack(track);
         }
+        // Every seventh song shows a track (in kind 2 an own phrase) a second time, as a
+        // caller adding it again would: the walk then meets its notes twice.
+        if (seed % 7 == 0) {
+            if (kind == 2 && editor->phrases.Count() > 0)
+                editor->AddPhrase(editor->phrases.ItemAt(pick(0, editor->phrases.Count() - 1)));
+            else if (editor->tracks.Count() > 0)
+                editor->AddTrack(editor->tracks.ItemAt(pick(0, editor->tracks.Count() - 1)));
+        }
     }
 
     std::vector<uint8> partBytes()
