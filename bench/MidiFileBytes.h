@@ -46,3 +46,30 @@ inline std::vector<uint8_t> MakeLargeMidiFile()
     }
     return file;
 }
+
+// The preview benchmarks' file: tracks of three-note chords, one every quarter note at 480
+// ticks a quarter, each track on its own channel (the eighth on the percussion channel),
+// about notes notes in all.
+inline std::vector<uint8_t> MakeChordTracksMidiFile(int notes, int tracks)
+{
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, uint8_t(tracks), 0x01, 0xE0};
+    const int chordsPerTrack = notes / tracks / 3 + 1;
+    for (int track = 0; track < tracks; ++track) {
+        std::vector<uint8_t> body = {0x00, 0xFF, 0x03, 5, 'P', 'a', 'r', 't', uint8_t('1' + track)};
+        const uint8_t status = uint8_t(0x90 | (track == 7 ? 9 : track));
+        for (int chord = 0; chord < chordsPerTrack; ++chord) {
+            const uint8_t root = uint8_t(36 + (chord * 5 + track * 7) % 48);
+            const uint8_t chordNotes[3] = {root, uint8_t(root + 4), uint8_t(root + 7)};
+            for (const uint8_t note : chordNotes)
+                body.insert(body.end(), {0x00, status, note, 100});
+            // A quarter later the three end (note-ons of velocity 0).
+            for (int i = 0; i < 3; ++i) {
+                AppendVariableLength(body, i == 0 ? 480 : 0);
+                body.insert(body.end(), {status, chordNotes[i], 0});
+            }
+        }
+        body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+        AppendTrackChunk(file, body);
+    }
+    return file;
+}

@@ -1,0 +1,132 @@
+// The MIDI import's harmony analysis (chords, pitch-class weights and scales, as the MIDI
+// metadata extractor runs it) beside midicsv converting the same file: the preview
+// benchmarks' 50,000-note file of eight tracks of three-note chords, and the 31 files of
+// openttd-openmsx. Each round's import is loaded and classified untimed; only
+// AnalyseHarmony is timed. Counters: the median times and the median ratio (ours / midicsv's).
+// Run: build/release/bench/midi_harmony_bench
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BesideTool.h"
+#include "bench/MidiFileBytes.h"
+#include "music/chords/ChordDB.h"
+#include "music/chords/ChordTypeRecord.h"
+#include "music/chords/ScaleDB.h"
+#include "music/song/midi/MIDIFileImport.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+constexpr const char* kOpenMSXFolder = "/usr/share/games/openttd/baseset/openmsx";
+
+// The files written or copied to a folder of the benchmark's own and synced before any
+// timing, with the chord types and scales the application installs at start.
+struct Fixture {
+    Fixture()
+    {
+        const std::vector<uint8_t> bytes = MakeChordTracksMidiFile(50000, 8);
+        std::ofstream(large, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(kOpenMSXFolder, error)) {
+            if (entry.path().extension() != ".mid")
+                continue;
+            openMSX.push_back(folder / entry.path().filename().string());
+            std::filesystem::copy_file(entry.path(), openMSX.back());
+        }
+        std::sort(openMSX.begin(), openMSX.end());
+        sync();
+        chordTypes.LoadInternalFile(BuiltinChordTypesText(), nullptr, ChordDB::kLoadOptions);
+        SetChordTypeLibrary(&chordTypes);
+        scales.LoadInternalFile(BuiltinScalesText(), nullptr, ScaleDB::kLoadOptions);
+        SetScaleDB(&scales);
+        MIDIFileImport::chordsFromMarkers = false;
+    }
+    testing_support::TempFolder folder;
+    std::string large = folder / "large.mid";
+    std::vector<std::string> openMSX;
+    ChordDB chordTypes{nullptr};
+    ScaleDB scales{nullptr};
+};
+
+Fixture& fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+// The files' imports, loaded and classified, waiting for their analysis.
+class Imports {
+public:
+    explicit Imports(std::vector<std::string> paths) : fPaths(std::move(paths)) {}
+
+    void Load()
+    {
+        fImports.clear();
+        for (const std::string& path : fPaths) {
+            fImports.push_back(std::make_unique<MIDIFileImport>(path.c_str()));
+            fImports.back()->ClassifyTracks();
+        }
+    }
+
+    bool Analyse()
+    {
+        for (const auto& import : fImports) {
+            if (!import->IsValid())
+                return false;
+            import->AnalyseHarmony(0, true);
+        }
+        return true;
+    }
+
+    BesideCost Midicsv() const
+    {
+        BesideCost total{0, 0};
+        for (const std::string& path : fPaths) {
+            const BesideCost one = RunBesideTool({"midicsv", path});
+            if (one.wall < 0)
+                return one;
+            total.wall += one.wall;
+            total.processor += one.processor;
+        }
+        return total;
+    }
+
+private:
+    std::vector<std::string> fPaths;
+    std::vector<std::unique_ptr<MIDIFileImport>> fImports;
+};
+
+void runBeside(benchmark::State& state, std::vector<std::string> paths)
+{
+    Imports imports(std::move(paths));
+    RunBeside(
+        state, [&] { return imports.Analyse(); }, [&] { return imports.Midicsv(); }, [&] { imports.Load(); });
+}
+
+void BM_AnalyseHarmonyOfChordTracksBesideMidicsv(benchmark::State& state)
+{
+    runBeside(state, {fixture().large});
+}
+BENCHMARK(BM_AnalyseHarmonyOfChordTracksBesideMidicsv)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_AnalyseHarmonyOfOpenMSXBesideMidicsv(benchmark::State& state)
+{
+    if (fixture().openMSX.size() != 31) {
+        state.SkipWithError("openttd-openmsx is installed by scripts/install-deps");
+        return;
+    }
+    runBeside(state, fixture().openMSX);
+}
+BENCHMARK(BM_AnalyseHarmonyOfOpenMSXBesideMidicsv)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
