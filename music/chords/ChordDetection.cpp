@@ -31,20 +31,24 @@ int32 barLengthOf(Signature signature)
 // than 12 ticks after its start and before its end), and somewhere three notes sound at once.
 bool playsInBlocks(const RecognitionNotes& notes)
 {
-    int32 largest = 0;
-    for (int32 i = 0; i < notes.Count(); ++i) {
+    const int32 count = notes.Count();
+    bool threeAtOnce = false;
+    // The first later note entering more than 12 ticks after the note's start. The notes
+    // come in order of start, so it only moves on.
+    int32 entering = 0;
+    for (int32 i = 0; i < count; ++i) {
         const noteinfo& note = notes.At(i);
-        // The later notes that start before this one ends. The notes before this one start
-        // no later than it: both searches begin after it.
-        const int32 scanEnd = notes.FirstStartingFrom(note.end, i + 1);
-        if (note.start != note.end) {
-            const int32 entering = notes.FirstStartingAfter(int64(note.start) + kStaggerTicks, i + 1);
-            if (entering < scanEnd && notes.At(entering).start < int64(note.end) - kStaggerTicks)
-                return false;
-        }
-        largest = std::max(largest, note.start == note.end ? 1 : scanEnd - i);
+        if (note.start == note.end)
+            continue;
+        entering = std::max(entering, i + 1);
+        while (entering < count && notes.At(entering).start <= int64(note.start) + kStaggerTicks)
+            ++entering;
+        if (entering < count && notes.At(entering).start < int64(note.end) - kStaggerTicks)
+            return false;
+        // The two notes after it start before it ends: three sound at once.
+        threeAtOnce = threeAtOnce || (i + 2 < count && notes.At(i + 2).start < note.end);
     }
-    return largest >= 3;
+    return threeAtOnce;
 }
 
 int32 pitchClassSet(const chordsection& section)

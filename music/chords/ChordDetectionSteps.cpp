@@ -77,22 +77,26 @@ void SettleLastResort(chordsection& section)
         section.chord.SetMajorTriad();
 }
 
+void EmitChord(const BasicChord& chord, int64 start, int64 length, TObjectList<BasicChord*>& out)
+{
+    // Joining equal chords, or reaching to the next onset over a long empty stretch, can
+    // make a section longer than a chord's 32-bit length holds: it goes out as several
+    // chords of the same kind, so the chords still tile the range exactly.
+    int64 position = start;
+    const int64 end = start + length;
+    do {
+        auto* copy = new BasicChord(chord);
+        copy->position = int32(position);
+        copy->length = int32(std::min(end - position, kMaxSectionLength));
+        out.Add(copy);
+        position += copy->length;
+    } while (position < end);
+}
+
 void EmitChords(const Sections& sections, TObjectList<BasicChord*>& out)
 {
     out.MakeEmpty();
     out.SetGrowthStep(4096);
-    for (const auto& section : sections) {
-        // Joining equal chords, or reaching to the next onset over a long empty stretch, can
-        // make a section longer than a chord's 32-bit length holds: it goes out as several
-        // chords of the same kind, so the chords still tile the range exactly.
-        int64 position = section->start;
-        const int64 end = section->start + section->length;
-        do {
-            auto* chord = new BasicChord(section->chord);
-            chord->position = int32(position);
-            chord->length = int32(std::min(end - position, kMaxSectionLength));
-            out.Add(chord);
-            position += chord->length;
-        } while (position < end);
-    }
+    for (const auto& section : sections)
+        EmitChord(section->chord, section->start, section->length, out);
 }

@@ -20,5 +20,7 @@ int64 RecognitionLimit(const RecognitionNotes& notes, int32 end);
 void SettleChord(chordsection& section, uint32 options, const int64* weights);
 // The simplest chord type that holds the section's pitch classes, else C major.
 void SettleLastResort(chordsection& section);
+// Appends copies of the chord over the range, as many as 32-bit lengths need.
+void EmitChord(const BasicChord& chord, int64 start, int64 length, TObjectList<BasicChord*>& out);
 // Replaces the list's contents by copies of the sections' chords with their ranges.
 void EmitChords(const Sections& sections, TObjectList<BasicChord*>& out);

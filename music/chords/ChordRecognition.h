@@ -101,6 +101,18 @@ void PrepareChordSection(const RecognitionNotes& notes, chordsection& section, i
 // start and ending within it of the section's end counts once.
 void PrepareChordSectionWithTolerance(const RecognitionNotes& notes, chordsection& section, int64 start,
     int64 length, int32 tolerance);
+// What the block-chord weighing finds in a range: the pitch classes struck (C in bit 0) and
+// the lowest of their pitches, -1 for none.
+struct StruckNotes {
+    int32 pitchClasses = 0;
+    int32 bass = -1;
+};
+// first: in, an index at or before the first note that can count (the search for it starts
+// there); out, that note's index, where the search of a later range may start.
+StruckNotes FindStruckNotes(const RecognitionNotes& notes, int64 start, int64 length, int32 tolerance, int32& first);
+// The section's entries as the block-chord weighing makes them: weight 1 for each pitch
+// class of the set, in pitch-class order.
+void StoreStruckEntries(chordsection& section, int32 pitchClasses);
 // The chord type of the first count pitch classes, rooted on the bass where a type fits
 // there and no other type fits with fewer notes.
 bool FindChordForSection(const TArray<notequality>& notes, int32 count, int32 bass, BasicChord& chord);

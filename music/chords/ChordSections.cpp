@@ -108,26 +108,44 @@ void PrepareChordSection(const RecognitionNotes& notes, chordsection& section, i
     section.notes.SetCount(count);
 }
 
+StruckNotes FindStruckNotes(const RecognitionNotes& notes, int64 start, int64 length, int32 tolerance, int32& first)
+{
+    const int64 end = start + length;
+    StruckNotes struck;
+    first = notes.FirstStartingFrom(start - tolerance, first);
+    // Notes ending within the tolerance of the end start before it less the tolerance.
+    const int32 last = notes.FirstStartingFrom(end - tolerance, first);
+    for (int32 i = first; i < last; ++i) {
+        const noteinfo& note = notes.At(i);
+        if (note.end > end + tolerance)
+            continue;
+        struck.pitchClasses |= 1 << PitchClassOf(note.pitch);
+        if (struck.bass < 0 || note.pitch < struck.bass)
+            struck.bass = note.pitch;
+    }
+    return struck;
+}
+
+void StoreStruckEntries(chordsection& section, int32 pitchClasses)
+{
+    section.notes.SetCount(0);
+    std::array<float, 12> weights{};
+    std::array<bool, 12> present{};
+    for (int32 pitchClass = 0; pitchClass < 12; ++pitchClass) {
+        present[size_t(pitchClass)] = (pitchClasses & (1 << pitchClass)) != 0;
+        weights[size_t(pitchClass)] = present[size_t(pitchClass)] ? 1.0f : 0.0f;
+    }
+    storeEntries(section, weights, present);
+}
+
 void PrepareChordSectionWithTolerance(const RecognitionNotes& notes, chordsection& section, int64 start,
     int64 length, int32 tolerance)
 {
     resetSection(section, start, length);
-    const int64 end = start + length;
-    std::array<float, 12> weights{};
-    std::array<bool, 12> present{};
-    // Notes ending within the tolerance of the end start before it less the tolerance.
-    const int32 last = notes.FirstStartingFrom(end - tolerance);
-    for (int32 i = notes.FirstStartingFrom(start - tolerance); i < last; ++i) {
-        const noteinfo& note = notes.At(i);
-        if (note.end > end + tolerance)
-            continue;
-        const int32 pitchClass = PitchClassOf(note.pitch);
-        weights[size_t(pitchClass)] = 1.0f;
-        present[size_t(pitchClass)] = true;
-        if (section.bass < 0 || note.pitch < section.bass)
-            section.bass = note.pitch;
-    }
-    storeEntries(section, weights, present);
+    int32 first = 0;
+    const StruckNotes struck = FindStruckNotes(notes, start, length, tolerance, first);
+    section.bass = struck.bass;
+    StoreStruckEntries(section, struck.pitchClasses);
 }
 
 bool FindChordForSection(const TArray<notequality>& notes, int32 count, int32 bass, BasicChord& chord)

@@ -3,11 +3,46 @@
 
 #include "music/chords/ChordRecognition.h"
 
+namespace {
+
+// Orders the notes by start, equal starts in list order, as a stable sort does. The MIDI
+// import lists the notes track by track, each track's in order already: the list is a few
+// ordered runs, which are merged pairwise instead of sorted whole.
+void orderByStart(std::vector<noteinfo>& notes)
+{
+    std::vector<size_t> runEdges = {0};
+    for (size_t i = 1; i < notes.size(); ++i) {
+        if (notes[i].start < notes[i - 1].start)
+            runEdges.push_back(i);
+    }
+    if (runEdges.size() == 1)
+        return;
+    runEdges.push_back(notes.size());
+    const auto byStart = [](const noteinfo& a, const noteinfo& b) { return a.start < b.start; };
+    std::vector<noteinfo> merged(notes.size());
+    while (runEdges.size() > 2) {
+        std::vector<size_t> mergedEdges = {0};
+        const size_t runs = runEdges.size() - 1;
+        for (size_t run = 0; run < runs; run += 2) {
+            const auto first = notes.begin() + std::ptrdiff_t(runEdges[run]);
+            const auto middle = notes.begin() + std::ptrdiff_t(runEdges[run + 1]);
+            const auto last = run + 2 <= runs ? notes.begin() + std::ptrdiff_t(runEdges[run + 2]) : middle;
+            // On equal starts the first run's notes come first: the merge keeps list order.
+            std::merge(first, middle, middle, last, merged.begin() + std::ptrdiff_t(runEdges[run]), byStart);
+            mergedEdges.push_back(size_t(last - notes.begin()));
+        }
+        notes.swap(merged);
+        runEdges.swap(mergedEdges);
+    }
+}
+
+} // namespace
+
 RecognitionNotes::RecognitionNotes(const TArray<noteinfo>& notes) : fNotes(notes.begin(), notes.end())
 {
     for (noteinfo& note : fNotes)
         note.end = std::max(note.end, note.start);
-    std::stable_sort(fNotes.begin(), fNotes.end(), [](const noteinfo& a, const noteinfo& b) { return a.start < b.start; });
+    orderByStart(fNotes);
     while (fLeaves < Count())
         fLeaves *= 2;
     fLatestEnds.assign(size_t(2 * fLeaves), INT64_MIN);

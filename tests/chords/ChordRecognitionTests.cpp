@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -386,6 +387,36 @@ TEST(RecognitionNotesSearch, SearchingOnFromAnIndexFindsWhatTheWholeSearchFinds)
                 ASSERT_EQ(notes.FirstStartingFrom(tick, index), from) << round << " " << tick << " " << index;
             for (int32 index = 0; index <= after; ++index)
                 ASSERT_EQ(notes.FirstStartingAfter(tick, index), after) << round << " " << tick << " " << index;
+        }
+    }
+}
+
+// The notes come in order of start, equal starts in list order, as a stable sort orders
+// them: lists of random ordered runs (as the MIDI import gives them, track after track), of
+// notes at random, and one run, with ties between and inside runs; the pitch tells ties apart.
+TEST(RecognitionNotesSearch, NotesAreInTheOrderOfAStableSortByStart)
+{
+    std::mt19937 random(5);
+    for (int round = 0; round < 400; ++round) {
+        TArray<noteinfo> list;
+        const int runs = round % 4 == 0 ? int(random() % 60) : round % 4 == 1 ? 1 : 1 + int(random() % 9);
+        for (int run = 0; run < runs; ++run) {
+            int32 start = int32(random() % 50) - 10;
+            for (int i = int(random() % 30); i > 0; --i) {
+                start += round % 4 == 0 ? int32(random() % 41) - 20 : int32(random() % 4);
+                list.Add(noteinfo{start, start + int32(random() % 30) - 5, int32(list.Count())});
+            }
+        }
+        std::vector<noteinfo> expected(list.begin(), list.end());
+        for (noteinfo& note : expected)
+            note.end = std::max(note.end, note.start);
+        std::stable_sort(expected.begin(), expected.end(), [](const noteinfo& a, const noteinfo& b) { return a.start < b.start; });
+        const RecognitionNotes notes(list);
+        ASSERT_EQ(notes.Count(), int32(expected.size()));
+        for (int32 i = 0; i < notes.Count(); ++i) {
+            ASSERT_EQ(notes.At(i).pitch, expected[size_t(i)].pitch) << "round " << round << ", note " << i;
+            ASSERT_EQ(notes.At(i).start, expected[size_t(i)].start);
+            ASSERT_EQ(notes.At(i).end, expected[size_t(i)].end);
         }
     }
 }

@@ -44,6 +44,12 @@ void MIDIFileImport::AnalyseHarmony(int32 options, bool filter)
     updateQuarterSpan(true);
 
     TArray<noteinfo> sounding(0, 256, 1024);
+    int64 analysedNotes = 0;
+    for (const MIDIImportTrack* track : tracks) {
+        if (track->useForAnalysis != 0 && track->useForChords != 0)
+            analysedNotes += track->notes.Count();
+    }
+    sounding.Reserve(SaturateToInt32(analysedNotes));
     for (const MIDIImportTrack* track : tracks) {
         if (track->useForAnalysis == 0 || track->useForChords == 0)
             continue;
