@@ -60,7 +60,8 @@ struct chordsection {
 
 // The notes of a piece in order of their start (a note that ends before it starts is taken
 // as ending at its start), with an index that finds the notes touching a range in time
-// proportional to their number.
+// proportional to their number. Used by one thread at a time: the first CollectTouching
+// builds that index.
 class RecognitionNotes {
 public:
     explicit RecognitionNotes(const TArray<noteinfo>& notes);
@@ -83,12 +84,14 @@ public:
 private:
     template <typename Before>
     int32 firstNotBefore(int32 atOrAfter, Before before) const;
+    void indexEnds() const;
     void collect(int32 node, int32 low, int32 high, int32 limit, int64 from, std::vector<const noteinfo*>& out) const;
 
     std::vector<noteinfo> fNotes;
-    // A segment tree of the latest end below each node, over the notes in order of start.
-    std::vector<int64> fLatestEnds;
-    int32 fLeaves = 1;
+    // A segment tree of the latest end below each node, over the notes in order of start;
+    // empty until the first CollectTouching.
+    mutable std::vector<int64> fLatestEnds;
+    mutable int32 fLeaves = 1;
     int64 fLatestEnd = 0;
 };
 

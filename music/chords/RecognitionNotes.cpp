@@ -1,56 +1,73 @@
 // The notes of chord recognition in order of their start, with the index of their ends.
 #include <algorithm>
+#include <array>
 
 #include "music/chords/ChordRecognition.h"
 
 namespace {
 
-// Orders the notes by start, equal starts in list order, as a stable sort does. The MIDI
-// import lists the notes track by track, each track's in order already: the list is a few
-// ordered runs, which are merged pairwise instead of sorted whole.
-void orderByStart(std::vector<noteinfo>& notes)
+// Lists of more ordered runs than this are sorted whole.
+constexpr size_t kMergedRuns = 16;
+
+// The note as recognition takes it: one that ends before it starts ends at its start.
+noteinfo taken(const noteinfo& note)
 {
-    std::vector<size_t> runEdges = {0};
-    for (size_t i = 1; i < notes.size(); ++i) {
-        if (notes[i].start < notes[i - 1].start)
-            runEdges.push_back(i);
-    }
-    if (runEdges.size() == 1)
-        return;
-    runEdges.push_back(notes.size());
-    const auto byStart = [](const noteinfo& a, const noteinfo& b) { return a.start < b.start; };
-    std::vector<noteinfo> merged(notes.size());
-    while (runEdges.size() > 2) {
-        std::vector<size_t> mergedEdges = {0};
-        const size_t runs = runEdges.size() - 1;
-        for (size_t run = 0; run < runs; run += 2) {
-            const auto first = notes.begin() + std::ptrdiff_t(runEdges[run]);
-            const auto middle = notes.begin() + std::ptrdiff_t(runEdges[run + 1]);
-            const auto last = run + 2 <= runs ? notes.begin() + std::ptrdiff_t(runEdges[run + 2]) : middle;
-            // On equal starts the first run's notes come first: the merge keeps list order.
-            std::merge(first, middle, middle, last, merged.begin() + std::ptrdiff_t(runEdges[run]), byStart);
-            mergedEdges.push_back(size_t(last - notes.begin()));
-        }
-        notes.swap(merged);
-        runEdges.swap(mergedEdges);
-    }
+    return noteinfo{note.start, std::max(note.end, note.start), note.pitch};
 }
 
 } // namespace
 
-RecognitionNotes::RecognitionNotes(const TArray<noteinfo>& notes) : fNotes(notes.begin(), notes.end())
+// The notes by start, equal starts in list order, as a stable sort orders them. The MIDI
+// import lists the notes track by track, each track's in order already: a list of a few
+// ordered runs is merged straight into place, start by start, each start's notes run by run.
+RecognitionNotes::RecognitionNotes(const TArray<noteinfo>& notes)
 {
-    for (noteinfo& note : fNotes)
-        note.end = std::max(note.end, note.start);
-    orderByStart(fNotes);
-    while (fLeaves < Count())
-        fLeaves *= 2;
-    fLatestEnds.assign(size_t(2 * fLeaves), INT64_MIN);
-    for (int32 i = 0; i < Count(); ++i)
-        fLatestEnds[size_t(fLeaves + i)] = fNotes[size_t(i)].end;
-    for (int32 node = fLeaves - 1; node >= 1; --node)
-        fLatestEnds[size_t(node)] = std::max(fLatestEnds[size_t(2 * node)], fLatestEnds[size_t(2 * node + 1)]);
-    fLatestEnd = fNotes.empty() ? 0 : fLatestEnds[1];
+    const int32 count = notes.Count();
+    if (count == 0)
+        return;
+    std::vector<int32> heads = {0};
+    for (int32 i = 1; i < count && heads.size() <= kMergedRuns; ++i) {
+        if (notes[i].start < notes[i - 1].start)
+            heads.push_back(i);
+    }
+    fNotes.reserve(size_t(count));
+    if (heads.size() > kMergedRuns) {
+        for (const noteinfo& note : notes)
+            fNotes.push_back(taken(note));
+        std::stable_sort(fNotes.begin(), fNotes.end(), [](const noteinfo& a, const noteinfo& b) { return a.start < b.start; });
+    } else {
+        // Each run's next note and the start of it, INT64_MAX once the run is used up.
+        std::array<const noteinfo*, kMergedRuns> next;
+        std::array<const noteinfo*, kMergedRuns> end;
+        std::array<int64, kMergedRuns> nextStart;
+        const size_t runs = heads.size();
+        for (size_t run = 0; run < runs; ++run) {
+            next[run] = notes.begin() + heads[run];
+            end[run] = run + 1 < runs ? notes.begin() + heads[run + 1] : notes.end();
+            nextStart[run] = next[run]->start;
+        }
+        for (;;) {
+            int64 earliest = INT64_MAX;
+            for (size_t run = 0; run < runs; ++run)
+                earliest = std::min(earliest, nextStart[run]);
+            if (earliest == INT64_MAX)
+                break;
+            // Every note that starts then heads its run: they are taken run by run.
+            for (size_t run = 0; run < runs; ++run) {
+                if (nextStart[run] != earliest)
+                    continue;
+                const noteinfo* note = next[run];
+                do {
+                    fNotes.push_back(taken(*note));
+                } while (++note < end[run] && note->start == earliest);
+                next[run] = note;
+                nextStart[run] = note < end[run] ? note->start : INT64_MAX;
+            }
+        }
+    }
+    fLatestEnd = INT64_MIN;
+    for (const noteinfo& note : fNotes)
+        fLatestEnd = std::max<int64>(fLatestEnd, note.end);
 }
 
 int32 RecognitionNotes::FirstStartingFrom(int64 tick) const
@@ -93,9 +110,24 @@ int32 RecognitionNotes::FirstStartingAfter(int64 tick, int32 atOrAfter) const
     return firstNotBefore(atOrAfter, [tick](const noteinfo& note) { return note.start <= tick; });
 }
 
+// Only the bar-by-bar weighing asks for the notes touching a range: the index of their ends
+// is built for the first question.
+void RecognitionNotes::indexEnds() const
+{
+    while (fLeaves < Count())
+        fLeaves *= 2;
+    fLatestEnds.assign(size_t(2 * fLeaves), INT64_MIN);
+    for (int32 i = 0; i < Count(); ++i)
+        fLatestEnds[size_t(fLeaves + i)] = fNotes[size_t(i)].end;
+    for (int32 node = fLeaves - 1; node >= 1; --node)
+        fLatestEnds[size_t(node)] = std::max(fLatestEnds[size_t(2 * node)], fLatestEnds[size_t(2 * node + 1)]);
+}
+
 void RecognitionNotes::CollectTouching(int64 from, int64 to, std::vector<const noteinfo*>& out) const
 {
     out.clear();
+    if (fLatestEnds.empty())
+        indexEnds();
     const int32 limit = FirstStartingFrom(to);
     if (limit > 0)
         collect(1, 0, fLeaves, limit, from, out);
