@@ -130,6 +130,30 @@ TEST_F(ChordRecognition, ArpeggiosAreWeighedBarByBar)
     }
 }
 
+// Notes that enter up to 12 ticks after the others are struck with them, whatever the ends;
+// a note entering later while another sounds on for more than 12 ticks breaks the blocks.
+// The block-chord method shows in a chord change off the beat, at the second block's onset.
+TEST_F(ChordRecognition, NotesStruckTogetherWithinTwelveTicksMakeBlocks)
+{
+    const struct {
+        int32 entry;
+        int32 otherEnds;
+        bool blocks;
+    } cases[] = {{0, 319, true}, {12, 319, true}, {13, 319, false}, {40, 319, false}, {300, 319, false},
+        // Entering 13 ticks after the others, but 12 or fewer before they end.
+        {13, 25, true}, {13, 26, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("entering at " + std::to_string(c.entry) + ", the others ending at " + std::to_string(c.otherEnds));
+        const TArray<noteinfo> notes = {{0, c.otherEnds, 60}, {0, c.otherEnds, 64}, {c.entry, 319, 67},
+            {320, 1023, 53}, {320, 1023, 57}, {320, 1023, 60}};
+        const std::vector<std::string> found = detect(notes, signatureOf(4, 4), 13);
+        bool changesAtTheSecondOnset = false;
+        for (const std::string& chord : found)
+            changesAtTheSecondOnset = changesAtTheSecondOnset || chord.find("@320+") != std::string::npos;
+        EXPECT_EQ(changesAtTheSecondOnset, c.blocks) << ::testing::PrintToString(found);
+    }
+}
+
 TEST_F(ChordRecognition, TwoNoteChords)
 {
     // C and G held over two bars: two notes never make a block.
