@@ -289,35 +289,33 @@ std::string brokenChords(uint32 seed)
     return MidiFromTrackBodies({trackBody(melody, 0), trackBody(chords, 1)}, 96);
 }
 
+// A piece and the row of its analysis.
 struct GeneratedPiece {
-    const char* name;
     std::string (*make)();
+    HarmonyRow row;
 };
 
 const GeneratedPiece kPieces[] = {
-    {"eight tracks of triads", [] { return chordTracks(8); }},
-    {"two tracks of triads", [] { return chordTracks(2); }},
-    {"blocks, one track", [] { return blockChords(1, 1, 0, 96); }},
-    {"blocks, three tracks", [] { return blockChords(2, 3, 0, 480); }},
-    {"blocks struck up to 2 ticks late", [] { return blockChords(3, 2, 2, 480); }},
-    {"blocks struck up to 6 ticks late", [] { return blockChords(7, 3, 6, 480); }},
-    {"blocks struck up to 2 ticks late, 96 a quarter", [] { return blockChords(3, 2, 2, 96); }},
-    {"blocks struck up to 10 ticks late", [] { return blockChords(4, 4, 10, 480); }},
-    {"blocks struck up to 40 ticks late", [] { return blockChords(5, 2, 40, 480); }},
-    {"broken chords under a melody", [] { return brokenChords(6); }},
-};
-
-const HarmonyRow kPieceRows[] = {
-    {"eight tracks of triads", 1, "316524f0ffc71775", "84f2fee11b8492eb", "F Major", ""},
-    {"two tracks of triads", 130, "ae5f7a20524f0234", "987ec8b5496b3d54", "Ab Major", "Chords are too complex. Remove tracks from analysis."},
-    {"blocks, one track", 74, "25a6587773144591", "2738777fb64ab0c3", "A Minor", ""},
-    {"blocks, three tracks", 76, "40de4cd49aeb303e", "16b662a327ed309b", "C Major", ""},
-    {"blocks struck up to 2 ticks late", 81, "05344009b209d276", "16b662a327ed309b", "C Major", ""},
-    {"blocks struck up to 6 ticks late", 39, "cc7aa1783947920d", "16b662a327ed309b", "C Major", "Chords are too complex. Remove tracks from analysis."},
-    {"blocks struck up to 2 ticks late, 96 a quarter", 44, "4378f39e9c4a9043", "16b662a327ed309b", "C Major", "Chords are too complex. Remove tracks from analysis."},
-    {"blocks struck up to 10 ticks late", 42, "a88095f82f99dbca", "16b662a327ed309b", "C Major", "Chords are too complex. Remove tracks from analysis."},
-    {"blocks struck up to 40 ticks late", 43, "8f3e45974024a288", "2738777fb64ab0c3", "A Minor", "Chords are too complex. Remove tracks from analysis."},
-    {"broken chords under a melody", 48, "718774dacb2917de", "2359215a6338f6a4", "Bb Major", ""},
+    {[] { return chordTracks(8); },
+        {"eight tracks of triads", 1, "316524f0ffc71775", "84f2fee11b8492eb", "F Major", ""}},
+    {[] { return chordTracks(2); },
+        {"two tracks of triads", 130, "ae5f7a20524f0234", "987ec8b5496b3d54", "Ab Major", "Chords are too complex. Remove tracks from analysis."}},
+    {[] { return blockChords(1, 1, 0, 96); },
+        {"blocks, one track", 74, "25a6587773144591", "2738777fb64ab0c3", "A Minor", ""}},
+    {[] { return blockChords(2, 3, 0, 480); },
+        {"blocks, three tracks", 76, "40de4cd49aeb303e", "16b662a327ed309b", "C Major", ""}},
+    {[] { return blockChords(3, 2, 2, 480); },
+        {"blocks struck up to 2 ticks late", 81, "05344009b209d276", "16b662a327ed309b", "C Major", ""}},
+    {[] { return blockChords(7, 3, 6, 480); },
+        {"blocks struck up to 6 ticks late", 39, "cc7aa1783947920d", "16b662a327ed309b", "C Major", "Chords are too complex. Remove tracks from analysis."}},
+    {[] { return blockChords(3, 2, 2, 96); },
+        {"blocks struck up to 2 ticks late, 96 a quarter", 44, "4378f39e9c4a9043", "16b662a327ed309b", "C Major", "Chords are too complex. Remove tracks from analysis."}},
+    {[] { return blockChords(4, 4, 10, 480); },
+        {"blocks struck up to 10 ticks late", 42, "a88095f82f99dbca", "16b662a327ed309b", "C Major", "Chords are too complex. Remove tracks from analysis."}},
+    {[] { return blockChords(5, 2, 40, 480); },
+        {"blocks struck up to 40 ticks late", 43, "8f3e45974024a288", "2738777fb64ab0c3", "A Minor", "Chords are too complex. Remove tracks from analysis."}},
+    {[] { return brokenChords(6); },
+        {"broken chords under a melody", 48, "718774dacb2917de", "2359215a6338f6a4", "Bb Major", ""}},
 };
 
 class MIDIImportHarmonyFiles : public testing::Test {
@@ -353,14 +351,11 @@ TEST_F(MIDIImportHarmonyFiles, PackageFilesGiveTheChordsAndScalesWrittenDown)
 
 TEST_F(MIDIImportHarmonyFiles, GeneratedPiecesGiveTheChordsAndScalesWrittenDown)
 {
-    ASSERT_EQ(std::size(kPieces), std::size(kPieceRows));
-    for (size_t i = 0; i < std::size(kPieces); ++i) {
-        const HarmonyRow& row = kPieceRows[i];
-        SCOPED_TRACE(row.file);
-        ASSERT_STREQ(kPieces[i].name, row.file);
-        const std::unique_ptr<MIDIFileImport> import = ClassifiedImport(kPieces[i].make());
+    for (const GeneratedPiece& piece : kPieces) {
+        SCOPED_TRACE(piece.row.file);
+        const std::unique_ptr<MIDIFileImport> import = ClassifiedImport(piece.make());
         ASSERT_TRUE(import->IsValid());
-        expectRow(row, *import);
+        expectRow(piece.row, *import);
     }
 }
 
