@@ -9,7 +9,8 @@
 // worker's thread hand-over and the row's own drawing are not timed. The second benchmark
 // times the content job, the view and its drawing alone: what the preview waits for once its
 // job starts. Counters: both sides' times and the median ratio (ours / midicsv's; goal 1.0
-// or less).
+// or less). A third benchmark, ours alone, times the view's construction from the stored
+// block (the song built and rendered, the note view set up), which the first two include.
 // Run: build/release/bench/midi_preview_bench (midicsv from scripts/install-deps).
 #include <benchmark/benchmark.h>
 
@@ -132,6 +133,7 @@ public:
             fCache->ReleaseFolderCache(fFolderCache);
         fFolderCache = nullptr;
         fCache.reset();
+        fContentStored = false;
     }
 
     ~ShownListing() { Clear(); }
@@ -160,6 +162,26 @@ public:
         return true;
     }
 
+    // The view of the row's stored block, its construction timed (the content job that
+    // stores the block runs untimed the first time); the previous view goes untimed.
+    bool TimeViewConstruction(benchmark::State& state)
+    {
+        FileInfo* entry = row();
+        if (entry == nullptr || entry->file_cache == nullptr)
+            return false;
+        if (!fContentStored) {
+            fCache->ExtractTags(entry->file_cache, fixture().path.c_str(), false, true, nullptr);
+            fContentStored = true;
+        }
+        fView.reset();
+        const auto started = std::chrono::steady_clock::now();
+        fView.reset(CreateContentView(*entry, fColumn));
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - started;
+        state.SetIterationTime(taken.count());
+        auto* view = dynamic_cast<UIMIDIContents*>(fView.get());
+        return view != nullptr && view->GetSong() != nullptr;
+    }
+
 private:
     FileInfo* row()
     {
@@ -176,6 +198,7 @@ private:
     TArray<FileInfo> fEntries;
     const FileHeaders::FileHeader fColumn{FileHeaders::kContent, 0, 600};
     std::unique_ptr<UIElement> fView;
+    bool fContentStored = false;
 };
 
 void runBesideMidicsv(benchmark::State& state, bool metadataJob)
@@ -198,6 +221,21 @@ void BM_MIDIPreviewContentJobBesideMidicsv(benchmark::State& state)
     runBesideMidicsv(state, false);
 }
 BENCHMARK(BM_MIDIPreviewContentJobBesideMidicsv)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MIDIPreviewViewConstruction(benchmark::State& state)
+{
+    fixture();
+    ShownListing listing;
+    listing.Make();
+    for (auto _ : state) {
+        if (!listing.TimeViewConstruction(state)) {
+            state.SkipWithError("no MIDI view of the stored block");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_MIDIPreviewViewConstruction)->Iterations(15)->Repetitions(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 } // namespace
 
