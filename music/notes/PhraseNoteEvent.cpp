@@ -40,9 +40,37 @@ PhraseNoteEvent::PhraseNoteEvent(int32 start, int32 length, int32 note, int32 ve
 {
 }
 
+// Every field straight from the other, written once (lists copy their events by the tens of
+// thousands); what CopyFrom gives.
 PhraseNoteEvent::PhraseNoteEvent(const PhraseNoteEvent& other)
+    : start(other.start),
+      offset(other.offset),
+      length(other.length),
+      expr(other.expr),
+      flags(other.flags),
+      note_rendered(other.note_rendered),
+      note_source(other.note_source),
+      note_index(other.note_index),
+      steps(other.steps),
+      semi(other.semi),
+      oct(other.oct),
+      level(other.level),
+      note_class(other.note_class),
+      class_index(other.class_index),
+      interval_degree(other.interval_degree),
+      interval_accidental(other.interval_accidental),
+      lanes{other.lanes[0], other.lanes[1]},
+      articulation_bytes(other.articulation_bytes),
+      articulation_id(other.articulation_id),
+      articulation2_bytes(other.articulation2_bytes),
+      articulation2_id(other.articulation2_id),
+      controller_set(other.controller_set),
+      articulation_group(other.articulation_group),
+      guitar_position(other.guitar_position),
+      curves(other.curves && !other.curves->IsEmpty() ? std::make_unique<MIDICCCurveSet>(*other.curves) : nullptr),
+      overlap_group(other.overlap_group),
+      owner(other.owner)
 {
-    CopyFrom(other);
 }
 
 PhraseNoteEvent& PhraseNoteEvent::operator=(const PhraseNoteEvent& other)

@@ -69,6 +69,35 @@ uint8 AccentToVelocity(uint8 level);
 // other class.
 PString FormatNoteLabel(uint8 noteClass, uint8 index, uint8 degree, uint8 accidental);
 
+// What DescribeNote finds for each pitch class against one chord and scale, worked out once
+// for a list of events rendered against the same harmony. Either may be null, as there.
+class NoteClassTable {
+public:
+    NoteClassTable(const BasicChord* chord, const Scale* scale);
+
+    // A rendered note of the chord has the pitch class; the first absolute note that has it,
+    // when one does, with its interval.
+    struct ChordPlace {
+        bool sounds = false;
+        bool placed = false;
+        uint8 index = 0;
+        uint8 degree = 0;
+        uint8 accidental = 0;
+    };
+    // The first step of the scale on the pitch class, when one is.
+    struct ScalePlace {
+        bool inScale = false;
+        uint8 step = 0;
+    };
+
+private:
+    friend class PhraseNoteEvent;
+    bool fHasChord;
+    bool fHasScale;
+    ChordPlace fChord[12];
+    ScalePlace fScale[12];
+};
+
 class PhraseNoteEvent {
 public:
     // Deletes the curve on the event's behalf (a curve is reference-counted).
@@ -136,6 +165,8 @@ public:
     // class_index and the interval fields when the chord's notes place it), 1 (scale note,
     // class_index the step) or 0 (class_index the note's low byte).
     void DescribeNote(const BasicChord* chord, const Scale* scale);
+    // The same against the chord and scale the table was made of.
+    void DescribeNote(const NoteClassTable& classes);
     // Moves a scale degree into 0..count-1, carrying whole scales into the octave offset.
     // Events without NOTE_SCALE, and counts outside 1..127, leave the event unchanged.
     void NormalizeScaleDegree(int32 count);
@@ -196,6 +227,8 @@ private:
     void copyValuesFrom(const PhraseNoteEvent& other);
     void takeCurvesFrom(PhraseNoteEvent& other);
     void reinitialise(int32 newStart, int32 newLength, uint32 newFlags);
+    // Classifies by where the pitch class lies (null: in neither chord nor scale).
+    void describeAt(const NoteClassTable::ChordPlace* chordPlace, const NoteClassTable::ScalePlace* scalePlace);
 };
 
 static_assert(sizeof(PhraseNoteEvent) == 96, "the event keeps its 96-byte layout");

@@ -108,37 +108,107 @@ void PhraseNoteEvent::GetNoteText(char* buffer, int32 size, const Scale* scale, 
     CopyBoundedOnCharacter(buffer, size, text.String(), std::strlen(text.String()));
 }
 
-void PhraseNoteEvent::DescribeNote(const BasicChord* chord, const Scale* scale)
+namespace {
+
+// The pitch class DescribeNote looks up: (note + 120) mod 12 with the truncating remainder, so
+// a note below -120 gives a negative class that no chord or scale note has.
+int32 describedPitchClass(int16 note)
 {
-    const int32 pitchClass = (note_rendered + 120) % 12;
-    if ((flags & NOTE_CHORD) != 0 && chord != nullptr) {
-        for (int32 r = 0; r < chord->renderedCount; ++r) {
-            if (PitchClassOf(chord->renderedNotes[r]) != pitchClass)
-                continue;
-            for (int32 j = 0; j < chord->absoluteCount; ++j) {
-                if (PitchClassOf(chord->absoluteNotes[j]) != pitchClass)
-                    continue;
-                int8 alteration = 0;
-                class_index = uint8(j);
-                interval_degree = uint8(chord->GetIntervalDegree(j, &alteration));
-                interval_accidental = uint8(alteration);
-                break;
-            }
-            note_class = 2;
-            return;
+    return (note + 120) % 12;
+}
+
+NoteClassTable::ChordPlace chordPlaceOf(const BasicChord& chord, int32 pitchClass)
+{
+    NoteClassTable::ChordPlace place;
+    for (int32 r = 0; r < chord.renderedCount && !place.sounds; ++r)
+        place.sounds = PitchClassOf(chord.renderedNotes[r]) == pitchClass;
+    if (!place.sounds)
+        return place;
+    for (int32 j = 0; j < chord.absoluteCount; ++j) {
+        if (PitchClassOf(chord.absoluteNotes[j]) != pitchClass)
+            continue;
+        int8 alteration = 0;
+        place.placed = true;
+        place.index = uint8(j);
+        place.degree = uint8(chord.GetIntervalDegree(j, &alteration));
+        place.accidental = uint8(alteration);
+        break;
+    }
+    return place;
+}
+
+NoteClassTable::ScalePlace scalePlaceOf(const Scale& scale, int32 pitchClass)
+{
+    NoteClassTable::ScalePlace place;
+    for (int32 i = 0; i < scale.CountNotes(); ++i) {
+        if (PitchClassOf(scale.GetRoot() + scale.NoteAt(i)) == pitchClass) {
+            place.inScale = true;
+            place.step = uint8(i);
+            break;
         }
     }
-    if (scale != nullptr) {
-        for (int32 i = 0; i < scale->CountNotes(); ++i) {
-            if (PitchClassOf(scale->GetRoot() + scale->NoteAt(i)) == pitchClass) {
-                class_index = uint8(i);
-                note_class = 1;
-                return;
-            }
+    return place;
+}
+
+} // namespace
+
+NoteClassTable::NoteClassTable(const BasicChord* chord, const Scale* scale)
+    : fHasChord(chord != nullptr), fHasScale(scale != nullptr)
+{
+    for (int32 pitchClass = 0; pitchClass < 12; ++pitchClass) {
+        if (chord != nullptr)
+            fChord[pitchClass] = chordPlaceOf(*chord, pitchClass);
+        if (scale != nullptr)
+            fScale[pitchClass] = scalePlaceOf(*scale, pitchClass);
+    }
+}
+
+void PhraseNoteEvent::describeAt(const NoteClassTable::ChordPlace* chordPlace,
+    const NoteClassTable::ScalePlace* scalePlace)
+{
+    if (chordPlace != nullptr && chordPlace->sounds) {
+        if (chordPlace->placed) {
+            class_index = chordPlace->index;
+            interval_degree = chordPlace->degree;
+            interval_accidental = chordPlace->accidental;
         }
+        note_class = 2;
+        return;
+    }
+    if (scalePlace != nullptr && scalePlace->inScale) {
+        class_index = scalePlace->step;
+        note_class = 1;
+        return;
     }
     class_index = uint8(note_rendered);
     note_class = 0;
+}
+
+void PhraseNoteEvent::DescribeNote(const BasicChord* chord, const Scale* scale)
+{
+    const int32 pitchClass = describedPitchClass(note_rendered);
+    if (pitchClass < 0) {
+        describeAt(nullptr, nullptr);
+        return;
+    }
+    NoteClassTable::ChordPlace chordPlace;
+    if ((flags & NOTE_CHORD) != 0 && chord != nullptr)
+        chordPlace = chordPlaceOf(*chord, pitchClass);
+    NoteClassTable::ScalePlace scalePlace;
+    if (!chordPlace.sounds && scale != nullptr)
+        scalePlace = scalePlaceOf(*scale, pitchClass);
+    describeAt(&chordPlace, &scalePlace);
+}
+
+void PhraseNoteEvent::DescribeNote(const NoteClassTable& classes)
+{
+    const int32 pitchClass = describedPitchClass(note_rendered);
+    if (pitchClass < 0) {
+        describeAt(nullptr, nullptr);
+        return;
+    }
+    const bool byChord = (flags & NOTE_CHORD) != 0 && classes.fHasChord;
+    describeAt(byChord ? &classes.fChord[pitchClass] : nullptr, classes.fHasScale ? &classes.fScale[pitchClass] : nullptr);
 }
 
 PString FormatNoteLabel(uint8 noteClass, uint8 index, uint8 degree, uint8 accidental)

@@ -44,6 +44,7 @@ void PhraseInstance::Render(int32 from, int32 length, const BasicChord* chordInF
     const Harmony harmony
         = MakeHarmony(working.renderedNotes, n, intervals, m, scaleInForce->GetRoot(), showNonExistent, Variant::List);
 
+    const NoteClassTable classes(&working, scaleInForce);
     PhraseNoteList& list = base ? baseNotes : workingNotes;
     NoteRange& range = noteRanges[base ? 0 : 1];
     const int64 to = int64(from) + length;
@@ -88,7 +89,7 @@ void PhraseInstance::Render(int32 from, int32 length, const BasicChord* chordInF
         note = SnapToScale(note, flags, *scaleInForce);
         note += 12 * event.oct;
         event.note_rendered = int16(note);
-        event.DescribeNote(&working, scaleInForce);
+        event.DescribeNote(classes);
         if (note >= -64 && note <= 191) {
             range.lowest = int16(std::min<int32>(range.lowest, note));
             range.highest = int16(std::max<int32>(range.highest, note));

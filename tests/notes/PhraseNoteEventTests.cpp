@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,65 @@ TEST(PhraseNoteEvent, CopiesKeepOnlyCurveSetsThatHoldPoints)
     MIDICCCurveSet* set = self.curves.get();
     self.CopyFrom(self);
     EXPECT_EQ(self.curves.get(), set) << "copying an event onto itself keeps it";
+}
+
+namespace {
+
+// Every field but the curves.
+std::vector<int64> fieldsOf(const PhraseNoteEvent& event)
+{
+    return {event.start, event.offset, event.length, int64(event.expr * 1000), event.flags, event.note_rendered,
+        event.note_source, event.note_index, event.steps, event.semi, event.oct, event.level, event.note_class,
+        event.class_index, event.interval_degree, event.interval_accidental, event.lanes[0], event.lanes[1],
+        event.articulation_bytes, event.articulation_id, event.articulation2_bytes, event.articulation2_id,
+        event.controller_set, event.articulation_group, event.guitar_position,
+        int64(reinterpret_cast<intptr_t>(event.overlap_group)), int64(reinterpret_cast<intptr_t>(event.owner))};
+}
+
+} // namespace
+
+TEST(PhraseNoteEvent, ACopyHoldsEveryField)
+{
+    PhraseNoteEvent source;
+    source.start = 11;
+    source.offset = 12;
+    source.length = 13;
+    source.expr = 0.5f;
+    source.flags = 0x4015;
+    source.note_rendered = 16;
+    source.note_source = 17;
+    source.note_index = 18;
+    source.steps = 19;
+    source.semi = 20;
+    source.oct = 21;
+    source.level = 22;
+    source.note_class = 23;
+    source.class_index = 24;
+    source.interval_degree = 25;
+    source.interval_accidental = 26;
+    source.lanes[0] = 27;
+    source.lanes[1] = 28;
+    source.articulation_bytes = 29;
+    source.articulation_id = 30;
+    source.articulation2_bytes = 31;
+    source.articulation2_id = 32;
+    source.controller_set = 33;
+    source.articulation_group = 34;
+    source.guitar_position = 35;
+    int group = 0;
+    source.overlap_group = &group;
+    source.owner = reinterpret_cast<PhraseInstance*>(&group);
+    const std::vector<int64> fields = fieldsOf(source);
+    const PhraseNoteEvent empty;
+    const std::vector<int64> defaults = fieldsOf(empty);
+    for (size_t i = 0; i < fields.size(); ++i)
+        ASSERT_NE(fields[i], defaults[i]) << "field " << i << " is set";
+
+    const PhraseNoteEvent constructed(source);
+    PhraseNoteEvent assigned;
+    assigned = source;
+    EXPECT_EQ(fieldsOf(constructed), fields);
+    EXPECT_EQ(fieldsOf(assigned), fields);
 }
 
 TEST(PhraseNoteEvent, MovesTakeBothCurvesAndKeepTheExpressionTie)
@@ -474,15 +534,21 @@ TEST(PhraseNoteEvent, DescribeNoteAgainstChordAndScale)
         {"no note", NOTE_CHORD, -1000, &triad, 0, 0x18, 9, 9},
     };
     for (const Case& c : cases) {
-        PhraseNoteEvent event = rendered(c.flags, c.note);
-        event.class_index = 9;
-        event.interval_degree = 9;
-        event.interval_accidental = 9;
-        event.DescribeNote(c.chord, &cMajor);
-        EXPECT_EQ(event.note_class, c.noteClass) << c.name;
-        EXPECT_EQ(event.class_index, c.index) << c.name;
-        EXPECT_EQ(event.interval_degree, c.degree) << c.name;
-        EXPECT_EQ(event.interval_accidental, c.accidental) << c.name;
+        // One event described alone, one through the table a list's render makes once.
+        for (const bool byTable : {false, true}) {
+            PhraseNoteEvent event = rendered(c.flags, c.note);
+            event.class_index = 9;
+            event.interval_degree = 9;
+            event.interval_accidental = 9;
+            if (byTable)
+                event.DescribeNote(NoteClassTable(c.chord, &cMajor));
+            else
+                event.DescribeNote(c.chord, &cMajor);
+            EXPECT_EQ(event.note_class, c.noteClass) << c.name << (byTable ? " by table" : "");
+            EXPECT_EQ(event.class_index, c.index) << c.name << (byTable ? " by table" : "");
+            EXPECT_EQ(event.interval_degree, c.degree) << c.name << (byTable ? " by table" : "");
+            EXPECT_EQ(event.interval_accidental, c.accidental) << c.name << (byTable ? " by table" : "");
+        }
     }
 
     BasicChord minor;
@@ -498,6 +564,44 @@ TEST(PhraseNoteEvent, DescribeNoteAgainstChordAndScale)
     alone.DescribeNote(nullptr, nullptr);
     EXPECT_EQ(alone.note_class, 0);
     EXPECT_EQ(alone.class_index, 64);
+}
+
+TEST(PhraseNoteEvent, DescribingByTableGivesWhatTheChordAndScaleGive)
+{
+    std::mt19937 random(101);
+    for (int32 round = 0; round < 400; ++round) {
+        Scale scale;
+        scale.SetMajorOrMinor(int32(random() % 12), random() % 2 == 0);
+        BasicChord chord;
+        chord.SetTriad(int32(random() % 12), random() % 2 == 0);
+        chord.UpdateAbsoluteNotes(&scale);
+        if (round % 2 == 1) {
+            // A voicing sounding notes of its own, some of them no note of the chord.
+            chord.renderedCount = 1 + int32(random() % 6);
+            for (int32 r = 0; r < chord.renderedCount; ++r)
+                chord.renderedNotes[r] = int16(24 + random() % 72);
+        }
+        const bool withChord = round % 7 != 3;
+        const bool withScale = round % 11 != 5;
+        const BasicChord* chordGiven = withChord ? &chord : nullptr;
+        const Scale* scaleGiven = withScale ? &scale : nullptr;
+        const NoteClassTable table(chordGiven, scaleGiven);
+        for (int32 note = -1010; note <= 200; note += 1 + int32(random() % 3)) {
+            const uint32 flags = random() % 3 == 0 ? NOTE_ABSOLUTE : NOTE_CHORD | (random() % 2 == 0 ? NOTE_FROM_TOP : 0);
+            PhraseNoteEvent alone = rendered(flags, note);
+            alone.class_index = uint8(random());
+            alone.interval_degree = uint8(random());
+            alone.interval_accidental = uint8(random());
+            PhraseNoteEvent byTable = alone;
+            alone.DescribeNote(chordGiven, scaleGiven);
+            byTable.DescribeNote(table);
+            const std::string where = "round " + std::to_string(round) + " note " + std::to_string(note);
+            ASSERT_EQ(byTable.note_class, alone.note_class) << where;
+            ASSERT_EQ(byTable.class_index, alone.class_index) << where;
+            ASSERT_EQ(byTable.interval_degree, alone.interval_degree) << where;
+            ASSERT_EQ(byTable.interval_accidental, alone.interval_accidental) << where;
+        }
+    }
 }
 
 TEST(PhraseNoteEvent, NormalizeScaleDegree)
