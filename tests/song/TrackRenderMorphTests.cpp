@@ -72,6 +72,8 @@ TEST(TrackRenderMorph, AMorpherIsRenderedBelowThePitchItsNeighboursGive)
         std::vector<int32> rendered;
         // Otherwise its first option's curve is laid out by hand with both points.
         bool byInitializer = false;
+        // The chord fragments: C, F, G and C, or (when false) C, F over the whole morpher and C.
+        bool fourFragments = true;
     } cases[] = {
         {"above the limit in its first fragment", {70, 67}, kDeferredMorpher, false, true, {64, 61}},
         {"at the limit", {62, 67}, kDeferredMorpher, false, true, {64, 69}},
@@ -82,15 +84,18 @@ TEST(TrackRenderMorph, AMorpherIsRenderedBelowThePitchItsNeighboursGive)
         {"on a track of absolute chords", {70, 67}, kDeferredMorpher, true, true, {72, 69}},
         {"without a phrase to morph to", {70, 67}, kDeferredMorpher, false, false, {72, 69}},
         {"made by its initializer", {70, 67}, kDeferredMorpher, false, true, {64, 61}, true},
+        {"inside one fragment", {70, 67}, kDeferredMorpher, false, true, {64, 61}, false, false},
     };
     for (const Case& c : cases) {
         TestChordTypes chordTypes;
         Song song;
-        BuildSong(song, {{{512, 512, 512, 512}}});
+        const std::vector<int32> lengths = c.fourFragments ? std::vector<int32>{512, 512, 512, 512}
+                                                           : std::vector<int32>{512, 1024, 512};
+        const std::vector<int32> roots = c.fourFragments ? std::vector<int32>{0, 5, 7, 0} : std::vector<int32>{0, 5, 0};
+        BuildSong(song, {{lengths}});
         SongFragment* root = song.GetRootFragment();
         root->scale.SetMajorOrMinor(0, false);
-        const int32 roots[] = {0, 5, 7, 0};
-        for (int32 i = 0; i < 4; ++i)
+        for (int32 i = 0; i < int32(roots.size()); ++i)
             ChordOf(song, 0, 0, i)->chord = triad(roots[i]);
         song.UpdateTree();
         Track* track = AddPlainTrack(song);

@@ -389,13 +389,17 @@ TEST_F(RenderSong, FrozenWithReexpressionTheNotesSoundTheSame)
 
 namespace {
 
-// Every field of the rendered notes, with the list's length.
+// Every field of the rendered notes, their classes against the harmony too, with the list's
+// length.
 std::vector<uint8> renderedRecord(const PhraseInstance& phrase)
 {
     PBuffer buffer;
     buffer.AddInt32(phrase.workingNotes.len);
-    for (const PhraseNoteEvent& event : phrase.workingNotes.events)
+    for (const PhraseNoteEvent& event : phrase.workingNotes.events) {
         event.Write(buffer);
+        for (const uint8 value : {event.note_class, event.class_index, event.interval_degree, event.interval_accidental})
+            buffer.AddUInt8(value);
+    }
     return std::vector<uint8>(buffer.Data(), buffer.Data() + buffer.Position());
 }
 
@@ -408,10 +412,19 @@ void lengthenEveryNote(PhraseController*, PhraseApplyTarget target, HarmonyConte
     }
 }
 
+// How the phrase of renderOverFragments stands.
+struct SpanPhrase {
+    // With a variation that lengthens every note before the spans render.
+    bool lengthened = false;
+    // Voiced with doublings of its chord notes an octave up and down.
+    bool doubled = false;
+    int32 transposition = 0;
+};
+
 // A song of one line whose chord fragments all hold C major in C major, with one track
-// holding the phrase (with the lengthening variation when asked); the phrase rendered.
+// holding the phrase; the phrase rendered.
 std::vector<uint8> renderOverFragments(const std::vector<int32>& fragments, const PhraseNoteList& notes,
-    bool lengthened)
+    const SpanPhrase& how)
 {
     TestChordTypes chordTypes;
     Song song;
@@ -426,7 +439,13 @@ std::vector<uint8> renderOverFragments(const std::vector<int32>& fragments, cons
     PhraseInstance* phrase = PutPhrase(*track, 0, notes.len);
     phrase->def.length = notes.len;
     phrase->def.notes = notes;
-    if (lengthened) {
+    if (how.doubled) {
+        phrase->voicingSource = 0;
+        phrase->voicingKind = 2;
+        phrase->voicingText = "Doubled@0,1,-1;0;0,2";
+    }
+    phrase->transposeAmount = how.transposition;
+    if (how.lengthened) {
         auto* variation = new PhraseController;
         variation->apply = lengthenEveryNote;
         phrase->variations.Add(variation);
@@ -438,11 +457,13 @@ std::vector<uint8> renderOverFragments(const std::vector<int32>& fragments, cons
 
 } // namespace
 
-// A phrase inside one fragment renders its notes on without keeping them aside; over three
-// fragments of the same chord each span starts again from them. Random phrases of chord
-// notes, scale degrees and absolute notes, with ties, deleted events and lists out of start
-// order, come out alike both ways; so do they with a variation that changes the notes
-// before the spans render (which the one fragment then keeps aside too).
+// A phrase inside one fragment renders its notes on without keeping them aside (and without
+// rendering them twice when nothing changed them); over three fragments of the same chord
+// each span starts again from them. Random phrases of chord notes, scale degrees and
+// absolute notes, with ties, deleted events and lists out of start order, come out alike
+// both ways, classes included; so do they with a variation that changes the notes before
+// the spans render (which the one fragment then keeps aside too), with doublings of the
+// voicing and transposed.
 TEST(TrackRenderSpans, OneFragmentRendersAsSpansOfTheSameChordDo)
 {
     std::mt19937 random(31);
@@ -471,9 +492,12 @@ TEST(TrackRenderSpans, OneFragmentRendersAsSpansOfTheSameChordDo)
         }
         if (random() % 3 != 0)
             notes.SortEvents();
-        const bool lengthened = round % 2 == 1;
-        const std::vector<uint8> spans = renderOverFragments({512, 512, 512}, notes, lengthened);
-        const std::vector<uint8> whole = renderOverFragments({1536}, notes, lengthened);
+        SpanPhrase how;
+        how.lengthened = round % 2 == 1;
+        how.doubled = round % 3 == 1;
+        how.transposition = round % 5 == 2 ? int32(random() % 9) - 4 : 0;
+        const std::vector<uint8> spans = renderOverFragments({512, 512, 512}, notes, how);
+        const std::vector<uint8> whole = renderOverFragments({1536}, notes, how);
         ASSERT_EQ(whole, spans) << "round " << round;
     }
 }

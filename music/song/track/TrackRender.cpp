@@ -313,13 +313,20 @@ void Track::RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGh
             else
                 phrase->workingNotes = original;
         }
+        const int32 notesBefore = phrase->workingNotes.CountEvents();
         phrase->AddVoicingDoublings(&chord);
+        const bool doubled = phrase->workingNotes.CountEvents() != notesBefore;
         phrase->ApplyUnmarkedControllers(&harmony);
         const int32 spanFrom = fragment->position - position;
         const int32 spanTo = fragment->position + fragment->length - position;
         scratchNotes.ReplaceSpanInStartOrder(std::move(phrase->workingNotes), spanFrom, spanTo);
         phrase->workingNotes.TakeAsCopied(scratchNotes);
-        renderFragment(phrase, fragment, chord, scale, false);
+        // The only span holds the notes as the whole phrase was just rendered at this chord,
+        // scale and transposition, no doubling added (the span may have dropped deleted
+        // events): rendering them again would give each the note and classes it has.
+        const bool renderedAsTheyAre = !keepsOriginal && !own && !doubled;
+        if (!renderedAsTheyAre)
+            renderFragment(phrase, fragment, chord, scale, false);
         tick = fragment->position;
         if (singleFragment)
             break;
