@@ -70,16 +70,19 @@ PhraseInstance* MakePhrase(const MIDIImportTrack& record, int32 division, int32 
     definition.group = "";
     definition.length = songLength;
     PhraseNoteList& list = definition.notes;
+    // The events are made in their slots: a 96-byte event moved in would be copied field by
+    // field twice. Slots of notes the song leaves out stay empty past the count.
     list.events.Reserve(record.notes.Count());
+    list.events.SetCount(record.notes.Count());
+    PhraseNoteEvent* event = list.events.Items();
     for (const MIDIImportNote& note : record.notes) {
         const int64 start = note.tick * kQuarter / division;
         if (note.tick < 0 || start >= kSongEnd)
             continue;
         const int64 length = std::min(int64(note.length) * kQuarter / division, kSongEnd - start);
-        PhraseNoteEvent event;
-        event.Set(int32(start), int32(length), note.note, note.velocity);
-        list.events.Add(std::move(event));
+        (event++)->Set(int32(start), int32(length), note.note, note.velocity);
     }
+    list.events.SetCount(int32(event - list.events.Items()));
     list.len = songLength;
     list.SortEvents();
     phrase->SetLength(songLength);
