@@ -2,6 +2,7 @@
 // notes from their accents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,37 @@ TEST(ExpressionVariation, LoudnessByLevelAccentAndBackbeat)
         expression->Apply(&phrase, nullptr);
         EXPECT_NEAR(phrase.workingNotes.events[0].expr, c.expected, 1e-5) << c.what;
         EXPECT_EQ(phrase.workingNotes.events[0].level, c.level) << c.what << ": the level stays";
+    }
+}
+
+TEST(ExpressionVariation, AnAutomatedOptionIsReadAtEachNote)
+{
+    for (const int32 slot : {0, 1, 4}) {
+        std::unique_ptr<PhraseController> expression(CreateExpressionController());
+        expression->SetParamValue(4, 50);
+        PhraseControllerParam& option = expression->params[slot];
+        option.flags &= ~PhraseControllerParam::kFixed;
+        expression->SetParamCurveValue(slot, 512, 20.0f);
+        expression->SetParamCurveValue(slot, 1536, 90.0f);
+        PhraseInstance phrase(nullptr);
+        phrase.position = 512;
+        phrase.workingNotes = PhraseNoteList(2048);
+        for (int32 start = 0; start < 2048; start += 256)
+            phrase.workingNotes.AppendEvent(eventAt(start, 255));
+        expression->Apply(&phrase, nullptr);
+        std::vector<float> found;
+        for (const PhraseNoteEvent& event : phrase.workingNotes.events) {
+            const int32 tick = phrase.position + event.start;
+            const float strong = expression->GetParamValue(1, tick) * 0.01f;
+            const float emphasis = expression->GetParamValue(4, tick) * 0.01f;
+            const bool onBackbeat = tick % 1024 == 256 || tick % 1024 == 768;
+            const float loudness = onBackbeat ? std::min(strong + emphasis, 1.0f) : std::max(strong - emphasis, 0.0f);
+            const float expected = std::clamp(expression->GetParamValue(0, tick) * loudness * 0.01f, 0.0f, 1.0f);
+            EXPECT_NEAR(event.expr, expected, 1e-5) << "slot " << slot << " at " << tick;
+            found.push_back(event.expr);
+        }
+        std::sort(found.begin(), found.end());
+        EXPECT_GT(std::unique(found.begin(), found.end()) - found.begin(), 2) << "slot " << slot << " follows its curve";
     }
 }
 

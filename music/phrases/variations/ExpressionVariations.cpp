@@ -44,22 +44,48 @@ constexpr ExpressionSlot kExpressionSlots[] = {
         "%.0f", 50, "MIN", "MAX", 0x1000001, 0},
 };
 
+// One option of the controller across a phrase's notes: a fixed one is read once, an
+// automated one at each note.
+class OptionAcrossNotes {
+public:
+    OptionAcrossNotes(const PhraseController& controller, int32 index, int32 tick)
+        : fController(controller), fIndex(index)
+    {
+        controller.GetParamValue(index, tick, &fAutomated);
+        if (!fAutomated)
+            fValue = ReadOption(controller, index, tick);
+    }
+
+    float At(int32 tick) const { return fAutomated ? ReadOption(fController, fIndex, tick) : fValue; }
+
+private:
+    const PhraseController& fController;
+    int32 fIndex;
+    bool fAutomated = false;
+    float fValue = 0.0f;
+};
+
 void applyExpressionTo(const PhraseController& controller, PhraseInstance& instance)
 {
     const int32 position = instance.GetPosition();
     const bool withBackbeat = controller.CountParams() > 4;
+    const OptionAcrossNotes expressionOption(controller, 0, position);
+    const OptionAcrossNotes strong(controller, 1, position);
+    const OptionAcrossNotes medium(controller, 2, position);
+    const OptionAcrossNotes weak(controller, 3, position);
+    const OptionAcrossNotes backbeat(controller, 4, position);
     for (PhraseNoteEvent& event : instance.workingNotes.events) {
         const int32 tick = position + event.start;
-        const float expression = ReadOption(controller, 0, tick);
+        const float expression = expressionOption.At(tick);
         float loudness = 0.0f;
         switch (event.level) {
-        case kStrongAccent: loudness = ReadOption(controller, 1, tick) * 0.01f; break;
-        case kMediumAccent: loudness = ReadOption(controller, 2, tick) * 0.01f; break;
-        case kWeakAccent: loudness = ReadOption(controller, 3, tick) * 0.01f; break;
+        case kStrongAccent: loudness = strong.At(tick) * 0.01f; break;
+        case kMediumAccent: loudness = medium.At(tick) * 0.01f; break;
+        case kWeakAccent: loudness = weak.At(tick) * 0.01f; break;
         default: loudness = float(int8(event.level)) / 127.0f; break;
         }
         if (withBackbeat) {
-            const float emphasis = ReadOption(controller, 4, tick) * 0.01f;
+            const float emphasis = backbeat.At(tick) * 0.01f;
             if (emphasis > 0.0f) {
                 const int64 nominal = int64(position) + event.start - event.offset;
                 const int64 inBar = nominal % kBarOfFour;
