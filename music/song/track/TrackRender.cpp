@@ -248,6 +248,21 @@ bool startsInside(const PhraseNoteList& notes, int32 from, int32 to)
     });
 }
 
+// A span's merge of these notes into an empty list, and the copy of the result, would give
+// them as they lie: none deleted, all in start order, none with a curve a copy would drop
+// or duplicate.
+bool mergeKeepsAsTheyLie(const PhraseNoteList& notes)
+{
+    const PhraseNoteEvent* previous = nullptr;
+    for (const PhraseNoteEvent& event : notes.events) {
+        if (event.flags == NOTE_DELETED || event.curves != nullptr || event.expression_curve != nullptr
+            || (previous != nullptr && event.start < previous->start))
+            return false;
+        previous = &event;
+    }
+    return true;
+}
+
 } // namespace
 
 void Track::RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGhosts, bool firstPass,
@@ -319,8 +334,10 @@ void Track::RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGh
         phrase->ApplyUnmarkedControllers(&harmony);
         const int32 spanFrom = fragment->position - position;
         const int32 spanTo = fragment->position + fragment->length - position;
-        scratchNotes.ReplaceSpanInStartOrder(std::move(phrase->workingNotes), spanFrom, spanTo);
-        phrase->workingNotes.TakeAsCopied(scratchNotes);
+        if (keepsOriginal || doubled || !mergeKeepsAsTheyLie(phrase->workingNotes)) {
+            scratchNotes.ReplaceSpanInStartOrder(std::move(phrase->workingNotes), spanFrom, spanTo);
+            phrase->workingNotes.TakeAsCopied(scratchNotes);
+        }
         // The only span holds the notes as the whole phrase was just rendered at this chord,
         // scale and transposition, no doubling added (the span may have dropped deleted
         // events): rendering them again would give each the note and classes it has.
