@@ -1,5 +1,11 @@
-// The device callbacks: they count the clock, signal the render thread, trim the latency
-// after a stall and take one block from the ring buffer. They never take the engine lock.
+// The device callbacks: they trim the latency after a stall, take one block from the ring
+// buffer, count the clock and signal the render thread. They never take the engine lock.
+// The block is taken before the render thread is signalled. Signalled first, a render thread
+// that preempts the callback's thread (it runs at real-time priority) would render this
+// callback's own block before the read: the ring then runs with no block in hand, and the
+// first render that loses that race leaves a block of silence and puts the rest one block
+// late. Taken first, every block has a whole device period to be rendered in, and the very
+// first callback plays the silence of the empty ring.
 #include <cstring>
 
 #include "audio/devices/AudioRenderer.h"
@@ -55,8 +61,6 @@ void AudioRenderer::serveASIOBlock(float* left, float* right, int32 n)
         std::memset(right, 0, sizeof(float) * size_t(n));
         return;
     }
-    fFramesPlayed.fetch_add(n);
-    fRenderSemaphore.Release(1);
     int32 read = 0;
     // The block thrown away is overwritten by the next read.
     if (trimLatency(fRing->FramesAvailable(), n, kASIOMiddleBand))
@@ -68,6 +72,9 @@ void AudioRenderer::serveASIOBlock(float* left, float* right, int32 n)
         fUnderruns.fetch_add(1);
         fUnderrunFrames.fetch_add(n - read);
     }
+    // Counted and signalled after the read (see the file's head).
+    fFramesPlayed.fetch_add(n);
+    fRenderSemaphore.Release(1);
 }
 
 void AudioRenderer::DeviceBlockCallback(int16* buffer, int32 frames)
@@ -87,8 +94,6 @@ void AudioRenderer::serveDeviceBlock(int16* buffer, int32 n)
         std::memset(buffer, 0, sizeof(int16) * 2 * size_t(n));
         return;
     }
-    fFramesPlayed.fetch_add(n);
-    fRenderSemaphore.Release(1);
     int32 read = 0;
     if (trimLatency(fRing->FramesAvailable(), n, kDeviceMiddleBand))
         fRing->ReadInt16(buffer, n, &read);
@@ -98,4 +103,7 @@ void AudioRenderer::serveDeviceBlock(int16* buffer, int32 n)
         fUnderruns.fetch_add(1);
         fUnderrunFrames.fetch_add(n - read);
     }
+    // Counted and signalled after the read (see the file's head).
+    fFramesPlayed.fetch_add(n);
+    fRenderSemaphore.Release(1);
 }

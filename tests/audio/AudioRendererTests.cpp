@@ -2,6 +2,8 @@
 // render positions, latency trimming, a changed block size, silence, gain and peaks.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -39,8 +41,7 @@ protected:
 TEST_F(AudioRendererTest, FirstCallbackFindsNothingAndTheThreadRendersItsEnd)
 {
     openMME();
-    // Held in its first block, the render thread cannot fill the ring before the callback
-    // reads it: the callback signals before it reads.
+    // Held in its first block, the render thread cannot fill the ring meanwhile.
     bed.recorder.HoldNextBlock();
     const std::vector<int16> samples = bed.backend.Pump(1);
     ASSERT_TRUE(bed.recorder.WaitUntilHeld());
@@ -61,6 +62,49 @@ TEST_F(AudioRendererTest, FirstCallbackFindsNothingAndTheThreadRendersItsEnd)
     EXPECT_EQ(next.back(), 8191);
     EXPECT_EQ(bed.renderer->Underruns(), 1);
     EXPECT_GE(bed.renderer->RingHighWaterMark(), 512);
+}
+
+// Keeps the calling thread, and the threads it starts meanwhile, on the processor it runs on.
+class OneProcessor {
+public:
+    OneProcessor()
+    {
+        sched_getaffinity(0, sizeof fBefore, &fBefore);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneProcessor() { sched_setaffinity(0, sizeof fBefore, &fBefore); }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+
+private:
+    cpu_set_t fBefore;
+};
+
+// On one processor the render thread, real-time where the system grants it, runs the moment
+// a callback signals it. Signalled before the read, it rendered the callback's own block
+// first: the ring held no block in hand, and the first render late by a hair under load left
+// a block of silence in the middle of a song. Each callback must play the block rendered for
+// the callback before it, however quick the render thread is.
+TEST_F(AudioRendererTest, EachCallbackPlaysTheBlockRenderedForTheCallbackBefore)
+{
+    const OneProcessor pinned;
+    RendererTestBed local;
+    ASSERT_EQ(local.renderer->SetDevice("Windows MME", "", 48000, 10, 0, false, nullptr), 0);
+    ASSERT_EQ(local.renderer->BlockFrames(), 512);
+    std::vector<int32> played;
+    for (int32 callback = 1; callback <= 8; ++callback) {
+        // The block rendered for this callback carries its number.
+        local.recorder.SetValue(float(callback) / 100.0f);
+        const std::vector<int16> samples = local.backend.Pump(1);
+        played.push_back(int32(std::lround(samples[0] / 327.67)));
+        ASSERT_TRUE(local.recorder.WaitForBlocks(size_t(callback)));
+        ASSERT_TRUE(local.WaitForRing(512)) << "callback " << callback << " played the block rendered for itself";
+    }
+    EXPECT_EQ(played, (std::vector<int32>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(local.renderer->Underruns(), 1);
 }
 
 TEST_F(AudioRendererTest, PositionsFollowTheDeviceClockWithinFourBlocks)
