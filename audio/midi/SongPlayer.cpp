@@ -161,8 +161,14 @@ void SongPlayer::Pause()
 
 bool SongPlayer::StopAndRetire()
 {
-    if (!Stop(false))
+    PMutexLocker lock(engineLockOf(mixer));
+    if (!Stop(false)) {
+        // The mixer retires a finished player without rendering it again: the silencing
+        // that the block after the stop would have sent goes out now.
+        if (fStopRequest.exchange(false))
+            silencePlayedTracks(fLastBlockTime);
         finished.store(true);
+    }
     return false;
 }
 

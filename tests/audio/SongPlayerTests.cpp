@@ -261,6 +261,28 @@ TEST_F(SongPlayerTest, APlayerDeletedRightAfterItsStopSilencesItsNotes)
     EXPECT_EQ(Notes(), (std::vector<Event>{{480, 0x80, 2, 60, 0}, {480, 0x80, 2, 64, 0}}));
 }
 
+// Stopped and retired at once, the player leaves the mixer at its next block without being
+// rendered: its notes are silenced all the same, and only once.
+TEST_F(SongPlayerTest, APlayerStoppedAndRetiredSilencesItsNotesThoughNotRenderedAgain)
+{
+    SongPlayer* player = AddPlayer(MidiSong({{0, 2048, 60}, {0, 2048, 64}}));
+    player->Play(0, 0, -1, false);
+    Block(player, 0);
+    Taken();
+    frames = 480;
+    player->StopAndRetire();
+    EXPECT_EQ(counts.ends, 1);
+    mixer.Render(nullptr, 480, kBlock);
+    EXPECT_FALSE(mixer.HasSource(player));
+    EXPECT_EQ(mixer.CountRetired(), 1);
+    EXPECT_EQ(Notes(), (std::vector<Event>{{480, 0x80, 2, 60, 0}, {480, 0x80, 2, 64, 0}}));
+    // More than 3 s later the next player's arrival destroys the retired one.
+    clock.Advance(3100000);
+    AddPlayer(MidiSong({{0, 64, 62}}));
+    EXPECT_EQ(mixer.CountRetired(), 0);
+    EXPECT_TRUE(Notes().empty());
+}
+
 TEST_F(SongPlayerTest, ASecondPlayerOfTheSameOwnerTakesTheFirstOnesPlace)
 {
     SongPlayer* first = AddPlayer(MidiSong({{0, 64, 60}}));
