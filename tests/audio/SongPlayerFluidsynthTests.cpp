@@ -3,7 +3,8 @@
 // onsets must fall within one block of fluidsynth's, and three single-tempo files of
 // openttd-openmsx, whose per-block energy envelopes must match best within one block. A held
 // organ note ends when its song is cut off, and a song plays at a fresh synthesiser's channel
-// levels, not at those left on its channels.
+// levels, not at those left on its channels, and one whose track has a volume curve at its own
+// volume.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "audio/midi/SoundfontInstrumentOutput.h"
 #include "audio/midi/SoundfontSynth.h"
 #include "music/instruments/Instrument.h"
+#include "music/notes/MIDICCCurve.h"
 #include "music/song/Song.h"
 #include "music/song/midi/MIDIFileImport.h"
 #include "music/song/track/Track.h"
@@ -281,6 +283,44 @@ TEST_F(SongPlayerBesideFluidsynth, ASongAfterLevelsLeftOnItsChannelPlaysAsOnAFre
             [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
         EXPECT_EQ(peak > 1e-3f, sounds) << "channel " << channel << " peak " << peak;
     }
+}
+
+// A song whose track carries its own volume curve sounds at that volume after its channel
+// was put back to the fresh levels: the restore goes out before the player's first block.
+TEST_F(SongPlayerBesideFluidsynth, ASongWithItsOwnVolumeCurveKeepsItAfterItsChannelIsRestored)
+{
+    const std::string midi = (temp / "song.mid");
+    ASSERT_NO_FATAL_FAILURE(WriteWithMido("t.append(mido.Message('program_change', program=0, time=0))\n"
+                                          "for n in [60, 64, 67, 72]:\n"
+                                          "    t.append(mido.Message('note_on', note=n, velocity=100, time=0))\n"
+                                          "    t.append(mido.Message('note_off', note=n, velocity=0, time=400))\n",
+        midi));
+    const auto quietSong = [&] {
+        Song* song = ImportedSong(midi, *output);
+        song->GetTrack(0)->AddCurve(7, 0)->InsertPoint(0, 0.3f, 1.0f, MIDICCCurve::kShapePower, false);
+        return song;
+    };
+    const auto energy = [](const std::vector<float>& stereo) {
+        double sum = 0;
+        for (float sample : stereo)
+            sum += double(sample) * sample;
+        return sum;
+    };
+    const size_t blocks = 250;
+    const double fresh = energy(MixerPlayback(ImportedSong(midi, *output)).Render(blocks));
+    const std::vector<float> own = MixerPlayback(quietSong()).Render(blocks);
+    ASSERT_GT(fresh, 1.0);
+    EXPECT_LT(energy(own), 0.5 * fresh) << "the curve's volume sounds";
+    // Levels another window left on the channel; then the preview's restore and its song.
+    for (const auto [controller, value] : {std::pair{7, 127}, {11, 127}, {10, 0}})
+        synth->SendControlChange(0, controller, value);
+    Song* song = quietSong();
+    RestoreSongChannelDefaults(*song, *synth);
+    const std::vector<float> after = MixerPlayback(song).Render(blocks);
+    double difference = 0;
+    for (size_t at = 0; at < own.size(); ++at)
+        difference += (double(after[at]) - own[at]) * (double(after[at]) - own[at]);
+    EXPECT_LT(difference, 1e-4 * energy(own)) << "energy " << energy(own);
 }
 
 TEST_F(SongPlayerBesideFluidsynth, EnergyEnvelopesOfOpenMSXSongsMatchWithinOneBlock)
