@@ -117,6 +117,12 @@ void WriteWithMido(const std::string& trackLines, const std::string& path)
     ASSERT_EQ(status, 0);
 }
 
+// Four piano notes one after the other, for WriteWithMido.
+const char* const kFourPianoNotes = "t.append(mido.Message('program_change', program=0, time=0))\n"
+                                    "for n in [60, 64, 67, 72]:\n"
+                                    "    t.append(mido.Message('note_on', note=n, velocity=100, time=0))\n"
+                                    "    t.append(mido.Message('note_off', note=n, velocity=0, time=400))\n";
+
 // Frames where the signal rises above a tenth of its peak after 2400 quieter frames.
 std::vector<size_t> Onsets(const std::vector<float>& mono)
 {
@@ -246,11 +252,7 @@ TEST_F(SongPlayerBesideFluidsynth, ASongCutOffByStoppingEverySongLeavesNoNoteSou
 TEST_F(SongPlayerBesideFluidsynth, ASongAfterLevelsLeftOnItsChannelPlaysAsOnAFreshSynthesiser)
 {
     const std::string midi = (temp / "song.mid");
-    ASSERT_NO_FATAL_FAILURE(WriteWithMido("t.append(mido.Message('program_change', program=0, time=0))\n"
-                                          "for n in [60, 64, 67, 72]:\n"
-                                          "    t.append(mido.Message('note_on', note=n, velocity=100, time=0))\n"
-                                          "    t.append(mido.Message('note_off', note=n, velocity=0, time=400))\n",
-        midi));
+    ASSERT_NO_FATAL_FAILURE(WriteWithMido(kFourPianoNotes, midi));
     const size_t blocks = 250;
     const std::vector<float> fresh = MixerPlayback(ImportedSong(midi, *output)).Render(blocks);
     // Volume, pan, expression, balance, modulation, sustain, a sound controller, the effect
@@ -290,11 +292,7 @@ TEST_F(SongPlayerBesideFluidsynth, ASongAfterLevelsLeftOnItsChannelPlaysAsOnAFre
 TEST_F(SongPlayerBesideFluidsynth, ASongWithItsOwnVolumeCurveKeepsItAfterItsChannelIsRestored)
 {
     const std::string midi = (temp / "song.mid");
-    ASSERT_NO_FATAL_FAILURE(WriteWithMido("t.append(mido.Message('program_change', program=0, time=0))\n"
-                                          "for n in [60, 64, 67, 72]:\n"
-                                          "    t.append(mido.Message('note_on', note=n, velocity=100, time=0))\n"
-                                          "    t.append(mido.Message('note_off', note=n, velocity=0, time=400))\n",
-        midi));
+    ASSERT_NO_FATAL_FAILURE(WriteWithMido(kFourPianoNotes, midi));
     const auto quietSong = [&] {
         Song* song = ImportedSong(midi, *output);
         song->GetTrack(0)->AddCurve(7, 0)->InsertPoint(0, 0.3f, 1.0f, MIDICCCurve::kShapePower, false);
