@@ -8,13 +8,12 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/BesideTool.h"
+#include "bench/OpenMSXFiles.h"
 #include "extract/MIDIExtractors.h"
 #include "files/MetadataValue.h"
 #include "music/chords/ChordDB.h"
@@ -24,20 +23,11 @@
 
 namespace {
 
-constexpr const char* kOpenMSXFolder = "/usr/share/games/openttd/baseset/openmsx";
-
 // The files copied to a folder of the benchmark's own and synced to disk before any timing.
 struct Fixture {
     Fixture()
     {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(kOpenMSXFolder, error)) {
-            if (entry.path().extension() != ".mid")
-                continue;
-            files.push_back(folder / entry.path().filename().string());
-            std::filesystem::copy_file(entry.path(), files.back());
-        }
-        std::sort(files.begin(), files.end());
+        files = CopyOpenMSXFiles(folder.Path());
         sync();
         chordTypes.LoadInternalFile(BuiltinChordTypesText(), nullptr, ChordDB::kLoadOptions);
         SetChordTypeLibrary(&chordTypes);

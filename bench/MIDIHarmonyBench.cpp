@@ -8,8 +8,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,6 +15,7 @@
 
 #include "bench/BesideTool.h"
 #include "bench/MidiFileBytes.h"
+#include "bench/OpenMSXFiles.h"
 #include "music/chords/ChordDB.h"
 #include "music/chords/ChordTypeRecord.h"
 #include "music/chords/ScaleDB.h"
@@ -25,8 +24,6 @@
 
 namespace {
 
-constexpr const char* kOpenMSXFolder = "/usr/share/games/openttd/baseset/openmsx";
-
 // The files written or copied to a folder of the benchmark's own and synced before any
 // timing, with the chord types and scales the application installs at start.
 struct Fixture {
@@ -34,14 +31,7 @@ struct Fixture {
     {
         const std::vector<uint8_t> bytes = MakeChordTracksMidiFile(50000, 8);
         std::ofstream(large, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(kOpenMSXFolder, error)) {
-            if (entry.path().extension() != ".mid")
-                continue;
-            openMSX.push_back(folder / entry.path().filename().string());
-            std::filesystem::copy_file(entry.path(), openMSX.back());
-        }
-        std::sort(openMSX.begin(), openMSX.end());
+        openMSX = CopyOpenMSXFiles(folder.Path());
         sync();
         chordTypes.LoadInternalFile(BuiltinChordTypesText(), nullptr, ChordDB::kLoadOptions);
         SetChordTypeLibrary(&chordTypes);

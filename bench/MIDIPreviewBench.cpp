@@ -49,36 +49,11 @@ constexpr int kNotes = 50000;
 constexpr int kTracks = 8;
 constexpr const char* kFileName = "large.mid";
 
-// Eight tracks on eight channels, chords of three notes every quarter note at 480 ticks.
-std::vector<uint8_t> makeFile()
-{
-    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, uint8_t(kTracks), 0x01, 0xE0};
-    const int chordsPerTrack = kNotes / kTracks / 3 + 1;
-    for (int track = 0; track < kTracks; ++track) {
-        std::vector<uint8_t> body = {0x00, 0xFF, 0x03, 5, 'P', 'a', 'r', 't', uint8_t('1' + track)};
-        const uint8_t status = uint8_t(0x90 | (track == 7 ? 9 : track));
-        for (int chord = 0; chord < chordsPerTrack; ++chord) {
-            const uint8_t root = uint8_t(36 + (chord * 5 + track * 7) % 48);
-            const uint8_t notes[3] = {root, uint8_t(root + 4), uint8_t(root + 7)};
-            for (const uint8_t note : notes)
-                body.insert(body.end(), {0x00, status, note, 100});
-            // A quarter later the three end (note-ons of velocity 0).
-            for (int i = 0; i < 3; ++i) {
-                AppendVariableLength(body, i == 0 ? 480 : 0);
-                body.insert(body.end(), {status, notes[i], 0});
-            }
-        }
-        body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
-        AppendTrackChunk(file, body);
-    }
-    return file;
-}
-
 struct Fixture {
     Fixture()
     {
         mkdir(folder.c_str(), 0755);
-        const std::vector<uint8_t> bytes = makeFile();
+        const std::vector<uint8_t> bytes = MakeChordTracksMidiFile(kNotes, kTracks);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         // As the file lies in a folder the user opens: written a while ago, not this second.
         std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));

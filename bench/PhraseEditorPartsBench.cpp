@@ -124,31 +124,6 @@ void BM_EventPartsBesideMidicsv(benchmark::State& state)
 }
 BENCHMARK(BM_EventPartsBesideMidicsv)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Eight tracks on eight channels, chords of three notes every quarter note at 480 ticks;
-// each chord's fifth is the next track's root.
-std::vector<uint8_t> chordFile(int32 notes, int32 tracks)
-{
-    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, uint8_t(tracks), 0x01, 0xE0};
-    const int32 chordsPerTrack = notes / tracks / 3 + 1;
-    for (int32 track = 0; track < tracks; ++track) {
-        std::vector<uint8_t> body;
-        const uint8_t status = uint8_t(0x90 | (track == 7 ? 9 : track));
-        for (int32 chord = 0; chord < chordsPerTrack; ++chord) {
-            const uint8_t root = uint8_t(36 + (chord * 5 + track * 7) % 48);
-            const uint8_t chordNotes[3] = {root, uint8_t(root + 4), uint8_t(root + 7)};
-            for (const uint8_t note : chordNotes)
-                body.insert(body.end(), {0x00, status, note, 100});
-            for (int32 i = 0; i < 3; ++i) {
-                AppendVariableLength(body, i == 0 ? 480 : 0);
-                body.insert(body.end(), {status, chordNotes[i], 0});
-            }
-        }
-        body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
-        AppendTrackChunk(file, body);
-    }
-    return file;
-}
-
 // The note view with the MIDI preview's settings over the song of the chord file.
 struct PreviewFixture {
     testing_support::TempFolder folder;
@@ -160,7 +135,7 @@ struct PreviewFixture {
 
     PreviewFixture()
     {
-        const std::vector<uint8_t> bytes = chordFile(50000, 8);
+        const std::vector<uint8_t> bytes = MakeChordTracksMidiFile(50000, 8);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         sync();
         notes = showFileInEditor(path, song, editor);
