@@ -185,13 +185,28 @@ protected:
     {
         fServer.Run({"import", "-window", "root", "-crop", "1000x700+0+0", testing_support::PicturePath(name + ".png")});
     }
-    // xdotool steps at a point of a window (window coordinates).
+    // xdotool steps at a point of a window (window coordinates). A synced move to where the
+    // pointer already is waits 15 s for a motion that never comes, so that move is left out.
     void at(Window window, int x, int y, const Strings& then)
     {
-        Strings command = {"mousemove", "--sync", std::to_string(originX(window) + x), std::to_string(kTop + y)};
+        const int rootX = originX(window) + x;
+        const int rootY = kTop + y;
+        Strings command;
+        if (!pointerIsAt(rootX, rootY))
+            command = {"mousemove", "--sync", std::to_string(rootX), std::to_string(rootY)};
         command.insert(command.end(), then.begin(), then.end());
-        EXPECT_EQ(fServer.Xdotool(command), 0);
+        if (!command.empty()) {
+            EXPECT_EQ(fServer.Xdotool(command), 0);
+        }
         sleepMs(300);
+    }
+    bool pointerIsAt(int rootX, int rootY)
+    {
+        Window rootReturn = 0, child = 0;
+        int x = 0, y = 0, windowX = 0, windowY = 0;
+        unsigned int mask = 0;
+        return XQueryPointer(fDisplay, DefaultRootWindow(fDisplay), &rootReturn, &child, &x, &y, &windowX, &windowY, &mask)
+            && x == rootX && y == rootY;
     }
     void click(Window window, int x, int y) { at(window, x, y, {"click", "1"}); }
     // Clicks and waits until the window shows the effect (a panel opened, a set opened): on a
@@ -247,6 +262,9 @@ TEST_F(EditorDropsX11, DragsDropsTabSetsAndFavouritesAsAUserMeetsThem)
     click(folderWindow, kRowX, rowY(kFirstWav));
     at(folderWindow, kRowX, rowY(kSecondWav), {"keydown", "ctrl", "click", "1", "keyup", "ctrl"});
     screenshot(folderWindow, "editor_drops_two_rows_selected");
+    // The press that starts the drag comes after the double-click time (SDL's 500 ms), as a
+    // user's would: closer to the Ctrl-click on the same row, the two would make a double click.
+    sleepMs(600);
     at(folderWindow, kRowX, rowY(kSecondWav), {"mousedown", "1"});
     for (int y : {rowY(kSecondWav) + 10, rowY(kSecondWav) + 40, 300, 600, 780, 800})
         at(folderWindow, kRowX, y, {});
