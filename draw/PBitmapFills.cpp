@@ -16,38 +16,12 @@ void applyMode(uint32* pixels, int32 count, int32 mode, uint32 color)
     }
 }
 
-bool wholePixel(float value)
-{
-    return float(int32(value)) == value;
-}
-
-// A rectangle on whole pixels inside the clip and the pixels of a bitmap placed on whole
-// pixels is its own visible part: the many small fills of a dense drawing (the notes of a
-// whole song in a file-list row) skip the general clipping.
-bool liesInside(const PBitmap& target, const PRect& rect)
-{
-    const PRect& clip = target.clip;
-    return target.pixels != nullptr && rect.left < rect.right && rect.top < rect.bottom && rect.left >= clip.left
-        && rect.top >= clip.top && rect.right <= clip.right && rect.bottom <= clip.bottom && rect.left >= target.x
-        && rect.top >= target.y && rect.right <= target.x + float(target.width)
-        && rect.bottom <= target.y + float(target.height) && wholePixel(rect.left) && wholePixel(rect.top)
-        && wholePixel(rect.right) && wholePixel(rect.bottom) && wholePixel(target.x) && wholePixel(target.y);
-}
-
 } // namespace
 
 PRect PBitmap::FillRect(PBitmap& target, const PRect& rect, int32 mode, uint32 color)
 {
     uint8* first = nullptr;
-    PRect visible;
-    if (liesInside(target, rect)) {
-        visible = rect;
-        first = target.pixels
-            + (size_t(rect.left - target.x) + size_t(rect.top - target.y) * size_t(target.width))
-                * size_t(target.bytesPerPixel);
-    } else {
-        visible = target.VisibleRect(rect, &first);
-    }
+    PRect visible = target.VisibleRect(rect, &first);
     if (!visible.IsValid())
         return visible;
     int32 width = visible.IntegerWidth();
