@@ -107,6 +107,7 @@ void PhraseInstance::RenderNotesBetween(int32 from, int32 length, BasicChord* ch
     if (scaleInForce == nullptr)
         return;
     BasicChord voiced = ChooseChordVoicing(chordInForce, scaleInForce, previousVoicing);
+    const NoteClassTable classes(&voiced, scaleInForce);
     const int64 to = int64(from) + length;
     for (PhraseNoteEvent& event : workingNotes.events) {
         if (event.start < from || event.start >= to || event.note_rendered == NoteRenderingRules::kSilent)
@@ -119,6 +120,6 @@ void PhraseInstance::RenderNotesBetween(int32 from, int32 length, BasicChord* ch
                 note = moveIntoScale(*scaleInForce, note, outOfScaleMode);
             event.note_rendered = int16(note);
         }
-        event.DescribeNote(&voiced, scaleInForce);
+        event.DescribeNote(classes);
     }
 }
