@@ -866,8 +866,18 @@ private:
         PhraseInstance* next);
     // The track's variations over the range; whether the note range must be counted again.
     bool applyTrackVariations(int32 from, int32 to);
+    // The part of a phrase inside a fragment, from the phrase's start.
+    struct PhraseSpan {
+        int32 from;
+        int32 length;
+    };
+    static PhraseSpan spanInFragment(PhraseInstance* phrase, const SongFragment* fragment);
     void renderFragment(PhraseInstance* phrase, const SongFragment* fragment, BasicChord& chord, const Scale* scale,
         bool quick);
+    // A phrase with an out-of-scale mode: its notes in the fragment rendered again against the
+    // fragment's chord voiced after the previous chord, notes outside the scale moved into it.
+    void voiceFragment(PhraseInstance* phrase, const SongFragment* fragment, BasicChord& chord, const Scale* scale,
+        const BasicChord& previousChord);
     // Among the eight phrases before, the one ending where this one starts whose highest note
     // lies nearest; the nearest index on a tie.
     PhraseInstance* predecessorToFollow(PhraseInstance* phrase, int32 index) const;

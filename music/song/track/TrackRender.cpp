@@ -1,6 +1,7 @@
 // Track: rendering the dirty range of a track: each phrase it touches regenerated against its
-// harmony context and rendered fragment by fragment with the chord and scale in force there,
-// then the track's variations over the rendered range and the note-range bookkeeping.
+// harmony context and rendered fragment by fragment with the chord and scale in force there
+// (voice-led from chord to chord for a phrase with an out-of-scale mode), then the track's
+// variations over the rendered range and the note-range bookkeeping.
 #include <algorithm>
 #include <optional>
 
@@ -279,6 +280,9 @@ void Track::RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGh
     BasicChord chord;
     const Scale* scale = nullptr;
     ResolveChordAndScale(chord, scale, fragment, phrase);
+    // Every span of a phrase with an out-of-scale mode is voiced for the least movement from
+    // the chord the phrase starts on.
+    const BasicChord previousChord(chord);
 
     PhraseInstance* next = nullptr;
     if (lookAhead && (needsSuccessorNote(*phrase) || phrase->HasFlaggedController())) {
@@ -344,6 +348,7 @@ void Track::RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGh
         const bool renderedAsTheyAre = !keepsOriginal && !own && !doubled;
         if (!renderedAsTheyAre)
             renderFragment(phrase, fragment, chord, scale, false);
+        voiceFragment(phrase, fragment, chord, scale, previousChord);
         tick = fragment->position;
         if (singleFragment)
             break;
@@ -363,15 +368,30 @@ void Track::RenderPhraseInstance(PhraseInstance* phrase, int32 index, bool hasGh
     phrase->GetNoteRange(false, &lowestNote, &highestNote);
 }
 
-void Track::renderFragment(PhraseInstance* phrase, const SongFragment* fragment, BasicChord& chord, const Scale* scale,
-    bool quick)
+Track::PhraseSpan Track::spanInFragment(PhraseInstance* phrase, const SongFragment* fragment)
 {
     const int32 position = phrase->GetPosition();
     const int32 start = std::max(fragment->position, position);
-    const int32 span = std::min(fragment->position + fragment->length, position + phrase->GetLength()) - start;
-    phrase->Render(start - position, span, &chord, scale, true, quick, quick);
+    const int32 end = std::min(fragment->position + fragment->length, position + phrase->GetLength());
+    return {start - position, end - start};
+}
+
+void Track::renderFragment(PhraseInstance* phrase, const SongFragment* fragment, BasicChord& chord, const Scale* scale,
+    bool quick)
+{
+    const PhraseSpan span = spanInFragment(phrase, fragment);
+    phrase->Render(span.from, span.length, &chord, scale, true, quick, quick);
     if (quick)
         phrase->ApplyAccentExpression(1);
+}
+
+void Track::voiceFragment(PhraseInstance* phrase, const SongFragment* fragment, BasicChord& chord, const Scale* scale,
+    const BasicChord& previousChord)
+{
+    if (phrase->outOfScaleMode <= 0)
+        return;
+    const PhraseSpan span = spanInFragment(phrase, fragment);
+    phrase->RenderNotesBetween(span.from, span.length, &chord, scale, &previousChord);
 }
 
 void Track::ApplyAutoTranspose(PhraseInstance* phrase, int32 index, const BasicChord& chord, const Scale* scale)
@@ -430,9 +450,11 @@ void Track::RenderPhrasesFlat()
         BasicChord chord;
         const Scale* scale = nullptr;
         ResolveChordAndScale(chord, scale, fragment, phrase);
+        const BasicChord previousChord(chord);
         const int32 end = phrase->GetPosition() + phrase->GetLength();
         while (fragment != nullptr) {
             renderFragment(phrase, fragment, chord, scale, false);
+            voiceFragment(phrase, fragment, chord, scale, previousChord);
             const int32 tick = fragment->position + fragment->length;
             if (tick >= end)
                 break;
