@@ -49,8 +49,9 @@ void FindRepeatedGroups(const PhraseNoteList& list, const TList<NoteList::event_
 
 // Fits the indexed events of the chosen pitch exactly onto the rhythm event: they start
 // with it, their parts after it are appended as excluded tails, and they take its
-// description, rendered note and level. replaceOthers fits the other indexed events too
-// (FitOtherEventsToRhythmEvent); otherwise dropHigher excludes those above the rhythm's note.
+// description and rendered note, and its level with takeLevel. replaceOthers fits the other
+// indexed events too (FitOtherEventsToRhythmEvent); otherwise dropHigher excludes those above
+// the rhythm's note.
 void FitMatchingEventsToRhythmEvent(PhraseNoteList& list, const TArray<int32>& indices, int16 chosenPitch,
     const PhraseNoteEvent& rhythm, bool replaceOthers, bool takeLevel, bool dropHigher);
 // The other indexed events (all but skipIndex) start with the rhythm event and end by its

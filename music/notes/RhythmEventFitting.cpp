@@ -66,7 +66,10 @@ void FitMatchingEventsToRhythmEvent(PhraseNoteList& list, const TArray<int32>& i
         event.semi = rhythm.semi;
         event.oct = rhythm.oct;
         event.note_rendered = rhythm.note_rendered;
-        event.level = rhythm.level;
+        // The rhythm's velocities replace the notes' own only when asked for, for the fitted
+        // note as for the others.
+        if (takeLevel)
+            event.level = rhythm.level;
         if (replaceOthers) {
             FitOtherEventsToRhythmEvent(list, indices, index, rhythm, takeLevel, dropHigher, rhythm.note_rendered);
         } else if (dropHigher) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "PhraseNoteListTestHelpers.h"
@@ -251,24 +252,28 @@ PhraseNoteEvent rhythmEvent(int32 start, int32 length)
 
 TEST(NoteGroupSteps, FittingOntoARhythmEvent)
 {
-    PhraseNoteList list = MakePhraseList(1920, {{0, 960, 60, NOTE_CHORD}});
-    list.events[0].note_index = 2;
-    FitMatchingEventsToRhythmEvent(list, IndexArray({0}), 60, rhythmEvent(240, 240), false, false, false);
-    ASSERT_EQ(list.CountEvents(), 2);
-    const PhraseNoteEvent& fitted = list.events[0];
-    EXPECT_EQ(fitted.start, 240);
-    EXPECT_EQ(fitted.length, 240);
-    EXPECT_EQ(fitted.flags, NOTE_ABSOLUTE | NOTE_BY_SEMITONES | NOTE_SELECTED) << "the rhythm event's flags";
-    EXPECT_EQ(fitted.note_index, 62);
-    EXPECT_EQ(fitted.steps, 1);
-    EXPECT_EQ(fitted.note_rendered, 62);
-    EXPECT_EQ(fitted.level, 50);
-    const PhraseNoteEvent& tail = list.events[1];
-    EXPECT_EQ(tail.start, 480);
-    EXPECT_EQ(tail.length, 480);
-    EXPECT_EQ(tail.flags, NOTE_CHORD | NOTE_EXCLUDED) << "the tail keeps the note's description";
-    EXPECT_EQ(tail.note_index, 2);
-    EXPECT_EQ(tail.note_rendered, 60);
+    // The note's own level is 100, the rhythm event's 50.
+    for (const auto& [takeLevel, level] : {std::pair{false, 100}, std::pair{true, 50}}) {
+        PhraseNoteList list = MakePhraseList(1920, {{0, 960, 60, NOTE_CHORD}});
+        list.events[0].note_index = 2;
+        FitMatchingEventsToRhythmEvent(list, IndexArray({0}), 60, rhythmEvent(240, 240), false, takeLevel, false);
+        ASSERT_EQ(list.CountEvents(), 2);
+        const PhraseNoteEvent& fitted = list.events[0];
+        EXPECT_EQ(fitted.start, 240);
+        EXPECT_EQ(fitted.length, 240);
+        EXPECT_EQ(fitted.flags, NOTE_ABSOLUTE | NOTE_BY_SEMITONES | NOTE_SELECTED) << "the rhythm event's flags";
+        EXPECT_EQ(fitted.note_index, 62);
+        EXPECT_EQ(fitted.steps, 1);
+        EXPECT_EQ(fitted.note_rendered, 62);
+        EXPECT_EQ(fitted.level, level) << "the rhythm's level only when taken";
+        const PhraseNoteEvent& tail = list.events[1];
+        EXPECT_EQ(tail.start, 480);
+        EXPECT_EQ(tail.length, 480);
+        EXPECT_EQ(tail.flags, NOTE_CHORD | NOTE_EXCLUDED) << "the tail keeps the note's description";
+        EXPECT_EQ(tail.note_index, 2);
+        EXPECT_EQ(tail.note_rendered, 60);
+        EXPECT_EQ(tail.level, 100);
+    }
 }
 
 struct FitCase {

@@ -197,10 +197,12 @@ TEST(PhraseNoteListCombining, FollowTrackRhythmOfAHeldChord)
         beat.flags = beatFlags;
         rhythm.AddEvent(beat);
     }
-    const auto beats = [&](std::vector<std::tuple<int32, int32, int32, int32, uint32>> chordNotes) {
+    // The root follows the beats at its own level 100, or at theirs, 50, when it is taken.
+    const auto beats = [&](std::vector<std::tuple<int32, int32, int32, int32, uint32>> chordNotes,
+                           int32 rootLevel = 100) {
         Rhythm out;
         for (int32 start : {0, 480, 960, 1440}) {
-            out.emplace_back(start, 240, 60, 50, beatFlags);
+            out.emplace_back(start, 240, 60, rootLevel, beatFlags);
             for (auto [note, length, level, flags, unused] : chordNotes) {
                 if (length == 240)
                     out.emplace_back(start, 240, note, level, flags);
@@ -212,19 +214,23 @@ TEST(PhraseNoteListCombining, FollowTrackRhythmOfAHeldChord)
         }
         return out;
     };
-    const Rhythm held = beats({{64, 1920, 100, NOTE_ABSOLUTE, 0}, {67, 1920, 100, NOTE_ABSOLUTE, 0}});
+    const std::vector<std::tuple<int32, int32, int32, int32, uint32>> heldNotes
+        = {{64, 1920, 100, NOTE_ABSOLUTE, 0}, {67, 1920, 100, NOTE_ABSOLUTE, 0}};
+    const Rhythm held = beats(heldNotes);
+    const Rhythm heldRootAtItsLevel = beats(heldNotes, 50);
     const Rhythm rootOnly = beats({});
+    const Rhythm rootOnlyAtItsLevel = beats({}, 50);
     const Rhythm chordOnBeats = beats({{64, 240, 100, NOTE_ABSOLUTE, 0}, {67, 240, 100, NOTE_ABSOLUTE, 0}});
-    const Rhythm chordAtItsLevel = beats({{64, 240, 50, NOTE_ABSOLUTE, 0}, {67, 240, 50, NOTE_ABSOLUTE, 0}});
+    const Rhythm chordAtItsLevel = beats({{64, 240, 50, NOTE_ABSOLUTE, 0}, {67, 240, 50, NOTE_ABSOLUTE, 0}}, 50);
     const std::vector<FollowCase> cases = {
         {false, false, false, held},
-        {false, true, false, held},
+        {false, true, false, heldRootAtItsLevel},
         {false, false, true, rootOnly},
-        {false, true, true, rootOnly},
+        {false, true, true, rootOnlyAtItsLevel},
         {true, false, false, chordOnBeats},
         {true, true, false, chordAtItsLevel},
         {true, false, true, rootOnly},
-        {true, true, true, rootOnly},
+        {true, true, true, rootOnlyAtItsLevel},
     };
     for (const FollowCase& c : cases) {
         PhraseNoteList chord = MakePhraseList(1920, {{0, 1920, 60}, {0, 1920, 64}, {0, 1920, 67}});

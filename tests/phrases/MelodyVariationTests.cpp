@@ -58,18 +58,23 @@ TEST(MelodyVariations, ApplyMelodyMovesTheNotesOntoTheRenderedMelody)
         const char* what;
         float transposition;
         float melodyExpression;
+        bool accentsFromMelody;
         std::vector<int32> sounding;
         int32 level;
     };
+    // Without the melody's accents the notes keep their own velocity, 100.
     const std::vector<Case> cases = {
-        {"the default melody, both expressions at 100 leaving the levels", 0, 100, {60, 64, 67, 64}, 255},
-        {"the melody a scale step up", 1, 100, {62, 65, 69, 65}, 255},
-        {"the melody at half expression", 0, 50, {60, 64, 67, 64}, halfAccent},
+        {"the default melody, both expressions at 100", 0, 100, false, {60, 64, 67, 64}, 100},
+        {"the melody a scale step up", 1, 100, false, {62, 65, 69, 65}, 100},
+        {"the melody at half expression, its accents not used", 0, 50, false, {60, 64, 67, 64}, 100},
+        {"the melody's accents", 0, 100, true, {60, 64, 67, 64}, 255},
+        {"the melody's accents at half expression", 0, 50, true, {60, 64, 67, 64}, halfAccent},
     };
     for (const Case& c : cases) {
         HarmonyContext harmony;
         harmony.SetDefaults();
         auto melody = Defined(InitializeApplyMelody);
+        melody->SetParamValue(2, c.accentsFromMelody ? 1 : 0);
         melody->SetParamValue(4, c.transposition);
         melody->SetParamValue(5, c.melodyExpression);
         auto phrase = quarters();
