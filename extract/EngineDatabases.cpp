@@ -161,11 +161,12 @@ void LoadEngineDatabases(const char* programFolder, const char* dataFolder,
     loadScales(libraryFolder, progress);
     SetBorrowedChordSuggestions(ListBorrowedChordNames);
     loadInstruments(programFolder, dataFolder, progress);
+    // The motive generator's template makes its first melody as the templates are built.
+    SetMelodyRhythmGenerator(GenerateMelodyRhythm);
     loadPhrases(programFolder, dataFolder, progress);
     sVariations = std::make_unique<VariationDB>(dataFolder);
     VariationLookup::SetEngine(sVariations.get());
     loadProgressions(libraryFolder, progress);
-    SetMelodyRhythmGenerator(GenerateMelodyRhythm);
     SetAudioPhraseRenderer(RenderAudioPhrase);
     SetAudioPhraseFrameCounter(CountAudioPhraseFrames);
 }
