@@ -201,7 +201,9 @@ public:
     uint8 ResolveAccentVelocity(uint8 code) const;
 
     // Regeneration (PhraseInstanceRegenerate.cpp). With a null context the generators run
-    // against the defaults (one C major triad and scale in 4/4). workingNotes copied from the
+    // against the context the phrase's track prepares for it (from the fragment at its start
+    // to the one at RegenerationEndTick), without a track in a song against the defaults (one
+    // C major triad and scale in 4/4). workingNotes copied from the
     // definition, the generators run first when the definition asks for it; a ghost takes
     // its master's notes instead, or waits in its track's pendingPhrases while the master's
     // track has not rendered in this pass. A generated phrase without a generator is left as
@@ -213,8 +215,12 @@ public:
     void RegenerateIfDirty(HarmonyContext* harmony);
     // Only the rhythm generator runs; the rhythm becomes the notes of the target (made a copy
     // of this definition with its controllers) or, for null or the own definition, of the
-    // own definition. Without a context the context starts empty (no chords or scales).
+    // own definition. Without a context the track's is prepared as for Regenerate; without a
+    // track in a song the context starts empty (no chords or scales).
     void GenerateRhythmNotes(HarmonyContext* harmony, PhraseDef* target, bool applySettings);
+    // The song tick whose fragment ends the harmony of a regeneration without a context: 128
+    // ticks before the phrase's end, its start for a phrase shorter than that.
+    int32 RegenerationEndTick();
     // baseNotes becomes a copy of the definition's notes.
     void CopyDefinitionNotes();
     // Bits of SetDirty's fit option for a plain phrase.

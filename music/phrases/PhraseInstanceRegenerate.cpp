@@ -21,6 +21,9 @@ constexpr int16 kNotRendered = -1000;
 constexpr int32 kLengthToNextOnset = -1;
 // Of PhraseDefFlags::NotesEdited: the rendered notes were edited and wait to be committed.
 constexpr uint32 kRenderedNotesEdited = 0x4000;
+// The harmony a phrase is regenerated against ends with the fragment this far before its end,
+// as when its track renders it.
+constexpr int32 kEndFragmentLead = 128;
 
 // Generators that make their own drum notes and keep them on a drum track.
 bool keepsItsNotesOnDrumTracks(const PString32& name)
@@ -75,13 +78,17 @@ HarmonyContext* contextOfTrack(PhraseInstance* phrase)
     Song* song = track != nullptr ? track->GetSong() : nullptr;
     if (song == nullptr)
         return nullptr;
-    const int32 position = phrase->GetPosition();
-    const int32 lastTick = position + std::max(phrase->GetLength(), 1) - 1;
-    track->PrepareHarmonyContext(song->FragmentAtClamped(position, -1), song->FragmentAtClamped(lastTick, -1), phrase);
+    track->PrepareHarmonyContext(song->FragmentAtClamped(phrase->GetPosition(), -1),
+        song->FragmentAtClamped(phrase->RegenerationEndTick(), -1), phrase);
     return &track->harmony;
 }
 
 } // namespace
+
+int32 PhraseInstance::RegenerationEndTick()
+{
+    return position + std::max(GetLength() - kEndFragmentLead, 0);
+}
 
 void PhraseInstance::runGenerators(HarmonyContext* harmony, bool forWorkingNotes)
 {

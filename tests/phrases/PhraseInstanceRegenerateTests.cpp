@@ -611,3 +611,32 @@ TEST(PhraseRegeneration, AutomaticRegenerationSwitchOnTheSelection)
     EXPECT_EQ(unselected->autoRegeneration, 0x7Fu) << "only this one";
     EXPECT_EQ(first->autoRegeneration, PhraseInstance::AutoRegeneration::Enabled);
 }
+
+TEST(PhraseRegeneration, WithoutAContextTheHarmonyEndsAQuarterBeforeTheEnd)
+{
+    struct Case {
+        int32 position;
+        int32 length;
+        int32 endTick;
+    };
+    // Half a quarter (128 ticks) before the end; a phrase shorter than that ends at its start.
+    const std::vector<Case> cases = {
+        {0, 1024, 896},
+        {2048, 512, 2432},
+        {-256, 512, 128},
+        {300, 128, 300},
+        {300, 64, 300},
+        {300, 0, 300},
+    };
+    for (const Case& c : cases) {
+        PhraseInstance phrase(nullptr);
+        phrase.position = c.position;
+        phrase.resizedLength = c.length;
+        EXPECT_EQ(phrase.RegenerationEndTick(), c.endTick) << c.position << "+" << c.length;
+    }
+    // The definition's length stands for an instance without one of its own.
+    PhraseInstance phrase(nullptr);
+    phrase.resizedLength = 0;
+    phrase.def.length = 2048;
+    EXPECT_EQ(phrase.RegenerationEndTick(), 1920);
+}
