@@ -306,8 +306,9 @@ public:
     // instance once per amount it tries; workingNotes keep the last rendering.
     // The amount (stored) that brings the highest rendered note nearest the target: from 0 a
     // semitone at a time towards it, at most 60, a tie going to the candidate above; a
-    // definition that asks for it is regenerated first. 0 without notes, a track, a song or a
-    // fragment, or when a rendering sounds nothing.
+    // definition that asks for it is regenerated first, against its track's context prepared
+    // for it up to its last tick. 0 without notes, a track, a song or a fragment, or when a
+    // rendering sounds nothing.
     int32 AutoTranspose(float target, int32 mode);
     // The same over the notes starting in [from, from + length), at most 48 semitones, without
     // regeneration; the result is returned only, the amount stays at the last one tried.

@@ -86,9 +86,12 @@ int32 PhraseInstance::AutoTranspose(float target, int32 mode)
     const Scale* scaleInForce = fragment->GetScale();
     auto highestAt = [&](int32 amount) {
         transposeAmount = amount;
-        // The track's context is the one it last prepared for its phrases.
-        if ((def.flags & PhraseDefFlags::NeedsRegeneration) != 0)
+        // The track's context may have been prepared for another phrase last.
+        if ((def.flags & PhraseDefFlags::NeedsRegeneration) != 0) {
+            Song* song = track->GetSong();
+            track->PrepareHarmonyContext(fragment, song->FragmentAtClamped(position + GetLength() - 1, -1), this);
             Regenerate(&track->harmony);
+        }
         renderForSearch(chordInForce, scaleInForce);
         return int32(workingNotes.HighestNote());
     };

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "PlacedPhraseFixture.h"
+#include "music/phrases/HarmonyContext.h"
 #include "music/phrases/PhraseController.h"
+#include "music/phrases/PhraseDef.h"
 
 namespace {
 
@@ -157,4 +159,35 @@ TEST(PhraseAutoTransposition, ADefinitionThatAsksIsRegeneratedFirst)
             phrase->def.flags |= PhraseDefFlags::NeedsRegeneration;
         EXPECT_EQ(phrase->AutoTranspose(66.5f, 2), asks ? -5 : 17) << asks;
     }
+}
+
+namespace {
+
+int32 gGeneratedFor = 0;
+int32 gGeneratedLength = 0;
+
+// One note 72 for the whole phrase; notes the placement the context was prepared for.
+void generateHigh(PhraseController*, PhraseApplyTarget target, HarmonyContext* harmony)
+{
+    gGeneratedFor = harmony->PhrasePosition;
+    gGeneratedLength = harmony->PhraseLength;
+    PhraseDef& definition = *target.Instance()->GetPhraseDef();
+    definition.notes.Reset(definition.length);
+    definition.notes.AddEvent(PhraseNoteEvent(0, 256, 72, 100));
+}
+
+} // namespace
+
+TEST(PhraseAutoTransposition, ARegenerationSeesItsOwnPlaceInTheSong)
+{
+    PlacedPhraseSong song;
+    auto other = song.Place(2048, 512, {{0, 256, 60}});
+    song.track->PrepareHarmonyContext(nullptr, nullptr, other.get());
+    auto phrase = song.Place(512, 1024, {{0, 256, 50}});
+    phrase->def.generator = std::make_unique<PhraseController>();
+    phrase->def.generator->apply = generateHigh;
+    phrase->def.flags |= PhraseDefFlags::Generator | PhraseDefFlags::NeedsRegeneration;
+    EXPECT_EQ(phrase->AutoTranspose(66.5f, 2), -5);
+    EXPECT_EQ(gGeneratedFor, 512);
+    EXPECT_EQ(gGeneratedLength, 1024);
 }
