@@ -46,8 +46,7 @@ int64 WriteWholeFile(const char* path, const void* buffer, int64 n)
     const int handle = platform::CreateTempFileBeside(path, tempPath, sizeof tempPath);
     if (handle < 0)
         return -1;
-    const int permissions = platform::FilePermissions(path);
-    bool ok = permissions < 0 || platform::SetFilePermissions(handle, permissions);
+    bool ok = platform::GiveReplacementAttributes(path, handle);
     ok = ok && (n == 0 || platform::WriteFile(handle, buffer, n) == n);
     ok = ok && platform::SyncFile(handle);
     // Renamed while still open: the open handle's lock keeps another writer of the file,

@@ -25,7 +25,9 @@ int64 ReadWholeFile(const char* path, uint8** buffer);
 // Up to n bytes from the start of a file; -1 when it cannot be opened or read.
 int64 ReadFileHead(const char* path, void* buffer, int64 n);
 // Replaces the file with the n bytes: they go to a temporary file beside it, which is
-// flushed and renamed over the target, so a failure leaves the old file as it was.
+// flushed and renamed over the target, so a failure leaves the old file as it was. A file
+// replaced keeps its owner, group, mode and user attributes; a new one gets the mode the
+// umask gives, as other programs' files do.
 int64 WriteWholeFile(const char* path, const void* buffer, int64 n);
 // Before a file that did not read whole is written over: a copy of it as its name with
 // ".damaged" appended (an earlier copy is replaced). True when it was copied or there is no

@@ -33,7 +33,6 @@ bool RenameFile(const char* from, const char* to);
 bool RemoveFile(const char* path);
 // The permission bits of an existing file, or -1.
 int FilePermissions(const char* path);
-bool SetFilePermissions(int handle, int permissions);
 
 // Creates a new empty file beside 'path' for a replace-by-rename and writes its path into
 // tempPath (at least pathCapacity bytes). Its name is ".plimo-", eight hex digits of a hash
@@ -48,5 +47,13 @@ int CreateTempFileBeside(const char* path, char* tempPath, size_t pathCapacity);
 // bits and its "user." extended attributes. False when the permissions or an attribute
 // could not be set; an owner or group it may not give is not a failure.
 bool CopyOwnerAndAttributes(int original, int temp);
+// Gives a temporary made by CreateTempFileBeside what the file at path, which it is to
+// replace, has: its owner, group, permission bits and "user." extended attributes (as
+// CopyOwnerAndAttributes; a file this process may not read gives its owner and bits only).
+// With no file at path, the bits the process's umask leaves of 0666, as any new file gets.
+// False when the bits or an attribute could not be set.
+bool GiveReplacementAttributes(const char* path, int temp);
+// The process's file-mode creation mask.
+int CurrentUmask();
 
 } // namespace platform

@@ -116,8 +116,7 @@ int32 AudioBufferFloat::WriteFloatWAV(const char* path) const
     const int handle = platform::CreateTempFileBeside(path, tempPath, sizeof tempPath);
     if (handle < 0)
         return -1;
-    const int permissions = platform::FilePermissions(path);
-    bool ok = permissions < 0 || platform::SetFilePermissions(handle, permissions);
+    bool ok = platform::GiveReplacementAttributes(path, handle);
     // The handle stays open, and so locked, until the file is in place: another writer of the
     // file, clearing leftovers, must not take the temporary for one.
     if (ok) {

@@ -188,11 +188,6 @@ int FilePermissions(const char* path)
     return int(info.st_mode & 07777);
 }
 
-bool SetFilePermissions(int handle, int permissions)
-{
-    return ::fchmod(handle, mode_t(permissions)) == 0;
-}
-
 int CreateTempFileBeside(const char* path, char* tempPath, size_t pathCapacity)
 {
     if (path == nullptr || tempPath == nullptr)
@@ -243,6 +238,53 @@ bool CopyOwnerAndAttributes(int original, int temp)
             ok = false;
     }
     return ok;
+}
+
+bool GiveReplacementAttributes(const char* path, int temp)
+{
+    if (path == nullptr)
+        return false;
+    int original;
+    do
+        original = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (original < 0 && errno == EINTR);
+    if (original >= 0) {
+        const bool ok = CopyOwnerAndAttributes(original, temp);
+        ::close(original);
+        return ok;
+    }
+    struct stat info;
+    if (::stat(path, &info) != 0) {
+        if (errno != ENOENT)
+            return false;
+        // mkstemp made the temporary 0600; a file made in place would have this.
+        return ::fchmod(temp, mode_t(0666 & ~CurrentUmask())) == 0;
+    }
+    // A file this process may write but not read keeps its owner and bits; its attributes
+    // cannot be read either.
+    if (::fchown(temp, info.st_uid, info.st_gid) != 0)
+        ::fchown(temp, uid_t(-1), info.st_gid);
+    return ::fchmod(temp, info.st_mode & 07777) == 0;
+}
+
+int CurrentUmask()
+{
+    // The kernel tells it without changing it; setting it to read it back would race with
+    // files other threads create meanwhile.
+    const int handle = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (handle >= 0) {
+        char text[4096];
+        const int64_t got = ReadFile(handle, text, int64_t(sizeof text) - 1);
+        ::close(handle);
+        if (got > 0) {
+            text[got] = 0;
+            if (const char* line = std::strstr(text, "\nUmask:"))
+                return int(std::strtol(line + 7, nullptr, 8)) & 0777;
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return int(mask);
 }
 
 } // namespace platform

@@ -30,7 +30,7 @@ int openRegular(const char* path, int flags, bool truncate)
     flags |= O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     int handle;
     do
-        handle = ::open(path, flags, 0644);
+        handle = ::open(path, flags, 0666); // what the umask leaves, as in any other program
     while (handle < 0 && errno == EINTR);
     if (handle < 0)
         return -errno;

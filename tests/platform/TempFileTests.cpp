@@ -1,7 +1,7 @@
 // Temporary files for a replace-by-rename: a name that fits beside any file, the leftovers of
 // a writer that was killed removed at the next write of the same file (and only those, never
-// a temporary another writer has just made), and the owner, group and user attributes of the
-// file carried over to its replacement.
+// a temporary another writer has just made), the owner, group and user attributes of the
+// file carried over to its replacement, and a new file's mode from the umask.
 #include "platform/FileIO.h"
 #include "platform/FileSystem.h"
 
@@ -199,6 +199,70 @@ TEST(TempFile, ReplacementKeepsOwnerGroupAndUserAttributes)
         GTEST_LOG_(INFO) << "the temporary folder's file system keeps no user attributes";
     }
     std::filesystem::remove(temp);
+}
+
+// What a replacement takes from the path: a file's mode (even one this process may write but
+// not read), or for a new file the mode the umask leaves of 0666.
+struct ReplacementCase {
+    const char* name;
+    int existingMode; // -1: no file there
+    mode_t umask;
+    unsigned expected;
+};
+
+int checkReplacementMode(void* argument)
+{
+    const auto& c = *static_cast<const std::pair<std::string, ReplacementCase>*>(argument);
+    const mode_t old = ::umask(c.second.umask);
+    char temp[4096];
+    const int handle = platform::CreateTempFileBeside(c.first.c_str(), temp, sizeof temp);
+    const bool given = handle >= 0 && platform::GiveReplacementAttributes(c.first.c_str(), handle);
+    ::umask(old);
+    struct stat info;
+    const bool ok = given && ::fstat(handle, &info) == 0 && (info.st_mode & 07777) == c.second.expected;
+    platform::CloseFile(handle);
+    std::filesystem::remove(temp);
+    return ok ? 0 : 1;
+}
+
+TEST(TempFile, ReplacementTakesTheModeOfTheFileOrOfTheUmask)
+{
+    const ReplacementCase cases[] = {
+        {"a new file under umask 022", -1, 022, 0644},
+        {"a new file under umask 077", -1, 077, 0600},
+        {"a new file under umask 002", -1, 002, 0664},
+        {"a file of mode 0604", 0604, 077, 0604},
+        {"a file its writer may not read", 0200, 022, 0200},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const ReplacementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder / "take.mid";
+        if (c.existingMode >= 0) {
+            WriteFile(path, "take");
+            ASSERT_EQ(::chmod(path.c_str(), mode_t(c.existingMode)), 0);
+        }
+        std::pair<std::string, ReplacementCase> argument{path, c};
+        if ((c.existingMode & 0400) == 0 && c.existingMode >= 0) {
+            // Root reads every file: the unreadable case runs as another user, who owns the
+            // file and its folder.
+            if (!root) {
+                EXPECT_EQ(checkReplacementMode(&argument), 0);
+                continue;
+            }
+            ASSERT_EQ(::chown(folder.Path().c_str(), 65534, 65534), 0);
+            ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+            const int result = testing_support::RunAsNobody(checkReplacementMode, &argument);
+            if (result == -1) {
+                GTEST_LOG_(INFO) << "cannot switch to the user nobody";
+                continue;
+            }
+            EXPECT_EQ(result, 0);
+            continue;
+        }
+        EXPECT_EQ(checkReplacementMode(&argument), 0);
+    }
 }
 
 } // namespace
