@@ -93,6 +93,8 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
     SetInstrumentListGenerator(SF2Roster::GenerateInstrumentList);
     LoadEngineDatabases(application != nullptr ? application->ProgramFolder().String() : "",
         PString::Format("%s/Plimo", DataRoot().String()).String(), nullptr);
+    for (const PString& notice : TakeEngineLibraryNotices())
+        fDamagedFileNotes.push_back(notice);
     startAudioObjects();
     RestoreWindows();
     showDamagedFilesNotice();

@@ -385,7 +385,8 @@ private:
     std::vector<UIWindowBase*> fWindows; // not owned: a window deletes itself when it quits
     std::recursive_mutex fEditorListLock;
     std::vector<PlimoEditor*> fEditors; // owned until a window that closes alone takes its editor
-    // What did not read whole at start-up, told once the windows are up (start-up thread).
+    // What did not read whole or could not be written at start-up, told once the windows are
+    // up (start-up thread).
     std::vector<PString> fDamagedFileNotes;
     bool fWindowAttached = false;
     PlimoPreferences fPreferences;

@@ -29,6 +29,7 @@ std::unique_ptr<InstrumentDB> sInstruments;
 std::unique_ptr<PhraseDB> sFactoryPhrases;
 std::unique_ptr<VariationDB> sVariations;
 std::unique_ptr<ChordProgressionDB> sProgressions;
+std::vector<PString> sNotices;
 
 struct GuaranteedChord {
     const char* name;
@@ -83,7 +84,11 @@ void addMissingScales(ScaleDB& library)
     for (const GuaranteedScale& wanted : kGuaranteedScales) {
         if (library.FindScaleByName(wanted.name, nullptr) == 0)
             continue;
-        library.AddScaleRecord(new Scale(wanted.name, 7, wanted.notes), nullptr, false);
+        status_t saved = P_OK;
+        // The scale serves this run all the same; the user learns it is not kept.
+        library.AddScaleRecord(new Scale(wanted.name, 7, wanted.notes), nullptr, false, &saved);
+        if (saved < 0)
+            sNotices.push_back(PString::Format("Cannot save the scale library into\n%s", library.GetDefaultPath()));
     }
 }
 
@@ -156,6 +161,7 @@ void LoadEngineDatabases(const char* programFolder, const char* dataFolder,
 {
     // A second load replaces the libraries of the first instead of leaking them.
     FreeEngineDatabases();
+    sNotices.clear();
     const PString libraryFolder = PString::Format("%s/DB", dataFolder);
     loadChordTypes(libraryFolder, progress);
     loadScales(libraryFolder, progress);
@@ -191,6 +197,13 @@ void FreeEngineDatabases()
     VariationLookup::SetEngine(nullptr);
     sVariations.reset();
     FreeGeneratorTemplates();
+}
+
+std::vector<PString> TakeEngineLibraryNotices()
+{
+    std::vector<PString> notices;
+    notices.swap(sNotices);
+    return notices;
 }
 
 ChordDB* EngineChordDB()

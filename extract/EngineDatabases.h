@@ -10,7 +10,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+#include "core/PString.h"
 #include "core/Types.h"
 
 class ChordDB;
@@ -26,6 +28,9 @@ using EngineLoadProgress = std::function<void(const char* text, int32 phase)>;
 void LoadEngineDatabases(const char* programFolder, const char* dataFolder,
     const EngineLoadProgress* progress);
 void FreeEngineDatabases();
+// What the last load has for the user, once: the library files it could not write. Emptied
+// by the call.
+std::vector<PString> TakeEngineLibraryNotices();
 
 // The loaded libraries (not owned), null outside a load. The others are reached through
 // their own pointers: GetScaleDB, InstrumentDB::Engine, GetChordProgressionDB.

@@ -121,11 +121,13 @@ bool ChordDB::GetColumnText(Record2* record, const char* key, PString* out)
     return false;
 }
 
-Record2* ChordDB::AddChordRecord(BasicChord* chord, const char* group, bool builtIn)
+Record2* ChordDB::AddChordRecord(BasicChord* chord, const char* group, bool builtIn, status_t* saved)
 {
+    if (saved != nullptr)
+        *saved = P_OK;
     if (chord == nullptr)
         return nullptr;
-    return AddLibraryRecord(*this, chord, chord->name, group, builtIn);
+    return AddLibraryRecord(*this, chord, chord->name, group, builtIn, saved);
 }
 
 int32 ChordDB::FindChordByName(const char* name, BasicChord* out) const

@@ -41,9 +41,11 @@ public:
 
     // A record for the chord type, which it owns from then on. A built-in record is only
     // appended (never written); another is stored, with its group path kept in "group2",
-    // in "UserChords.tfCHRD", and every dirty record is saved. Null, with the chord freed,
-    // when the name or a group level is empty, "." or "..".
-    Record2* AddChordRecord(BasicChord* chord, const char* group, bool builtIn);
+    // in "UserChords.tfCHRD", and every dirty record is saved; saved, when given, gets the
+    // save's answer (P_ERROR when the file could not be written: the record stays, dirty,
+    // for a later save). Null, with the chord freed, when the name or a group level is
+    // empty, "." or "..".
+    Record2* AddChordRecord(BasicChord* chord, const char* group, bool builtIn, status_t* saved = nullptr);
     // By the record's name (ignoring ASCII case); in a group, by its exact group path.
     int32 FindChordByName(const char* name, BasicChord* out) const override;
     int32 FindChordByNameInGroup(const char* name, const char* group, BasicChord* out) const;

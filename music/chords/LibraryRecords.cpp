@@ -16,8 +16,11 @@ void LoadLibraryFolder(Database2& library, const char* dbFolder, const char* use
     library.Load(dbFolder, pattern, options);
 }
 
-Record2* AddLibraryRecord(Database2& library, void* object, const PString& name, const char* group, bool builtIn)
+Record2* AddLibraryRecord(Database2& library, void* object, const PString& name, const char* group, bool builtIn,
+    status_t* saved)
 {
+    if (saved != nullptr)
+        *saved = P_OK;
     if (object == nullptr)
         return nullptr;
     auto* record = new Record2();
@@ -32,11 +35,14 @@ Record2* AddLibraryRecord(Database2& library, void* object, const PString& name,
         return record;
     }
     // Into the user's library file whatever the group: the group travels in "group2".
-    if (library.StoreRecord(record, group, nullptr, false, true) < 0) {
+    const int32 status = library.StoreRecord(record, group, nullptr, false, true);
+    if (status == Database2::kRefusedName) {
         library.FreeRecordObject(record);
         delete record;
         return nullptr;
     }
+    if (saved != nullptr)
+        *saved = status;
     return record;
 }
 

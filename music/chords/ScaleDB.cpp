@@ -187,11 +187,13 @@ bool ScaleDB::GetColumnText(Record2* record, const char* key, PString* out)
     return false;
 }
 
-Record2* ScaleDB::AddScaleRecord(Scale* scale, const char* group, bool builtIn)
+Record2* ScaleDB::AddScaleRecord(Scale* scale, const char* group, bool builtIn, status_t* saved)
 {
+    if (saved != nullptr)
+        *saved = P_OK;
     if (scale == nullptr)
         return nullptr;
-    return AddLibraryRecord(*this, scale, scale->Name(), group, builtIn);
+    return AddLibraryRecord(*this, scale, scale->Name(), group, builtIn, saved);
 }
 
 int32 ScaleDB::FindScaleByName(const char* name, Scale* out) const

@@ -47,9 +47,11 @@ public:
 
     // A record for the scale, which it owns from then on. A built-in record is only appended
     // (never written); another is stored, with its group path kept in "group2", in
-    // "UserScales.tfSCAL", and every dirty record is saved. Null, with the scale freed, when
-    // the name or a group level is empty, "." or "..".
-    Record2* AddScaleRecord(Scale* scale, const char* group, bool builtIn);
+    // "UserScales.tfSCAL", and every dirty record is saved; saved, when given, gets the save's
+    // answer (P_ERROR when the file could not be written: the record stays, dirty, for a
+    // later save). Null, with the scale freed, when the name or a group level is empty, "."
+    // or "..".
+    Record2* AddScaleRecord(Scale* scale, const char* group, bool builtIn, status_t* saved = nullptr);
     // 0 and a copy in out (out may be null); -1 when absent. Names compare exactly.
     int32 FindScaleByName(const char* name, Scale* out) const;
     int32 FindScaleByNameInGroup(const char* group, const char* name, Scale* out) const;

@@ -126,9 +126,11 @@ public:
     // Stores a new record, or one replacing its namesake in the same group and folder (the
     // replaced record's own file kept as the backup "." and its name), in the library file
     // folder (or the default file) or as a file of its own under the default folder; marks
-    // it dirty and announces it. With save, SaveDirty's answer; otherwise 0. A record name
-    // or group level that is empty, "." or ".." is refused with -1 before anything
-    // changes (the caller keeps the record).
+    // it dirty and announces it. With save, SaveDirty's answer (a failed write leaves the
+    // record stored, dirty); otherwise 0. A record name or group level that is empty, "."
+    // or ".." is refused with kRefusedName before anything changes (the caller keeps the
+    // record).
+    static constexpr int32 kRefusedName = P_BAD_VALUE;
     int32 StoreRecord(Record2* record, const char* groupPath, const char* folder, bool flat, bool save);
     // Removes the record with its storage: the last record of a file leaves the file as
     // the hidden backup "." and its name; otherwise another record of the file is marked
@@ -208,8 +210,9 @@ public:
     bool IsRecordInGroup(const Record2* record, const char* path) const;
 
     // Saving. Writes every file that holds a dirty record (packed text, or a packed binary
-    // block); the record count, or 0 when a file was abandoned or could not be written
-    // (its records stay dirty).
+    // block): the record count when it wrote any; 0 when there was nothing to write (a
+    // library held in memory writes nothing) or a writer abandoned its file; P_ERROR when a
+    // file could not be written (its records stay dirty, the other files are written).
     int32 SaveDirty();
     // Writes the files of the listed dirty records (plain text), then removes the listed
     // records; those whose file could not be written stay, dirty. 0 or -1.

@@ -130,16 +130,24 @@ int32 Database2::SaveDirty()
         byFile[record->file].push_back(record);
     std::unordered_set<int32> handled;
     bool failed = false;
+    bool wrote = false;
     for (Record2* record : fRecords) {
         if (!record->dirty || record->writeProtected || !handled.insert(record->file).second)
+            continue;
+        // Text held in memory has no file to go to.
+        if (record->file >= 0 && !isWritablePath(GetFilePath(record->file)))
             continue;
         bool abandoned = false;
         if (record->file < 0 || !writeFile(GetFilePath(record->file), byFile[record->file], true, true, &abandoned))
             failed = true;
+        else
+            wrote = true;
         if (abandoned)
             return 0;
     }
-    return failed ? 0 : CountRecords();
+    if (failed)
+        return P_ERROR;
+    return wrote ? CountRecords() : 0;
 }
 
 status_t Database2::SaveRecords(const std::vector<Record2*>& records)

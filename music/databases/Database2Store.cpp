@@ -114,7 +114,7 @@ int32 Database2::StoreRecord(Record2* record, const char* groupPath, const char*
     const char* group = groupPath != nullptr ? groupPath : "";
     // Names become files and folders of the library: nothing may lead out of it.
     if (!IsSafeLibraryName(record->name.String()) || !HasSafeGroupLevels(group))
-        return -1;
+        return kRefusedName;
     const bool intoLibraryFile = fSingleFile || folder != nullptr;
     const PString libraryFile(folder != nullptr ? folder : GetDefaultPath());
     // A record replaces its namesake of the same group in the place it goes to: the folder

@@ -159,8 +159,11 @@ status_t PhraseDB::CollectByFlags(uint32 wanted, uint32 mask, int32 length, TLis
     return any ? P_OK : P_ERROR;
 }
 
-Record2* PhraseDB::StorePhrase(bool writeProtected, PhraseDef* definition, const char* group, bool save)
+Record2* PhraseDB::StorePhrase(bool writeProtected, PhraseDef* definition, const char* group, bool save,
+    status_t* saved)
 {
+    if (saved != nullptr)
+        *saved = P_OK;
     if (definition == nullptr)
         return nullptr;
     const char* groupPath = withoutLeadingBackslashes(group);
@@ -171,8 +174,11 @@ Record2* PhraseDB::StorePhrase(bool writeProtected, PhraseDef* definition, const
         takeDefinition(existing, definition);
         definition->group = groupPath;
         MarkRecordDirty(existing);
-        if (save && !writeProtected)
-            SaveDirty();
+        if (save && !writeProtected) {
+            const int32 status = SaveDirty();
+            if (saved != nullptr)
+                *saved = status;
+        }
         return existing;
     }
     auto* record = new Record2();
@@ -193,8 +199,11 @@ Record2* PhraseDB::StorePhrase(bool writeProtected, PhraseDef* definition, const
         return nullptr;
     }
     definition->group = groupPath;
-    if (save)
-        SaveDirty();
+    if (save) {
+        const int32 status = SaveDirty();
+        if (saved != nullptr)
+            *saved = status;
+    }
     return record;
 }
 
@@ -205,7 +214,7 @@ int32 PhraseDB::RenamePhrase(PhraseDef* definition, const char* group, const cha
     if (old == nullptr || definition == nullptr)
         return 0;
     if (!IsSafeLibraryName(definition->name.String()) || !HasSafeGroupLevels(groupPath))
-        return -1;
+        return kRefusedName;
     // A file of the library's folder is written again without the record (or kept as a backup
     // when the record was all it held); a file elsewhere (the factory presets) stays as it is.
     // The definition moves to the renamed record.
@@ -223,7 +232,7 @@ int32 PhraseDB::RenamePhrase(PhraseDef* definition, const char* group, const cha
         record->object = nullptr;
         delete record;
         delete definition;
-        return -1;
+        return kRefusedName;
     }
     return SaveDirty();
 }
@@ -261,8 +270,8 @@ void PhraseDB::WriteRecordBinary(Record2* record, PBuffer* buffer)
         return;
     if (record->properties != nullptr)
         definition->tags = record->properties->ToText();
+    // The saver clears the dirty flag once the file is written.
     definition->Write(*buffer);
-    record->dirty = false;
 }
 
 void PhraseDB::WriteHeader(RecordFile* writer)

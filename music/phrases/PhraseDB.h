@@ -32,7 +32,7 @@ public:
     void SetFolder(const char* path);
     void SetFolderAndLoad(const char* path);
     const PString& Folder() const { return fFolder; }
-    // Writes every file of the records of Folder() again; the record count, or 0 on failure.
+    // Writes every file of the records of Folder() again: SaveDirty's answer.
     int32 SaveFolder();
 
     // 0, with the definition assigned to out when given, or -1; "LineGen" is found as "Line".
@@ -45,14 +45,18 @@ public:
     // Stores the definition, which the library owns from then on, as the record of its name in
     // the group: a record of the default folder (or of no file) of that name and group takes
     // it; else a new one, write-protected (of no file, some generators hidden) or written to a
-    // file of its own. With save the dirty records are written. Null, with the definition still
-    // the caller's, for a name or group that cannot become a file of the library.
-    Record2* StorePhrase(bool writeProtected, PhraseDef* definition, const char* group, bool save);
+    // file of its own. With save the dirty records are written and saved, when given, gets the
+    // save's answer (Database2::SaveDirty; P_ERROR when a file could not be written, the record
+    // staying dirty for a later save). Null, with the definition still the caller's, for a name
+    // or group that cannot become a file of the library.
+    Record2* StorePhrase(bool writeProtected, PhraseDef* definition, const char* group, bool save,
+        status_t* saved = nullptr);
     // Files the record of the old name in the group under the definition's name (the library
     // owning the definition): in a file of its own, while the file it was in is written again
     // without it when that file lies in the library's folder (others, as the factory presets',
-    // stay untouched). The result of saving; 0 when there is no such record, -1 (nothing changed)
-    // for a name that cannot become a file of the library.
+    // stay untouched). The result of saving (P_ERROR when a file could not be written); 0 when
+    // there is no such record, kRefusedName (nothing changed) for a name that cannot become a
+    // file of the library.
     int32 RenamePhrase(PhraseDef* definition, const char* group, const char* oldName);
 
     // Fills the menu with the generator presets, each posting 'Gene' with its "name"; the item

@@ -197,14 +197,14 @@ int32 ChordProgressionDB::FindProgression(const char* name, const char* group, C
 int32 ChordProgressionDB::StoreProgression(ChordProgression* progression, const char* group)
 {
     if (progression == nullptr)
-        return -1;
+        return kRefusedName;
     const char* groupPath = group != nullptr ? group : "";
     // The group is one file name in the library's folder, whatever characters it holds.
     const PString fileName = groupPath[0] != 0
         ? EncodeFileNameSegment(groupPath).Plus(".").Plus(kExtension)
         : PString(kUserFileName);
     if (fileName.Length() > kMaxFileNameBytes)
-        return -1;
+        return kRefusedName;
     // Without a folder the path stays relative, and a library file is only written at an
     // absolute path: the record lives in memory.
     const PString folder = PString(GetDefaultPath()).ParentPath();
@@ -217,7 +217,7 @@ int32 ChordProgressionDB::StoreProgression(ChordProgression* progression, const 
     record->position = -1;
     record->properties = std::make_unique<TagList>();
     const int32 status = StoreRecord(record, groupPath, path.String(), false, true);
-    if (status < 0) {
+    if (status == kRefusedName) {
         // Refused before anything changed: the progression stays the caller's.
         record->object = nullptr;
         delete record;

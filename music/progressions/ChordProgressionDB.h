@@ -42,9 +42,10 @@ public:
     // copy of the progression in out; -1 when there is none (out untouched).
     int32 FindProgression(const char* name, const char* group, ChordProgression* out) const;
     // Stores the progression (which the library owns from then on) in the group's file,
-    // replacing a namesake of the group, and saves at once: the save's answer. -1, with the
-    // progression left to the caller, for a group whose file name would pass 255 bytes or a
-    // name the library refuses ("", "." or "..").
+    // replacing a namesake of the group, and saves at once: the save's answer (P_ERROR when
+    // the file could not be written; the progression stays in the library, dirty, for a
+    // later save). kRefusedName, with the progression left to the caller, for a group whose
+    // file name would pass 255 bytes or a name the library refuses ("", "." or "..").
     int32 StoreProgression(ChordProgression* progression, const char* group);
     // Removes the record that holds the progression (which it frees); nothing when none does.
     void DeleteProgression(ChordProgression* progression);

@@ -144,7 +144,7 @@ bool ChordProgressionRuleDB::storeNewRecord(ChordProgressionRule* set)
         record->dirty = false;
         record->file = FindOrAddFile(fileNameOf(set->name).String());
         AddRecord(record);
-    } else if (StoreRecord(record, kNoGroup, nullptr, false, true) < 0) {
+    } else if (StoreRecord(record, kNoGroup, nullptr, false, true) == kRefusedName) {
         record->object = nullptr;
         delete record;
         return false;

@@ -152,7 +152,7 @@ TEST_F(Database2Store, NamesThatWouldLeaveTheLibraryAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " in " + c.group);
         std::unique_ptr<Record2> record(TestLibrary::MakeRecord(c.name, 1));
-        EXPECT_EQ(db.StoreRecord(record.get(), c.group, nullptr, false, true), -1);
+        EXPECT_EQ(db.StoreRecord(record.get(), c.group, nullptr, false, true), Database2::kRefusedName);
         EXPECT_EQ(db.CountRecords(), 0);
         delete static_cast<int32*>(record->object);
     }
@@ -260,7 +260,7 @@ TEST_F(Database2Store, UnwritableFoldersKeepRecordsDirty)
     Record2* fine = TestLibrary::MakeRecord("y", 2);
     db.StoreRecord(blocked, "Blocked", nullptr, false, false);
     db.StoreRecord(fine, "Open", nullptr, false, false);
-    EXPECT_EQ(db.SaveDirty(), 0);
+    EXPECT_EQ(db.SaveDirty(), P_ERROR) << "the other file is written all the same";
     EXPECT_TRUE(blocked->dirty);
     EXPECT_FALSE(fine->dirty);
     EXPECT_TRUE(PathExists(fTemp / "Open/y.tfX"));

@@ -234,7 +234,7 @@ TEST(PhraseDB, StoreRenameSaveAndReload)
         ASSERT_EQ(riff.notes.CountEvents(), 1);
         EXPECT_EQ(riff.notes.events[0].note_index, 64);
         const std::unique_ptr<PhraseDef> dots(plainPhrase("..", 768));
-        EXPECT_EQ(db.RenamePhrase(dots.get(), "Rock/Pop\\Hard", "Riff"), -1);
+        EXPECT_EQ(db.RenamePhrase(dots.get(), "Rock/Pop\\Hard", "Riff"), Database2::kRefusedName);
         const std::unique_ptr<PhraseDef> missing(plainPhrase("Riff Two", 768));
         EXPECT_EQ(db.RenamePhrase(missing.get(), "Rock/Pop\\Hard", "Missing"), 0);
         EXPECT_GT(db.RenamePhrase(plainPhrase("Riff Two", 768), "Rock/Pop\\Hard", "Riff"), 0);

@@ -252,7 +252,7 @@ TEST_F(ChordProgressionLibrary, RefusedStoresLeaveTheProgressionToTheCaller)
         ChordProgression progression;
         progression.SetName(c.name.c_str());
         FillProgression(progression, {{"C"}});
-        EXPECT_EQ(library.StoreProgression(&progression, c.group.c_str()), -1);
+        EXPECT_EQ(library.StoreProgression(&progression, c.group.c_str()), Database2::kRefusedName);
         EXPECT_EQ(library.CountProgressions(), 0);
         EXPECT_EQ(progression.CountChords(), 1);
     }

@@ -92,13 +92,17 @@ std::vector<Writer> writers()
                 ChordDB library(folder.c_str());
                 auto* chord = new BasicChord(round == 0 ? "Odd One" : "Odd Two", 3, kTriad, 0, -1, false);
                 chord->shortNames = round == 0 ? "odd1" : "odd2";
-                return library.AddChordRecord(chord, nullptr, false) != nullptr;
+                status_t saved = P_ERROR;
+                return library.AddChordRecord(chord, nullptr, false, &saved) != nullptr && saved > 0;
             }},
         {"scale library", "UserScales.tfSCAL",
             [](const std::string& folder, int round) {
                 ScaleDB library(folder.c_str());
-                return library.AddScaleRecord(new Scale(round == 0 ? "Odd One" : "Odd Two", 7, kSteps), nullptr, false)
-                    != nullptr;
+                status_t saved = P_ERROR;
+                return library.AddScaleRecord(new Scale(round == 0 ? "Odd One" : "Odd Two", 7, kSteps), nullptr,
+                           false, &saved)
+                    != nullptr
+                    && saved > 0;
             }},
         {"progression library", "UserProgressions.tfCHPR",
             [](const std::string& folder, int round) {
@@ -117,7 +121,8 @@ std::vector<Writer> writers()
                 riff->name = "Riff";
                 riff->length = round == 0 ? 512 : 1024;
                 riff->notes = PhraseNoteList(riff->length);
-                return library.StorePhrase(false, riff, "", true) != nullptr;
+                status_t saved = P_ERROR;
+                return library.StorePhrase(false, riff, "", true, &saved) != nullptr && saved > 0;
             }},
     };
 }
