@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "audio/files/AudioPhraseRender.h"
+#include "core/FileFunctions.h"
 #include "core/PString.h"
 #include "core/SystemTime.h"
 #include "music/chords/BasicChord.h"
@@ -154,6 +155,21 @@ void loadProgressions(const PString& libraryFolder, const EngineLoadProgress* pr
     report(progress, PString::Format("%d chord progressions loaded", sProgressions->CountRecords()), 1);
 }
 
+// Tells the user of the library's files that did not read whole: nothing writes over one
+// before its copy is kept.
+void noteDamagedFiles(const Database2* library)
+{
+    if (library == nullptr)
+        return;
+    for (const PString& path : library->DamagedFiles()) {
+        const int32 read = library->CountRecordsInFile(path.String());
+        sNotices.push_back(PString::Format("The library file\n%s\ncould not be read whole: %d record%s could be "
+                                           "read from it. Before it is written again, a copy of the file is kept "
+                                           "as\n%s",
+            path.String(), read, read == 1 ? "" : "s", DamagedCopyPath(path.String()).String()));
+    }
+}
+
 } // namespace
 
 void LoadEngineDatabases(const char* programFolder, const char* dataFolder,
@@ -173,6 +189,9 @@ void LoadEngineDatabases(const char* programFolder, const char* dataFolder,
     sVariations = std::make_unique<VariationDB>(dataFolder);
     VariationLookup::SetEngine(sVariations.get());
     loadProgressions(libraryFolder, progress);
+    for (const Database2* library : std::initializer_list<const Database2*>{sChordTypes.get(), sScales.get(),
+             sInstruments.get(), sFactoryPhrases.get(), sVariations.get(), sProgressions.get()})
+        noteDamagedFiles(library);
     SetAudioPhraseRenderer(RenderAudioPhrase);
     SetAudioPhraseFrameCounter(CountAudioPhraseFrames);
 }

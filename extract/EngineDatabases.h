@@ -28,8 +28,8 @@ using EngineLoadProgress = std::function<void(const char* text, int32 phase)>;
 void LoadEngineDatabases(const char* programFolder, const char* dataFolder,
     const EngineLoadProgress* progress);
 void FreeEngineDatabases();
-// What the last load has for the user, once: the library files it could not write. Emptied
-// by the call.
+// What the last load has for the user, once: the library files that did not read whole (and
+// where their copies go) and those it could not write. Emptied by the call.
 std::vector<PString> TakeEngineLibraryNotices();
 
 // The loaded libraries (not owned), null outside a load. The others are reached through

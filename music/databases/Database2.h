@@ -188,6 +188,11 @@ public:
     int32 LoadBinaryFile(const char* root, const char* file, int32 options);
     // Record lines held in memory (not copied; they must outlive the load); 0 or -1.
     int32 LoadInternalFile(const char* text, const char* name, int32 options);
+    // The library files that did not read whole (cut, emptied, garbled, or there but not
+    // readable), in load order, until they are written again. Before the first write over
+    // one a copy of it is kept as its name with ".damaged" appended; a write that cannot
+    // keep the copy is refused.
+    const std::vector<PString>& DamagedFiles() const { return fDamagedFiles; }
 
     // Files and groups.
     int32 FindOrAddFile(const char* path);
@@ -281,6 +286,15 @@ private:
         int32 depthLimit, std::unordered_set<std::string>& entered);
     void loadScannedFile(const char* root, const char* path, int32 options);
 
+    bool isDamaged(const char* path) const;
+    void noteDamagedFile(const char* path);
+    // Notes the file when the reader did not read it whole or it is there but unreadable.
+    void noteReadOf(const RecordFile& reader, const char* path);
+    // Before a write over a file that did not read whole: its copy kept; false when it could
+    // not be.
+    bool keepDamagedCopyBeforeWrite(const char* path);
+    void forgetDamage(const char* path);
+
     // Saving (Database2Save.cpp).
     bool writeFile(const char* path, const std::vector<Record2*>& records, bool packed, bool checkWriter,
         bool* abandoned);
@@ -333,6 +347,7 @@ private:
     bool fBinary = false;
     PMutex fLock;
     PString fCurrentFile;
+    std::vector<PString> fDamagedFiles;
     PClock* fClock; // not owned
     bool fNotifyNow = true;
     int32 fPendingKind = -1;

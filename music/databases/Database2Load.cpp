@@ -105,6 +105,13 @@ bool isBinaryTag(uint32 tag)
     return tag == kBinaryTag || tag == kBinaryTagReversed;
 }
 
+// A file at the path, readable or not.
+bool isFileThere(const char* path)
+{
+    platform::EntryStat stat;
+    return platform::StatFollowingLinks(path, stat) == 0 && stat.kind == platform::EntryKind::File;
+}
+
 } // namespace
 
 // What a file's records share while it is loaded.
@@ -289,11 +296,30 @@ int32 Database2::loadLines(RecordFile& reader, LoadContext& context)
     return 0;
 }
 
+bool Database2::isDamaged(const char* path) const
+{
+    return std::any_of(fDamagedFiles.begin(), fDamagedFiles.end(),
+        [path](const PString& damaged) { return damaged.Equals(path); });
+}
+
+void Database2::noteDamagedFile(const char* path)
+{
+    if (!isDamaged(path))
+        fDamagedFiles.emplace_back(path);
+}
+
+void Database2::noteReadOf(const RecordFile& reader, const char* path)
+{
+    if (!reader.ReadWhole() || (reader.GetStatus() != P_OK && isFileThere(path)))
+        noteDamagedFile(path);
+}
+
 int32 Database2::LoadFile(const char* root, const char* file, int32 options)
 {
     if (file == nullptr)
         return -1;
     RecordFile reader(file, false);
+    noteReadOf(reader, file);
     if (reader.GetStatus() != P_OK)
         return -1;
     return loadFileLines(root, file, options, reader);
@@ -344,8 +370,13 @@ int32 Database2::loadRecordPerFileData(const char* root, const char* file, int32
 {
     // On a thread other than the lock's bound one the load goes on without it.
     PMutexLocker locker(fLock);
-    if (file == nullptr || !FileExists(file))
+    if (file == nullptr)
         return -1;
+    if (!FileExists(file)) {
+        if (isFileThere(file))
+            noteDamagedFile(file);
+        return -1;
+    }
     beginFile(root, file, options, true);
     const PString base = withoutTrailingSlash(root != nullptr ? root : GetDefaultPath());
     PString name = PString(file).LeafName();
@@ -375,13 +406,18 @@ int32 Database2::loadRecordPerFileData(const char* root, const char* file, int32
     } else {
         PBuffer bytes;
         const bool readable = data != nullptr || bytes.ReadFromFile(file, true) == P_OK;
+        if (!readable)
+            noteDamagedFile(file);
         if (readable && data == nullptr) {
             PBuffer unpacked;
             if (tagAt(bytes) == RecordFile::kPackedTag) {
-                if (unpacked.Uncompress(bytes) == P_OK)
+                if (unpacked.Uncompress(bytes) == P_OK) {
                     bytes = std::move(unpacked);
-                else
+                } else {
+                    // One record cut short would read as another: nothing is read.
+                    noteDamagedFile(file);
                     bytes = PBuffer();
+                }
             }
         }
         const char* text = data != nullptr ? data->String() : reinterpret_cast<const char*>(bytes.Data());
@@ -414,8 +450,11 @@ int32 Database2::LoadBinaryFile(const char* root, const char* file, int32 option
     if (file == nullptr)
         return -1;
     PBuffer data;
-    if (data.ReadFromFile(file) != P_OK)
+    if (data.ReadFromFile(file) != P_OK) {
+        if (isFileThere(file))
+            noteDamagedFile(file);
         return -1;
+    }
     const uint32 firstTag = tagAt(data);
     if (firstTag != RecordFile::kPackedTag && !isBinaryTag(firstTag)) {
         // An older library file of record lines holds as many records as it has lines.
@@ -442,6 +481,7 @@ int32 Database2::LoadBinaryFile(const char* root, const char* file, int32 option
         } else if (tag == RecordFile::kPackedTag) {
             current->SetPosition(current->Position() + 4);
             if (block.Uncompress(*current, true) != P_OK) {
+                noteDamagedFile(file);
                 result = -1;
                 break;
             }
@@ -467,6 +507,7 @@ int32 Database2::LoadBinaryFile(const char* root, const char* file, int32 option
         // for ever.
         const bool stuck = source == current && current->Position() == before;
         if (parsed == kStopFile || stuck) {
+            noteDamagedFile(file);
             freeRecord(record);
             result = -1;
             break;
@@ -504,6 +545,7 @@ void Database2::loadScannedFile(const char* root, const char* path, int32 option
         return;
     }
     RecordFile reader(path, false);
+    noteReadOf(reader, path);
     if (reader.GetStatus() != P_OK || *reader.GetCurrentLine() == 0)
         return;
     // The text is read once: the counting reader walks it, the loader gets a second reader

@@ -69,6 +69,16 @@ void Database2::syncGroupProperty(Record2* record)
         record->properties->Remove("group2");
 }
 
+bool Database2::keepDamagedCopyBeforeWrite(const char* path)
+{
+    return !isDamaged(path) || KeepDamagedCopy(path);
+}
+
+void Database2::forgetDamage(const char* path)
+{
+    std::erase_if(fDamagedFiles, [path](const PString& damaged) { return damaged.Equals(path); });
+}
+
 // Writes the records of one file; true when the file was written. A writer's kAbandonFile
 // (when checked) sets abandoned and leaves the file as it was.
 bool Database2::writeFile(const char* path, const std::vector<Record2*>& records, bool packed, bool checkWriter,
@@ -87,6 +97,8 @@ bool Database2::writeFile(const char* path, const std::vector<Record2*>& records
         buffer.AddUInt32(kBinaryTag);
         for (Record2* record : records)
             WriteRecordBinary(record, &buffer);
+        if (!keepDamagedCopyBeforeWrite(path))
+            return false;
         status = writePacked(path, buffer.Data(), buffer.Position(), RecordFile::kPackedTag);
     } else {
         // A writer without a path saves nothing itself: the file is written here, so that
@@ -106,6 +118,8 @@ bool Database2::writeFile(const char* path, const std::vector<Record2*>& records
             writer.EndRecord();
         }
         const int32 length = writer.TextLength();
+        if (!keepDamagedCopyBeforeWrite(path))
+            return false;
         if (packed) {
             // The text is stored with its terminating zero.
             status = writePacked(path, writer.Text(), length + 1, RecordFile::kPackedTag);
@@ -116,6 +130,7 @@ bool Database2::writeFile(const char* path, const std::vector<Record2*>& records
     }
     if (status != P_OK)
         return false;
+    forgetDamage(path);
     for (Record2* record : records) {
         if (!record->writeProtected)
             record->dirty = false;

@@ -119,19 +119,87 @@ void RecordFile::readFile(const char* path)
         return;
     }
     adoptText(text, int32(size), int32(size) + 1);
-    if (size >= 4 && ReadU32Raw(text) == kPackedTag && UnpackText() != P_OK) {
-        fStatus = P_ERROR;
-        return;
+    const bool packed = size >= 4 && ReadU32Raw(text) == kPackedTag;
+    if (packed) {
+        unpackWhatInflates();
+        if (fStatus != P_OK)
+            return;
     }
     unscrambleIfNeeded();
     for (const char* p = fText; p < fText + kHeadCheckLength && !atEnd(p); ++p) {
         const uint8 byte = uint8(*p);
         if ((byte >= 0x01 && byte <= 0x08) || byte >= 0x80) {
             fStatus = P_ERROR;
+            fReadWhole = false;
             return;
         }
     }
+    // The writer ends every line with a line break, and a library always holds its header
+    // line: an empty file was emptied, one that ends inside a line was cut there, and that
+    // line is left out as in a block that does not inflate whole.
+    if (!packed && !endsWithLineBreak()) {
+        fReadWhole = false;
+        char* end = fText + std::strlen(fText);
+        while (end > fText && !isLineBreak(end[-1]))
+            --end;
+        *end = 0;
+        fEnd = end;
+    }
     skipLeadingCommentsAndBlanks();
+}
+
+// Also false for a zero byte before the end: what follows it is never read.
+bool RecordFile::endsWithLineBreak() const
+{
+    const size_t length = size_t(fEnd - fText);
+    const char* end = static_cast<const char*>(std::memchr(fText, 0, length));
+    if (end != nullptr && end != fEnd - 1)
+        return false;
+    if (end == nullptr)
+        end = fEnd;
+    return end > fText && isLineBreak(end[-1]);
+}
+
+// As the settings file: a block that does not inflate whole gives what it held before the
+// damage. Only whole lines are kept: a record cut short would read as another record.
+void RecordFile::unpackWhatInflates()
+{
+    PBuffer packed;
+    packed.SetView(fText, int32(fEnd - fText));
+    PBuffer raw;
+    if (raw.Uncompress(packed) == P_OK) {
+        adoptUnpacked(raw.Data(), raw.Size());
+        return;
+    }
+    fReadWhole = false;
+    packed.SetPosition(0);
+    const int32 produced = raw.UncompressReadable(packed);
+    int32 kept = produced > 0 ? produced : 0;
+    const void* zero = kept > 0 ? std::memchr(raw.Data(), 0, size_t(kept)) : nullptr;
+    if (zero != nullptr)
+        kept = int32(static_cast<const uint8*>(zero) - raw.Data()) + 1;
+    else
+        while (kept > 0 && !isLineBreak(char(raw.Data()[kept - 1])))
+            --kept;
+    // Not one whole line: nothing to read.
+    if (kept == 0 || adoptUnpacked(raw.Data(), kept) != P_OK) {
+        adoptText(nullptr, 0, 0);
+        fStatus = P_ERROR;
+    }
+}
+
+status_t RecordFile::adoptUnpacked(const uint8* data, int32 size)
+{
+    // The text ends at its first zero byte (normally the stored terminator).
+    const void* zero = size > 0 ? std::memchr(data, 0, size_t(size)) : nullptr;
+    const int32 textLength = zero != nullptr ? int32(static_cast<const uint8*>(zero) - data) : size;
+    char* text = static_cast<char*>(std::malloc(size_t(textLength) + 1));
+    if (text == nullptr)
+        return P_ERROR;
+    if (textLength > 0)
+        std::memcpy(text, data, size_t(textLength));
+    adoptText(text, textLength, textLength + 1);
+    return P_OK;
 }
 
 status_t RecordFile::UnpackText()
@@ -142,23 +210,11 @@ status_t RecordFile::UnpackText()
     PBuffer packed;
     packed.SetView(fText, int32(length));
     PBuffer raw;
-    if (raw.Uncompress(packed) != P_OK) {
+    if (raw.Uncompress(packed) != P_OK || adoptUnpacked(raw.Data(), raw.Size()) != P_OK) {
         adoptText(nullptr, 0, 0);
         fStatus = P_ERROR;
         return P_ERROR;
     }
-    // The text ends at its first zero byte (normally the stored terminator).
-    const void* zero = std::memchr(raw.Data(), 0, size_t(raw.Size()));
-    const int32 textLength = zero != nullptr ? int32(static_cast<const uint8*>(zero) - raw.Data()) : raw.Size();
-    char* text = static_cast<char*>(std::malloc(size_t(textLength) + 1));
-    if (text == nullptr) {
-        adoptText(nullptr, 0, 0);
-        fStatus = P_ERROR;
-        return P_ERROR;
-    }
-    if (textLength > 0)
-        std::memcpy(text, raw.Data(), size_t(textLength));
-    adoptText(text, textLength, textLength + 1);
     return P_OK;
 }
 
@@ -247,6 +303,7 @@ void RecordFile::SetToRange(const char* start, const char* end)
     resetCaches();
     fWriting = false;
     fStatus = P_OK;
+    fReadWhole = true;
     freeText();
     if (start == nullptr || end < start)
         end = start;

@@ -51,6 +51,12 @@ public:
     void SetToLine(const RecordFile& other, bool copy);
     void SetToRange(const char* start, const char* end);
     status_t GetStatus() const { return fStatus; }
+    // False for a file that did not read whole: a packed block that does not inflate whole,
+    // an empty file, a plain text that does not end with a line break (the writer ends every
+    // line with one) or holds a zero byte before its end, and a head the check refuses. The
+    // reader then holds the whole lines before the damage: a line cut short is left out.
+    // True for readers over memory.
+    bool ReadWhole() const { return fReadWhole; }
     const char* GetCurrentLine() const { return fPosition; }
     // The first CR or LF from the current line on, or the end of the text or range.
     const char* GetLineEnd() const;
@@ -153,6 +159,10 @@ private:
     void freeText();
     void adoptText(char* text, int32 length, int32 capacity);
     void readFile(const char* path);
+    void unpackWhatInflates();
+    // Takes the unpacked bytes up to their first zero as the text.
+    status_t adoptUnpacked(const uint8* data, int32 size);
+    bool endsWithLineBreak() const;
     void unscrambleIfNeeded();
     void skipLeadingCommentsAndBlanks();
     void resetCaches();
@@ -189,6 +199,7 @@ private:
     char* fEnd = nullptr;
     PString fPath;
     status_t fStatus = P_OK;
+    bool fReadWhole = true;
     // A reader's line end, found once per line (getters ask for it several times).
     mutable const char* fCachedLineStart = nullptr;
     mutable const char* fCachedLineEnd = nullptr;

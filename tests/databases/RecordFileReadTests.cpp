@@ -124,26 +124,34 @@ TEST(RecordFileRead, HeadCheckCommentsAndLineBreaks)
         std::string bytes;
         status_t status;
         const char* firstLine;
+        bool whole;
     };
     const Case cases[] = {
         // A byte-order mark makes the text look scrambled; unscrambled, its head is refused.
-        {"byte-order mark", "\xEF\xBB\xBF" "a=1; \r\n", P_ERROR, nullptr},
-        {"control byte", "a=1; \x05\r\n", P_ERROR, nullptr},
-        {"high byte", "name=\"Caf\xC3\xA9\"; \r\n", P_ERROR, nullptr},
-        {"high byte after the head", std::string(40, ' ') + "name=\"Caf\xC3\xA9\"; ", P_OK, nullptr},
-        {"comments and blanks only", "#one\r\n\r\n#two\n\n\r", P_OK, ""},
-        {"comments then a record", "#one\r\n\n# two\r\nx=1; ", P_OK, "x=1; "},
-        {"empty file", "", P_OK, ""},
+        {"byte-order mark", "\xEF\xBB\xBF" "a=1; \r\n", P_ERROR, nullptr, false},
+        {"control byte", "a=1; \x05\r\n", P_ERROR, nullptr, false},
+        {"high byte", "name=\"Caf\xC3\xA9\"; \r\n", P_ERROR, nullptr, false},
+        {"high byte after the head", std::string(40, ' ') + "name=\"Caf\xC3\xA9\"; \r\n", P_OK, nullptr, true},
+        {"comments and blanks only", "#one\r\n\r\n#two\n\n\r", P_OK, "", true},
+        {"comments then a record", "#one\r\n\n# two\r\nx=1; \n", P_OK, "x=1; ", true},
+        {"a last line without its line break", "#one\r\nx=1; \r\ny=2; ", P_OK, "x=1; ", false},
+        {"one line without its line break", "x=1; ", P_OK, "", false},
+        {"a zero byte before the end", std::string("x=1; \r\n\0y=2; \r\n", 15), P_OK, "x=1; ", false},
+        {"empty file", "", P_OK, "", false},
     };
     testing_support::TempFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder / "head.txt";
         testing_support::WriteFile(path, c.bytes);
-        const RecordFile file(path.c_str(), false);
+        RecordFile file(path.c_str(), false);
         EXPECT_EQ(file.GetStatus(), c.status);
+        EXPECT_EQ(file.ReadWhole(), c.whole);
         if (c.firstLine != nullptr) {
             EXPECT_EQ(std::string(file.GetCurrentLine(), file.GetLineEnd()), c.firstLine);
+            // A line cut short is not read.
+            file.NextLine();
+            EXPECT_EQ(std::string(file.GetCurrentLine(), file.GetLineEnd()), "");
         }
     }
     EXPECT_EQ(RecordFile((folder / "missing.txt").c_str(), false).GetStatus(), P_ERROR);
