@@ -163,9 +163,8 @@ void noteDamagedFiles(const Database2* library)
         return;
     for (const PString& path : library->DamagedFiles()) {
         const int32 read = library->CountRecordsInFile(path.String());
-        sNotices.push_back(PString::Format("The library file\n%s\ncould not be read whole: %d record%s could be "
-                                           "read from it. Before it is written again, a copy of the file is kept "
-                                           "as\n%s",
+        sNotices.push_back(PString::Format("The library file\n%s\ncould not be read whole (%d record%s read).\n"
+                                           "Before it is written again, a copy is kept as\n%s",
             path.String(), read, read == 1 ? "" : "s", DamagedCopyPath(path.String()).String()));
     }
 }

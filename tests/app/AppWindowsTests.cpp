@@ -317,6 +317,22 @@ TEST_F(AppWindows, ADamagedSettingsFileIsKeptAndTold)
     }
 }
 
+// A user library that did not read whole: the first window says which, how much of it was
+// read and where its copy goes; nothing writes over it at start or quit.
+TEST_F(AppWindows, ADamagedLibraryFileIsToldOnTheFirstWindow)
+{
+    const std::string folder = documents() + "/Plimo/DB";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/UserScales.tfSCAL";
+    const std::string cut = "#Scale Database\r\nname=\"Mine\"; notes=0,2,4; \r\nname=\"Cut\"; notes=0,";
+    WriteFile(path, cut);
+    run([&](PlimoApp& app, PApplication&) {
+        EXPECT_TRUE(tells(notifications(app), "The library file\n" + path + "\ncould not be read whole (1 record read).\nBefore it is written again, a copy is kept as\n" + path + ".damaged"));
+    });
+    EXPECT_EQ(ReadFile(path), cut);
+    EXPECT_FALSE(testing_support::PathExists(path + ".damaged"));
+}
+
 TEST_F(AppWindows, LastStateKeepsFramesAndTheWelcomeIsShownOnce)
 {
     std::filesystem::create_directories(settingsFolder());

@@ -298,7 +298,8 @@ TEST_F(ProgramWindows, WindowsAndTabsComeBackAfterQuitAndStart)
 
 // The settings and the saved windows damaged between two runs (a crash, a full disk): the
 // program starts with its window, keeps a copy of each and says so in the window
-// (screenshot); quitting writes both whole again.
+// (screenshot); quitting writes both whole again. A user library cut short is told in the
+// same note, and left as it is while nothing is stored in it.
 TEST_F(ProgramWindows, DamagedSettingsAndWindowsAreKeptAndTold)
 {
     if (fServer.Name().empty())
@@ -322,6 +323,10 @@ TEST_F(ProgramWindows, DamagedSettingsAndWindowsAreKeptAndTold)
     const std::string cutState = lastState.substr(0, lastState.size() - 5);
     WriteFile(settingsPath, settings);
     WriteFile(lastStatePath(), cutState);
+    const std::string chords = fHome / "Documents/Plimo/DB/UserChords.tfCHRD";
+    std::filesystem::create_directories(fHome / "Documents/Plimo/DB");
+    const std::string cutChords = "name=\"Mine\"; shortname=\"m\"; notes=0,4,8; \r\nname=\"Cut\"; short";
+    WriteFile(chords, cutChords);
 
     auto second = start({});
     windows = waitForWindows(fDisplay, 1);
@@ -333,6 +338,8 @@ TEST_F(ProgramWindows, DamagedSettingsAndWindowsAreKeptAndTold)
     testing_support::AskToClose(fDisplay, windows[0]);
     ASSERT_EQ(second->Wait(20000), 0);
 
+    EXPECT_EQ(ReadFile(chords), cutChords);
+    EXPECT_FALSE(testing_support::PathExists(chords + ".damaged"));
     PMessage read;
     bool damaged = true;
     EXPECT_EQ(ReadSettingsFile(settingsPath.c_str(), read, &damaged), P_OK);

@@ -405,7 +405,7 @@ TEST(DamagedLibraries, ReadWhatReadsKeepACopyBeforeTheFirstWriteAndTellTheUserOn
                 if (std::string(notice.String()).find(path) == std::string::npos)
                     continue;
                 ++naming;
-                EXPECT_NE(std::string(notice.String()).find("could not be read whole: " + std::to_string(count) + " record"),
+                EXPECT_NE(std::string(notice.String()).find("could not be read whole (" + std::to_string(count) + " record"),
                     std::string::npos)
                     << notice.String();
                 EXPECT_NE(std::string(notice.String()).find(copy), std::string::npos) << notice.String();
