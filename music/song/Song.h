@@ -66,9 +66,13 @@ public:
     // Composition files (SongFile*.cpp, SongLoad*.cpp): the body chunk 'TF40' inside a
     // compressed block tagged 'Sng5'. Load answers 0 (also for a null path), -1, or
     // kLegacyCompositionFile for the older format; it replaces the song's contents and a
-    // failure part-way keeps what was read. Save answers 0 or -1 and writes the file through a
-    // temporary file, so a failed save leaves the old file whole; a null path saves to
-    // filePath, and saving elsewhere does not change filePath.
+    // failure part-way keeps what was read (of a block that does not inflate whole, what it
+    // gives). Only a file that loaded whole becomes filePath: a song that did not load has no
+    // file a save without a path would write over. Save answers 0 or -1 and writes the file
+    // through a temporary file, so a failed save leaves the old file whole; a null path saves
+    // to filePath, and saving elsewhere does not change filePath. A save over a file that did
+    // not load whole keeps its copy "<file>.damaged" first (-1, nothing written, when it
+    // cannot).
     static constexpr int32 kLegacyCompositionFile = int32(0x80006003);
     int32 Load(const char* path);
     int32 Save(const char* path);
@@ -580,6 +584,9 @@ public:
     PString name;
     PString composer;
     PString filePath;
+    // The file the last load did not read whole (or could not read): a save over it keeps
+    // its copy "<file>.damaged" first.
+    PString unreadFilePath;
     uint64 songId = 0;
     int32 nextTrackId = 1;
     uint32 optionBit6 = 0;
@@ -623,6 +630,8 @@ public:
     BasicChord defaultChord;
 
 private:
+    // A composition file's bytes read into the song: 0 when they loaded whole.
+    int32 loadContents(PBuffer& contents);
     // A track without an id gets the next one; its song becomes this song.
     void adoptTrack(Track* track);
     // The export state's range: [from, to), or the whole song when from is not below to.

@@ -119,6 +119,13 @@ int32 Song::Save(const char* path)
     PBuffer block;
     if (body.Compress(block, SongFileFormat::kFileTag) != P_OK)
         return -1;
+    const bool overUnread = target.Equals(unreadFilePath.String()) && !unreadFilePath.IsEmpty();
+    if (overUnread && !KeepDamagedCopy(target.String()))
+        return -1;
     const int64 written = WriteWholeFile(target.String(), block.Data(), block.Position());
-    return written == int64(block.Position()) && written > 0 ? 0 : -1;
+    if (written != int64(block.Position()) || written <= 0)
+        return -1;
+    if (overUnread)
+        unreadFilePath = "";
+    return 0;
 }

@@ -25,25 +25,36 @@ Song::Song(const char* path) : Song()
 int32 Song::Load(const char* path)
 {
     filePath = "";
+    unreadFilePath = "";
     optionBit6 = 0;
     envelopeMode = 0;
     if (path == nullptr)
         return 0;
-    {
-        PFile file(path, PFile::kModeRead);
-        if (file.InitCheck() != P_OK || !file.IsFile())
-            return -1;
-    }
-    filePath = path;
-    PBuffer contents;
-    if (contents.ReadFromFile(path) != P_OK)
+    bool isFolder = false;
+    if (!StatPath(path, &isFolder, nullptr, nullptr, nullptr) || isFolder)
         return -1;
+    PBuffer contents;
+    const int32 result = contents.ReadFromFile(path) == P_OK ? loadContents(contents) : -1;
+    if (result == 0)
+        filePath = path;
+    else
+        unreadFilePath = path;
+    return result;
+}
+
+int32 Song::loadContents(PBuffer& contents)
+{
     const int32 fileSize = contents.Size();
     if (fileSize >= 4 && wordAt(contents, 0) == SongFileFormat::kFileTag) {
         PBuffer body;
-        // A block that does not inflate leaves the body empty, which the reader refuses.
-        body.Uncompress(contents);
-        return UnflattenBinary(&body) == 0 ? 0 : -1;
+        // As the settings file: a block that does not inflate whole gives what it held before
+        // the damage (a header refused gives nothing, which the reader refuses).
+        const bool whole = body.Uncompress(contents) == P_OK;
+        if (!whole) {
+            contents.SetPosition(0);
+            body.UncompressReadable(contents);
+        }
+        return UnflattenBinary(&body) == 0 && whole ? 0 : -1;
     }
     if (fileSize > 4 && (contents.ByteAt(4) & 0x80) != 0)
         UnscrambleLegacyBody(reinterpret_cast<char*>(contents.Data()), fileSize);

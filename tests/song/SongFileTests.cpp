@@ -1,7 +1,8 @@
 // Composition files: a song saved and loaded again, bodies changed byte by byte (versions, E9,
-// tags), the tree that stands in for a lost one, the older format that is recognised and not
-// read, file names counted up, repeated track ids, ghost rings in a hostile file, python3's
-// zlib on both sides of the compressed block, and a save onto a full disk.
+// tags), files damaged (what loads, the path the song keeps, the copy a save over them keeps),
+// the tree that stands in for a lost one, the older format that is recognised and not read,
+// file names counted up, repeated track ids, ghost rings in a hostile file, python3's zlib on
+// both sides of the compressed block, and a save onto a full disk.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -295,8 +296,119 @@ TEST(CompositionFile, ARootWithoutPartsLoadsAsTheCorruptedStructure)
     }
 }
 
+// Bytes no file holds, the same every run.
+Bytes garbage(size_t count)
+{
+    Bytes bytes(count);
+    uint32 state = 987654321u;
+    for (uint8& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = uint8(state >> 24);
+    }
+    return bytes;
+}
+
+// What a damaged file gives: all it held (the stream only lost its checksum), some of it, or
+// nothing (the song stays as it was made).
+enum class Read { Everything, Beginning, Nothing };
+
+struct FileDamage {
+    const char* name;
+    void (*apply)(Bytes& file);
+    Read read;
+};
+
+const FileDamage kFileDamages[] = {
+    {"cut by one byte", [](Bytes& file) { file.pop_back(); }, Read::Everything},
+    {"cut in half", [](Bytes& file) { file.resize(file.size() / 2); }, Read::Beginning},
+    {"emptied", [](Bytes& file) { file.clear(); }, Read::Nothing},
+    {"garbage", [](Bytes& file) { file = garbage(file.size()); }, Read::Nothing},
+    {"first byte", [](Bytes& file) { file[0] ^= 0xFF; }, Read::Nothing},
+    {"block header with huge sizes", [](Bytes& file) { std::fill(file.begin() + 4, file.begin() + 12, 0xFF); },
+        Read::Nothing},
+    {"16 bytes in the middle",
+        [](Bytes& file) {
+            const Bytes junk = garbage(16);
+            std::copy(junk.begin(), junk.end(), file.begin() + long(file.size() / 2));
+        },
+        Read::Beginning},
+};
+
+// A damaged file loads what inflates and answers -1; the song has no path, so a save without
+// one writes nothing; a save over the file keeps its copy first, and a later one leaves the
+// copy as it was.
+TEST(CompositionFile, ADamagedFileLoadsWhatReadsAndASaveOverItKeepsACopy)
+{
+    FilledSong filled;
+    TempFolder folder;
+    const std::string path = folder / "night.tfCOMP";
+    ASSERT_EQ(filled.song.Save(path.c_str()), 0);
+    const Bytes saved = readFile(path);
+    const std::string copy = path + ".damaged";
+    for (const FileDamage& damage : kFileDamages) {
+        SCOPED_TRACE(damage.name);
+        Bytes bytes = saved;
+        damage.apply(bytes);
+        writeFile(path, bytes);
+        std::filesystem::remove(copy);
+
+        Song loaded;
+        loaded.SetName("Made");
+        EXPECT_EQ(loaded.Load(path.c_str()), -1);
+        EXPECT_EQ(loaded.GetFilePath(), nullptr);
+        switch (damage.read) {
+        case Read::Everything:
+            EXPECT_EQ(difference(withoutSavedAt(bodyOf(loaded)), withoutSavedAt(bodyOf(filled.song))), "same");
+            break;
+        case Read::Beginning:
+            EXPECT_STREQ(loaded.GetName(), "Night Drive");
+            EXPECT_LT(loaded.CountTracks(), filled.song.CountTracks() - 1);
+            break;
+        case Read::Nothing:
+            EXPECT_STREQ(loaded.GetName(), "Made");
+            EXPECT_EQ(loaded.CountTracks(), 0);
+            break;
+        }
+        EXPECT_EQ(loaded.Save(nullptr), -1) << "no file to save to";
+        EXPECT_EQ(readFile(path), bytes);
+        EXPECT_FALSE(testing_support::PathExists(copy));
+
+        loaded.SetName("Saved Over");
+        ASSERT_EQ(loaded.Save(path.c_str()), 0);
+        EXPECT_EQ(readFile(copy), bytes);
+        Song again;
+        EXPECT_EQ(again.Load(path.c_str()), 0);
+        EXPECT_STREQ(again.GetName(), "Saved Over");
+        EXPECT_STREQ(again.GetFilePath(), path.c_str());
+        loaded.SetName("Saved Again");
+        ASSERT_EQ(loaded.Save(path.c_str()), 0);
+        EXPECT_EQ(readFile(copy), bytes) << "the file was whole before the second save";
+        ASSERT_EQ(again.Save(nullptr), 0);
+    }
+}
+
+// A file the copy cannot be kept of is not written over.
+TEST(CompositionFile, ASaveOverADamagedFileThatCannotKeepItsCopyWritesNothing)
+{
+    TempFolder folder;
+    const std::string path = folder / "cut.tfCOMP";
+    {
+        Song song;
+        song.AppendPart(1024, nullptr);
+        ASSERT_EQ(song.Save(path.c_str()), 0);
+    }
+    Bytes bytes = readFile(path);
+    bytes.resize(bytes.size() / 2);
+    writeFile(path, bytes);
+    std::filesystem::create_directory(path + ".damaged");
+    Song loaded(path.c_str());
+    EXPECT_EQ(loaded.Save(path.c_str()), -1);
+    EXPECT_EQ(readFile(path), bytes);
+}
+
 // The older format is recognised by its magic at offset 4, plain or scrambled, and not read:
-// only the file path and the two options every load resets change.
+// only the two options every load resets change, and the song takes no path (a save over the
+// file keeps it as "<file>.damaged" first).
 TEST(CompositionFile, TheLegacyFormatIsRecognisedAndLeftUnread)
 {
     Bytes legacy = {'x', 'y', 'z', 'w', 'F', 'n', 'u', 'T', 1, 2, 3, 4, 5};
@@ -318,12 +430,15 @@ TEST(CompositionFile, TheLegacyFormatIsRecognisedAndLeftUnread)
         const Bytes before = withoutSavedAt(bodyOf(song));
         EXPECT_EQ(song.Load(path.c_str()), Song::kLegacyCompositionFile);
         EXPECT_EQ(uint32(song.Load(path.c_str())), 0x80006003u);
-        EXPECT_STREQ(song.GetFilePath(), path.c_str());
+        EXPECT_EQ(song.GetFilePath(), nullptr);
         EXPECT_EQ(song.optionBit6, 0u);
         EXPECT_EQ(song.envelopeMode, 0);
         EXPECT_EQ(song.songId, id);
         song.optionBit6 = 1;
         EXPECT_EQ(withoutSavedAt(bodyOf(song)), before);
+        EXPECT_EQ(song.Save(nullptr), -1);
+        ASSERT_EQ(song.Save(path.c_str()), 0);
+        EXPECT_EQ(readFile(path + ".damaged"), bytes);
     }
 }
 
