@@ -161,6 +161,10 @@ public:
     // After reading: ghost tracks find their sources by id (none that would close a ring),
     // routing rules their targets. The number of tracks.
     int32 ResolveTrackReferences();
+    // After reading: each phrase that still names its master by id (a phrase of another
+    // track) is linked to the first phrase of that id in track order, or to none, and the
+    // tracks it links on validate their phrases again (which opens a ring across tracks).
+    void LinkGhostPhrasesAcrossTracks();
 
     // Walks over the tracks and their phrases (SongPhraseWalks.cpp); no lock.
     bool HasSoloTrack() const;

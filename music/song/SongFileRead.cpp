@@ -229,8 +229,10 @@ int32 Song::UnflattenBinary(PBuffer* in)
         }
     }
     // Each track's record linked its ghost phrases to their masters in its own list and
-    // validated it, which also opens a ring of ghosts a damaged file describes; the ghost
-    // sources and routing targets of the tracks need the whole list.
+    // validated it, which also opens a ring of ghosts a damaged file describes; ghosts of
+    // phrases on other tracks, the ghost sources and routing targets of the tracks need the
+    // whole list.
+    LinkGhostPhrasesAcrossTracks();
     ResolveTrackReferences();
 
     envelope.Read(*in);

@@ -55,6 +55,24 @@ void Song::ReleaseGhosts(const PhraseInstance* phrase, const Track* track)
     }
 }
 
+void Song::LinkGhostPhrasesAcrossTracks()
+{
+    TList<Track*> linked;
+    for (Track* track : tracks) {
+        for (PhraseInstance* phrase : track->phrases) {
+            if (phrase->ghostOfId == 0)
+                continue;
+            phrase->ghostOf = FindPhraseById(phrase->ghostOfId);
+            phrase->ghostOfId = 0;
+            if (!linked.HasItem(track))
+                linked.Add(track);
+        }
+    }
+    // Linked first, validated after: a ring across tracks is whole when it is opened.
+    for (Track* track : linked)
+        track->SetNeedsSort(true, true);
+}
+
 int32 Song::ResolveTrackReferences()
 {
     for (Track* track : tracks) {

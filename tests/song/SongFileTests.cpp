@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <filesystem>
@@ -557,6 +558,77 @@ TEST(CompositionFile, GhostChainsLoadWithoutRings)
             const int32 master = phrase->ghostOf != nullptr ? read->phrases.IndexOf(phrase->ghostOf) : -1;
             EXPECT_EQ(master, c.masters[size_t(i)]) << c.name << ", phrase " << i;
             EXPECT_EQ(phrase->GetLength(), 1024) << c.name;
+        }
+    }
+}
+
+// Phrases on two tracks, each named "track.phrase" and linked to a master by name; after a
+// save and a load each ghost follows the same master, on its own track or the other.
+struct GhostLinkCase {
+    const char* name;
+    // Per track, per phrase: the master's name, or "" for an original.
+    std::vector<std::vector<std::string>> masters;
+    // The same after loading (a ring opened where the load meets it).
+    std::vector<std::vector<std::string>> loaded;
+};
+
+TEST(CompositionFile, GhostsOfPhrasesOnTheirOwnAndOnOtherTracksKeepTheirMasters)
+{
+    const GhostLinkCase cases[] = {
+        {"a ghost on the same track", {{"", "0.0"}, {""}}, {{"", "0.0"}, {""}}},
+        {"a ghost on the next track", {{""}, {"0.0"}}, {{""}, {"0.0"}}},
+        {"a ghost on the track before its master", {{"1.0"}, {""}}, {{"1.0"}, {""}}},
+        {"ghosts on both tracks", {{"", "0.0", "1.1"}, {"0.0", "", "0.0"}}, {{"", "0.0", "1.1"}, {"0.0", "", "0.0"}}},
+        {"a ring across the tracks", {{"1.0"}, {"0.0"}}, {{"1.0"}, {""}}},
+    };
+    TrackRecordLibraries libraries;
+    for (const GhostLinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Song song;
+        song.AppendPart(8192, nullptr);
+        std::map<std::string, PhraseInstance*> byName;
+        std::vector<std::pair<PhraseInstance*, std::string>> links;
+        int32 id = 1;
+        for (size_t t = 0; t < c.masters.size(); ++t) {
+            Track* track = song.AddTrack(nullptr, false);
+            for (size_t i = 0; i < c.masters[t].size(); ++i) {
+                auto* phrase = new PhraseInstance(nullptr);
+                phrase->id = id++;
+                phrase->position = int32(i) * 1024;
+                phrase->SetLength(1024);
+                phrase->track = track;
+                track->phrases.Add(phrase);
+                byName[std::to_string(t) + "." + std::to_string(i)] = phrase;
+                if (!c.masters[t][i].empty())
+                    links.emplace_back(phrase, c.masters[t][i]);
+            }
+        }
+        for (const auto& [ghost, master] : links)
+            ghost->ghostOf = byName.at(master);
+        TempFolder folder;
+        const std::string path = folder / "ghosts.tfCOMP";
+        ASSERT_EQ(song.Save(path.c_str()), 0);
+
+        Song loaded(path.c_str());
+        ASSERT_EQ(loaded.CountTracks(), int32(c.loaded.size()));
+        // Each phrase's master by its place: "track.phrase".
+        const auto placeOf = [&](const PhraseInstance* phrase) -> std::string {
+            for (int32 t = 0; t < loaded.CountTracks(); ++t) {
+                const int32 at = loaded.GetTrack(t)->phrases.IndexOf(const_cast<PhraseInstance*>(phrase));
+                if (at >= 0)
+                    return std::to_string(t) + "." + std::to_string(at);
+            }
+            return "elsewhere";
+        };
+        for (int32 t = 0; t < loaded.CountTracks(); ++t) {
+            const Track* track = loaded.GetTrack(t);
+            ASSERT_EQ(track->phrases.Count(), int32(c.loaded[size_t(t)].size()));
+            for (int32 i = 0; i < track->phrases.Count(); ++i) {
+                const PhraseInstance* phrase = track->phrases.ItemAt(i);
+                EXPECT_EQ(phrase->ghostOf != nullptr ? placeOf(phrase->ghostOf) : std::string(), c.loaded[size_t(t)][size_t(i)])
+                    << "phrase " << t << "." << i;
+                EXPECT_EQ(phrase->ghostOfId, 0);
+            }
         }
     }
 }

@@ -93,11 +93,14 @@ status_t Track::readPhrases(PBuffer& in)
             phrase->id = song->nextPhraseId++;
         phrases.Add(phrase.release());
     }
+    // A master on another track keeps its id: the song links it once every track is read.
     for (PhraseInstance* phrase : phrases) {
         if (phrase->ghostOfId == 0)
             continue;
-        phrase->ghostOf = FindPhraseById(phrase->ghostOfId);
-        phrase->ghostOfId = 0;
+        if (PhraseInstance* master = FindPhraseById(phrase->ghostOfId)) {
+            phrase->ghostOf = master;
+            phrase->ghostOfId = 0;
+        }
     }
     return P_OK;
 }
