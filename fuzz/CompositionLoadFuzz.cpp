@@ -47,7 +47,8 @@ void load(const uint8_t* data, size_t size, const char* suffix)
     const std::string& path = FuzzInputFile(data, size, suffix);
     const int32 result = song.Load(path.c_str());
     FuzzCheck(result == 0 || result == -1 || result == Song::kLegacyCompositionFile);
-    FuzzCheck(song.GetFilePath() != nullptr);
+    // Only a file that loaded whole becomes the song's file.
+    FuzzCheck((song.GetFilePath() != nullptr) == (result == 0));
     if (result == 0)
         checkWritesBack(song);
 }
