@@ -17,13 +17,17 @@ ExtractorOption sAudioExtractorOptions[] = {
     {},
 };
 
+// Versions 2.0.0: waveforms and values written by 1.0.0 were wrong for AIFF-C sound the AIFF
+// reader refuses, FLAC streams without a total and MP3s (lengths and variable bit rates now
+// from the information frame; ID3v1 fields, Ogg dates and track numbers, emptied comments).
+// The content cache extracts files stamped with an older version again.
 PlimoExtractorInfo sAudioExtractors[] = {
-    {"Audio Extractor", nullptr, "Extracts audio envelope", nullptr, kAudioMasks, kContentExtractor, 0x00010000,
+    {"Audio Extractor", nullptr, "Extracts audio envelope", nullptr, kAudioMasks, kContentExtractor, 0x00020000,
         {.content = ExtractAudioContent}, sAudioExtractorOptions},
     {"Audio Metadata Extractor", nullptr,
         "Extracts {Sampling Rate}, {Channels}, {Frames}, {Bits Per Sample}, {Duration}, {Format}, and other tags from "
         "audio files, like ID3v2 tags from mp3",
-        "Duration: {Duration}|{Channels}-ch {Sampling Rate} Hz {Format}", kAudioMasks, kMetadataExtractor, 0x00010000,
+        "Duration: {Duration}|{Channels}-ch {Sampling Rate} Hz {Format}", kAudioMasks, kMetadataExtractor, 0x00020000,
         {.metadata = ExtractAudioMetadata}, nullptr},
     {"MP3 Metadata Writer", nullptr,
         "Embeds {Album}, {Album Artist}, {Artist}, {Comment}, {Composer}, {Genre}, {Title}, {Track}, {Year} into mp3 files",

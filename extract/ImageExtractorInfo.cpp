@@ -14,12 +14,14 @@ ExtractorOption sImageExtractorOptions[] = {
     {},
 };
 
+// Versions 2.0.0: thumbnails written by 1.0.0 were not turned upright by the photo's EXIF
+// orientation, and an empty EXIF make or model was joined with " - ". Older stamps are extracted again.
 PlimoExtractorInfo sImageExtractors[] = {
-    {"Image Extractor", nullptr, "Extracts thumbnail image", nullptr, kImageMasks, kContentExtractor, 0x00010000,
+    {"Image Extractor", nullptr, "Extracts thumbnail image", nullptr, kImageMasks, kContentExtractor, 0x00020000,
         {.content = ExtractImageContent}, sImageExtractorOptions},
     {"Image Metadata Extractor", nullptr,
         "Extracts {Format}, {Resolution}, {Width}, {Height}, {Channels} from image files, and all EXIF data from JPEGs",
-        "Resolution: {Resolution}|Color Channels: {Channels}", kImageMasks, kMetadataExtractor, 0x00010000,
+        "Resolution: {Resolution}|Color Channels: {Channels}", kImageMasks, kMetadataExtractor, 0x00020000,
         {.metadata = ExtractImageMetadata}, nullptr},
     {},
 };

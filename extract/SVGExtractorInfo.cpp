@@ -12,11 +12,13 @@ ExtractorOption sSVGExtractorOptions[] = {
     {},
 };
 
+// The metadata record's version 2.0.0: sizes written by 1.0.0 ignored units and percentages
+// ("2in" gave 2). Older stamps are extracted again; the thumbnails did not change.
 PlimoExtractorInfo sSVGExtractors[] = {
     {"SVG Extractor", nullptr, "Extracts thumbnail image", nullptr, "*.svg", kContentExtractor, 0x00010000,
         {.content = ExtractSVGContent}, sSVGExtractorOptions},
     {"SVG Metadata Extractor", nullptr, "Extracts {Width}, {Height}, {Version} from scalable vector graphics files",
-        "Width: {Width}|Height: {Height}", "*.svg", kMetadataExtractor, 0x00010000, {.metadata = ExtractSVGMetadata},
+        "Width: {Width}|Height: {Height}", "*.svg", kMetadataExtractor, 0x00020000, {.metadata = ExtractSVGMetadata},
         nullptr},
     {},
 };

@@ -15,11 +15,13 @@ ExtractorOption sTextExtractorOptions[] = {
     {},
 };
 
+// Versions 2.0.0: 1.0.0 counted UTF-16 lines and words on bytes and words not as wc does, and
+// kept byte-order marks and Windows-1252 bytes in the beginning. Older stamps are extracted again.
 PlimoExtractorInfo sTextExtractors[] = {
     {"Text Extractor", nullptr, "Caches the beginning of text files (set 'number of bytes' to 0 to disable)", nullptr,
-        kTextMasks, kContentExtractor, 0x00010000, {.content = ExtractTextContent}, sTextExtractorOptions},
+        kTextMasks, kContentExtractor, 0x00020000, {.content = ExtractTextContent}, sTextExtractorOptions},
     {"Text Metadata Extractor", nullptr, "Extracts {Lines}, {Words} from text files", "Lines: {Lines}|Words: {Words}",
-        kTextMasks, kMetadataExtractor, 0x00010000, {.metadata = ExtractTextMetadata}, nullptr},
+        kTextMasks, kMetadataExtractor, 0x00020000, {.metadata = ExtractTextMetadata}, nullptr},
     {},
 };
 

@@ -37,16 +37,18 @@ TEST(AudioExtractorRecords, FieldsOptionsAndEnd)
         const char* infoTemplate;
         const char* masks;
         uint8 kind;
+        uint32 version;
         bool hasOptions;
     } expected[] = {
-        {"Audio Extractor", "Extracts audio envelope", nullptr, "*.wav;*.aif;*.aiff;*.aifc;*.mp3;*.flac;*.ogg", 0, true},
+        {"Audio Extractor", "Extracts audio envelope", nullptr, "*.wav;*.aif;*.aiff;*.aifc;*.mp3;*.flac;*.ogg", 0, 0x00020000, true},
         {"Audio Metadata Extractor",
             "Extracts {Sampling Rate}, {Channels}, {Frames}, {Bits Per Sample}, {Duration}, {Format}, and other tags from audio "
             "files, like ID3v2 tags from mp3",
-            "Duration: {Duration}|{Channels}-ch {Sampling Rate} Hz {Format}", "*.wav;*.aif;*.aiff;*.aifc;*.mp3;*.flac;*.ogg", 1, false},
+            "Duration: {Duration}|{Channels}-ch {Sampling Rate} Hz {Format}", "*.wav;*.aif;*.aiff;*.aifc;*.mp3;*.flac;*.ogg", 1,
+            0x00020000, false},
         {"MP3 Metadata Writer",
             "Embeds {Album}, {Album Artist}, {Artist}, {Comment}, {Composer}, {Genre}, {Title}, {Track}, {Year} into mp3 files",
-            nullptr, "*.mp3", 2, false},
+            nullptr, "*.mp3", 2, 0x00010000, false},
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
         const PlimoExtractorInfo& record = records[i];
@@ -56,7 +58,7 @@ TEST(AudioExtractorRecords, FieldsOptionsAndEnd)
         EXPECT_EQ(text(record.infoTemplate), text(expected[i].infoTemplate)) << record.name;
         EXPECT_EQ(text(record.fileMasks), text(expected[i].masks)) << record.name;
         EXPECT_EQ(record.kind, expected[i].kind) << record.name;
-        EXPECT_EQ(record.version, 0x00010000u) << record.name;
+        EXPECT_EQ(record.version, expected[i].version) << record.name;
         EXPECT_EQ(record.options != nullptr, expected[i].hasOptions) << record.name;
     }
     EXPECT_EQ(records[0].function.content, &ExtractAudioContent);
@@ -94,12 +96,12 @@ TEST(AudioExtractorRecords, MasksPickTheFilesAndTheOptionRevisionMakesContentSta
     }
 
     ExtractorOption& points = records[0].options[0];
-    EXPECT_EQ(ExtractorEffectiveVersion(&records[0]), 0x00010001u);
-    EXPECT_EQ(ExtractorEffectiveVersion(&records[1]), 0x00010000u);
+    EXPECT_EQ(ExtractorEffectiveVersion(&records[0]), 0x00020001u);
+    EXPECT_EQ(ExtractorEffectiveVersion(&records[1]), 0x00020000u);
     ASSERT_TRUE(ChangeExtractorOption(points, int64(256)));
     EXPECT_EQ(points.revision, 2);
-    EXPECT_EQ(ExtractorEffectiveVersion(&records[0]), 0x00010002u);
-    EXPECT_EQ(ExtractorEffectiveVersion(&records[1]), 0x00010000u);
+    EXPECT_EQ(ExtractorEffectiveVersion(&records[0]), 0x00020002u);
+    EXPECT_EQ(ExtractorEffectiveVersion(&records[1]), 0x00020000u);
     EXPECT_EQ(ExtractorEffectiveVersion(&records[2]), 0x00010000u);
     ChangeExtractorOption(points, int64(512));
     points.revision = 1;

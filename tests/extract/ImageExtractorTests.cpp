@@ -346,7 +346,7 @@ TEST(ImageExtractor, Records)
         HeightOption height(256);
         EXPECT_EQ(ExtractorEffectiveVersion(&records[0]), before + 1);
     }
-    EXPECT_EQ(ExtractorEffectiveVersion(&records[1]), 0x00010000u);
+    EXPECT_EQ(ExtractorEffectiveVersion(&records[1]), 0x00020000u);
 }
 
 } // namespace
