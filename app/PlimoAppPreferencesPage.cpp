@@ -230,12 +230,11 @@ void addUserInterfaceSection(PreferencesPage& page)
     page.addChoices<int8>("Display 'Copy path/filename to clipboard' menu items: ", kNoYes,
         &p.addCopyFilenameMenuItem,
         "It is possible to display or hide 'Copy path', 'Copy file name', etc in the file context menus.");
-    page.addChoices<int8>("Display 'Open Powershell/command prompt' menu items: ", kNoYes,
-        &p.addOpenPowershellItem,
-        "It is possible to display or hide 'Open Powershell', 'Open command prompt', etc in the file context "
-        "menus.");
-    page.addChoices<int8>("Display 'Open Explorer menu' menu item: ", kNoYes, &p.addOpenExplorerMenuItem,
-        "It is possible to display or hide 'Open Explorer menu' in the file context menus.");
+    page.addChoices<int8>("Display 'Open terminal here' menu items: ", kNoYes, &p.addOpenPowershellItem,
+        "It is possible to display or hide 'Open terminal here', 'Open root terminal here'\nand, where pwsh is "
+        "installed, 'Open PowerShell here' in the file context menus.");
+    page.addChoices<int8>("Display 'Open desktop menu' menu item: ", kNoYes, &p.addOpenExplorerMenuItem,
+        "It is possible to display or hide 'Open desktop menu' in the file context menus.");
     page.addChoices<int32>("Vertical zoom all items equally:", {{"No", 0}, {"Yes", 1}}, &d.verticalZoomAllEqually,
         "When displaying file contents (images, waveform, etc)\nit is possible to make all items the same height "
         "when zooming.");

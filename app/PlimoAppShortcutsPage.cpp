@@ -50,7 +50,7 @@ const Shortcut kShortcuts[] = {
     {"Select previous file", "Up"},
     {"Select next file", "Down"},
     {"Show file properties and metadata", "Ctrl-I"},
-    {"Open Explorer menu", "Shift-right click on file"},
+    {"Open desktop menu", "Shift-right click on file"},
     {"Set tag/metadata for multiple selection", "Alt-click on tag/metadata"},
     {"Enable/disable filtering", "Ctrl-click on header"},
     {"Add/remove headers", "Alt-right click on header"},

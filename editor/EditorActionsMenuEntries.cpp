@@ -282,9 +282,9 @@ void AddShellMenuEntry(ActionsMenuBuild& build)
 {
     AddSeparator(build.menu);
     const std::vector<PString> paths = PathsOf(*build.selection);
-    AddEntry(build.menu, "Open Explorer menu",
-        "Display Explorer context menu. Certain actions (e.g. sharing files)\ncan be accessed only in Explorer at "
-        "the moment.",
+    AddEntry(build.menu, "Open desktop menu",
+        "Display a menu of the desktop's actions for the files: open them with their applications\n(xdg-open), show "
+        "them in the file manager (FileManager1) or copy their paths.",
         "Shift-right click", [paths](UIButton* button) {
             UIWindowBase* window = button->Window();
             if (window == nullptr)

@@ -1,7 +1,9 @@
 // The console entries of the file actions menu: the user's terminal in the tab's folder, or
-// in the one folder the selection holds, plainly, with PowerShell, or with a root shell
-// through sudo. The folder is the terminal's working folder and every word is its own
-// argument: nothing of the folder's name is ever read by a shell.
+// in the one folder the selection holds, with its own shell or a root shell through sudo
+// (or pkexec where sudo is missing), and the same with PowerShell where pwsh is installed.
+// The texts name the programs that run. The folder is the terminal's working folder and
+// every word is its own argument: nothing of the folder's name is ever read by a shell.
+#include <string>
 #include <vector>
 
 #include "editor/EditorActionsMenuParts.h"
@@ -13,32 +15,70 @@
 
 namespace {
 
-constexpr const char* kPowerShellFailure = "There was an error when executing PowerShell.exe";
-constexpr const char* kCommandPromptFailure = "There was an error when executing cmd.exe";
+constexpr const char* kDebianTerminal = "x-terminal-emulator";
+constexpr const char* kOneFolderNote = "in the current or selected folder\n(if there is exactly one folder selected).";
+
+enum class RootTool { None, Sudo, Pkexec };
+
+// How a root shell comes: sudo keeps the working folder; pkexec starts in root's home, so
+// env takes it back to the folder.
+RootTool rootTool()
+{
+    if (!platform::FindProgram("sudo").empty())
+        return RootTool::Sudo;
+    if (!platform::FindProgram("pkexec").empty())
+        return RootTool::Pkexec;
+    return RootTool::None;
+}
+
+const char* rootToolName(RootTool tool)
+{
+    switch (tool) {
+    case RootTool::Sudo: return "sudo";
+    case RootTool::Pkexec: return "pkexec";
+    case RootTool::None: break;
+    }
+    return "sudo or pkexec";
+}
+
+// The program file's name of the terminal that runs, or the Debian name of one.
+std::string terminalName()
+{
+    const std::string terminal = platform::FindTerminal();
+    if (terminal.empty())
+        return kDebianTerminal;
+    const size_t slash = terminal.rfind('/');
+    return slash == std::string::npos ? terminal : terminal.substr(slash + 1);
+}
 
 struct Console {
-    const char* label;
-    const char* help;
-    const char* failure;
-    std::vector<const char*> command; // what the terminal runs ("-e" and its words); none: its shell
+    PString label;
+    PString help;
+    PString failure;
+    bool root = false;
+    const char* program = nullptr; // what the terminal runs; null: its own shell
 };
 
-const Console kConsoles[] = {
-    {"Open PowerShell",
-        "Run PowerShell in the current or selected folder\n(if there is exactly one folder selected).",
-        kPowerShellFailure, {"pwsh"}},
-    {"Open PowerShell in elevated mode",
-        "Run PowerShell as an administrator in the current or selected folder\n(if there is exactly one folder "
-        "selected).",
-        kPowerShellFailure, {"sudo", "pwsh"}},
-    {"Open command prompt",
-        "Run cmd.exe in the current or selected folder\n(if there is exactly one folder selected).",
-        kCommandPromptFailure, {}},
-    {"Open command prompt in elevated mode",
-        "Run cmd.exe as an administrator in the current or selected folder\n(if there is exactly one folder "
-        "selected).",
-        kCommandPromptFailure, {"sudo", "-s"}},
-};
+std::vector<Console> consolesFor(RootTool tool, const std::string& terminal, bool withPowerShell)
+{
+    const char* through = rootToolName(tool);
+    const char* shown = terminal.c_str();
+    std::vector<Console> consoles = {
+        {"Open terminal here", PString::Format("Start %s %s", shown, kOneFolderNote),
+            PString::Format("There was an error when starting %s", shown), false, nullptr},
+        {"Open root terminal here", PString::Format("Start a root shell through %s in %s %s", through, shown, kOneFolderNote),
+            PString::Format("There was an error when starting a root shell through %s in %s", through, shown), true,
+            nullptr},
+    };
+    if (!withPowerShell)
+        return consoles;
+    consoles.push_back({"Open PowerShell here", PString::Format("Start PowerShell (pwsh) in %s %s", shown, kOneFolderNote),
+        PString::Format("There was an error when starting pwsh in %s", shown), false, "pwsh"});
+    consoles.push_back({"Open root PowerShell here",
+        PString::Format("Start PowerShell (pwsh) as root through %s in %s %s", through, shown, kOneFolderNote),
+        PString::Format("There was an error when starting pwsh through %s in %s", through, shown), true, "pwsh"});
+    return consoles;
+}
 
 // The one folder or drive of the selection; empty for none or several (a drive that is
 // also a folder counts twice).
@@ -63,7 +103,39 @@ PString consoleFolderOf(const ActionsMenuBuild& build)
     return found >= 2 ? PString() : folder;
 }
 
-status_t startConsole(const Console& console, const PString& folder)
+// The words after the terminal's "-e", each the full path of its program where one is
+// needed; empty when a program is missing. No words at all: the terminal's own shell.
+bool commandFor(const Console& console, RootTool tool, const PString& folder, std::vector<PString>& words)
+{
+    words.clear();
+    if (!console.root) {
+        if (console.program == nullptr)
+            return true;
+        const std::string program = platform::FindProgram(console.program);
+        if (program.empty())
+            return false;
+        words = {PString("-e"), PString(program)};
+        return true;
+    }
+    if (tool == RootTool::Sudo && console.program == nullptr) {
+        words = {PString("-e"), PString("sudo"), PString("-s")};
+        return true;
+    }
+    const std::string shell = platform::FindProgram(console.program != nullptr ? console.program : "bash");
+    if (shell.empty())
+        return false;
+    if (tool == RootTool::Sudo) {
+        words = {PString("-e"), PString("sudo"), PString(shell)};
+        return true;
+    }
+    const std::string env = platform::FindProgram("env");
+    if (tool != RootTool::Pkexec || env.empty())
+        return false;
+    words = {PString("-e"), PString("pkexec"), PString(env), PString("-C"), folder, PString(shell)};
+    return true;
+}
+
+status_t startConsole(const Console& console, RootTool tool, const PString& folder)
 {
     // A special list ("#drives") is no folder a program can start in.
     if (folder.IsEmpty() || folder.StartsWith("#"))
@@ -72,14 +144,9 @@ status_t startConsole(const Console& console, const PString& folder)
     if (terminal.empty())
         return P_ERROR;
     // The terminal would open and close at once on a program that is not there.
-    for (const char* word : console.command)
-        if (word[0] != '-' && platform::FindProgram(word).empty())
-            return P_ERROR;
     std::vector<PString> arguments;
-    if (!console.command.empty())
-        arguments.push_back(PString("-e"));
-    for (const char* word : console.command)
-        arguments.push_back(PString(word));
+    if (!commandFor(console, tool, folder, arguments))
+        return P_ERROR;
     return StartProcess(terminal.c_str(), arguments, folder.String());
 }
 
@@ -93,15 +160,16 @@ void AddConsoleEntries(ActionsMenuBuild& build)
     PlimoEditor* editor = build.editor;
     const PString folder = consoleFolderOf(build);
     const PString tabFolder = build.tab->folder;
-    for (const Console& console : kConsoles) {
-        AddEntry(build.menu, console.label, console.help, nullptr,
-            [editor, &console, folder, tabFolder](UIButton* button) {
+    const RootTool tool = rootTool();
+    for (const Console& console : consolesFor(tool, terminalName(), !platform::FindProgram("pwsh").empty())) {
+        AddEntry(build.menu, console.label.String(), console.help.String(), nullptr,
+            [editor, console, tool, folder, tabFolder](UIButton* button) {
                 UIWindowBase* window = button->Window();
                 if (window != nullptr)
                     window->CloseLayer(window->TopLayerId(), true, true);
-                if (startConsole(console, folder.IsEmpty() ? tabFolder : folder) != P_OK)
+                if (startConsole(console, tool, folder.IsEmpty() ? tabFolder : folder) != P_OK)
                     if (UIWindowBase* shown = editor->Window())
-                        shown->ShowInfoMessage(PString(console.failure));
+                        shown->ShowInfoMessage(console.failure);
             });
     }
 }

@@ -44,9 +44,15 @@ private:
 };
 
 // The entries after the general ones, as every folder of files shows them with the four
-// preferences on: clipboard texts for one item, the consoles and the shell's menu.
-const Strings kConsoleEntries = {"-", "Open PowerShell", "Open PowerShell in elevated mode", "Open command prompt",
-    "Open command prompt in elevated mode", "-", "Open Explorer menu"};
+// preferences on: clipboard texts for one item, the consoles (pwsh is installed) and the
+// desktop's menu.
+const Strings kConsoleEntries = {"-", "Open terminal here", "Open root terminal here", "Open PowerShell here",
+    "Open root PowerShell here", "-", "Open desktop menu"};
+
+// Menus of a machine where pwsh is installed, whatever this one has.
+struct MenuFixture : ActionsMenuFixture {
+    MenuFixture() { recordingProgram("pwsh"); }
+};
 
 Strings joined(std::initializer_list<Strings> parts)
 {
@@ -66,7 +72,7 @@ struct FolderMenuCase {
 // A folder of files and one sub-folder: the entries per selection.
 TEST(ActionsMenuTest, EntriesOfAFolderPerSelection)
 {
-    ActionsMenuFixture m;
+    MenuFixture m;
     const std::string folder = m.f.makeFolder("songs", {"a.txt", "b.txt", "c.txt"});
     fs::create_directory(folder + "/loops");
     TabSet::TabInfo* tab = m.openTab(folder, 4);
@@ -112,7 +118,7 @@ TEST(ActionsMenuTest, EntriesOfAFolderPerSelection)
 // window handles it.
 TEST(ActionsMenuTest, RightClicksOpenTheMenuOrTheShellMenu)
 {
-    ActionsMenuFixture m;
+    MenuFixture m;
     const std::string folder = m.f.makeFolder("clicks", {"a.wav", "b.wav"});
     TabSet::TabInfo* tab = m.openTab(folder, 2);
     const PPoint pressed = m.rightClickRow(tab, "b.wav");
@@ -139,7 +145,7 @@ TEST(ActionsMenuTest, RightClicksOpenTheMenuOrTheShellMenu)
 // closed folder; the drives' own menu.
 TEST(ActionsMenuTest, SpecialListsOfferNoFileOperations)
 {
-    ActionsMenuFixture m;
+    MenuFixture m;
     const std::string kept = m.f.makeFolder("kept", {"x.txt"});
     {
         PMutexLocker locker(FileListDefaultsLock());
@@ -172,7 +178,7 @@ TEST(ActionsMenuTest, SpecialListsOfferNoFileOperations)
 // no file operations.
 TEST(ActionsMenuTest, TwoSelectedDrives)
 {
-    ActionsMenuFixture m;
+    MenuFixture m;
     fs::create_directories(m.runtime + "/gvfs/smb-share:server=one,share=a");
     fs::create_directories(m.runtime + "/gvfs/smb-share:server=two,share=b");
     TabSet::TabInfo* drives = m.openTab("#drives", -1);
@@ -199,7 +205,7 @@ TEST(ActionsMenuTest, TwoSelectedDrives)
 TEST(ActionsMenuTest, ThreeNamesCopiedAsThreeLines)
 {
     RecordingClipboard clipboard;
-    ActionsMenuFixture m;
+    MenuFixture m;
     const std::string folder = m.f.makeFolder("three", {"a.txt", "b.txt", "c.txt"});
     TabSet::TabInfo* tab = m.openTab(folder, 3);
     m.select(tab, {"a.txt", "b.txt", "c.txt"});
@@ -215,7 +221,7 @@ TEST(ActionsMenuTest, ThreeNamesCopiedAsThreeLines)
 // then names the deletion and brings them back.
 TEST(ActionsMenuTest, TheFoldersOwnDeleteTrashesTheSelectedRowsOnly)
 {
-    ActionsMenuFixture m;
+    MenuFixture m;
     const std::string folder = m.f.makeFolder("own", {"a.txt", "b.txt", "c.txt"});
     TabSet::TabInfo* tab = m.openTab(folder, 3);
     m.select(tab, {"a.txt", "c.txt"});
@@ -236,7 +242,7 @@ TEST(ActionsMenuTest, TheFoldersOwnDeleteTrashesTheSelectedRowsOnly)
 // "Get info" closes the menu and opens the information window of the selection.
 TEST(ActionsMenuTest, GetInfoOpensTheInformationWindow)
 {
-    ActionsMenuFixture m;
+    MenuFixture m;
     const std::string folder = m.f.makeFolder("info", {"a.wav", "b.wav"});
     TabSet::TabInfo* tab = m.openTab(folder, 2);
     m.select(tab, {"a.wav"});

@@ -187,15 +187,15 @@ TEST_F(ActionsMenuWalk, RenameTrashAndConsoleThroughTheActionsMenu)
     fProgram.WaitForStill(fProgram.ProgramWindow());
     screenshot("actions_walk_10_back_from_the_trash");
 
-    // "Open command prompt" in the folder's menu starts the terminal there.
+    // "Open terminal here" in the folder's menu starts the terminal there, with its own shell.
     openMenu(400, 400, 410, 484, 700, 512, "the folder's actions menu");
+    screenshot("actions_walk_11_folder_menu");
     EXPECT_TRUE(fProgram.Click(495, 498));
     const std::string record = fHome + "/records/terminal";
     EXPECT_TRUE(waitForFile(record, true));
     std::ifstream started(record);
-    std::string firstLine;
-    std::getline(started, firstLine);
-    EXPECT_EQ(firstLine, "cwd=" + fSamples);
+    const std::string lines(std::istreambuf_iterator<char>(started), {});
+    EXPECT_EQ(lines, "cwd=" + fSamples + "\n");
     fProgram.WaitForStill(fProgram.ProgramWindow());
     screenshot("actions_walk_11_terminal_started");
 

@@ -1,5 +1,6 @@
 // Consoles and network drives of the file actions menu through recording programs: the
-// terminal ($TERMINAL), pwsh, sudo and gio write down their arguments and working folder.
+// terminal ($TERMINAL), pwsh, sudo, pkexec and gio write down their arguments and working
+// folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,18 +23,6 @@ using Strings = std::vector<std::string>;
 using testing_support::ScopedEnv;
 
 const char* const kStrangeFolder = "a b'; touch x; '";
-
-struct ConsoleCase {
-    const char* entry;
-    Strings arguments;
-};
-
-const std::vector<ConsoleCase> kConsoleCases = {
-    {"Open PowerShell", {"-e", "pwsh"}},
-    {"Open PowerShell in elevated mode", {"-e", "sudo", "pwsh"}},
-    {"Open command prompt", {}},
-    {"Open command prompt in elevated mode", {"-e", "sudo", "-s"}},
-};
 
 bool notified(ActionsMenuFixture& m, const std::string& text)
 {
@@ -77,6 +66,32 @@ template <class Element> UIElement* layerWith(ActionsMenuFixture& m)
     return nullptr;
 }
 
+std::string helpOf(ActionsMenuFixture& m, UIElement* menu, const std::string& label)
+{
+    UIButton* button = m.entry(menu, label);
+    return button != nullptr && button->HelpText() != nullptr ? button->HelpText() : "(no entry)";
+}
+
+// The consoles' entries of a menu, in order.
+Strings consoleEntries(ActionsMenuFixture& m, UIElement* menu)
+{
+    Strings consoles;
+    for (const std::string& label : m.labels(menu))
+        if (label.find("terminal here") != std::string::npos || label.find("PowerShell") != std::string::npos)
+            consoles.push_back(label);
+    return consoles;
+}
+
+// A folder on PATH that holds only the programs named, linked to the system's.
+std::string programsOnly(ActionsMenuFixture& m, const std::vector<std::string>& programs)
+{
+    const std::string folder = m.sandbox / "system";
+    fs::create_directories(folder);
+    for (const std::string& program : programs)
+        fs::create_symlink(fs::path("/usr/bin") / program, fs::path(folder) / program);
+    return folder;
+}
+
 struct ConsoleFixture : ActionsMenuFixture {
     ConsoleFixture()
     {
@@ -87,8 +102,14 @@ struct ConsoleFixture : ActionsMenuFixture {
     ScopedEnv terminal{"TERMINAL", sandbox / "bin/terminal"};
 };
 
+struct ConsoleCase {
+    const char* entry;
+    Strings arguments;
+};
+
 // Each console entry starts the terminal with its own words, in the one selected folder,
-// which no shell ever reads: a name full of quotes and semicolons makes nothing.
+// which no shell ever reads: a name full of quotes and semicolons makes nothing. The
+// entries and their help name the programs that run.
 TEST(ActionsMenuConsolesTest, EachEntryStartsTheTerminalInTheSelectedFolder)
 {
     ConsoleFixture m;
@@ -97,8 +118,26 @@ TEST(ActionsMenuConsolesTest, EachEntryStartsTheTerminalInTheSelectedFolder)
     fs::create_directory(strange);
     TabSet::TabInfo* tab = m.openTab(folder, 2);
     m.select(tab, {"a.txt", kStrangeFolder});
+    const std::string pwsh = m.bin + "/pwsh";
+    const std::vector<ConsoleCase> cases = {
+        {"Open terminal here", {}},
+        {"Open root terminal here", {"-e", "sudo", "-s"}},
+        {"Open PowerShell here", {"-e", pwsh}},
+        {"Open root PowerShell here", {"-e", "sudo", pwsh}},
+    };
+    UIElement* menu = m.openMenu(tab, false);
+    EXPECT_EQ(consoleEntries(m, menu), (Strings{"Open terminal here", "Open root terminal here", "Open PowerShell here",
+                                           "Open root PowerShell here"}));
+    EXPECT_EQ(helpOf(m, menu, "Open terminal here"), "Start terminal in the current or selected folder\n"
+                                                     "(if there is exactly one folder selected).");
+    EXPECT_EQ(helpOf(m, menu, "Open root terminal here"), "Start a root shell through sudo in terminal in the current "
+                                                          "or selected folder\n(if there is exactly one folder selected).");
+    EXPECT_EQ(helpOf(m, menu, "Open root PowerShell here"), "Start PowerShell (pwsh) as root through sudo in terminal "
+                                                            "in the current or selected folder\n(if there is exactly one "
+                                                            "folder selected).");
+    m.f.onLooper([&] { m.f.window->CloseAllLayers(); });
     size_t started = 0;
-    for (const ConsoleCase& c : kConsoleCases) {
+    for (const ConsoleCase& c : cases) {
         SCOPED_TRACE(c.entry);
         m.press(m.entry(m.openMenu(tab, false), c.entry));
         EXPECT_FALSE(m.menuOpen());
@@ -111,6 +150,32 @@ TEST(ActionsMenuConsolesTest, EachEntryStartsTheTerminalInTheSelectedFolder)
     EXPECT_FALSE(fs::exists(strange + "/x"));
 }
 
+// Without sudo the root shell comes through pkexec, which starts in root's home: env takes
+// it to the folder, named as one argument. Without pwsh there are no PowerShell entries.
+TEST(ActionsMenuConsolesTest, PkexecWhereSudoIsMissingAndNoPowerShellWithoutPwsh)
+{
+    ActionsMenuFixture m;
+    m.recordingProgram("terminal");
+    m.recordingProgram("pkexec");
+    ScopedEnv terminal("TERMINAL", m.bin + "/terminal");
+    ScopedEnv path("PATH", m.bin + ":" + programsOnly(m, {"env", "bash"}));
+    const std::string folder = m.f.makeFolder("root", {});
+    const std::string strange = folder + "/" + kStrangeFolder;
+    fs::create_directory(strange);
+    TabSet::TabInfo* tab = m.openTab(folder, 1);
+    m.select(tab, {kStrangeFolder});
+    UIElement* menu = m.openMenu(tab, false);
+    EXPECT_EQ(consoleEntries(m, menu), (Strings{"Open terminal here", "Open root terminal here"}));
+    EXPECT_EQ(helpOf(m, menu, "Open root terminal here"), "Start a root shell through pkexec in terminal in the "
+                                                          "current or selected folder\n(if there is exactly one folder "
+                                                          "selected).");
+    m.press(m.entry(menu, "Open root terminal here"));
+    ASSERT_TRUE(m.waitForStarts("terminal", 1));
+    const std::string system = m.sandbox / "system";
+    EXPECT_EQ(m.starts("terminal")[0], (Strings{"cwd=" + strange, "-e", "pkexec", system + "/env", "-C", strange,
+                                           system + "/bash"}));
+}
+
 // Two selected folders, or the menu of the folder itself: the terminal starts in the
 // tab's folder.
 TEST(ActionsMenuConsolesTest, TwoFoldersOrTheFolderItselfGiveTheTabsFolder)
@@ -121,15 +186,16 @@ TEST(ActionsMenuConsolesTest, TwoFoldersOrTheFolderItselfGiveTheTabsFolder)
     fs::create_directory(folder + "/other");
     TabSet::TabInfo* tab = m.openTab(folder, 2);
     m.select(tab, {"one", "other"});
-    m.press(m.entry(m.openMenu(tab, false), "Open command prompt"));
+    m.press(m.entry(m.openMenu(tab, false), "Open terminal here"));
     ASSERT_TRUE(m.waitForStarts("terminal", 1));
-    m.press(m.entry(m.openMenu(tab, true), "Open command prompt"));
+    m.press(m.entry(m.openMenu(tab, true), "Open terminal here"));
     ASSERT_TRUE(m.waitForStarts("terminal", 2));
     EXPECT_EQ(m.starts("terminal"), (std::vector<Strings>{{"cwd=" + folder}, {"cwd=" + folder}}));
 }
 
-// Without a terminal, or without pwsh, the entry's failure text; so for two drives of the
-// drives list, whose tab is no folder a program can start in.
+// Without a terminal, or without the root tool, the entry's failure text, which names what
+// was to run; so for two drives of the drives list, whose tab is no folder a program can
+// start in.
 TEST(ActionsMenuConsolesTest, NoTerminalGivesTheFailureText)
 {
     ActionsMenuFixture m;
@@ -138,22 +204,22 @@ TEST(ActionsMenuConsolesTest, NoTerminalGivesTheFailureText)
     ScopedEnv onlyOurs("PATH", m.bin);
     const std::string folder = m.f.makeFolder("none", {"a.txt"});
     TabSet::TabInfo* tab = m.openTab(folder, 1);
-    m.press(m.entry(m.openMenu(tab, true), "Open command prompt"));
-    EXPECT_TRUE(notified(m, "There was an error when executing cmd.exe"));
+    m.press(m.entry(m.openMenu(tab, true), "Open terminal here"));
+    EXPECT_TRUE(notified(m, "There was an error when starting x-terminal-emulator"));
 
     m.recordingProgram("terminal");
     ScopedEnv terminal("TERMINAL", m.bin + "/terminal");
-    m.press(m.entry(m.openMenu(tab, true), "Open PowerShell"));
-    EXPECT_TRUE(notified(m, "There was an error when executing PowerShell.exe"));
+    m.press(m.entry(m.openMenu(tab, true), "Open root terminal here"));
+    EXPECT_TRUE(notified(m, "There was an error when starting a root shell through sudo or pkexec in terminal"));
 
     TabSet::TabInfo* drives = m.openTab("#drives", -1);
     ASSERT_TRUE(WaitUntil([&] { return m.f.rowNames(drives).size() >= 2; }));
     m.select(drives, {"smb-share:server=a,share=x", "smb-share:server=b,share=y"});
     m.f.onLooper([&] { m.f.window->CloseAllLayers(); });
-    m.press(m.entry(m.openMenu(drives, false), "Open command prompt"));
+    m.press(m.entry(m.openMenu(drives, false), "Open terminal here"));
     EXPECT_TRUE(WaitUntil([&] {
         const Strings texts = m.f.notifications();
-        return std::count(texts.begin(), texts.end(), "There was an error when executing cmd.exe") >= 1
+        return std::count(texts.begin(), texts.end(), "There was an error when starting terminal") >= 1
             && !m.menuOpen();
     }));
     EXPECT_TRUE(m.starts("terminal").empty());

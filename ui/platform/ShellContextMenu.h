@@ -1,6 +1,6 @@
 // The context menu of files that the desktop offers for a selection: opening each file
 // with the desktop's program for it and copying the paths. It stands where the system's
-// own menu of files would open (Shift with a right click, "Open Explorer menu").
+// own menu of files would open (Shift with a right click, "Open desktop menu").
 #pragma once
 
 #include <string>
