@@ -8,13 +8,15 @@
 const std::array<FolderSectionInfo, 7>& FolderSections()
 {
     static const std::array<FolderSectionInfo, 7> sections = {{
-        {"General items", kSectionGeneralItems, &FileHeaders::AddDefaultGeneralColumns, false},
-        {"Folders", kSectionFolders, &FileHeaders::AddDefaultFolderColumns, false},
-        {"Windows special folders", kSectionSpecialFolders, &FileHeaders::AddDefaultSystemFolderColumns, true},
-        {"Last closed folders", kSectionLastClosed, &FileHeaders::AddDefaultLastClosedColumns, true},
-        {"Mounted drives", kSectionMountedDrives, &FileHeaders::AddDefaultDriveColumns, true},
-        {"Recycle bin items", kSectionRecycleBin, &FileHeaders::AddDefaultRecycleBinColumns, false},
-        {"Favourite folders", kSectionFavourites, &FileHeaders::AddDefaultFavouriteColumns, true},
+        {"General items", "General items", kSectionGeneralItems, &FileHeaders::AddDefaultGeneralColumns, false},
+        {"Folders", "Folders", kSectionFolders, &FileHeaders::AddDefaultFolderColumns, false},
+        {"Windows special folders", "Standard folders", kSectionSpecialFolders,
+            &FileHeaders::AddDefaultSystemFolderColumns, true},
+        {"Last closed folders", "Last closed folders", kSectionLastClosed, &FileHeaders::AddDefaultLastClosedColumns,
+            true},
+        {"Mounted drives", "Mounted drives", kSectionMountedDrives, &FileHeaders::AddDefaultDriveColumns, true},
+        {"Recycle bin items", "Trash items", kSectionRecycleBin, &FileHeaders::AddDefaultRecycleBinColumns, false},
+        {"Favourite folders", "Favourite folders", kSectionFavourites, &FileHeaders::AddDefaultFavouriteColumns, true},
     }};
     return sections;
 }
@@ -33,4 +35,10 @@ const FolderSectionInfo* FindFolderSection(const char* name)
 bool IsFolderSectionName(const char* name)
 {
     return FindFolderSection(name) != nullptr;
+}
+
+const char* ShownPresetName(const char* name)
+{
+    const FolderSectionInfo* section = FindFolderSection(name);
+    return section != nullptr ? section->shownName : name;
 }

@@ -88,7 +88,7 @@ const KnownFolderRow kRows[kKnownFolderCount] = {
     {"Recent", "Recent Items"},
     {"RecordedCalls", "Recorded Calls"},
     {"RecordedTVLibrary", "Recorded TV"},
-    {"RecycleBinFolder", "Recycle Bin"},
+    {"RecycleBinFolder", "Trash"},
     {"ResourceDir", "Resources"},
     {"RetailDemo", "Retail Demo"},
     {"Ringtones", "Ringtones"},

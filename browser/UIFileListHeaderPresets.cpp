@@ -73,7 +73,7 @@ std::vector<Preset> listedPresets()
 
 UIButton* newPresetButton(UIFileListHeader* header, const Preset& preset)
 {
-    const PString name = RichText::Escape(preset->name.String());
+    const PString name = RichText::Escape(ShownPresetName(preset->name.String()));
     auto* button = new UIButton(name.String(), [header, preset](UIButton* clicked) {
         UIWindowLocker locker(clicked->Window(), false);
         header->ApplyPreset(preset.get());
@@ -225,7 +225,7 @@ void fillSaveAs(UIFileListHeader* header, UIMenuField* saveAs, UIElement* panel,
     menu->RemoveAllItems();
     const std::vector<Preset> presets = listedPresets();
     auto addItem = [header, saveAs, menu](const PString& name) {
-        menu->AddItem(new UIMenuItem(name.String(), [header, saveAs, name](UIMenuItem*) {
+        menu->AddItem(new UIMenuItem(ShownPresetName(name.String()), [header, saveAs, name](UIMenuItem*) {
             if (storeTabColumns(header, name))
                 ClosePanelOf(saveAs);
         }));

@@ -244,7 +244,7 @@ void AddFileOperationEntries(ActionsMenuBuild& build)
         });
     paste->SetEnabled(!operations->ClipboardIsEmpty());
     if (withItems) {
-        AddEntry(menu, "Delete", "Insert selected files to the recycle bin", "Del", [=](UIButton* button) {
+        AddEntry(menu, "Delete", "Move selected files to the Trash", "Del", [=](UIButton* button) {
             std::unique_ptr<TObjectList<FilenameAndInfo*>> operands = operandsOf(editor, tab, selection, folderItself);
             CloseMenuOf(button);
             if (!operands->IsEmpty())

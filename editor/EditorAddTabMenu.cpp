@@ -20,10 +20,10 @@ struct NewTabEntry {
 const NewTabEntry kNewTabEntries[] = {
     {"['docu'] ", nullptr, "Open user documents folder"},
     {"['hdsk'] ", "#drives", "Open the list of mounted local and network drives"},
-    {"['dele'] ", "#trash", "Open recycle bin"},
+    {"['dele'] ", "#trash", "Open the Trash"},
     {"['hear'] ", "#favourite", "Open list of your favourite folders"},
     {"['hist'] ", "#lastclosed", "Open list of last closed tabs"},
-    {"['Wind'] ", "#system", "Open list of special folders in Windows, like 'Documents' or 'AppData'"},
+    {"['Wind'] ", "#system", "Open list of standard folders, like 'Documents', 'Music' or 'Downloads'"},
 };
 
 } // namespace

@@ -111,12 +111,12 @@ void restoreAll(PlimoEditor* editor)
     reportUnrestored(editor, failed);
 }
 
-// The shell asked before it emptied a bin; the trashes here do not, so the window asks.
+// The trash folders are emptied without a question of their own, so the window asks.
 bool confirmEmptying(UIButton* button, int64 count)
 {
     UIWindowBase* window = button->Window();
     return window != nullptr
-        && window->AskOkCancel("Empty Recycle Bin",
+        && window->AskOkCancel("Empty Trash",
                PString::Format("Permanently delete %ld item(s)? This cannot be undone.", long(count)).String())
         == 0;
 }
@@ -158,7 +158,7 @@ void AddRecycleBinSection(ActionsMenuBuild& build)
         const std::vector<TrashItem> items = trashItemsOf(build);
         const bool several = build.Count() >= 2;
         const PString restore = several ? PString::Format("Restore %d files", int(build.Count())) : PString("Restore");
-        AddEntry(menu, restore.String(), "Restore file(s) from the Recycle Bin", nullptr,
+        AddEntry(menu, restore.String(), "Restore file(s) from the Trash", nullptr,
             [editor, tab, items](UIButton* button) {
                 CloseMenuOf(button);
                 restoreItems(editor, items);
@@ -166,7 +166,7 @@ void AddRecycleBinSection(ActionsMenuBuild& build)
             });
         const PString remove = several ? PString::Format("Delete %d files", int(build.Count())) : PString("Delete");
         AddEntry(menu, remove.String(),
-            "Delete file(s) permanently from the Recycle Bin.\n\nNote: this operation cannot be undone!", nullptr,
+            "Delete file(s) permanently from the Trash.\n\nNote: this operation cannot be undone!", nullptr,
             [editor, tab, items](UIButton* button) {
                 CloseMenuOf(button);
                 for (const TrashItem& item : items)
@@ -179,13 +179,13 @@ void AddRecycleBinSection(ActionsMenuBuild& build)
     int64 size = 0;
     QueryRecycleBin(nullptr, count, size);
     if (count == 0) {
-        UIButton* empty = AddEntry(menu, "Recycle Bin is empty!", "There is nothing to do", nullptr, nullptr);
+        UIButton* empty = AddEntry(menu, "Trash is empty!", "There is nothing to do", nullptr, nullptr);
         empty->SetEnabled(false);
         return;
     }
     addEmptyEntry(build,
-        PString::Format("Empty Recycle Bin (%ld file%s, %s)", long(count), pluralOf(count), sizeText(size).String()),
-        "Empty Recycle Bin for all drives\n\nNote: this operation cannot be undone!", PString(), count);
+        PString::Format("Empty Trash (%ld file%s, %s)", long(count), pluralOf(count), sizeText(size).String()),
+        "Empty the Trash of all drives\n\nNote: this operation cannot be undone!", PString(), count);
     TArray<PString> roots;
     GetRecycleBinDrives(roots);
     if (roots.Count() >= 2) {
@@ -194,12 +194,12 @@ void AddRecycleBinSection(ActionsMenuBuild& build)
             int64 rootSize = 0;
             QueryRecycleBin(root.String(), rootCount, rootSize);
             addEmptyEntry(build,
-                PString::Format("Empty Recycle Bin for %s (%ld file%s, %s)", RichText::Escape(root.String()).String(),
+                PString::Format("Empty Trash on %s (%ld file%s, %s)", RichText::Escape(root.String()).String(),
                     long(rootCount), pluralOf(rootCount), sizeText(rootSize).String()),
-                "Empty Recycle Bin for a single drive\n\nNote: this operation cannot be undone!", root, rootCount);
+                "Empty the Trash of this drive only\n\nNote: this operation cannot be undone!", root, rootCount);
         }
     }
-    AddEntry(menu, "Restore all files", "Restore all files from the Recycle Bin", nullptr, [editor, tab](UIButton* button) {
+    AddEntry(menu, "Restore all files", "Restore all files from the Trash", nullptr, [editor, tab](UIButton* button) {
         CloseMenuOf(button);
         restoreAll(editor);
         relist(editor, tab);

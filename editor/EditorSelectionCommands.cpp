@@ -48,7 +48,7 @@ void PlimoEditor::DeleteSelection(TabSet::TabInfo* tab)
         return;
     // Moves into the trash are renames: nothing to measure in advance.
     const TList<PString*> unmeasured;
-    runFileOperation("Moving to the Recycle Bin", unmeasured, [operations, &paths] { operations->Delete(paths); });
+    runFileOperation("Moving to the Trash", unmeasured, [operations, &paths] { operations->Delete(paths); });
 }
 
 void PlimoEditor::CopySelection(TabSet::TabInfo* tab)

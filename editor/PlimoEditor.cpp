@@ -39,9 +39,9 @@ constexpr SpecialName kSpecialNames[] = {
     {"#settings", kSettingsTab, "Settings"},
     {"#drives", kDrivesTab, "Mounted Drives"},
     {"#favourite", kFavouritesTab, "Favourites"},
-    {"#trash", kTrashTab, "Recycle Bin"},
+    {"#trash", kTrashTab, "Trash"},
     {"#lastclosed", kLastClosedTab, "Last Closed Tabs"},
-    {"#system", kSystemTab, "Windows Special Folders"},
+    {"#system", kSystemTab, "Standard Folders"},
     {"#search", kSearchTab, "File search"},
 };
 

@@ -63,9 +63,9 @@ enum SpecialTab : uintptr_t {
     kSettingsTab = 1,   // "#settings", "Settings"
     kDrivesTab = 2,     // "#drives", "Mounted Drives"
     kFavouritesTab = 3, // "#favourite", "Favourites"
-    kTrashTab = 4,      // "#trash", "Recycle Bin"
+    kTrashTab = 4,      // "#trash", "Trash"
     kLastClosedTab = 5, // "#lastclosed", "Last Closed Tabs"
-    kSystemTab = 6,     // "#system", "Windows Special Folders"
+    kSystemTab = 6,     // "#system", "Standard Folders"
     kSearchTab = 7,     // "#search", "File search"
 };
 

@@ -125,13 +125,13 @@ TEST_F(PresetsPanel, RowsListUserPresetsFirstAndMoveIntoAListPastTen)
         ColumnPanelFixture f;
         UIElement* panel = f.place(f.header->PrepareColumnsMenu());
         EXPECT_EQ(presetRows(panel), (Names{"Drums", "Mine", "Zeta", "Folders", "General items", "Mounted drives",
-            "Recycle bin items", "Windows special folders"}));
+            "Trash items", "Standard folders"}));
         EXPECT_EQ(removeButtons(panel), 3);
         EXPECT_EQ(panel->FindIf([](UIElement* e) { return dynamic_cast<UIList*>(e) != nullptr; }), nullptr);
         Choose(f.window, PopUps(panel).at(0), -1);
         EXPECT_EQ(f.window->shown, (std::vector<std::string>{"Drums", "Mine", "Zeta", "-", "Favourite folders",
-            "Folders", "General items", "Last closed folders", "Mounted drives", "Recycle bin items",
-            "Windows special folders", "-", "New columns preset..."}));
+            "Folders", "General items", "Last closed folders", "Mounted drives", "Trash items",
+            "Standard folders", "-", "New columns preset..."}));
 
         app.StoreFolderSettings("Eleventh", presetOf("Eleventh", {FileHeaders::kName}));
         panel = f.place(f.header->PrepareColumnsMenu());
@@ -194,6 +194,13 @@ TEST_F(PresetsPanel, SavingNamesTheTabsColumnsAndRefusesBadNames)
         EXPECT_STREQ(f.settings->name.String(), "Drums");
         EXPECT_EQ(app.CopyFolderSettings("Drums")->headers.CountHeaders(), 2);
         EXPECT_FALSE(f.window->HasLayer(firstPanel));
+
+        // A section shows its own text ("Standard folders", the ninth item) and is stored
+        // under the name every version stored it by.
+        f.header->MenuButton()->Invoke(1);
+        Choose(f.window, PopUps(topPanel(f.window)).at(0), 8);
+        EXPECT_STREQ(f.settings->name.String(), "Windows special folders");
+        EXPECT_EQ(app.CopyFolderSettings("Windows special folders")->headers.CountHeaders(), 2);
 
         f.header->MenuButton()->Invoke(1);
         panel = topPanel(f.window);

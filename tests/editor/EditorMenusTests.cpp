@@ -267,10 +267,10 @@ TEST(EditorAddTabMenuTest, EachEntryOpensItsTab)
     };
     const Case cases[] = {
         {"['hdsk'] Mounted Drives", "#drives"},
-        {"['dele'] Recycle Bin", "#trash"},
+        {"['dele'] Trash", "#trash"},
         {"['hear'] Favourites", "#favourite"},
         {"['hist'] Last Closed Tabs", "#lastclosed"},
-        {"['Wind'] Windows Special Folders", "#system"},
+        {"['Wind'] Standard Folders", "#system"},
     };
     PrivateDataRoot root;
     EditorWindowFixture f;

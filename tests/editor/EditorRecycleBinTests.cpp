@@ -93,7 +93,7 @@ TEST(ActionsMenuRecycleBinTest, EntriesWithAndWithoutItems)
 {
     TrashFixture m;
     TabSet::TabInfo* trash = m.openTrash(0);
-    EXPECT_EQ(m.labels(m.openMenu(trash, true)), Strings{"Recycle Bin is empty! (off)"});
+    EXPECT_EQ(m.labels(m.openMenu(trash, true)), Strings{"Trash is empty! (off)"});
     m.f.onLooper([&] { m.f.window->CloseAllLayers(); });
 
     const std::string folder = m.f.makeFolder("bin", {"a.wav", "b.wav"});
@@ -102,7 +102,7 @@ TEST(ActionsMenuRecycleBinTest, EntriesWithAndWithoutItems)
     ASSERT_EQ(m.f.rowNames(trash).size(), 2u);
     const Strings bare = m.labels(m.openMenu(trash, true));
     ASSERT_EQ(bare.size(), 2u);
-    EXPECT_EQ(bare[0].rfind("Empty Recycle Bin (2 files, ", 0), 0u) << bare[0];
+    EXPECT_EQ(bare[0].rfind("Empty Trash (2 files, ", 0), 0u) << bare[0];
     EXPECT_EQ(bare[1], "Restore all files");
     m.f.onLooper([&] { m.f.window->CloseAllLayers(); });
     m.selectRows(trash, {0});
@@ -223,9 +223,9 @@ TEST(ActionsMenuRecycleBinTest, TrashesOnTwoVolumes)
     m.f.onLooper([&] { m.f.window->CloseAllLayers(); });
     umount2(volume.c_str(), MNT_DETACH);
     ASSERT_EQ(entries.size(), 4u);
-    EXPECT_EQ(entries[0].rfind("Empty Recycle Bin (2 files, ", 0), 0u) << entries[0];
-    EXPECT_EQ(entries[1].rfind("Empty Recycle Bin for ", 0), 0u) << entries[1];
-    EXPECT_EQ(entries[2].rfind("Empty Recycle Bin for ", 0), 0u) << entries[2];
+    EXPECT_EQ(entries[0].rfind("Empty Trash (2 files, ", 0), 0u) << entries[0];
+    EXPECT_EQ(entries[1].rfind("Empty Trash on ", 0), 0u) << entries[1];
+    EXPECT_EQ(entries[2].rfind("Empty Trash on ", 0), 0u) << entries[2];
     EXPECT_TRUE(entries[1].find(volume + " (1 file, ") != std::string::npos
         || entries[2].find(volume + " (1 file, ") != std::string::npos);
     EXPECT_EQ(entries[3], "Restore all files");

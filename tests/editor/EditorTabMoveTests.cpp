@@ -84,7 +84,7 @@ TEST(EditorTabMoveTest, AMovedTabHoldsItsFolderCacheOnceInItsNewWindow)
     } cases[] = {
         {"a", nullptr},
         {"#drives", "Mounted Drives"},
-        {"#trash", "Recycle Bin"},
+        {"#trash", "Trash"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.folder);

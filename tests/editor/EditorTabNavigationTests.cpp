@@ -139,7 +139,7 @@ TEST(EditorTabNavigationTest, NewTabsOpenFoldersAndSpecialLists)
         {share, nullptr, nullptr, false, "The network folder is not available!"},
         {a + "/", a.c_str(), a.c_str(), true, nullptr},
         {"/", "/", "/", false, nullptr},
-        {"#trash", "#trash", "Recycle Bin", false, nullptr},
+        {"#trash", "#trash", "Trash", false, nullptr},
         {"#drives", "#drives", "Mounted Drives", false, nullptr},
         {"#lastclosed", "#lastclosed", "Last Closed Tabs", false, nullptr},
         {missing, nullptr, nullptr, false, "The folder is not available!"},

@@ -61,7 +61,7 @@ TEST(EditorWindowTest, RestoredTabsLeaveOutFoldersGoneAndNamesNotShown)
     f.open();
 
     EXPECT_EQ(f.tabFolders(), (Strings{a, c, "#drives", "#trash"}));
-    EXPECT_EQ(f.stripTitles(), (Strings{a, c, "Mounted Drives", "Recycle Bin"}));
+    EXPECT_EQ(f.stripTitles(), (Strings{a, c, "Mounted Drives", "Trash"}));
     // The current tab stays on the same folder: the tabs before it that went count.
     EXPECT_EQ(f.editor->tabStrip->CurrentTab(), 1);
     EXPECT_EQ(f.editor->CurrentTabInfo(), f.tab(1));

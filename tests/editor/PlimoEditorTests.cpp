@@ -27,9 +27,9 @@ TEST(PlimoEditorTest, SpecialTabsHaveTheirMarkersAndTitles)
         {"#settings", 1, "Settings"},
         {"#drives", 2, "Mounted Drives"},
         {"#favourite", 3, "Favourites"},
-        {"#trash", 4, "Recycle Bin"},
+        {"#trash", 4, "Trash"},
         {"#lastclosed", 5, "Last Closed Tabs"},
-        {"#system", 6, "Windows Special Folders"},
+        {"#system", 6, "Standard Folders"},
         {"#search", 7, "File search"},
     };
     for (const Case& c : cases) {
