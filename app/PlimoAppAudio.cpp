@@ -11,6 +11,7 @@
 #include "audio/devices/AudioMixer.h"
 #include "audio/devices/AudioRenderer.h"
 #include "audio/devices/AudioRingBuffer.h"
+#include "audio/devices/HostApiTexts.h"
 #include "audio/midi/SoundfontSynth.h"
 #include "core/AsyncJob.h"
 #include "core/PThread.h"
@@ -119,7 +120,7 @@ void PlimoApp::SetAudioDevice()
         != 0) {
         PString text = PString::Format(
             "Could not set '%s' audio device '%s'. Please select a working device.\n",
-            hostApi.String(), reportedDevice.String());
+            ShownHostApiName(hostApi.String()), reportedDevice.String());
         ShowMessageBox(MessageBoxIcon::Warning, MessageBoxButtons::Ok, "Audio error", text.String());
         return;
     }

@@ -8,6 +8,7 @@
 #include "app/SettingsPageParts.h"
 #include "audio/devices/ASIOControl.h"
 #include "audio/devices/AudioRenderer.h"
+#include "audio/devices/HostApiTexts.h"
 #include "core/PMessage.h"
 #include "draw/FontManager.h"
 #include "ui/values/UISliderControl.h"
@@ -141,7 +142,7 @@ UIElement* PlimoApp::PrepareAudioSettings()
     const PMessage panelMessage(kAsioPanel);
     page.asioPanel->SetMessage(&panelMessage);
     page.asioPanel->SetHelpText("Open ASIO control panel for the currently selected device.");
-    page.api = rows.addPopUp("Audio API:", "Select audio API. ASIO is recommended\nfor minimum latency.",
+    page.api = rows.addPopUp("Audio API:", HostApiChoiceHelp(),
         [this](UIMenuField*, UIMenuItem* item) {
             if (IsAudioEngineRunning() || item == nullptr || fRenderer == nullptr)
                 return;
@@ -177,7 +178,7 @@ UIElement* PlimoApp::PrepareAudioSettings()
     page.bufferSize = rows.addPopUp("Preferred buffer size:",
         "Select audio buffer size expressed in milliseconds.\nThis is the latency requested from the audio "
         "hardware.\nThe actual latency may be different.\nNote that too low buffer sizes may sound bad,\nin this "
-        "case increase the buffer size.\nDo not select less than 30 msec for DirectSound or MME.",
+        "case increase the buffer size.\n'SDL2, fixed 10 ms buffer' does not take it.",
         [this](UIMenuField*, UIMenuItem* item) {
             if (item != nullptr && item->Message() != nullptr)
                 fPreferences.millisecs = messageInt(item, "fpb");
@@ -232,7 +233,8 @@ UIElement* PlimoApp::PrepareAudioSettings()
             PMessage message(kHostApiChoice);
             message.AddInt32("ID", i);
             message.AddString("Name", name != nullptr ? name : "");
-            UIMenuItem* item = menu->AddItem(new UIMenuItem(name != nullptr ? name : "", &message));
+            // The item shows what the host does here; its message keeps the stored name.
+            UIMenuItem* item = menu->AddItem(new UIMenuItem(name != nullptr ? ShownHostApiName(name) : "", &message));
             if (fPreferences.hostapi == (name != nullptr ? name : "")) {
                 item->SetMarked(true);
                 chosen = i;

@@ -24,7 +24,7 @@ void warn(const char* title, const char* text)
 const char* wasapiMessage(int32 status)
 {
     switch (status) {
-    case -1: return "WASAPI device initialization failed.\n";
+    case -1: return "The audio device could not be opened through SDL2.\n";
     case -10:
         return "Exclusive mode not allowed. Please enable exclusive mode for this device in Control Panel / "
                "Sounds / Playback / <device> / Properties / Advanced  ([X] Allow applications to take "
@@ -261,7 +261,7 @@ int32 AudioRenderer::setMMEDevice(const char* deviceName, int32 sampleRate, int3
     if (result < 0) {
         char text[512];
         std::snprintf(text, sizeof(text), "Failed to initialize audio device '%s'", deviceName);
-        warn("MME Error", text);
+        warn("Audio error", text);
         fActive.store(false);
         setSampleRate(sampleRate > 0 ? sampleRate : 48000);
         fBlockFrames.store(0);
@@ -287,7 +287,7 @@ int32 AudioRenderer::setWASAPIDevice(const char* deviceName, int32 sampleRate, i
     const int32 id = shared ? kHostApiWASAPIShared : kHostApiWASAPIExclusive;
     WASAPIDevice* device = fWASAPI->Device();
     if (device == nullptr || !device->HasClient()) {
-        warn("WASAPI Error", "WASAPI device initialization failed.\n");
+        warn("Audio error", "The audio device could not be opened through SDL2.\n");
         fHostApiId.store(id);
         fActive.store(false);
         setSampleRate(48000);
@@ -295,7 +295,7 @@ int32 AudioRenderer::setWASAPIDevice(const char* deviceName, int32 sampleRate, i
         return -1;
     }
     if (const char* message = wasapiMessage(device->Status()))
-        warn("WASAPI Error", message);
+        warn("Audio error", message);
     const int32 rate = fWASAPI->RequestedFormat().sampleRate;
     setSampleRate(rate > 0 ? rate : 48000);
     fBlockFrames.store(int32(device->BufferFrames()));

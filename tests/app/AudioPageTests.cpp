@@ -100,7 +100,7 @@ TEST_F(AppRuns, AudioPageFollowsTheEngineOnTheDiskDriver)
         UIMenuField* rate = popUp(*page, "Sample rate:");
         UIButton* engine = page->button("Start audio engine!");
         ASSERT_TRUE(api != nullptr && device != nullptr && buffer != nullptr && rate != nullptr && engine != nullptr);
-        EXPECT_STREQ(api->Label(), "Windows MME");
+        EXPECT_STREQ(api->Label(), "SDL2, buffer in 256-frame steps");
         EXPECT_TRUE(page->button("Test audio (440 Hz sine wave @ -6 dB)") != nullptr);
         EXPECT_FALSE(page->button("Test audio (440 Hz sine wave @ -6 dB)")->IsEnabled());
         EXPECT_STREQ(actualSize(*page)->Text(), "-");
@@ -151,7 +151,7 @@ TEST_F(AppRuns, AudioPageFollowsTheEngineOnTheDiskDriver)
         app.Preferences().hostapi.SetTo("WASAPI Shared Mode");
         SettingsPageFixture shared(app, app.PrepareAudioSettings());
         UIMenuField* sharedBuffer = popUp(shared, "Preferred buffer size:");
-        if (std::string(popUp(shared, "Audio API:")->Label()) == "WASAPI Shared Mode")
+        if (std::string(popUp(shared, "Audio API:")->Label()) == "SDL2, fixed 10 ms buffer")
             EXPECT_FALSE(sharedBuffer->IsEnabled());
         else
             EXPECT_TRUE(sharedBuffer->IsEnabled());

@@ -233,7 +233,7 @@ TEST_F(AppRuns, EngineFollowsTheDevicesRateAndReportsAFailingDevice)
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back().title, "Audio error");
         EXPECT_EQ(shown.back().icon, MessageBoxIcon::Warning);
-        EXPECT_EQ(shown.back().text.rfind("Could not set 'Windows MME' audio device '", 0), 0u) << shown.back().text;
+        EXPECT_EQ(shown.back().text.rfind("Could not set 'SDL2, buffer in 256-frame steps' audio device '", 0), 0u) << shown.back().text;
         EXPECT_NE(shown.back().text.find("'. Please select a working device.\n"), std::string::npos);
         ASSERT_TRUE(SoundfontSynth::HasInstance());
         SoundfontSynth* synth = SoundfontSynth::Instance(1, false, false, nullptr, 1);

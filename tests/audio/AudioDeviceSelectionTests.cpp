@@ -80,7 +80,7 @@ TEST_F(AudioDeviceSelectionTest, MMEDeviceSearchAndRateProbe)
     ASSERT_TRUE(bed.boxes.Boxes().empty());
     EXPECT_EQ(bed.renderer->SetDevice("Windows MME", "Nope", 0, 10, 0, false, &name), -1);
     ASSERT_EQ(bed.boxes.Boxes().size(), 1u);
-    EXPECT_EQ(bed.boxes.Boxes()[0].title, "MME Error");
+    EXPECT_EQ(bed.boxes.Boxes()[0].title, "Audio error");
     EXPECT_EQ(bed.boxes.Boxes()[0].text, "Failed to initialize audio device 'Nope'");
     EXPECT_EQ(bed.boxes.Boxes()[0].icon, MessageBoxIcon::Warning);
     EXPECT_FALSE(bed.renderer->IsActive());
@@ -126,7 +126,7 @@ TEST_F(AudioDeviceSelectionTest, WASAPIStatusesBecomeMessages)
         "Playback / <device> / Properties / Advanced  ([X] Allow applications to take exclusive control of this device)\n";
     const std::vector<Case> cases = {
         {"WASAPI Shared Mode", AudioStreamStatus::Ok, 0, nullptr, true},
-        {"WASAPI Shared Mode", AudioStreamStatus::Failed, 0, "WASAPI device initialization failed.\n", true},
+        {"WASAPI Shared Mode", AudioStreamStatus::Failed, 0, "The audio device could not be opened through SDL2.\n", true},
         {"WASAPI Exclusive Mode", AudioStreamStatus::ExclusiveRefused, 0, exclusiveText, true},
         {"WASAPI Exclusive Mode", AudioStreamStatus::DeviceInUse, 0, "Exclusive mode not allowed. Device is already in use.\n", true},
         {"WASAPI Shared Mode", AudioStreamStatus::BufferError, 0, "WASAPI buffer error.\n", true},
@@ -143,7 +143,7 @@ TEST_F(AudioDeviceSelectionTest, WASAPIStatusesBecomeMessages)
             EXPECT_EQ(boxes.size(), before);
         } else {
             ASSERT_EQ(boxes.size(), before + 1);
-            EXPECT_EQ(boxes.back().title, "WASAPI Error");
+            EXPECT_EQ(boxes.back().title, "Audio error");
             EXPECT_EQ(boxes.back().text, c.message);
         }
         EXPECT_EQ(bed.renderer->IsActive(), c.active);
@@ -160,7 +160,7 @@ TEST_F(AudioDeviceSelectionTest, WASAPIStatusesBecomeMessages)
 
     // No entry of the name: no client at all.
     EXPECT_EQ(bed.renderer->SetDevice("WASAPI Shared Mode", "Nothing", 44100, 5, 0, false, nullptr), -1);
-    EXPECT_EQ(bed.boxes.Boxes().back().text, "WASAPI device initialization failed.\n");
+    EXPECT_EQ(bed.boxes.Boxes().back().text, "The audio device could not be opened through SDL2.\n");
     EXPECT_FALSE(bed.renderer->IsActive());
     EXPECT_EQ(bed.renderer->SampleRate(), 48000);
     EXPECT_EQ(bed.renderer->HostApiId(), kHostApiWASAPIShared);
