@@ -244,8 +244,9 @@ UIElement* PlimoApp::PrepareEditActionElement(FileAction* action)
             &action->label)));
 
     controls->command = newTextField(action->command,
-        "The executable to run, or one of standard Windows verbs: [b]open[/b], [b]edit[/b] or [b]print[/b]\nWhen "
-        "using Windows verbs, the 'run as elevated' and 'edit command line' options are ignored.",
+        "The executable to run, or one of the desktop's verbs: [b]open[/b], [b]edit[/b] or [b]print[/b]\nEach opens "
+        "the file with the desktop's application for its kind (xdg-open FILE);\nwith these verbs the 'run as "
+        "elevated' option is ignored.",
         &action->command);
     UIElement* program = newGroup(1);
     program->AddChild(newIconButton('fold', kExecutableHelp, 1.0f,

@@ -262,18 +262,18 @@ void pressVerb(const VerbEntry& verb, UIButton* button)
         editVerb(verb, button);
 }
 
-UIElement* verbEntry(const VerbEntry& verb, bool windowsOpen, int32 count)
+UIElement* verbEntry(const VerbEntry& verb, bool desktopOpen, int32 count)
 {
     PString help;
-    if (windowsOpen)
-        help = "Open (Windows verb)";
+    if (desktopOpen)
+        help = "Open with the desktop's application for this kind of file (xdg-open)";
     else if (count == 1)
         help = PString::Format("%s\nRight-click to edit the verb.", verb.label.String());
     else
         help = verb.label;
     UIButton* button = actions_menu::MakeEntry(RichText::Escape(verb.label.String()).String(), help.String(), nullptr,
         [verb](UIButton* pressed) { pressVerb(verb, pressed); });
-    if (count != 1 || windowsOpen)
+    if (count != 1 || desktopOpen)
         return button;
     auto* group = new UIElement(1, "verb", 0, 0);
     group->SetSpacing(0);
@@ -320,8 +320,8 @@ void CollectVerbs(ActionsMenuBuild& build)
 
 void AddVerbSection(ActionsMenuBuild& build)
 {
-    const bool windowsOpen = !build.openHandled;
-    if (windowsOpen)
+    const bool desktopOpen = !build.openHandled;
+    if (desktopOpen)
         build.verbs.push_back(PString("Open"));
     const bool addVerbEntry = build.editor->Services().Preferences().addVerbMenuItem != 0 && build.Count() == 1;
     if (build.verbs.empty() && !addVerbEntry)
@@ -332,7 +332,7 @@ void AddVerbSection(ActionsMenuBuild& build)
         if (label.StartsWith("#") || label.StartsWith("Drop"))
             continue;
         verb.label = label;
-        build.menu->AddChild(verbEntry(verb, windowsOpen && label.EqualsIgnoreCase(PString("Open")), build.Count()));
+        build.menu->AddChild(verbEntry(verb, desktopOpen && label.EqualsIgnoreCase(PString("Open")), build.Count()));
     }
     if (!addVerbEntry)
         return;

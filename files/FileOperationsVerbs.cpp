@@ -15,6 +15,7 @@
 #include "files/FolderCache.h"
 #include "files/ProcessStarts.h"
 #include "files/VerbCommandLine.h"
+#include "platform/MimeTypes.h"
 
 // One selected file and the action its types give the label. The action is a copy: the
 // types may change while programs start; the pointer only tells actions apart.
@@ -25,6 +26,23 @@ struct FileOperationsHandler::VerbTarget {
 };
 
 namespace {
+
+// Why the desktop opened nothing for a file, and how the user sets an application for its
+// kind of file: the type the desktop looks up is the MIME type of its name.
+PString noApplicationText(const PString& path)
+{
+    const std::string type = platform::MimeTypeForFileName(path.LeafName().String());
+    const char* setOne = "Set one with \"Open With\" in the desktop's file manager, or in a terminal with:\n";
+    if (type.empty()) {
+        return PString::Format("No application is set to open '%s'.\n%sxdg-mime default APPLICATION.desktop TYPE\n"
+                               "(xdg-mime query filetype tells the file's TYPE).",
+            path.String(), setOne);
+    }
+    const std::string description = platform::MimeTypeDescription(type);
+    const std::string kind = description.empty() ? type : description + ", " + type;
+    return PString::Format("No application is set to open '%s' (%s).\n%sxdg-mime default APPLICATION.desktop %s",
+        path.String(), kind.c_str(), setOne, type.c_str());
+}
 
 FileFlags flagsOf(const FilenameAndInfo& entry, ContentCache& cache)
 {
@@ -132,16 +150,29 @@ void FileOperationsHandler::ExecuteVerbForEntries(const FileAction& action, cons
         runAction(action, executable, {file}, false, cache, confirm);
 }
 
+// A label no type defines: the desktop's opener for its verbs, any other label a program.
 void FileOperationsHandler::runVerbOnFile(const PString& label, const PString& path)
 {
-    if (fLogging)
-        Log(PString::Format("Executing Windows verb '%s' on file '%s'...\n", label.String(), path.String()).String(), true);
+    const bool desktop = IsDesktopVerb(label.String());
+    if (fLogging) {
+        Log(PString::Format(desktop ? "Executing verb '%s' on file '%s' through xdg-open...\n"
+                                    : "Executing verb '%s' on file '%s' as a program...\n",
+                label.String(), path.String())
+                .String(),
+            true);
+    }
     const int64 start = SystemTime();
     const PString program = ResolveProgram(label.String(), RunningProgramFolder().String());
     int32 error = 0;
     if (LaunchAction(program.String(), {path}, path.ParentPath().String(), false, false, false, &error) != P_OK) {
-        reportVerbError(PString::Format("Error '%s' when executing Windows verb '%s' on file '%s'!",
-            ShellErrorText(error), label.String(), path.String()));
+        if (desktop && error == kShellNoAssociation)
+            reportVerbError(noApplicationText(path));
+        else if (desktop)
+            reportVerbError(PString::Format("Error '%s' when opening file '%s' through xdg-open!", ShellErrorText(error),
+                path.String()));
+        else
+            reportVerbError(PString::Format("Error '%s' when executing '%s' on file '%s'!", ShellErrorText(error),
+                label.String(), path.String()));
     }
     if (fLogging)
         Log(PString::Format("Executing took %llu usec\n", (unsigned long long)(SystemTime() - start)).String(), true);

@@ -95,7 +95,7 @@ TEST(ActionsMenuVerbsTest, VerbListsPerSelection)
         UIElement* menu = m.openMenu(tab, false);
         EXPECT_EQ(verbEntries(m, menu), c.expected);
         if (c.selected.size() == 1 && c.selected[0] == "notes") {
-            EXPECT_EQ(helpOf(m, menu, "Open"), "Open (Windows verb)");
+            EXPECT_EQ(helpOf(m, menu, "Open"), "Open with the desktop's application for this kind of file (xdg-open)");
             EXPECT_EQ(helpOf(m, menu, "Play"), "Play\nRight-click to edit the verb.");
         }
         m.f.onLooper([&] { m.f.window->CloseAllLayers(); });

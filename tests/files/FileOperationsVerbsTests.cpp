@@ -210,8 +210,9 @@ TEST_F(VerbsTest, FailedStartsShowOneBoxEachAndAreLogged)
 
     const std::string first = "Error 'File not found' when executing '" + missing + "' with command '-o " +
         M("a") + ".flac " + M("a.wav") + "'!";
-    const std::string opened = "Error 'File association not available' when executing Windows verb 'open' on file '" +
-        M("c.txt") + "'!";
+    const std::string opened = "No application is set to open '" + M("c.txt") + "' (plain text document, text/plain).\n"
+        "Set one with \"Open With\" in the desktop's file manager, or in a terminal with:\n"
+        "xdg-mime default APPLICATION.desktop text/plain";
     ASSERT_EQ(fPrompt.boxes.size(), 3u);
     EXPECT_EQ(fPrompt.boxes[0].title, "Error");
     EXPECT_EQ(fPrompt.boxes[0].text, first);
@@ -220,7 +221,7 @@ TEST_F(VerbsTest, FailedStartsShowOneBoxEachAndAreLogged)
     EXPECT_NE(log.find("Executing '" + missing + "' with command '-o " + M("a") + ".flac " + M("a.wav") + "'...\n"),
         std::string::npos);
     EXPECT_NE(log.find("Error: " + first + "\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("Executing Windows verb 'open' on file '" + M("c.txt") + "'...\n"), std::string::npos);
+    EXPECT_NE(log.find("Executing verb 'open' on file '" + M("c.txt") + "' through xdg-open...\n"), std::string::npos);
     EXPECT_NE(log.find("Error: " + opened + "\n"), std::string::npos);
     EXPECT_NE(log.find("Executing took "), std::string::npos);
 }
@@ -244,8 +245,7 @@ TEST_F(VerbsTest, FolderConditionsSeeTheFileSystemsFlags)
     EXPECT_EQ(runs[0].arguments, (Words{"--folder", M("sub")}));
     // The file has no such verb: "Browse" is then a program's name, and there is none.
     ASSERT_EQ(fPrompt.boxes.size(), 1u);
-    EXPECT_EQ(fPrompt.boxes[0].text, "Error 'File not found' when executing Windows verb 'Browse' on file '" +
-        M("file.txt") + "'!");
+    EXPECT_EQ(fPrompt.boxes[0].text, "Error 'File not found' when executing 'Browse' on file '" + M("file.txt") + "'!");
 }
 
 TEST_F(VerbsTest, DropActionsRunTheirProgramOrTheTarget)
