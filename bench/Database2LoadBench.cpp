@@ -1,13 +1,19 @@
-// Loading engine libraries beside `find DIR -type f -exec cat {} +` reading the same bytes,
-// in one run: a folder tree of 2,000 files holding 20,000 records in nested groups, and one
-// file of 20,000 record lines. The fixtures are made and synced first; each repetition
-// times both sides back to back and the median ratio (Plimo's time / the peer's) is
-// reported. Goal: at most 3.
-// Run: build/release/bench/database2_load_bench [repetitions]
+// Loading engine libraries beside the tools that read the same bytes, in one run: a folder
+// tree of 2,000 files holding 20,000 records in nested groups beside
+// `find DIR -type f -exec cat {} +` (goal: at most 1), and one file of 20,000 record lines
+// beside `cat FILE` (goal: at most 3), then single files of 10,000, 100,000 and 1,000,000
+// lines beside `cat`, to show how the cost grows. The fixtures are made and synced first;
+// each repetition times both sides back to back and the median ratio (Plimo's time / the
+// peer's) is reported.
+// Run: build/release/bench/database2_load_bench [repetitions] [largest single file's records]
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "bench/PeerCompare.h"
 #include "tests/databases/TestLibrary.h"
@@ -26,15 +32,36 @@ std::string record(int i)
 const char* const kHeader =
     "#This is a library file. Feel free to edit it in a text editor as long as you know what you are doing.\r\n";
 
+std::string libraryOf(int records)
+{
+    std::string text = kHeader;
+    for (int i = 0; i < records; ++i)
+        text += record(i);
+    return text;
+}
+
+// One round of a load beside its peer; the library is made and freed outside the timing.
+void compareLoad(const char* name, int repetitions, const std::string& folder, int records,
+    std::vector<std::string> peer)
+{
+    std::unique_ptr<TestLibrary> db;
+    ComparePeer(name, repetitions,
+        [&] {
+            db->Load(folder.c_str(), "*.tfCHRD", 0);
+            return db->CountRecords() == records;
+        },
+        [&] { return RunPeerTool(peer, "/dev/null", "/dev/null"); },
+        [&] { db = std::make_unique<TestLibrary>(); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int largest = argc > 2 ? std::max(10000, std::atoi(argv[2])) : 1000000;
     testing_support::TempFolder folder;
     const std::string tree = folder / "tree";
-    const std::string single = folder / "single";
-    std::filesystem::create_directories(single);
     // 2,000 files of 10 records in 5 x 8 x 5 nested group folders.
     int next = 0;
     for (int file = 0; file < 2000; ++file) {
@@ -46,30 +73,26 @@ int main(int argc, char** argv)
             text += record(next++);
         testing_support::WriteFile(dir + "/Lib " + std::to_string(file) + ".tfCHRD", text);
     }
-    std::string text = kHeader;
-    for (int i = 0; i < 20000; ++i)
-        text += record(i);
-    testing_support::WriteFile(single + "/All.tfCHRD", text);
+    std::vector<int> sizes = {20000};
+    for (int size = 10000; size <= largest; size *= 10)
+        sizes.push_back(size);
+    for (int size : sizes) {
+        const std::string single = folder / ("single" + std::to_string(size));
+        std::filesystem::create_directories(single);
+        testing_support::WriteFile(single + "/All.tfCHRD", libraryOf(size));
+    }
     sync();
-    std::printf("fixtures in %s: 2,000 files of 10 records, one file of 20,000 records (%zu bytes)\n",
-        folder.Path().c_str(), text.size());
+    std::printf("fixtures in %s: 2,000 files of 10 records; single files of 10,000 to %d records\n",
+        folder.Path().c_str(), largest);
 
-    // The library is made and freed outside the timed load.
-    std::unique_ptr<TestLibrary> db;
-    auto fresh = [&] { db = std::make_unique<TestLibrary>(); };
-    ComparePeer("load 2,000 files, 20,000 records (Load | find+cat)", repetitions,
-        [&] {
-            db->Load(tree.c_str(), "*.tfCHRD", 0);
-            return db->CountRecords() == 20000;
-        },
-        [&] { return RunPeerTool({"find", tree, "-type", "f", "-exec", "cat", "{}", "+"}, "/dev/null", "/dev/null"); },
-        fresh);
-    ComparePeer("load one file of 20,000 records (Load | find+cat)", repetitions,
-        [&] {
-            db->Load(single.c_str(), "*.tfCHRD", 0);
-            return db->CountRecords() == 20000;
-        },
-        [&] { return RunPeerTool({"find", single, "-type", "f", "-exec", "cat", "{}", "+"}, "/dev/null", "/dev/null"); },
-        fresh);
+    compareLoad("load 2,000 files, 20,000 records (Load | find+cat)", repetitions, tree, 20000,
+        {"find", tree, "-type", "f", "-exec", "cat", "{}", "+"});
+    for (int size : sizes) {
+        const std::string single = folder / ("single" + std::to_string(size));
+        const std::string name = "load one file of " + std::to_string(size) + " records (Load | cat)";
+        // The largest files take long enough that fewer rounds give a steady median.
+        const int rounds = size >= 1000000 ? std::min(repetitions, 5) : repetitions;
+        compareLoad(name.c_str(), rounds, single, size, {"cat", single + "/All.tfCHRD"});
+    }
     return 0;
 }
