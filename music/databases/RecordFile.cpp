@@ -100,7 +100,7 @@ void RecordFile::adoptText(char* text, int32 length, int32 capacity)
 
 void RecordFile::resetCaches()
 {
-    fIntLists.clear();
+    fIntListCount = 0;
     forgetLineEnd();
 }
 
@@ -330,7 +330,7 @@ const char* RecordFile::GetLineEnd() const
 int32 RecordFile::NextLine()
 {
     // Integer lists belong to one line.
-    fIntLists.clear();
+    fIntListCount = 0;
     for (;;) {
         char* p = const_cast<char*>(GetLineEnd());
         if (atEnd(p)) {

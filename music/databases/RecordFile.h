@@ -8,6 +8,7 @@
 // readers share their source's bytes, which must outlive them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,8 @@ private:
         PString name;
         std::vector<int32> values;
     };
-    // Where an item lies: the field's value area and the item's first byte.
+    // Where an item lies: the item's first byte and the end of the field's value area (null
+    // for the first item found for a text getter, which does not read it).
     struct ItemPlace {
         const char* item;
         const char* limit;
@@ -176,6 +178,7 @@ private:
     // line that goes only as far as the keys asked for so far needed: the next place, or
     // null once the walk has reached the line's end.
     const char* walkToNextFieldStart() const;
+
     // Whether the line from where the walk stands holds the key's bytes: a field of that key
     // can only begin where they do, so a key the rest does not hold needs no walk.
     bool restOfLineHolds(const char* key, size_t keyLength) const;
@@ -209,6 +212,10 @@ private:
     mutable const char* fFieldsLine = nullptr;
     mutable const char* fWalkAt = nullptr;
     mutable std::vector<const char*> fFieldStarts;
+
     mutable std::vector<char> fScratch;
+    // The first fIntListCount entries belong to the current line; the others keep their
+    // storage for the next lines' lists.
     mutable std::vector<IntListCache> fIntLists;
+    mutable size_t fIntListCount = 0;
 };

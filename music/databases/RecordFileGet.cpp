@@ -45,9 +45,9 @@ int hexDigit(char byte)
 
 const std::vector<int32>* RecordFile::intList(const char* key) const
 {
-    for (const IntListCache& entry : fIntLists) {
-        if (entry.name.Equals(key))
-            return &entry.values;
+    for (size_t i = 0; i < fIntListCount; ++i) {
+        if (fIntLists[i].name.Equals(key))
+            return &fIntLists[i].values;
     }
     const char* field = FindField(key);
     if (field == nullptr)
@@ -56,8 +56,13 @@ const std::vector<int32>* RecordFile::intList(const char* key) const
     const char* end = GetLineEnd();
     if (const void* semicolon = std::memchr(value, ';', size_t(end - value)))
         end = static_cast<const char*>(semicolon);
-    IntListCache entry{PString(key), {}};
-    entry.values.reserve(8);
+    // An entry of an earlier line is taken over with its storage: a list costs no allocation
+    // once the lines before had lists as long.
+    if (fIntListCount == fIntLists.size())
+        fIntLists.emplace_back().values.reserve(8);
+    IntListCache& entry = fIntLists[fIntListCount++];
+    entry.name.SetTo(key);
+    entry.values.clear();
     for (const char* item = value;;) {
         entry.values.push_back(readInteger(item, end));
         const void* comma = std::memchr(item, ',', size_t(end - item));
@@ -65,8 +70,7 @@ const std::vector<int32>* RecordFile::intList(const char* key) const
             break;
         item = static_cast<const char*>(comma) + 1;
     }
-    fIntLists.push_back(std::move(entry));
-    return &fIntLists.back().values;
+    return &entry.values;
 }
 
 status_t RecordFile::GetIntList(const char* key, int32* out, int32 index) const

@@ -254,6 +254,12 @@ bool RecordFile::findItem(const char* key, int32 index, bool quoteAware, ItemPla
         if (field == nullptr)
             return false;
         const char* value = valueStart(field);
+        // The first item of a field needs its limit only where the caller reads up to it:
+        // the text getters stop at the item's own end.
+        if (remaining == 0 && quoteAware) {
+            place = ItemPlace{skipBlanks(value), nullptr};
+            return true;
+        }
         const char* limit = nextSeparator(value, lineEnd, ';');
         const char* item = value;
         for (; remaining > 0; --remaining) {
