@@ -1,10 +1,10 @@
 // Loading engine libraries beside the tools that read the same bytes, in one run: a folder
 // tree of 2,000 files holding 20,000 records in nested groups beside
 // `find DIR -type f -exec cat {} +` (goal: at most 1), and one file of 20,000 record lines
-// beside `cat FILE` (goal: at most 3), then single files of 10,000, 100,000 and 1,000,000
-// lines beside `cat`, to show how the cost grows. The fixtures are made and synced first;
-// each repetition times both sides back to back and the median ratio (Plimo's time / the
-// peer's) is reported.
+// beside the same command on its folder (goal: at most 3) and beside `cat FILE` alone; then
+// single files of 10,000, 100,000 and 1,000,000 lines beside both, to show how the cost
+// grows. The fixtures are made and synced first; each repetition times both sides back to
+// back and the median ratio (Plimo's time / the peer's) is reported.
 // Run: build/release/bench/database2_load_bench [repetitions] [largest single file's records]
 #include <algorithm>
 #include <cstdio>
@@ -89,10 +89,12 @@ int main(int argc, char** argv)
         {"find", tree, "-type", "f", "-exec", "cat", "{}", "+"});
     for (int size : sizes) {
         const std::string single = folder / ("single" + std::to_string(size));
-        const std::string name = "load one file of " + std::to_string(size) + " records (Load | cat)";
+        const std::string records = "load one file of " + std::to_string(size) + " records";
         // The largest files take long enough that fewer rounds give a steady median.
         const int rounds = size >= 1000000 ? std::min(repetitions, 5) : repetitions;
-        compareLoad(name.c_str(), rounds, single, size, {"cat", single + "/All.tfCHRD"});
+        compareLoad((records + " (Load | find+cat)").c_str(), rounds, single, size,
+            {"find", single, "-type", "f", "-exec", "cat", "{}", "+"});
+        compareLoad((records + " (Load | cat)").c_str(), rounds, single, size, {"cat", single + "/All.tfCHRD"});
     }
     return 0;
 }
