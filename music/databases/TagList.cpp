@@ -335,7 +335,7 @@ int32 TagList::FindTag(const char* key) const
         }
         // Keys of a length mostly differ in their first letter: that is looked at first.
         if (length == wanted && (length == 0 || LowerASCII(stored[0]) == LowerASCII(key[0]))
-            && StrNCaseCmp(stored, key, length) == 0)
+            && CaseInsensitiveEqual()(std::string_view(stored, size_t(length)), std::string_view(key, size_t(length))))
             return i;
     }
     return -1;
