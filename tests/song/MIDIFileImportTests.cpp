@@ -385,9 +385,11 @@ TEST(MIDIFileImport, DamagedEventsAreDroppedOrMended)
         std::function<void(const MIDIFileImport&)> check;
     };
     const std::vector<Case> cases = {
-        {"a note-on cut after its note is a note-off", {"00 90 3C 40 60 90 3C"},
+        // All the file holds of the second note-on is its note number: it is not read as a
+        // note-off of the first.
+        {"a note-on cut after its note is dropped", {"00 90 3C 40 60 90 3C"},
             [](const MIDIFileImport& import) {
-                EXPECT_EQ(notesOf(*import.tracks.First()), (std::vector<std::string>{"0+96 60 64"}));
+                EXPECT_EQ(notesOf(*import.tracks.First()), (std::vector<std::string>{"0+0 60 64"}));
             }},
         {"notes above 127 are dropped", {"00 90 90 40 00 90 3C 40 10 80 BC 00 10 80 3C 00"},
             [](const MIDIFileImport& import) {

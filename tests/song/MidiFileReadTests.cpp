@@ -1,5 +1,5 @@
-// The MIDI file reader over hex fixtures: the format's edge cases, hostile files, and two
-// parses at once.
+// The MIDI file reader over hex fixtures: the format's edge cases, hostile and cut files, and
+// two parses at once.
 #include "music/song/midi/MidiFileRead.h"
 
 #include <cstdio>
@@ -71,10 +71,30 @@ std::vector<Case> cases()
             {"header 1 2 96", "trackstart", "error didn't find expected continuation of a sysex", "noteon 0 60 64 @0",
                 "sysex 4: F0 43 12 F7", "trackend"},
             1},
+        // A chunk that claims more bytes than the file has left is read to the end of the file:
+        // its whole events arrive, the one the end cuts does not.
         {"file cut off inside a note", kHeader + "4D54726B 00000004 00 90 3C",
-            {"header 1 2 96", "trackstart", "error premature EOF", "noteon 0 60 -1 @0", "trackend"}},
+            {"header 1 2 96", "error corrupted MIDI file?", "trackstart", "error premature EOF", "trackend"}},
         {"track length beyond the input", kHeader + "4D54726B 7FFFFFFF 00 90 3C 40",
-            {"header 1 2 96", "error corrupted MIDI file?"}},
+            {"header 1 2 96", "error corrupted MIDI file?", "trackstart", "noteon 0 60 64 @0", "trackend"}},
+        {"track length of 4 GB", kHeader + "4D54726B FFFFFFFF 00 90 3C 40 60 80 3C",
+            {"header 1 2 96", "error corrupted MIDI file?", "trackstart", "noteon 0 60 64 @0", "error premature EOF",
+                "trackend"}},
+        {"a chunk 1000 bytes too long after a whole one",
+            kHeader + track("00 C0 01") + "4D54726B " + lengthHex(1000 + 12) + "00 90 3C 40 60 80 3C 00 00 FF 2F 00",
+            {"header 1 2 96", "trackstart", "program 0 1", "trackend", "error corrupted MIDI file?", "trackstart",
+                "noteon 0 60 64 @0", "noteoff 0 60 0 @96", "endoftrack", "trackend"}},
+        {"a meta cut in its text", kHeader + "4D54726B 00000010 00 C0 01 00 FF 01 05 41 42",
+            {"header 1 2 96", "error corrupted MIDI file?", "trackstart", "program 0 1", "error premature EOF",
+                "trackend"}},
+        {"a delta time cut in its middle", kHeader + "4D54726B 00000010 00 C0 01 81",
+            {"header 1 2 96", "error corrupted MIDI file?", "trackstart", "program 0 1", "error premature EOF",
+                "trackend"}},
+        {"a running-status note cut after its note number", kHeader + "4D54726B 00000010 00 90 3C 40 10 3E",
+            {"header 1 2 96", "error corrupted MIDI file?", "trackstart", "noteon 0 60 64 @0", "error premature EOF",
+                "trackend"}},
+        {"a file cut inside a chunk's length", kHeader + "4D54726B 0000",
+            {"header 1 2 96", "error premature EOF", "error premature EOF"}},
         {"three bytes", "4D5468", {}},
         {"a RIFF container is not read", "52494646 00000010 524D4944 " + track("00 C0 01"), {}},
         {"data byte before any status", kHeader + track("00 3C"),
@@ -89,7 +109,8 @@ std::vector<Case> cases()
         {"trailing chunk claiming 4 GB", kHeader + track("00 C0 01") + "58464948 FFFFFFFF 0001",
             {"header 1 2 96", "trackstart", "program 0 1", "trackend"}},
         {"status byte missing at the end of the input", kHeader + "4D54726B 00000008 00 C0 01 00",
-            {"header 1 2 96", "trackstart", "program 0 1", "error premature EOF", "error corrupted MIDI file?"}},
+            {"header 1 2 96", "error corrupted MIDI file?", "trackstart", "program 0 1", "error premature EOF",
+                "trackend"}},
     };
 }
 

@@ -1,8 +1,10 @@
 // Standard MIDI file reading: chunks, variable-length numbers, running status, system
 // exclusive joining and meta dispatch. Hostile input is bounded: numbers have at most four
-// bytes, event lengths stop at the chunk's end, and unknown chunks are skipped.
+// bytes, event lengths stop at the chunk's end, chunk lengths at the input's, and unknown
+// chunks are skipped.
 #include "music/song/midi/MidiFileRead.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,9 +32,18 @@ bool hasInput(const MfReader* reader)
 // The byte readers run for every byte of a file: inlined into the event loop.
 [[gnu::always_inline]] inline int nextByte(MfReader* reader)
 {
-    if (reader->Mf_data != nullptr)
-        return reader->Mf_dataposition < reader->Mf_datasize ? reader->Mf_data[reader->Mf_dataposition++] : kEnd;
-    return reader->Mf_getc(reader);
+    if (reader->Mf_data != nullptr) {
+        if (reader->Mf_dataposition < reader->Mf_datasize)
+            return reader->Mf_data[reader->Mf_dataposition++];
+    } else {
+        const int c = reader->Mf_getc(reader);
+        if (c != kEnd) {
+            ++reader->Mf_dataposition;
+            return c;
+        }
+    }
+    reader->Mf_inputended = true;
+    return kEnd;
 }
 
 [[gnu::always_inline]] inline int egetc(MfReader* reader)
@@ -47,6 +58,13 @@ int64 inputSize(MfReader* reader)
     if (reader->Mf_data != nullptr)
         return reader->Mf_datasize;
     return reader->Mf_inputsize != nullptr ? reader->Mf_inputsize(reader) : INT64_MAX;
+}
+
+// The bytes of the input not taken yet; INT64_MAX when its size is not known.
+int64 inputLeft(MfReader* reader)
+{
+    const int64 size = inputSize(reader);
+    return size == INT64_MAX ? INT64_MAX : size - reader->Mf_dataposition;
 }
 
 uint32 mf_read_number(MfReader* reader, int bytes)
@@ -119,11 +137,14 @@ void mf_buffer_byte(MfReader* reader, int c)
 }
 
 // Reads an event's data bytes into the message buffer. A length beyond the chunk's end is cut
-// to it, so a forged length cannot make the reader spin or allocate past the file.
+// to it, so a forged length cannot make the reader spin or allocate past the file. In a chunk
+// read to the end of the input that end is the input's: the event is cut there.
 int32 readEventBody(MfReader* reader, int32 length)
 {
+    const bool cutByInputEnd = length > reader->Mf_bytesleft && reader->Mf_chunkcut;
     if (length > reader->Mf_bytesleft) {
-        mf_error(reader, "corrupted MIDI file?");
+        if (!cutByInputEnd)
+            mf_error(reader, "corrupted MIDI file?");
         length = reader->Mf_bytesleft;
     }
     for (int32 i = 0; i < length; ++i) {
@@ -133,6 +154,10 @@ int32 readEventBody(MfReader* reader, int32 length)
             c = 0xFF;
         }
         mf_buffer_byte(reader, c);
+    }
+    if (cutByInputEnd) {
+        mf_error(reader, "premature EOF");
+        reader->Mf_inputended = true;
     }
     return length < 0 ? 0 : length;
 }
@@ -266,18 +291,20 @@ bool skipChunk(MfReader* reader)
 
 enum class EventResult { Next, TrackBroken, InputEnded };
 
-// One event of a track chunk.
+// One event of a track chunk. An event that the end of the input cuts is not delivered: its
+// bytes so far are all the file holds of it.
 EventResult mf_read_event(MfReader* reader, int& runningStatus, bool& sysexOpen)
 {
     const Varlen delta = mf_read_varlen(reader);
     if (delta.tooLong)
         return EventResult::TrackBroken;
+    if (reader->Mf_inputended)
+        return EventResult::InputEnded;
     reader->Mf_tick += delta.value;
 
     const int c = egetc(reader);
     if (c == kEnd) {
         mf_error(reader, "premature EOF");
-        mf_error(reader, "corrupted MIDI file?");
         return EventResult::InputEnded;
     }
     if (sysexOpen && c != 0xF7)
@@ -298,22 +325,30 @@ EventResult mf_read_event(MfReader* reader, int& runningStatus, bool& sysexOpen)
             c1 = dataByte(reader);
         }
         const int high = status & 0xF0;
-        const int c2 = high == 0xC0 || high == 0xD0 ? 0 : dataByte(reader);
+        const int c2 = high == 0xC0 || high == 0xD0 || reader->Mf_inputended ? 0 : dataByte(reader);
+        if (reader->Mf_inputended)
+            return EventResult::InputEnded;
         mf_channel_message(reader, status, c1, c2);
         return EventResult::Next;
     }
 
     if (c == 0xFF || c == 0xF0 || c == 0xF7) {
         const int type = c == 0xFF ? dataByte(reader) : 0;
+        if (reader->Mf_inputended)
+            return EventResult::InputEnded;
         const Varlen length = mf_read_varlen(reader);
         if (length.tooLong)
             return EventResult::TrackBroken;
+        if (reader->Mf_inputended)
+            return EventResult::InputEnded;
         if (c != 0xF7 || !sysexOpen)
             reader->Mf_msgindex = 0;
         if (c == 0xF0)
             mf_buffer_byte(reader, 0xF0);
         const int32 before = reader->Mf_msgindex;
         readEventBody(reader, length.value);
+        if (reader->Mf_inputended)
+            return EventResult::InputEnded;
         const bool endsWithF7 = reader->Mf_msgindex > before && reader->Mf_msgbuff[reader->Mf_msgindex - 1] == 0xF7;
         if (c == 0xFF) {
             mf_meta_event(reader, type);
@@ -357,12 +392,16 @@ int mf_read_track(MfReader* reader)
             return 0;
     }
 
-    const int64 length = int32(mf_read_u32(reader));
-    reader->Mf_bytesleft = int32(length);
-    if (length < 0 || length >= inputSize(reader)) {
-        mf_error(reader, "corrupted MIDI file?");
+    const int64 claimed = mf_read_u32(reader);
+    if (reader->Mf_inputended)
         return 0;
-    }
+    // A chunk longer than the rest of the file is a file cut short or a length written wrong:
+    // its events up to the end of the file are read, as far as each is whole.
+    const int64 left = inputLeft(reader);
+    reader->Mf_chunkcut = claimed > left;
+    if (reader->Mf_chunkcut)
+        mf_error(reader, "corrupted MIDI file?");
+    reader->Mf_bytesleft = int32(std::min<int64>(std::min(claimed, left), INT32_MAX));
     reader->Mf_tick = 0;
     if (reader->Mf_ontrackstart != nullptr)
         reader->Mf_ontrackstart(reader);
@@ -371,8 +410,11 @@ int mf_read_track(MfReader* reader)
     bool sysexOpen = false;
     while (reader->Mf_bytesleft > 0) {
         const EventResult result = mf_read_event(reader, runningStatus, sysexOpen);
-        if (result == EventResult::InputEnded)
+        if (result == EventResult::InputEnded) {
+            if (reader->Mf_ontrackend != nullptr)
+                reader->Mf_ontrackend(reader);
             return 0;
+        }
         if (result == EventResult::TrackBroken) {
             // The rest of the chunk cannot be parsed; skip it and go on with the next chunk.
             while (reader->Mf_bytesleft > 0 && egetc(reader) != kEnd) {

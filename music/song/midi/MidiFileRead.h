@@ -22,16 +22,18 @@ struct MfReader {
     // The size of the whole input in bytes; chunk lengths must stay below it.
     int64 (*Mf_inputsize)(MfReader* reader) = nullptr;
     // Input in memory (not owned), read in place of Mf_getc and Mf_inputsize when Mf_data is
-    // set: Mf_datasize bytes, of which the reader has taken the first Mf_dataposition. A file
-    // held whole in memory is parsed without a call per byte.
+    // set: Mf_datasize bytes. A file held whole in memory is parsed without a call per byte.
     const uint8* Mf_data = nullptr;
     int64 Mf_datasize = 0;
+    // The bytes the reader has taken so far, from either source.
     int64 Mf_dataposition = 0;
+    // Set once a byte was asked for past the end of the input.
+    bool Mf_inputended = false;
     int (*Mf_onheader)(MfReader* reader, int format, int tracks, int division) = nullptr;
     int (*Mf_ontrackstart)(MfReader* reader) = nullptr;
     int (*Mf_ontrackend)(MfReader* reader) = nullptr;
-    // Channel messages: channel 0..15 and the data bytes; a data byte missing at the end of
-    // the input arrives as -1.
+    // Channel messages: channel 0..15 and the data bytes. A message that the end of the input
+    // cuts is not delivered.
     int (*Mf_onnoteon)(MfReader* reader, int channel, int note, int velocity) = nullptr;
     int (*Mf_onnoteoff)(MfReader* reader, int channel, int note, int velocity) = nullptr;
     int (*Mf_onkeypressure)(MfReader* reader, int channel, int note, int pressure) = nullptr;
@@ -63,6 +65,9 @@ struct MfReader {
     int64 Mf_tick = 0;
     // Bytes left in the current chunk; every byte taken, even a failed read, counts.
     int32 Mf_bytesleft = 0;
+    // The current track chunk claims more bytes than the input has left: it is read to the
+    // end of the input, and an event that the end cuts is not delivered.
+    bool Mf_chunkcut = false;
 
     // The data bytes of the current meta event or system-exclusive packet.
     uint8* Mf_msgbuff = nullptr;
