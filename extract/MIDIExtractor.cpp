@@ -125,16 +125,16 @@ void AddMIDIMetadataValues(const MIDIFileImport& import, MetadataValueList& valu
     const int64 length = import.length;
     const int32 division = import.division;
     const int64 quarters = (length + division - 1) / division;
-    PString scale("-");
-    if (!import.scales.IsEmpty())
-        import.scales.First()->GetDisplayName(scale);
+    PString scale;
+    import.GetScaleName(scale);
 
     values.AddText("Signature", PString::Format("%u/%u", unsigned(import.numerator), unsigned(import.denominator)).String());
     values.AddDouble("Tempo", double(import.tempo));
     values.AddInteger("Tracks", import.trackCount);
     values.AddInteger("Format", import.format);
     values.AddText("Scale", scale.String());
-    values.AddDouble("Duration", double(quarters) * 60.0 / double(import.tempo), kMetadataDuration);
+    // Through every tempo change, to the quarter the last note ends in.
+    values.AddDouble("Duration", import.SecondsAt(quarters * division), kMetadataDuration);
     values.AddText("Bars.Beats", MIDIBarsBeats(length, division, import.numerator, import.denominator).String());
     values.AddText("Bars.Beats.Ticks",
         MIDIBarsBeatsTicks(length, division, import.numerator, import.denominator).String());

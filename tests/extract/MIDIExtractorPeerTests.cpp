@@ -1,8 +1,8 @@
 // The MIDI metadata of the 31 files of Debian's openttd-openmsx beside python3-mido: tempo,
-// signature, tracks, format and duration as mido reads them, and the scale checked against
-// the pitch classes' sounding times mido gives (notes paired as the import pairs them) and,
-// for the files with a key signature, against that key. Eight threads extracting all files
-// at once get what one thread gets.
+// signature, tracks, format and duration (through the tempo changes) as mido reads them, and
+// the scale checked against the pitch classes' sounding times mido gives (notes paired as the
+// import pairs them) and, for the files with a key signature, against that key. Eight threads
+// extracting all files at once get what one thread gets.
 #include "extract/MIDIExtractors.h"
 
 #include <gtest/gtest.h>
@@ -114,8 +114,7 @@ TEST_F(OpenMSXFiles, ValuesEqualWhatMidoReads)
         EXPECT_EQ(values.Value("Signature"), f.signature);
         EXPECT_EQ(values.Value("Tracks"), std::to_string(f.tracks));
         EXPECT_EQ(values.Value("Format"), std::to_string(f.format));
-        const double duration = double((f.latestEnd + f.division - 1) / f.division) * 60.0 / tempo;
-        EXPECT_NEAR(std::strtod(values.Value("Duration").c_str(), nullptr), duration, duration * 1e-5);
+        EXPECT_NEAR(std::strtod(values.Value("Duration").c_str(), nullptr), f.duration, f.duration * 1e-5);
         EXPECT_EQ(values.Has("Markers"), f.hasMarkers);
         EXPECT_EQ(values.Value("Markers"), f.markers);
 

@@ -38,14 +38,18 @@ namespace {
 const char* const kFixturesScript = R"(
 import sys, os, wave, mido
 out = sys.argv[1]
-def song(name, length, numerator=4, denominator=4, tpb=480, tempo=500000, markers=(), notes=None, drums=()):
+def song(name, length, numerator=4, denominator=4, tpb=480, tempo=500000, markers=(), notes=None, drums=(), key=None,
+         tempos=()):
     midi = mido.MidiFile(type=1, ticks_per_beat=tpb)
     conductor = mido.MidiTrack()
     conductor.append(mido.MetaMessage('time_signature', numerator=numerator, denominator=denominator))
     conductor.append(mido.MetaMessage('set_tempo', tempo=tempo))
+    if key:
+        conductor.append(mido.MetaMessage('key_signature', key=key))
     last = 0
-    for tick, text in markers:
-        conductor.append(mido.MetaMessage('marker', text=text, time=tick - last))
+    for tick, meta in sorted([(t, mido.MetaMessage('marker', text=x)) for t, x in markers]
+                             + [(t, mido.MetaMessage('set_tempo', tempo=u)) for t, u in tempos], key=lambda e: e[0]):
+        conductor.append(meta.copy(time=tick - last))
         last = tick
     midi.tracks.append(conductor)
     if notes is None:
@@ -78,6 +82,19 @@ song('smpte.mid', 15360, tpb=-6360)
 hi_hats = [(0, 15360, 46), (0, 15360, 44)]
 song('with_drums.mid', 15360, drums=hi_hats)
 song('drums_only.mid', 15360, notes=[], drums=hi_hats)
+# Melodies of a quarter a note, each with and without its key signature: the C-sharp major
+# scale up and down, ending on long tonic notes, and an A minor tune (natural minor) that opens
+# on a C major arpeggio and falls to A.
+def tune(pitches):
+    return [(480 * i, 480 * (i + 1), p) for i, p in enumerate(pitches)]
+c_sharp_major = tune([61 + step for step in [0, 2, 4, 5, 7, 9, 11, 12, 11, 9, 7, 5, 4, 2, 0, 0, 0]])
+a_minor = tune([60, 64, 67, 72, 71, 69, 65, 64, 62, 64, 65, 64, 62, 60, 59, 57, 57])
+song('c_sharp_major.mid', 17 * 480, notes=c_sharp_major)
+song('c_sharp_major_key.mid', 17 * 480, notes=c_sharp_major, key='C#')
+song('a_minor.mid', 17 * 480, notes=a_minor)
+song('a_minor_key.mid', 17 * 480, notes=a_minor, key='Am')
+# 120 BPM, 60 from quarter 8, 240 from quarter 12, to quarter 32: 4 + 4 + 5 seconds.
+song('three_tempos.mid', 15360, tempos=[(3840, 1000000), (5760, 250000)])
 open(os.path.join(out, 'empty.mid'), 'wb').close()
 with wave.open(os.path.join(out, 'x.mid'), 'wb') as w:
     w.setnchannels(1)
@@ -129,6 +146,20 @@ TEST_F(MIDIExtractorFiles, ValuesOfTheFileList)
                                "Bars.Beats = 9.1", "Bars.Beats.Ticks = 9.1.000"}},
         {"slow.mid", {"Signature = 3/4", "Tempo = 60", "Tracks = 2", "Format = 1", "Scale = C Major", "Duration = 2",
                          "Bars.Beats = 1.3", "Bars.Beats.Ticks = 1.3.000"}},
+        // The notes of C-sharp major are those of B-flat minor, those of A minor those of C
+        // major: the key signature names the one the file is in, spelled as the key spells
+        // it; without it the best fit stays.
+        {"c_sharp_major_key.mid", {"Signature = 4/4", "Tempo = 120", "Tracks = 2", "Format = 1", "Scale = C# Major",
+                                      "Duration = 8.5", "Bars.Beats = 5.2", "Bars.Beats.Ticks = 5.2.000"}},
+        {"c_sharp_major.mid", {"Signature = 4/4", "Tempo = 120", "Tracks = 2", "Format = 1", "Scale = Bb Minor",
+                                  "Duration = 8.5", "Bars.Beats = 5.2", "Bars.Beats.Ticks = 5.2.000"}},
+        {"a_minor_key.mid", {"Signature = 4/4", "Tempo = 120", "Tracks = 2", "Format = 1", "Scale = A Minor",
+                                "Duration = 8.5", "Bars.Beats = 5.2", "Bars.Beats.Ticks = 5.2.000"}},
+        {"a_minor.mid", {"Signature = 4/4", "Tempo = 120", "Tracks = 2", "Format = 1", "Scale = C Major",
+                            "Duration = 8.5", "Bars.Beats = 5.2", "Bars.Beats.Ticks = 5.2.000"}},
+        // The duration goes through the tempo changes; the tempo is the last.
+        {"three_tempos.mid", {"Signature = 4/4", "Tempo = 240", "Tracks = 2", "Format = 1", "Scale = C Major",
+                                 "Duration = 13", "Bars.Beats = 9.1", "Bars.Beats.Ticks = 9.1.000"}},
         // 20 million quarters: times 256 they pass 2^32.
         {"one_tick_a_quarter.mid", {"Signature = 4/4", "Tempo = 120", "Tracks = 2", "Format = 1", "Scale = C Major",
                                        "Duration = 1e+07", "Bars.Beats = 5000001.1", "Bars.Beats.Ticks = 5000001.1.000"}},
@@ -359,8 +390,9 @@ std::string chunk(const char* id, const std::string& body)
 }
 
 // The block of a file whose notes overlap at one pitch, use running status (over note-ons
-// and note-offs alike) and end by note-ons of velocity 0, written by the content job alone
-// and handed over by the metadata job, byte for byte as the record lays it out.
+// and note-offs alike) and end by note-ons of velocity 0, with controller changes of both
+// forms, written by the content job alone and handed over by the metadata job, byte for byte
+// as the record lays it out.
 TEST(MIDIExtractorRecord, OverlappingNotesUnderRunningStatusGiveTheRecordLaidOutByHand)
 {
     TempFolder folder;
@@ -369,13 +401,14 @@ TEST(MIDIExtractorRecord, OverlappingNotesUnderRunningStatusGiveTheRecordLaidOut
     const std::string file = bytesOfHex("4D546864 00000006 0001 0003 0060")
         // Conductor: 120 beats a minute, 3/4.
         + chunk("MTrk", bytesOfHex("00 FF 51 03 07 A1 20  00 FF 58 04 03 02 18 08  00 FF 2F 00"))
-        // "Keys" on the first channel, program 5: 60 at 0 and again at 10 before the first ends, 64 at
-        // 20; at 30 a velocity 0 ends the first 60, at 50 a note-off the second, a running
-        // note-off 64; 60 at 146 ended at once.
-        + chunk("MTrk", bytesOfHex("00 FF 03 04 4B 65 79 73  00 C0 05  00 90 3C 40  0A 3C 50  0A 40 30  0A 3C 00"
-                                   "  14 80 3C 00  00 40 00  60 90 3C 7F  00 3C 00  00 FF 2F 00"))
-        // Unnamed drums without note-offs, the last at tick 65,536: the long form.
-        + chunk("MTrk", bytesOfHex("00 99 24 64  30 24 64  83 FF 50 26 50  00 FF 2F 00"));
+        // "Keys" on the first channel, program 5, volume 100: 60 at 0 and again at 10 before the
+        // first ends, 64 at 20; at 30 a velocity 0 ends the first 60, at 50 a note-off the second,
+        // a running note-off 64; 60 at 146 ended at once, then the wheel at 10,240.
+        + chunk("MTrk", bytesOfHex("00 FF 03 04 4B 65 79 73  00 C0 05  00 B0 07 64  00 90 3C 40  0A 3C 50  0A 40 30"
+                                   "  0A 3C 00  14 80 3C 00  00 40 00  60 90 3C 7F  00 3C 00  00 E0 00 50  00 FF 2F 00"))
+        // Unnamed drums without note-offs, the last and the sustain pedal at tick 65,536: the long
+        // forms.
+        + chunk("MTrk", bytesOfHex("00 99 24 64  30 24 64  83 FF 50 26 50  00 B9 40 7F  00 FF 2F 00"));
     const std::string path = folder / "overlaps.mid";
     writeSettled(path, file);
 
@@ -388,21 +421,31 @@ TEST(MIDIExtractorRecord, OverlappingNotesUnderRunningStatusGiveTheRecordLaidOut
     const Note keys[] = {{0, 30, 60, 64}, {10, 40, 60, 80}, {20, 30, 64, 48}, {146, 1, 60, 127}};
     const Note drums[] = {{0, 0, 36, 100}, {48, 0, 36, 100}, {65536, 0, 38, 80}};
     PBuffer record;
-    record.AddInt32(int32(MIDIFileImport::kRecordTag)).AddInt32(1).AddFloat(120.0f);
+    record.AddInt32(int32(MIDIFileImport::kRecordTag)).AddInt32(2).AddFloat(120.0f);
     record.AddUInt8(3).AddUInt8(4).AddUInt8(1).AddUInt8(3);
     // Division, length, first and end quarter (65,536 ticks: 174,762 of 256 a quarter,
-    // up to 174,848), two records.
-    record.AddInt32(96).AddInt32(65536).AddInt32(0).AddInt32(174848).AddInt32(2);
-    record.AddInt32(int32(MIDIImportTrack::kRecordTag)).AddInt32(1).AddUInt8(0).AddUInt8(5).AddUInt8(0).AddCString("Keys");
+    // up to 174,848); the one tempo and signature at tick 0; two records.
+    record.AddInt32(96).AddInt32(65536).AddInt32(0).AddInt32(174848);
+    record.AddInt32(1).AddInt64(0).AddInt32(500000);
+    record.AddInt32(1).AddInt64(0).AddUInt8(3).AddUInt8(4);
+    record.AddInt32(2);
+    record.AddInt32(int32(MIDIImportTrack::kRecordTag)).AddInt32(2).AddUInt8(0).AddUInt8(5).AddUInt8(0).AddCString("Keys");
     record.AddUInt8(1).AddInt32(4);
     for (const Note& note : keys) {
         record.AddUInt16(uint16(note.tick)).AddUInt8(uint8(note.length)).AddUInt8(0).AddUInt8(0);
         record.AddUInt8(note.note).AddUInt8(note.velocity);
     }
-    record.AddInt32(int32(MIDIImportTrack::kRecordTag)).AddInt32(1).AddUInt8(9).AddUInt8(0xFF).AddUInt8(0).AddCString("Track");
+    // The volume at 0 and the wheel at 146, compact.
+    record.AddUInt8(1).AddInt32(2);
+    record.AddUInt16(0).AddUInt8(7).AddUInt16(100);
+    record.AddUInt16(146).AddUInt8(kMIDIImportPitchBend).AddUInt16(0x50 << 7);
+    record.AddInt32(int32(MIDIImportTrack::kRecordTag)).AddInt32(2).AddUInt8(9).AddUInt8(0xFF).AddUInt8(0).AddCString("Track");
     record.AddUInt8(0).AddInt32(3);
     for (const Note& note : drums)
         record.AddInt64(note.tick).AddInt32(note.length).AddUInt8(0x90).AddUInt8(note.note).AddUInt8(note.velocity);
+    // The sustain pedal at 65,536, in the long form.
+    record.AddUInt8(0).AddInt32(1);
+    record.AddInt64(65536).AddUInt8(64).AddUInt16(127);
     PBuffer block;
     block.AddInt32(int32(kContentTagMIDI)).AddInt32(record.Position()).AppendBuffer(record);
     const std::string expected(reinterpret_cast<const char*>(block.Data()), size_t(block.Position()));
@@ -466,7 +509,8 @@ TEST(MIDIExtractorRecords, FieldsAndTheFilesTheyApplyTo)
         EXPECT_EQ(records[i].provider, nullptr);
         EXPECT_STREQ(records[i].fileMasks, "*.mid;*.midi;*.smf");
         EXPECT_EQ(records[i].options, nullptr);
-        EXPECT_EQ(ExtractorEffectiveVersion(&records[i]), 0x00010000u);
+        // Raised from 0x00010000 when the values and the content record changed.
+        EXPECT_EQ(ExtractorEffectiveVersion(&records[i]), 0x00020000u);
         for (const char* name : {"Song.MID", "take.midi", "groove.SMF"})
             EXPECT_TRUE(ExtractorAppliesTo(&records[i], name)) << name;
         for (const char* name : {"song.mid.bak", "song.kar", "mid"})

@@ -11,11 +11,13 @@
 
 namespace {
 
-// Per file: type, track chunks, ticks per quarter, the last tempo (0 without), the last
-// time signature, the latest note end in ticks, the key signatures with their ticks, the
+// Per file: type, track chunks, ticks per quarter, the last tempo in time (0 without; of one
+// tick the last in file order), the last time signature in time, the latest note end in ticks,
+// the seconds to the quarter that end lies in (through the tempo changes of all tracks, by
+// mido's tick-to-second arithmetic), the key signatures with their ticks in time order, the
 // markers' texts (up to a zero byte) joined by ", " as 'x' and hexadecimal ("none" without),
-// and how long each pitch class sounds as the harmony analysis weighs it: percussion (channel 10)
-// left out, each note-off closing the oldest open note of its pitch on its channel in its
+// and how long each pitch class sounds as the harmony analysis weighs it: percussion (channel
+// 10) left out, each note-off closing the oldest open note of its pitch on its channel in its
 // chunk (at least a 256th of a quarter long), starts less than 24/256 of a quarter before a
 // beat moved up to it, in 256ths of a quarter.
 const char* const kFactsScript = R"(
@@ -24,17 +26,17 @@ for path in sys.argv[1:]:
     midi = mido.MidiFile(path)
     division = midi.ticks_per_beat
     minimum = (division + 255) // 256
-    tempo, signature, latest, keys, markers, weights = 0, '4/4', 0, [], [], [0] * 12
+    tempos, signatures, latest, keys, markers, weights = [], [], 0, [], [], [0] * 12
     for track in midi.tracks:
         tick, open_notes = 0, collections.defaultdict(collections.deque)
         for message in track:
             tick += message.time
             if message.type == 'set_tempo':
-                tempo = message.tempo
+                tempos.append((tick, message.tempo))
             elif message.type == 'time_signature':
-                signature = '%d/%d' % (message.numerator, message.denominator)
+                signatures.append((tick, '%d/%d' % (message.numerator, message.denominator)))
             elif message.type == 'key_signature':
-                keys.append('%d:%s' % (tick, message.key))
+                keys.append((tick, message.key))
             elif message.type == 'marker':
                 markers.append(message.text.encode('latin1').split(b'\0')[0])
             elif message.type == 'note_on' and message.velocity > 0:
@@ -50,8 +52,23 @@ for path in sys.argv[1:]:
                 if first % 256 and 256 - first % 256 < 24:
                     first += 256 - first % 256
                 weights[message.note % 12] += max(0, end * 256 // division - 1 - first)
-    print(os.path.basename(path), midi.type, len(midi.tracks), division, tempo, signature, latest,
-          ','.join(keys) or '-', 'x' + b', '.join(markers).hex() if markers else 'none', *weights)
+    tempos.sort(key=lambda t: t[0])
+    signatures.sort(key=lambda s: s[0])
+    keys.sort(key=lambda k: k[0])
+    target = (latest + division - 1) // division * division
+    tempo, seconds, tick = 500000, 0.0, 0
+    for message in mido.merge_tracks(midi.tracks):
+        if tick + message.time > target:
+            break
+        seconds += mido.tick2second(message.time, division, tempo)
+        tick += message.time
+        if message.type == 'set_tempo':
+            tempo = message.tempo
+    seconds += mido.tick2second(target - tick, division, tempo)
+    print(os.path.basename(path), midi.type, len(midi.tracks), division, tempos[-1][1] if tempos else 0,
+          signatures[-1][1] if signatures else '4/4', latest, repr(seconds),
+          ','.join('%d:%s' % key for key in keys) or '-', 'x' + b', '.join(markers).hex() if markers else 'none',
+          *weights)
 )";
 
 } // namespace
@@ -69,7 +86,8 @@ std::map<std::string, MidoFacts> OpenMSXMidoFacts(const std::vector<std::string>
         std::istringstream fields(line);
         std::string name, keys, markers;
         MidoFacts f;
-        fields >> name >> f.format >> f.tracks >> f.division >> f.tempo >> f.signature >> f.latestEnd >> keys >> markers;
+        fields >> name >> f.format >> f.tracks >> f.division >> f.tempo >> f.signature >> f.latestEnd >> f.duration >> keys
+            >> markers;
         f.hasMarkers = markers != "none";
         for (size_t i = 1; f.hasMarkers && i + 1 < markers.size(); i += 2)
             f.markers += char(std::stoi(markers.substr(i, 2), nullptr, 16));

@@ -17,6 +17,8 @@ struct MidoFacts {
     long tempo = 0;
     std::string signature;
     long latestEnd = 0;
+    // Seconds to the quarter the latest end lies in, through the tempo changes.
+    double duration = 0;
     std::vector<std::pair<long, std::string>> keys;
     bool hasMarkers = false;
     std::string markers;

@@ -265,7 +265,9 @@ TEST(MIDIFileImport, ClassifyMeasuresNotesAndSpan)
     EXPECT_EQ(import->endQuarter, 5 * 256);
 }
 
-TEST(MIDIFileImport, TempoAndSignatureAreTheLastOfTheFile)
+// The metas of all chunks in time order (one tick's in file order); the tempo and signature
+// values are the last in time, not in file order.
+TEST(MIDIFileImport, TempoAndSignatureChangesAreKeptInTimeOrder)
 {
     struct Case {
         const char* name;
@@ -273,15 +275,24 @@ TEST(MIDIFileImport, TempoAndSignatureAreTheLastOfTheFile)
         float tempo;
         int numerator;
         int denominator;
+        std::string tempos;
+        std::string signatures;
     };
     const std::vector<Case> cases = {
-        {"no metas", format1({{"0, Note_on_c, 0, 60, 90"}}), 120.0f, 4, 4},
-        {"500,000 microseconds", format1({{"0, Tempo, 500000"}}), 120.0f, 4, 4},
-        {"the last tempo of the file",
-            format1({{"0, Tempo, 500000", "960, Tempo, 1000000"}, {"0, Tempo, 400000"}}), 150.0f, 4, 4},
-        {"6/8", format1({{"0, Time_signature, 6, 3, 24, 8"}}), 120.0f, 6, 8},
-        {"the last signature", format1({{"0, Time_signature, 3, 2, 24, 8", "384, Time_signature, 7, 3, 24, 8"}}),
-            120.0f, 7, 8},
+        {"no metas", format1({{"0, Note_on_c, 0, 60, 90"}}), 120.0f, 4, 4, "", ""},
+        {"500,000 microseconds", format1({{"0, Tempo, 500000"}}), 120.0f, 4, 4, "0:500000", ""},
+        // The second chunk's tempo comes last in the file, the first chunk's later one last in
+        // time.
+        {"the last tempo in time",
+            format1({{"0, Tempo, 500000", "5760, Tempo, 1000000"}, {"960, Tempo, 400000"}}), 60.0f, 4, 4,
+            "0:500000 960:400000 5760:1000000", ""},
+        {"two tempos of one tick keep the file's order",
+            format1({{"480, Tempo, 600000"}, {"480, Tempo, 300000"}}), 200.0f, 4, 4, "480:600000 480:300000", ""},
+        {"6/8", format1({{"0, Time_signature, 6, 3, 24, 8"}}), 120.0f, 6, 8, "", "0:6/8"},
+        {"the last signature in time",
+            format1({{"0, Time_signature, 3, 2, 24, 8", "384, Time_signature, 7, 3, 24, 8"},
+                {"192, Time_signature, 5, 2, 24, 8"}}),
+            120.0f, 7, 8, "", "0:3/4 192:5/4 384:7/8"},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<MIDIFileImport> import = ImportBytes(MidiFromCsv(c.csv));
@@ -289,7 +300,35 @@ TEST(MIDIFileImport, TempoAndSignatureAreTheLastOfTheFile)
         EXPECT_EQ(import->numerator, c.numerator) << c.name;
         EXPECT_EQ(import->denominator, c.denominator) << c.name;
         EXPECT_TRUE(import->IsValid()) << c.name;
+        std::string tempos, signatures;
+        for (const MIDIImportTempo& change : import->tempoChanges)
+            tempos += (tempos.empty() ? "" : " ") + std::to_string(change.tick) + ":" + std::to_string(change.microsecondsPerQuarter);
+        for (const MIDIImportSignature& change : import->signatureChanges) {
+            signatures += (signatures.empty() ? "" : " ") + std::to_string(change.tick) + ":"
+                + std::to_string(change.numerator) + "/" + std::to_string(change.denominator);
+        }
+        EXPECT_EQ(tempos, c.tempos) << c.name;
+        EXPECT_EQ(signatures, c.signatures) << c.name;
     }
+}
+
+// Seconds through the tempo changes, as a tick-to-second conversion over the file's tempos
+// gives them: 500,000 microseconds a quarter before the first change.
+TEST(MIDIFileImport, SecondsFollowTheTempoChanges)
+{
+    const std::unique_ptr<MIDIFileImport> import =
+        ImportBytes(MidiFromCsv(format1({{"96, Tempo, 1000000", "288, Tempo, 250000"}, {"192, Tempo, 2000000"}})));
+    ASSERT_EQ(import->tempoChanges.Count(), 3);
+    const struct {
+        int64 tick;
+        double seconds;
+    } cases[] = {{0, 0.0}, {48, 0.25}, {96, 0.5}, {192, 1.5}, {288, 3.5}, {384, 3.75}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(import->SecondsAt(c.tick), c.seconds) << c.tick;
+    }
+    EXPECT_EQ(import->MicrosecondsPerQuarterAt(95), 500000);
+    EXPECT_EQ(import->MicrosecondsPerQuarterAt(200), 2000000);
+    EXPECT_EQ(import->MicrosecondsPerQuarterAt(1000), 250000);
 }
 
 TEST(MIDIFileImport, HeaderValuesAndDivisions)
@@ -359,6 +398,66 @@ TEST(MIDIFileImport, MarkersKeepFileOrderAndSysexIsNotImported)
     ASSERT_EQ(import->tracks.Count(), 1);
     EXPECT_EQ(notesOf(*import->tracks.First()), (std::vector<std::string>{"384+0 60 90"}));
     EXPECT_TRUE(import->messages.IsEmpty()) << import->messages.String();
+}
+
+// "record: tick controller value" of every kept change, records in order.
+std::vector<std::string> controllersOf(const MIDIFileImport& import)
+{
+    std::vector<std::string> changes;
+    for (int32 i = 0; i < import.tracks.Count(); ++i) {
+        for (const MIDIImportController& change : import.tracks.ItemAt(i)->controllers) {
+            changes.push_back(std::to_string(i) + ": " + std::to_string(change.tick) + " "
+                + std::to_string(change.controller) + " " + std::to_string(change.value));
+        }
+    }
+    return changes;
+}
+
+// Controller changes and bends join the record a note of their channel joins, and make none.
+TEST(MIDIFileImport, ControllerChangesJoinTheRecordsOfTheirChannels)
+{
+    struct Case {
+        const char* name;
+        Lines csv;
+        std::vector<std::string> records;
+        std::vector<std::string> changes;
+    };
+    const std::vector<Case> cases = {
+        {"the kept controllers and the wheel, in file order",
+            format1({{"0, Title_t, \"Keys\"", "0, Control_c, 0, 7, 100", "0, Control_c, 0, 0, 1", "0, Control_c, 0, 6, 2",
+                "0, Control_c, 0, 101, 0", "0, Note_on_c, 0, 60, 90", "10, Control_c, 0, 64, 127", "20, Pitch_bend_c, 0, 0",
+                "30, Control_c, 0, 1, 5", "40, Control_c, 0, 10, 0", "50, Control_c, 0, 11, 80", "60, Control_c, 0, 66, 127",
+                "70, Control_c, 0, 67, 127", "80, Control_c, 0, 91, 40", "90, Control_c, 0, 93, 20",
+                "95, Control_c, 0, 74, 9", "96, Pitch_bend_c, 0, 16383", "96, Note_off_c, 0, 60, 0"}}),
+            {"0:Keys"},
+            {"0: 0 7 100", "0: 10 64 127", "0: 20 128 0", "0: 30 1 5", "0: 40 10 0", "0: 50 11 80", "0: 60 66 127",
+                "0: 70 67 127", "0: 80 91 40", "0: 90 93 20", "0: 96 128 16383"}},
+        // Before the chunk's name and its first note: the record the note makes takes them.
+        {"changes before a chunk's first note",
+            format1({{"0, Control_c, 3, 7, 50", "0, Control_c, 4, 7, 60", "0, Title_t, \"Bass\"",
+                "0, Note_on_c, 4, 40, 90", "0, Note_on_c, 3, 36, 90", "96, Note_off_c, 3, 36, 0", "96, Note_off_c, 4, 40, 0"}}),
+            {"4:Bass", "3:Bass"}, {"0: 0 7 60", "1: 0 7 50"}},
+        // A chunk of changes alone: on a channel another chunk's notes use they join its first
+        // record; on one nothing plays they are dropped, and no empty track appears.
+        {"chunks of changes alone",
+            format1({{"0, Control_c, 2, 10, 20", "0, Control_c, 9, 7, 70", "500, Pitch_bend_c, 2, 9000"},
+                {"0, Title_t, \"Lead\"", "0, Note_on_c, 2, 72, 90", "96, Note_off_c, 2, 72, 0"},
+                {"0, Title_t, \"Lead 2\"", "5, Control_c, 2, 11, 99"}}),
+            {"2:Lead"}, {"0: 0 10 20", "0: 500 128 9000", "0: 5 11 99"}},
+        {"format 0: every change of a channel goes to its record",
+            format0({"0, Note_on_c, 0, 60, 90", "0, Note_on_c, 1, 48, 90", "10, Control_c, 1, 7, 30",
+                "20, Control_c, 0, 7, 40", "96, Note_off_c, 0, 60, 0", "96, Note_off_c, 1, 48, 0"}),
+            {"0:Track", "1:Track"}, {"0: 20 7 40", "1: 10 7 30"}},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<MIDIFileImport> import = ImportBytes(MidiFromCsv(c.csv));
+        EXPECT_EQ(recordsOf(*import), c.records) << c.name;
+        EXPECT_EQ(controllersOf(*import), c.changes) << c.name;
+    }
+    // Data bytes above 127 are status bytes taken for data: the loudest value.
+    const std::unique_ptr<MIDIFileImport> damaged =
+        ImportBytes(MidiFromTrackBodies({"00 90 3C 40 00 B0 07 C0 00 E0 FF 90 10 80 3C 00"}, 96));
+    EXPECT_EQ(controllersOf(*damaged), (std::vector<std::string>{"0: 0 7 127", "0: 0 128 16383"}));
 }
 
 TEST(MIDIFileImport, ADifferentSecondProgramIsReportedOnce)

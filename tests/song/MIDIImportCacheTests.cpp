@@ -1,5 +1,7 @@
-// The 'MIDf' cache record of a MIDI import: its sizes, the compact and full note forms, round
-// trips, and records from disk that are cut short, forged or hold impossible notes.
+// The 'MIDf' cache record of a MIDI import: its sizes, the compact and full forms of notes and
+// controller changes, the tempo and signature lists, round trips, records of the first
+// version, and records from disk that are cut short, forged or hold impossible notes,
+// changes or lists.
 #include "music/song/midi/MIDIFileImport.h"
 
 #include <cstring>
@@ -13,7 +15,14 @@
 
 namespace {
 
-constexpr int32 kHeaderSize = 36;
+// The header fields and the three counts of an import without changes; its first track
+// record starts there.
+constexpr int32 kHeaderSize = 44;
+constexpr size_t kTempoCountAt = 32;
+constexpr size_t kSignatureCountAt = 36;
+constexpr size_t kTrackCountAt = 40;
+// A track record of no name, notes or changes.
+constexpr int32 kTrackRecordSize = 22;
 
 std::vector<uint8> recordOf(const MIDIFileImport& import)
 {
@@ -43,7 +52,7 @@ void putInt32(std::vector<uint8>& bytes, size_t at, int32 value)
     std::memcpy(bytes.data() + at, &value, 4);
 }
 
-TEST(MIDIImportCache, AnImportWithoutTracksTakes36Bytes)
+TEST(MIDIImportCache, AnImportWithoutTracksTakes44Bytes)
 {
     MIDIFileImport import;
     EXPECT_EQ(recordOf(import).size(), size_t(kHeaderSize));
@@ -73,8 +82,8 @@ TEST(MIDIImportCache, NotesAreCompactWhileTheyFit)
         track->notes.Add(MIDIImportNote{0, 96, 0x90, 60, 100});
         track->notes.Add(MIDIImportNote{c.tick, c.length, 0x90, 62, 90});
         EXPECT_EQ(track->FitsCompact(), c.noteSize == 7) << c.name;
-        // The track record: 17 bytes and the name's four characters, then its notes.
-        EXPECT_EQ(recordOf(import).size(), size_t(kHeaderSize + 17 + 4 + 2 * c.noteSize)) << c.name;
+        // The track record: 22 bytes and the name's four characters, then its notes.
+        EXPECT_EQ(recordOf(import).size(), size_t(kHeaderSize + kTrackRecordSize + 4 + 2 * c.noteSize)) << c.name;
 
         MIDIFileImport back;
         ASSERT_EQ(readRecord(recordOf(import), back), P_OK) << c.name;
@@ -117,12 +126,12 @@ TEST(MIDIImportCache, LongTracksAreLaidOutNoteByNote)
             track->notes.Add(MIDIImportNote{c.firstTick + i * 7, 100 + (i * 131) % 70000, 0x90, uint8(i % 128),
                 uint8((i * 5) % 128)});
         }
-        std::vector<uint8> expected = {'f', 'D', 'I', 'M', 1, 0, 0, 0};
+        std::vector<uint8> expected = {'f', 'D', 'I', 'M', 2, 0, 0, 0};
         append(expected, import.tempo);
         expected.insert(expected.end(), {import.numerator, import.denominator, import.format, import.trackCount});
-        for (const int32 value : {import.division, import.length, import.firstQuarter, import.endQuarter, 1})
+        for (const int32 value : {import.division, import.length, import.firstQuarter, import.endQuarter, 0, 0, 1})
             append(expected, value);
-        expected.insert(expected.end(), {'t', 'D', 'I', 'M', 1, 0, 0, 0, 3, 0xFF, 0});
+        expected.insert(expected.end(), {'t', 'D', 'I', 'M', 2, 0, 0, 0, 3, 0xFF, 0});
         expected.insert(expected.end(), {'S', 't', 'r', 'i', 'n', 'g', 's', 0});
         const bool compact = c.firstTick + int64(c.notes) * 7 < 65536;
         expected.push_back(compact ? 1 : 0);
@@ -139,6 +148,9 @@ TEST(MIDIImportCache, LongTracksAreLaidOutNoteByNote)
             }
             expected.insert(expected.end(), {note.note, note.velocity});
         }
+        // No controller changes: an empty list in the compact form.
+        expected.push_back(1);
+        append(expected, 0);
         PBuffer buffer;
         for (int32 i = 0; i < c.alreadyWritten; ++i)
             buffer.AddUInt8(uint8(0xA0 + i));
@@ -149,6 +161,111 @@ TEST(MIDIImportCache, LongTracksAreLaidOutNoteByNote)
         EXPECT_EQ(std::vector<uint8>(buffer.Data() + c.alreadyWritten, buffer.Data() + buffer.Position()), expected)
             << c.name;
     }
+}
+
+// Tempo and signature changes, and controller changes of both forms, against the record laid
+// out field by field.
+TEST(MIDIImportCache, ChangesAndControllersAreLaidOutInOrder)
+{
+    const auto append = [](std::vector<uint8>& bytes, auto value) {
+        const auto* raw = reinterpret_cast<const uint8*>(&value);
+        bytes.insert(bytes.end(), raw, raw + sizeof value);
+    };
+    for (const int64 lastTick : {int64(65535), int64(65536)}) {
+        MIDIFileImport import;
+        import.division = 96;
+        import.tempoChanges.Add(MIDIImportTempo{0, 400000});
+        import.tempoChanges.Add(MIDIImportTempo{960, 900000});
+        import.signatureChanges.Add(MIDIImportSignature{384, 3, 4});
+        MIDIImportTrack* track = addTrack(import, 1, "");
+        track->controllers.Add(MIDIImportController{0, 7, 100});
+        track->controllers.Add(MIDIImportController{lastTick, kMIDIImportPitchBend, 16383});
+        const bool compact = lastTick < 65536;
+        EXPECT_EQ(track->ControllersFitCompact(), compact);
+
+        std::vector<uint8> expected = {'f', 'D', 'I', 'M', 2, 0, 0, 0};
+        append(expected, import.tempo);
+        expected.insert(expected.end(), {4, 4, 0, 0});
+        for (const int32 value : {96, 0, 0, 0, 2})
+            append(expected, value);
+        for (const MIDIImportTempo& change : import.tempoChanges) {
+            append(expected, change.tick);
+            append(expected, change.microsecondsPerQuarter);
+        }
+        append(expected, 1);
+        append(expected, int64(384));
+        expected.insert(expected.end(), {3, 4});
+        append(expected, 1);
+        expected.insert(expected.end(), {'t', 'D', 'I', 'M', 2, 0, 0, 0, 1, 0xFF, 0, 0, 1});
+        append(expected, 0);
+        expected.push_back(compact ? 1 : 0);
+        append(expected, 2);
+        for (const MIDIImportController& change : track->controllers) {
+            if (compact)
+                append(expected, uint16(change.tick));
+            else
+                append(expected, change.tick);
+            expected.push_back(change.controller);
+            append(expected, change.value);
+        }
+        EXPECT_EQ(recordOf(import), expected) << lastTick;
+        EXPECT_EQ(int64(expected.size()), import.CacheSize());
+
+        MIDIFileImport back;
+        ASSERT_EQ(readRecord(expected, back), P_OK);
+        ASSERT_EQ(back.tempoChanges.Count(), 2);
+        EXPECT_EQ(back.tempoChanges[1].tick, 960);
+        EXPECT_EQ(back.tempoChanges[1].microsecondsPerQuarter, 900000);
+        ASSERT_EQ(back.signatureChanges.Count(), 1);
+        EXPECT_EQ(back.signatureChanges[0].numerator, 3);
+        ASSERT_EQ(back.tracks.Count(), 1);
+        ASSERT_EQ(back.tracks.First()->controllers.Count(), 2);
+        EXPECT_EQ(back.tracks.First()->controllers[1].tick, lastTick);
+        EXPECT_EQ(back.tracks.First()->controllers[1].value, 16383);
+        EXPECT_EQ(recordOf(back), expected);
+    }
+}
+
+// A record the build before this one wrote: no change lists, tracks without controller
+// changes. It reads as a file of one tempo and signature.
+TEST(MIDIImportCache, ARecordOfTheFirstVersionStillReads)
+{
+    const auto append = [](std::vector<uint8>& bytes, auto value) {
+        const auto* raw = reinterpret_cast<const uint8*>(&value);
+        bytes.insert(bytes.end(), raw, raw + sizeof value);
+    };
+    std::vector<uint8> old = {'f', 'D', 'I', 'M', 1, 0, 0, 0};
+    append(old, 90.0f);
+    old.insert(old.end(), {3, 4, 1, 2});
+    for (const int32 value : {480, 960, 0, 512, 1})
+        append(old, value);
+    old.insert(old.end(), {'t', 'D', 'I', 'M', 1, 0, 0, 0, 2, 5, 0, 'P', 0, 1});
+    append(old, 1);
+    append(old, uint16(480));
+    old.insert(old.end(), {0xE0, 0x01, 0x00, 60, 100});
+
+    MIDIFileImport back;
+    back.tempoChanges.Add(MIDIImportTempo{0, 300000});
+    ASSERT_EQ(readRecord(old, back), P_OK);
+    EXPECT_FLOAT_EQ(back.tempo, 90.0f);
+    EXPECT_EQ(back.numerator, 3);
+    EXPECT_EQ(back.division, 480);
+    EXPECT_TRUE(back.tempoChanges.IsEmpty());
+    EXPECT_TRUE(back.signatureChanges.IsEmpty());
+    ASSERT_EQ(back.tracks.Count(), 1);
+    const MIDIImportTrack& track = *back.tracks.First();
+    EXPECT_EQ(track.program, 5);
+    EXPECT_STREQ(track.name.String(), "P");
+    ASSERT_EQ(track.notes.Count(), 1);
+    EXPECT_EQ(track.notes[0].tick, 480);
+    EXPECT_EQ(track.notes[0].length, 480);
+    EXPECT_TRUE(track.controllers.IsEmpty());
+
+    // A version-1 track inside a record of version 2 is no record this build wrote.
+    std::vector<uint8> mixed = old;
+    mixed[4] = 2;
+    MIDIFileImport refused;
+    EXPECT_EQ(readRecord(mixed, refused), P_ERROR);
 }
 
 TEST(MIDIImportCache, ARoundTripKeepsEveryStoredField)
@@ -205,9 +322,11 @@ TEST(MIDIImportCache, AReadRefusesOtherTagsAndVersions)
     };
     const std::vector<Case> cases = {
         {"record tag", 0, int32('MIDg')},
-        {"record version 2", 4, 2},
+        {"record version 3", 4, 3},
+        {"record version 0", 4, 0},
         {"track tag", kHeaderSize, int32('MIDx')},
-        {"track version 2", kHeaderSize + 4, 2},
+        {"track version 3", kHeaderSize + 4, 3},
+        {"track version 1 in a record of version 2", kHeaderSize + 4, 1},
     };
     for (const Case& c : cases) {
         std::vector<uint8> bytes = good;
@@ -251,12 +370,23 @@ TEST(MIDIImportCache, CountsBeyondTheBytesLeftFailBeforeAnythingIsAllocated)
     addTrack(import, 2, "Bass")->notes.Add(MIDIImportNote{0, 10, 0x90, 40, 80});
     const std::vector<uint8> good = recordOf(import);
     const size_t noteCountAt = kHeaderSize + 4 + 4 + 3 + 5 + 1;
+    const size_t controllerCountAt = noteCountAt + 4 + 7 + 1;
 
-    std::vector<uint8> manyTracks(good.begin(), good.begin() + 40);
-    putInt32(manyTracks, 32, 0x7FFFFFFF);
-    MIDIFileImport back;
-    EXPECT_EQ(readRecord(manyTracks, back), P_ERROR);
-    EXPECT_TRUE(back.tracks.IsEmpty());
+    for (const size_t countAt : {kTempoCountAt, kSignatureCountAt, kTrackCountAt}) {
+        std::vector<uint8> manyTracks(good.begin(), good.begin() + 48);
+        putInt32(manyTracks, countAt, 0x7FFFFFFF);
+        MIDIFileImport back;
+        EXPECT_EQ(readRecord(manyTracks, back), P_ERROR) << countAt;
+        EXPECT_TRUE(back.tracks.IsEmpty()) << countAt;
+        EXPECT_TRUE(back.tempoChanges.IsEmpty()) << countAt;
+    }
+    for (const int32 count : {0x7FFFFFFF, 1, -1}) {
+        std::vector<uint8> bytes = good;
+        putInt32(bytes, controllerCountAt, count);
+        MIDIFileImport forged;
+        EXPECT_EQ(readRecord(bytes, forged), P_ERROR) << count << " controller changes";
+        EXPECT_TRUE(forged.tracks.IsEmpty()) << count << " controller changes";
+    }
 
     struct Case {
         const char* name;
@@ -287,8 +417,24 @@ TEST(MIDIImportCache, NotesNoMIDIFileHoldsFailTheRead)
     };
     const std::vector<uint8> compact = recordWithNoteAt(0);
     const std::vector<uint8> full = recordWithNoteAt(70000);
+    // Two tempos (at ticks 4 and 8, of 0x0F0000 microseconds) and, after the compact note, a
+    // volume change and a pitch bend.
+    const std::vector<uint8> withChanges = [] {
+        MIDIFileImport import;
+        import.tempoChanges.Add(MIDIImportTempo{4, 0x0F0000});
+        import.tempoChanges.Add(MIDIImportTempo{8, 0x0F0000});
+        MIDIImportTrack* track = addTrack(import, 3, "");
+        track->notes.Add(MIDIImportNote{0, 10, 0x90, 60, 100});
+        track->controllers.Add(MIDIImportController{0, 7, 90});
+        track->controllers.Add(MIDIImportController{0, kMIDIImportPitchBend, 0x3FFF});
+        std::vector<uint8> bytes = recordOf(import);
+        return bytes;
+    }();
     const size_t trackAt = kHeaderSize;
     const size_t noteAt = trackAt + 17;
+    // In the record with changes, after its two tempos and the compact note: the form, the
+    // count, then tick, controller and value.
+    const size_t changeAt = noteAt + 2 * 12 + 7 + 5;
     struct Case {
         const char* name;
         const std::vector<uint8>* record;
@@ -302,8 +448,15 @@ TEST(MIDIImportCache, NotesNoMIDIFileHoldsFailTheRead)
         {"status 0x80", &full, noteAt + 12, 0x80},
         {"note 128", &full, noteAt + 13, 128},
         {"velocity 255", &full, noteAt + 14, 255},
+        {"controller 2, which the import does not keep", &withChanges, changeAt + 2, 2},
+        {"controller 100", &withChanges, changeAt + 2, 100},
+        {"volume 128", &withChanges, changeAt + 3, 128},
+        {"a pitch bend of 16,384", &withChanges, changeAt + 5 + 4, 0x40},
+        // The second tempo's tick, 8, becomes 3: before the first one's.
+        {"tempos out of order", &withChanges, kTempoCountAt + 4 + 12, 3},
+        {"a tempo of 0 microseconds", &withChanges, kTempoCountAt + 4 + 8 + 2, 0},
     };
-    for (const std::vector<uint8>* intact : {&compact, &full}) {
+    for (const std::vector<uint8>* intact : {&compact, &full, &withChanges}) {
         MIDIFileImport back;
         EXPECT_EQ(readRecord(*intact, back), P_OK);
     }
@@ -322,7 +475,7 @@ TEST(MIDIImportCache, TheTracksBeforeABrokenOneStay)
     addTrack(import, 0, "First");
     addTrack(import, 1, "Second");
     std::vector<uint8> bytes = recordOf(import);
-    const size_t secondAt = kHeaderSize + 17 + 5;
+    const size_t secondAt = kHeaderSize + kTrackRecordSize + 5;
     putInt32(bytes, secondAt, 0);
     MIDIFileImport back;
     EXPECT_EQ(readRecord(bytes, back), P_ERROR);

@@ -113,7 +113,8 @@ const char* const kPackageFolders[] = {"/usr/share/games/openttd/baseset/openmsx
 
 const HarmonyRow kPackageFiles[] = {
     {"5432gone_redfarn.mid", 24, "4b076f9b61e19c56", "2359215a6338f6a4", "Bb Major", ""},
-    {"be_sharp_bw_redfarn.mid", 63, "e957b3f43dd60ffc", "9fdfd59f1ff462fd", "Eb Major", ""},
+    // The notes fit E-flat major best; its key signature names the relative minor.
+    {"be_sharp_bw_redfarn.mid", 63, "e957b3f43dd60ffc", "9606ea7bd527d5e9", "C Minor", ""},
     {"boogi_marabi_redfarn.mid", 84, "35a02f05192f1309", "84f2fee11b8492eb", "F Major", ""},
     {"busy_schedule.mid", 71, "b9ec10a17c763240", "49e91d54a347b903", "G Major", ""},
     {"careless_perc_redfarn.mid", 42, "b6ff6ec88cf2eaa1", "16b662a327ed309b", "C Major", ""},

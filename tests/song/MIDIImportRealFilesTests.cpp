@@ -1,8 +1,8 @@
 // The MIDI import over real files: the 31 of Debian's openttd-openmsx and the 10 of
-// planetblupi-music-midi, beside midicsv (header, last tempo and time signature, the notes of
-// every channel) and a python3-mido script that pairs each note-off with the oldest open note
-// of its pitch in its record, or, when that has none, in the first record of its channel that
-// its chunk used. The same files go through the cache record and back.
+// planetblupi-music-midi, beside midicsv (header, the last tempo and time signature in time,
+// the notes of every channel) and a python3-mido script that pairs each note-off with the
+// oldest open note of its pitch in its record, or, when that has none, in the first record of
+// its channel that its chunk used. The same files go through the cache record and back.
 #include "music/song/midi/MIDIFileImport.h"
 
 #include <algorithm>
@@ -74,6 +74,7 @@ struct CsvFacts {
 CsvFacts factsFromMidicsv(const std::string& path)
 {
     CsvFacts facts;
+    long tempoTick = -1, signatureTick = -1;
     std::istringstream lines(testing_support::RunCommand({"midicsv", path}));
     std::string line;
     while (std::getline(lines, line)) {
@@ -84,10 +85,17 @@ CsvFacts factsFromMidicsv(const std::string& path)
             facts.trackCount = b;
             facts.division = c;
         } else if (std::sscanf(line.c_str(), "%d, %ld, Tempo, %ld", &track, &tick, &value) == 3) {
-            facts.lastTempo = value;
+            // The last in time; of one tick the last in the file.
+            if (tick >= tempoTick) {
+                facts.lastTempo = value;
+                tempoTick = tick;
+            }
         } else if (std::sscanf(line.c_str(), "%d, %ld, Time_signature, %d, %d", &track, &tick, &a, &b) == 4) {
-            facts.numerator = a;
-            facts.denominator = 1 << b;
+            if (tick >= signatureTick) {
+                facts.numerator = a;
+                facts.denominator = 1 << b;
+                signatureTick = tick;
+            }
         } else if (std::sscanf(line.c_str(), "%d, %ld, Note_on_c, %d, %d, %d", &track, &tick, &a, &b, &c) == 5 && c > 0) {
             facts.starts[size_t(a)].emplace_back(tick, b, c);
         }

@@ -27,6 +27,11 @@ void MIDIFileImport::Clear()
     tracks.MakeEmpty();
     fCurrentRecord = nullptr;
     markers.FreeStorage();
+    fPendingChanges.clear();
+    fOrphanChanges.clear();
+    tempoChanges.FreeStorage();
+    signatureChanges.FreeStorage();
+    keySignatures.FreeStorage();
     tempo = 120.0f;
     numerator = 4;
     denominator = 4;
@@ -60,7 +65,68 @@ status_t MIDIFileImport::LoadFromMemory(const uint8* bytes, int64 size)
     if (bytes == nullptr || size <= 0 || size > kMaxFileSize)
         return P_ERROR;
     ReadMIDIImport(*this, bytes, size);
+    endChunk();
+    placeOrphanChanges();
+    orderChanges();
     return P_OK;
+}
+
+namespace {
+
+// Each chunk's metas come in time order: a stable sort keeps those of one tick in file order.
+template <typename Change>
+void sortByTick(TArray<Change>& changes)
+{
+    std::stable_sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.tick < b.tick; });
+}
+
+constexpr int32 kDefaultMicrosecondsPerQuarter = 500000;
+
+} // namespace
+
+void MIDIFileImport::orderChanges()
+{
+    sortByTick(tempoChanges);
+    sortByTick(signatureChanges);
+    sortByTick(keySignatures);
+    if (!tempoChanges.IsEmpty())
+        tempo = float(60000000.0 / double(tempoChanges[tempoChanges.Count() - 1].microsecondsPerQuarter));
+    if (!signatureChanges.IsEmpty()) {
+        numerator = signatureChanges[signatureChanges.Count() - 1].numerator;
+        denominator = signatureChanges[signatureChanges.Count() - 1].denominator;
+    }
+}
+
+int32 MIDIFileImport::MicrosecondsPerQuarterAt(int64 tick) const
+{
+    int32 inForce = kDefaultMicrosecondsPerQuarter;
+    for (const MIDIImportTempo& change : tempoChanges) {
+        if (change.tick > tick)
+            break;
+        inForce = change.microsecondsPerQuarter;
+    }
+    return inForce;
+}
+
+double MIDIFileImport::SecondsAt(int64 tick) const
+{
+    if (division <= 0)
+        return 0;
+    double microseconds = 0;
+    int64 from = 0;
+    int32 inForce = kDefaultMicrosecondsPerQuarter;
+    for (const MIDIImportTempo& change : tempoChanges) {
+        if (change.tick >= tick)
+            break;
+        if (change.tick > from) {
+            microseconds += double(change.tick - from) * inForce;
+            from = change.tick;
+        }
+        inForce = change.microsecondsPerQuarter;
+    }
+    if (tick > from)
+        microseconds += double(tick - from) * inForce;
+    return microseconds / (double(division) * 1e6);
 }
 
 bool MIDIFileImport::IsValid() const
@@ -148,6 +214,8 @@ MIDIImportTrack* MIDIFileImport::selectTrack(int32 channel)
     fCurrentRecord = tracks.ItemAt(index);
     if (std::find(chunkTracks.begin(), chunkTracks.end(), index) == chunkTracks.end())
         chunkTracks.push_back(index);
+    if (!fPendingChanges.empty())
+        takePendingChanges(channel, fCurrentRecord);
     return fCurrentRecord;
 }
 
@@ -211,6 +279,87 @@ void MIDIFileImport::ProgramChange(int32 channel, int32 program)
         AddMessage(PString::Format("Multiple program changes in channel #%d!\n", channel).String());
         track->programWarned = true;
     }
+}
+
+bool MIDIFileImport::IsKeptController(int32 controller)
+{
+    switch (controller) {
+    case 1:  // modulation
+    case 7:  // volume
+    case 10: // pan
+    case 11: // expression
+    case 64: // sustain
+    case 66: // sostenuto
+    case 67: // soft pedal
+    case 91: // reverb send
+    case 93: // chorus send
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MIDIFileImport::ControllerChange(int32 channel, int32 controller, int32 value)
+{
+    if (!IsKeptController(controller) || value < 0)
+        return;
+    addControllerChange(channel, MIDIImportController{fEventTick, uint8(controller), uint16(std::min(value, 127))});
+}
+
+void MIDIFileImport::PitchBend(int32 channel, int32 low, int32 high)
+{
+    if (low < 0 || high < 0)
+        return;
+    const int32 value = std::min(high, 127) << 7 | std::min(low, 127);
+    addControllerChange(channel, MIDIImportController{fEventTick, kMIDIImportPitchBend, uint16(value)});
+}
+
+// A change neither selects nor makes a record: a chunk of controllers alone on a channel no
+// note uses adds no empty track, and the records stay those the notes make.
+void MIDIFileImport::addControllerChange(int32 channel, const MIDIImportController& change)
+{
+    MIDIImportTrack* record = nullptr;
+    if (currentTrack >= 0 && fCurrentRecord != nullptr && fCurrentRecord->channel == channel) {
+        record = fCurrentRecord;
+    } else {
+        const int32 index = findTrack(channel);
+        record = index >= 0 ? tracks.ItemAt(index) : nullptr;
+    }
+    if (record != nullptr)
+        record->controllers.Add(change);
+    else
+        fPendingChanges.push_back(PendingChange{uint8(channel), change});
+}
+
+void MIDIFileImport::takePendingChanges(int32 channel, MIDIImportTrack* record)
+{
+    size_t kept = 0;
+    for (const PendingChange& pending : fPendingChanges) {
+        if (pending.channel == channel)
+            record->controllers.Add(pending.change);
+        else
+            fPendingChanges[kept++] = pending;
+    }
+    fPendingChanges.resize(kept);
+}
+
+void MIDIFileImport::endChunk()
+{
+    fOrphanChanges.insert(fOrphanChanges.end(), fPendingChanges.begin(), fPendingChanges.end());
+    fPendingChanges.clear();
+}
+
+void MIDIFileImport::placeOrphanChanges()
+{
+    for (const PendingChange& orphan : fOrphanChanges) {
+        for (MIDIImportTrack* record : tracks) {
+            if (record->channel == orphan.channel) {
+                record->controllers.Add(orphan.change);
+                break;
+            }
+        }
+    }
+    fOrphanChanges.clear();
 }
 
 void MIDIFileImport::AddMessage(const char* text)

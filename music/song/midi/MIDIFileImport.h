@@ -38,11 +38,47 @@ struct MIDIImportMarker {
     PString text;
 };
 
-// The notes of one channel under one track name.
+// A change of one of the controllers the import keeps, or of the pitch wheel, in the file's
+// own ticks from the start of its track chunk.
+struct MIDIImportController {
+    int64 tick = 0;
+    // 0..127, or kMIDIImportPitchBend.
+    uint8 controller = 0;
+    // 0..127; 0..16383 for the pitch wheel (8192 centred).
+    uint16 value = 0;
+};
+constexpr uint8 kMIDIImportPitchBend = 128;
+
+// A tempo meta, in file ticks from the start of its track chunk: every chunk's clock starts
+// at the file's start.
+struct MIDIImportTempo {
+    int64 tick = 0;
+    // Above 0.
+    int32 microsecondsPerQuarter = 500000;
+};
+
+// A time-signature meta: the numerator and the note value (1 shifted by the meta's power,
+// kept in 8 bits).
+struct MIDIImportSignature {
+    int64 tick = 0;
+    uint8 numerator = 4;
+    uint8 denominator = 4;
+};
+
+// A key-signature meta: sharps (above 0) or flats (below 0), and 1 for a minor key.
+struct MIDIImportKey {
+    int64 tick = 0;
+    int8 sharpsOrFlats = 0;
+    uint8 minor = 0;
+};
+
+// The notes and controller changes of one channel under one track name.
 class MIDIImportTrack {
 public:
     static constexpr uint32 kRecordTag = 'MIDt';
-    static constexpr int32 kRecordVersion = 1;
+    // 2 adds the controller changes; records of version 1 still read.
+    static constexpr int32 kRecordVersion = 2;
+    static constexpr int32 kFirstRecordVersion = 1;
     // kindFlags.
     enum : int32 { kMonophonic = 0x1, kPolyphonic = 0x2, kNoLengths = 0x4 };
     // A record of no name and no notes: tag, version, three bytes, the name's zero, the
@@ -50,6 +86,8 @@ public:
     static constexpr int32 kSmallestRecordSize = 17;
     static constexpr int32 kCompactNoteSize = 7;
     static constexpr int32 kFullNoteSize = 15;
+    static constexpr int32 kCompactControllerSize = 5;
+    static constexpr int32 kFullControllerSize = 11;
 
     MIDIImportTrack();
     MIDIImportTrack(const MIDIImportTrack&) = delete;
@@ -67,12 +105,15 @@ public:
 
     // The 'MIDt' record.
     void Write(PBuffer& out) const;
-    // -1 for another tag or version, a note count the bytes left cannot hold, or a note
-    // that no MIDI file has (a channel above 15, a note or velocity above 127, a status
-    // other than 0x90). Fields cut off at the end read as 0.
-    status_t Read(PBuffer& in);
+    // A record of the version (1 has no controller changes). -1 for another tag or version, a
+    // count the bytes left cannot hold, or a note or change that no MIDI file has (a channel
+    // above 15, a note or velocity above 127, a status other than 0x90, a controller the
+    // import does not keep, a value beyond its range). Fields cut off at the end read as 0.
+    status_t Read(PBuffer& in, int32 version = kRecordVersion);
     // Every note starts from tick 0 to 65,535 and is shorter than 2^24 ticks.
     bool FitsCompact() const;
+    // Every controller change lies from tick 0 to 65,535.
+    bool ControllersFitCompact() const;
     // The bytes Write appends.
     int64 RecordSize() const;
     // Lays the record out at bytes, which have room for RecordSize of them; the end.
@@ -102,8 +143,12 @@ public:
     int32 endQuarter = 0;
     // In note-on order.
     TArray<MIDIImportNote> notes;
+    // In file order: by tick within each chunk the record took events from.
+    TArray<MIDIImportController> controllers;
 
 private:
+    status_t readControllers(PBuffer& in);
+
     // A note still waiting for its note-off: its index in notes and the next open note of its
     // note number (-1 for none).
     struct OpenNote {
@@ -123,9 +168,14 @@ private:
 class MIDIFileImport {
 public:
     static constexpr uint32 kRecordTag = 'MIDf';
-    static constexpr int32 kRecordVersion = 1;
-    // The record's bytes before its first track.
-    static constexpr int32 kHeaderSize = 36;
+    // 2 adds the tempo and signature changes and the tracks' controller changes. A record of
+    // version 1 still reads, as a file of one tempo and signature without controllers.
+    static constexpr int32 kRecordVersion = 2;
+    static constexpr int32 kFirstRecordVersion = 1;
+    // Fields 1 to 11, before the lists.
+    static constexpr int32 kHeaderSize = 32;
+    static constexpr int32 kTempoChangeSize = 12;
+    static constexpr int32 kSignatureChangeSize = 10;
     // Larger files are not read.
     static constexpr int64 kMaxFileSize = 64 * 1024 * 1024;
     // A note-on and its note-off under running status: two delta times and four data bytes.
@@ -157,8 +207,13 @@ public:
     // Classifies every track; length, firstQuarter and endQuarter then cover all notes.
     void ClassifyTracks();
     // Chords (from markers, or detected) and scale candidates of the tracks used for
-    // analysis, after ClassifyTracks. options 0 keeps chordOptions.
+    // analysis, after ClassifyTracks, the best fit by sounding time first; where the file's
+    // first key signature names the relative major or minor of that scale (the same notes),
+    // the key's scale comes first. options 0 keeps chordOptions.
     void AnalyseHarmony(int32 options, bool scaleFilter);
+    // The first scale's display name, its root spelled with the sharps or flats of the first
+    // key signature where that names the same scale; "-" when the analysis found none.
+    void GetScaleName(PString& out) const;
 
     // A new song the caller owns (MIDIImportSong.cpp): one track per record, each with a
     // General MIDI instrument of its program, its channel and name ("{preset}" for none) and
@@ -194,10 +249,28 @@ public:
     void NoteOff(int32 channel, int32 note);
     // A program outside 0..127 is ignored.
     void ProgramChange(int32 channel, int32 program);
+    // Kept for modulation, volume, pan, expression, the three pedals and the reverb and
+    // chorus sends (IsKeptController); a value above 127 is a status byte taken for data in a
+    // damaged file and counts as 127. Bank selects go with the program changes, the
+    // parameter-number controllers are not kept: separate curves cannot keep their order
+    // within a tick. A change joins the record a note of its channel would join but makes
+    // none: one that finds no record waits for the next record its chunk uses on its channel,
+    // else, once the file is read, joins the channel's first record (none: it is dropped).
+    void ControllerChange(int32 channel, int32 controller, int32 value);
+    void PitchBend(int32 channel, int32 low, int32 high);
+    static bool IsKeptController(int32 controller);
     void AddMessage(const char* text);
 
-    // Beats per minute, from the last tempo meta.
+    // The tempo in force at the tick (file ticks), in microseconds a quarter: 500,000 before
+    // the first change.
+    int32 MicrosecondsPerQuarterAt(int64 tick) const;
+    // The seconds from the file's start to the tick through the tempo changes; 0 for a
+    // division of 0 or below.
+    double SecondsAt(int64 tick) const;
+
+    // Beats per minute: the last tempo of the file in time order, 120 without one.
     float tempo = 120.0f;
+    // The last time signature in time order.
     uint8 numerator = 4;
     uint8 denominator = 4;
     uint8 format = 0;
@@ -218,6 +291,11 @@ public:
     int32 endQuarter = 0;
     // In file order.
     TArray<MIDIImportMarker> markers;
+    // The tempo, time-signature and key-signature metas of all chunks in time order (those of
+    // one tick in file order). The keys are not in the 'MIDf' record.
+    TArray<MIDIImportTempo> tempoChanges;
+    TArray<MIDIImportSignature> signatureChanges;
+    TArray<MIDIImportKey> keySignatures;
     // Every parse error and warning, appended.
     PString messages;
     TObjectList<MIDIImportTrack*> tracks;
@@ -234,6 +312,21 @@ public:
 private:
     friend struct MIDIImportHooks;
 
+    // After a parse: the metas in time order, and the last tempo and signature.
+    void orderChanges();
+    // A controller change or pitch bend of the channel, as ControllerChange places it.
+    void addControllerChange(int32 channel, const MIDIImportController& change);
+    // The waiting changes of the channel join the record.
+    void takePendingChanges(int32 channel, MIDIImportTrack* record);
+    // At a chunk's start: its waiting changes wait for the end of the file.
+    void endChunk();
+    // At the end of the file: the waiting changes join their channels' first records.
+    void placeOrphanChanges();
+    // The tempo and signature lists of a record.
+    status_t readChanges(PBuffer& in);
+    // The best scale, a major or minor one, becomes the first key signature's scale when that
+    // is its relative minor or major.
+    void nameScaleAfterKey();
     int32 findTrack(int32 channel) const;
     // GetTrackForChannel: its common case, inline, and the search or new record.
     MIDIImportTrack* trackFor(int32 channel);
@@ -251,4 +344,12 @@ private:
     // emptied or a chunk starts.
     MIDIImportTrack* fCurrentRecord = nullptr;
     bool fMessagesFull = false;
+    struct PendingChange {
+        uint8 channel;
+        MIDIImportController change;
+    };
+    // Changes of the current chunk waiting for a record, and those of earlier chunks that
+    // found none, in file order.
+    std::vector<PendingChange> fPendingChanges;
+    std::vector<PendingChange> fOrphanChanges;
 };

@@ -1,9 +1,12 @@
 // The 'MIDf' record of a MIDIFileImport and its 'MIDt' track records, as the folder cache
 // keeps a MIDI file's content. A track whose notes all fit stores them in 7 bytes each (a
 // 16-bit start, a 24-bit length, note and velocity; the status is always 0x90), else in 15
-// (a 64-bit start, a 32-bit length, status, note and velocity). The record comes back from
-// disk, so its counts are checked against the bytes left before anything is allocated, and
-// a note no MIDI file can hold fails the read.
+// (a 64-bit start, a 32-bit length, status, note and velocity); its controller changes, the
+// same way, in 5 bytes (a 16-bit tick, the controller and a 16-bit value) or 11 (a 64-bit
+// tick). The record comes back from disk, so its counts are checked against the bytes left
+// before anything is allocated, and a note, change or list no import makes fails the read.
+// Records of the first version, without the tempo and signature lists and the controller
+// changes, still read.
 #include <cstring>
 
 #include "core/PBuffer.h"
@@ -55,6 +58,15 @@ bool MIDIImportTrack::FitsCompact() const
     return true;
 }
 
+bool MIDIImportTrack::ControllersFitCompact() const
+{
+    for (const MIDIImportController& change : controllers) {
+        if (change.tick < 0 || change.tick >= 65536)
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 // Appends values at a write position, in the byte order of the buffer's own appends.
@@ -79,8 +91,11 @@ struct RecordWriter {
 
 int64 MIDIImportTrack::RecordSize() const
 {
-    constexpr int64 kFixedSize = 4 + 4 + 1 + 1 + 1 + 1 + 4;
-    return kFixedSize + int64(std::strlen(name.String())) + 1 + int64(notes.Count()) * (FitsCompact() ? kCompactNoteSize : kFullNoteSize);
+    constexpr int64 kFixedSize = 4 + 4 + 1 + 1 + 1 + 1 + 4 + 1 + 4;
+    const int64 noteSize = FitsCompact() ? kCompactNoteSize : kFullNoteSize;
+    const int64 controllerSize = ControllersFitCompact() ? kCompactControllerSize : kFullControllerSize;
+    return kFixedSize + int64(std::strlen(name.String())) + 1 + int64(notes.Count()) * noteSize
+        + int64(controllers.Count()) * controllerSize;
 }
 
 uint8* MIDIImportTrack::WriteInto(uint8* bytes) const
@@ -110,6 +125,17 @@ uint8* MIDIImportTrack::WriteInto(uint8* bytes) const
         out.put(uint8(note.note));
         out.put(uint8(note.velocity));
     }
+    const bool compactChanges = ControllersFitCompact();
+    out.put(uint8(compactChanges ? 1 : 0));
+    out.put(controllers.Count());
+    for (const MIDIImportController& change : controllers) {
+        if (compactChanges)
+            out.put(uint16(change.tick));
+        else
+            out.put(int64(change.tick));
+        out.put(change.controller);
+        out.put(change.value);
+    }
     return out.at;
 }
 
@@ -118,9 +144,10 @@ void MIDIImportTrack::Write(PBuffer& out) const
     appendRecord(out, RecordSize(), [this](uint8* bytes) { WriteInto(bytes); });
 }
 
-status_t MIDIImportTrack::Read(PBuffer& in)
+status_t MIDIImportTrack::Read(PBuffer& in, int32 version)
 {
-    if (uint32(readInt32(in)) != kRecordTag || readInt32(in) != kRecordVersion)
+    if (uint32(readInt32(in)) != kRecordTag || readInt32(in) != version
+        || (version != kRecordVersion && version != kFirstRecordVersion))
         return P_ERROR;
     channel = readUInt8(in);
     program = readUInt8(in);
@@ -166,12 +193,52 @@ status_t MIDIImportTrack::Read(PBuffer& in)
         }
     }
     in.SetPosition(int32(at - in.Data()));
+    controllers.SetCount(0);
+    return version == kFirstRecordVersion ? P_OK : readControllers(in);
+}
+
+status_t MIDIImportTrack::readControllers(PBuffer& in)
+{
+    const bool compact = readUInt8(in) != 0;
+    const int32 count = readInt32(in);
+    const int64 changeSize = compact ? kCompactControllerSize : kFullControllerSize;
+    if (count < 0 || int64(count) * changeSize > in.Remaining())
+        return P_ERROR;
+    controllers.Reserve(count);
+    controllers.SetCount(count);
+    if (controllers.Count() != count)
+        return P_ERROR;
+    const uint8* at = in.Data() + in.Position();
+    const auto take = [&at](auto& value) {
+        std::memcpy(&value, at, sizeof value);
+        at += sizeof value;
+    };
+    for (int32 i = 0; i < count; ++i) {
+        MIDIImportController& change = controllers[i];
+        if (compact) {
+            uint16 tick = 0;
+            take(tick);
+            change.tick = tick;
+        } else {
+            take(change.tick);
+        }
+        take(change.controller);
+        take(change.value);
+        const bool bend = change.controller == kMIDIImportPitchBend;
+        if ((!bend && !MIDIFileImport::IsKeptController(change.controller)) || change.value > (bend ? 16383 : 127)) {
+            controllers.SetCount(i);
+            in.SetPosition(int32(at - in.Data()));
+            return P_ERROR;
+        }
+    }
+    in.SetPosition(int32(at - in.Data()));
     return P_OK;
 }
 
 int64 MIDIFileImport::CacheSize() const
 {
-    int64 size = kHeaderSize;
+    int64 size = kHeaderSize + 4 + int64(tempoChanges.Count()) * kTempoChangeSize + 4
+        + int64(signatureChanges.Count()) * kSignatureChangeSize + 4;
     for (const MIDIImportTrack* track : tracks)
         size += track->RecordSize();
     return size;
@@ -191,6 +258,17 @@ uint8* MIDIFileImport::WriteCacheInto(uint8* bytes) const
     out.put(length);
     out.put(firstQuarter);
     out.put(endQuarter);
+    out.put(tempoChanges.Count());
+    for (const MIDIImportTempo& change : tempoChanges) {
+        out.put(int64(change.tick));
+        out.put(change.microsecondsPerQuarter);
+    }
+    out.put(signatureChanges.Count());
+    for (const MIDIImportSignature& change : signatureChanges) {
+        out.put(int64(change.tick));
+        out.put(change.numerator);
+        out.put(change.denominator);
+    }
     out.put(tracks.Count());
     for (const MIDIImportTrack* track : tracks)
         out.at = track->WriteInto(out.at);
@@ -202,9 +280,55 @@ void MIDIFileImport::WriteCache(PBuffer& out) const
     appendRecord(out, CacheSize(), [this](uint8* bytes) { WriteCacheInto(bytes); });
 }
 
+namespace {
+
+// The count of a list whose entries take size bytes; -1 when the bytes left cannot hold it.
+int32 readListCount(PBuffer& in, int64 size)
+{
+    const int32 count = readInt32(in);
+    return count < 0 || int64(count) * size > in.Remaining() ? -1 : count;
+}
+
+} // namespace
+
+// The import keeps the changes in time order with positive tempos: a list out of order is
+// no record it wrote.
+status_t MIDIFileImport::readChanges(PBuffer& in)
+{
+    const int32 tempos = readListCount(in, kTempoChangeSize);
+    if (tempos < 0)
+        return P_ERROR;
+    tempoChanges.Reserve(tempos);
+    for (int32 i = 0; i < tempos; ++i) {
+        MIDIImportTempo change;
+        in.ReadInt64(change.tick);
+        in.ReadInt32(change.microsecondsPerQuarter);
+        if (change.microsecondsPerQuarter <= 0 || (i > 0 && change.tick < tempoChanges[i - 1].tick))
+            return P_ERROR;
+        tempoChanges.Add(change);
+    }
+    const int32 signatures = readListCount(in, kSignatureChangeSize);
+    if (signatures < 0)
+        return P_ERROR;
+    signatureChanges.Reserve(signatures);
+    for (int32 i = 0; i < signatures; ++i) {
+        MIDIImportSignature change;
+        in.ReadInt64(change.tick);
+        change.numerator = readUInt8(in);
+        change.denominator = readUInt8(in);
+        if (i > 0 && change.tick < signatureChanges[i - 1].tick)
+            return P_ERROR;
+        signatureChanges.Add(change);
+    }
+    return P_OK;
+}
+
 status_t MIDIFileImport::ReadCache(PBuffer& in)
 {
-    if (uint32(readInt32(in)) != kRecordTag || readInt32(in) != kRecordVersion)
+    if (uint32(readInt32(in)) != kRecordTag)
+        return P_ERROR;
+    const int32 version = readInt32(in);
+    if (version != kRecordVersion && version != kFirstRecordVersion)
         return P_ERROR;
     in.ReadFloat(tempo);
     numerator = readUInt8(in);
@@ -217,14 +341,19 @@ status_t MIDIFileImport::ReadCache(PBuffer& in)
     endQuarter = readInt32(in);
     tracks.MakeEmpty();
     fCurrentRecord = nullptr;
+    tempoChanges.FreeStorage();
+    signatureChanges.FreeStorage();
+    keySignatures.FreeStorage();
     if (in.Remaining() == 0)
         return P_OK;
-    const int32 count = readInt32(in);
-    if (count < 0 || int64(count) * MIDIImportTrack::kSmallestRecordSize > in.Remaining())
+    if (version != kFirstRecordVersion && readChanges(in) != P_OK)
+        return P_ERROR;
+    const int32 count = readListCount(in, MIDIImportTrack::kSmallestRecordSize);
+    if (count < 0)
         return P_ERROR;
     for (int32 i = 0; i < count; ++i) {
         auto* track = new MIDIImportTrack;
-        if (track->Read(in) != P_OK) {
+        if (track->Read(in, version) != P_OK) {
             delete track;
             return P_ERROR;
         }

@@ -1,6 +1,7 @@
 // MIDIFileImport::AnalyseHarmony: the chords of a file (from its markers, or recognised in
 // the notes of the tracks used for analysis) and the scales that fit its pitch classes,
-// the one whose tonic sounds in the first chord first.
+// the one whose tonic sounds in the first chord first, named after the file's key where
+// that key holds the same notes.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "core/TickGrid.h"
 #include "music/chords/BasicChord.h"
 #include "music/chords/ChordRecognition.h"
+#include "music/chords/NoteNames.h"
 #include "music/chords/Scale.h"
 #include "music/chords/ScaleDB.h"
 #include "music/song/midi/MIDIFileImport.h"
@@ -25,7 +27,65 @@ int32 markerPosition(const MIDIImportMarker& marker, int32 division)
     return RoundTickToGrid(TruncateToInt32(double(marker.tick) / double(division) * 256.0), kMarkerGrid);
 }
 
+// The major or minor scale a key signature names; false for one of more than seven sharps or
+// flats.
+bool scaleOfKey(const MIDIImportKey& key, Scale& scale)
+{
+    if (key.sharpsOrFlats < -7 || key.sharpsOrFlats > 7)
+        return false;
+    // Each sharp moves the major key up a fifth; its relative minor lies a minor third below.
+    const int32 majorRoot = (7 * key.sharpsOrFlats % 12 + 12) % 12;
+    const bool minor = key.minor != 0;
+    scale.SetMajorOrMinor(minor ? (majorRoot + 9) % 12 : majorRoot, minor);
+    return true;
+}
+
+bool isMajorOrMinor(const Scale& scale)
+{
+    return scale.Name().Equals("Major") || scale.Name().Equals("Minor");
+}
+
 } // namespace
+
+void MIDIFileImport::GetScaleName(PString& out) const
+{
+    if (scales.IsEmpty()) {
+        out = "-";
+        return;
+    }
+    const Scale& chosen = *scales.First();
+    Scale key;
+    if (keySignatures.IsEmpty() || !scaleOfKey(keySignatures[0], key) || key.GetRoot() != chosen.GetRoot()
+        || !key.Name().EqualsString(chosen.Name())) {
+        chosen.GetDisplayName(out);
+        return;
+    }
+    // The key's own spelling: C-sharp major has seven sharps where D-flat major has five flats.
+    const char* const* names = keySignatures[0].sharpsOrFlats > 0 ? GetKeyNamesSharp() : GetKeyNamesFlat();
+    out = PString::Format("%s %s", names[PitchClassOf(key.GetRoot())], chosen.Name().String());
+}
+
+// The notes sound alike in a major scale and its relative minor: where the file's first key
+// names the other of the two, the file is read in its key.
+void MIDIFileImport::nameScaleAfterKey()
+{
+    if (keySignatures.IsEmpty() || scales.IsEmpty() || !isMajorOrMinor(*scales.First()))
+        return;
+    Scale key;
+    if (!scaleOfKey(keySignatures[0], key))
+        return;
+    const Scale& chosen = *scales.First();
+    if (key.GetPitchClassMask() != chosen.GetPitchClassMask() || key.Name().EqualsString(chosen.Name()))
+        return;
+    for (int32 i = 1; i < scales.Count(); ++i) {
+        const Scale& candidate = *scales.ItemAt(i);
+        if (candidate.GetRoot() == key.GetRoot() && candidate.Name().EqualsString(key.Name())) {
+            scales.MoveItem(i, 0);
+            return;
+        }
+    }
+    scales.AddItem(new Scale(key), 0);
+}
 
 void MIDIFileImport::AnalyseHarmony(int32 options, bool filter)
 {
@@ -106,6 +166,7 @@ void MIDIFileImport::AnalyseHarmony(int32 options, bool filter)
                 }
             }
         }
+        nameScaleAfterKey();
     }
 
     harmonyMessage.SetTo(nullptr);

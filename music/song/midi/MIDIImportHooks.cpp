@@ -1,6 +1,7 @@
 // The MIDI file reader's hooks that fill a MIDIFileImport: header values, track starts,
-// notes, program changes, names and markers, the last tempo and time signature, and the
-// reader's messages. Everything else the reader reports is not imported.
+// notes, program changes, the kept controller changes and pitch bends, names and markers,
+// the tempo, time-signature and key-signature metas, and the reader's messages. Everything
+// else the reader reports is not imported.
 #include "music/song/midi/MIDIImportHooks.h"
 
 #include "music/song/midi/MIDIFileImport.h"
@@ -49,6 +50,7 @@ struct MIDIImportHooks {
         import.currentTrack = -1;
         import.fCurrentRecord = nullptr;
         import.chunkTracks.clear();
+        import.endChunk();
         return 1;
     }
 
@@ -67,6 +69,18 @@ struct MIDIImportHooks {
     static int onProgram(MfReader* reader, int channel, int program)
     {
         importAt(reader).ProgramChange(channel, program);
+        return 1;
+    }
+
+    static int onController(MfReader* reader, int channel, int controller, int value)
+    {
+        importAt(reader).ControllerChange(channel, controller, value);
+        return 1;
+    }
+
+    static int onPitchBend(MfReader* reader, int channel, int low, int high)
+    {
+        importAt(reader).PitchBend(channel, low, high);
         return 1;
     }
 
@@ -96,9 +110,9 @@ struct MIDIImportHooks {
     static int onTimeSignature(MfReader* reader, int numerator, int denominatorPower, int, int)
     {
         MIDIFileImport& import = importAt(reader);
-        import.numerator = uint8(numerator);
         // Shifting by 8 or more would leave the byte empty (and by 32 is undefined).
-        import.denominator = denominatorPower < 8 ? uint8(1 << denominatorPower) : 0;
+        const uint8 denominator = denominatorPower < 8 ? uint8(1 << denominatorPower) : 0;
+        import.signatureChanges.Add(MIDIImportSignature{reader->Mf_tick, uint8(numerator), denominator});
         return 1;
     }
 
@@ -111,7 +125,14 @@ struct MIDIImportHooks {
             import.AddMessage("Tempo of 0 microseconds per quarter note ignored.\n");
             return 1;
         }
-        import.tempo = float(60000000.0 / double(microsecondsPerQuarter));
+        import.tempoChanges.Add(MIDIImportTempo{reader->Mf_tick, microsecondsPerQuarter});
+        return 1;
+    }
+
+    static int onKeySignature(MfReader* reader, int sharpsOrFlats, int minor)
+    {
+        MIDIFileImport& import = importAt(reader);
+        import.keySignatures.Add(MIDIImportKey{reader->Mf_tick, int8(uint8(sharpsOrFlats)), uint8(minor)});
         return 1;
     }
 
@@ -133,6 +154,9 @@ void ReadMIDIImport(MIDIFileImport& import, const uint8* bytes, int64 size)
     reader.Mf_onnoteon = MIDIImportHooks::onNoteOn;
     reader.Mf_onnoteoff = MIDIImportHooks::onNoteOff;
     reader.Mf_onprogram = MIDIImportHooks::onProgram;
+    reader.Mf_oncontroller = MIDIImportHooks::onController;
+    reader.Mf_onpitchbend = MIDIImportHooks::onPitchBend;
+    reader.Mf_onkeysignature = MIDIImportHooks::onKeySignature;
     reader.Mf_ontext = MIDIImportHooks::onText;
     reader.Mf_ontimesignature = MIDIImportHooks::onTimeSignature;
     reader.Mf_ontempo = MIDIImportHooks::onTempo;
