@@ -91,6 +91,11 @@ public:
     // The value buffer never holds more samples: longer spans are sampled with a wider step.
     static constexpr int32 kMaxResampledValues = 1 << 20;
 
+    // The value a point of the controller holds to render as the MIDI data: a 7-bit value (of
+    // a 14-bit controller its high byte, the low part 0), or a pitch bend's 14 bits
+    // (MIDICCCurveData.cpp).
+    static float ValueOfMIDIData(int8 controllerCode, int32 data);
+
     explicit MIDICCCurve(int8 controllerCode);
     // Points with their ties; the value buffer starts stale, stored parameter 100, count 1.
     MIDICCCurve(const MIDICCCurve& other);

@@ -66,10 +66,16 @@ std::vector<std::string> eventsOf(PhraseInstance* phrase)
     return events;
 }
 
-SongFragment* onlyChordFragment(Song& song)
+TList<SongFragment*> chordFragments(Song& song)
 {
     TList<SongFragment*> chords;
     song.GetRootFragment()->CollectByDepth(chords, SongFragment::kChordDepth, SongFragment::kChordDepth);
+    return chords;
+}
+
+SongFragment* onlyChordFragment(Song& song)
+{
+    const TList<SongFragment*> chords = chordFragments(song);
     return chords.Count() == 1 ? chords.ItemAt(0) : nullptr;
 }
 
@@ -205,7 +211,8 @@ TEST(MIDIImportSong, NotesEndAtTheSongsLastTick)
 }
 
 // Every real file: one track per record with its channel and name, its one phrase holding the
-// record's notes at the scaled ticks, the song as long as the latest note in whole quarters.
+// record's notes at the scaled ticks, the song (its chord fragments together) as long as the
+// latest note in whole quarters.
 TEST(MIDIImportSong, RealFiles)
 {
     const std::pair<const char*, size_t> folders[] = {
@@ -243,7 +250,11 @@ TEST(MIDIImportSong, RealFiles)
                 EXPECT_EQ(events, expectedEvents) << path << " track " << i;
             }
             const int64 quarters = (latestEnd + import.division - 1) / import.division;
-            EXPECT_EQ(onlyChordFragment(*song)->length, quarters * 256) << path;
+            int64 chordLength = 0;
+            for (const SongFragment* chord : chordFragments(*song))
+                chordLength += chord->length;
+            EXPECT_EQ(chordLength, quarters * 256) << path;
+            EXPECT_EQ(song->GetRootFragment()->length, quarters * 256) << path;
             for (int32 i = 0; i < song->CountTracks(); ++i)
                 EXPECT_EQ(song->GetTrack(i)->GetPhrase(0)->GetLength(), quarters * 256) << path;
         }

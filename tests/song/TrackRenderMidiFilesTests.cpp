@@ -1,6 +1,7 @@
 // Track: real MIDI files imported into a song, rendered by their tracks and compared per
 // channel with what midicsv prints of the same file: note-ons with their velocities and
-// note-offs where each note ends, at the import's 256 ticks a quarter.
+// note-offs where each note ends, at the import's 256 ticks a quarter. A window of the render
+// holds what the whole render holds inside it, controller curves' events included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -220,6 +221,9 @@ TEST(TrackRenderMidiFiles, EveryTrackRendersTheNotesMidicsvPrints)
                 const int channel = track->GetChannel();
                 for (int32 e = 0; e < list.CountEvents(); ++e) {
                     const TFMIDIEvent* event = list.EventAt(e);
+                    // The controller curves' events.
+                    if (event->status == 0xB0 || event->status == 0xE0)
+                        continue;
                     const bool on = event->status == 0x90 && event->data2 > 0;
                     const NoteAtTick at{channel, event->data1, event->tick};
                     if (on && peer.stacked.count(at))
@@ -248,6 +252,95 @@ TEST(TrackRenderMidiFiles, EveryTrackRendersTheNotesMidicsvPrints)
             EXPECT_EQ(stackDifferences(renderedStacks, peer.stacked), std::vector<std::string>{}) << path;
         }
     }
+}
+
+// "controller value" of the changes of one channel at one tick (128: the wheel).
+using ChangesAt = std::map<std::pair<int, int64>, std::multiset<std::string>>;
+
+std::string changeText(int controller, int value)
+{
+    return std::to_string(controller) + " " + std::to_string(value);
+}
+
+// The kept controller changes and pitch bends midicsv prints, by channel and tick scaled as
+// the import scales them.
+ChangesAt peerChangesOf(const std::string& csv)
+{
+    ChangesAt changes;
+    int64 division = 0;
+    std::istringstream lines(csv);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int track, format, tracks, channel, controller, value;
+        long tick, headerDivision;
+        if (std::sscanf(line.c_str(), "%d, %ld, Header, %d, %d, %ld", &track, &tick, &format, &tracks, &headerDivision) == 5)
+            division = headerDivision;
+        else if (std::sscanf(line.c_str(), "%d, %ld, Control_c, %d, %d, %d", &track, &tick, &channel, &controller, &value) == 5
+            && MIDIFileImport::IsKeptController(controller))
+            changes[{channel, int64(tick) * 256 / division}].insert(changeText(controller, value));
+        else if (std::sscanf(line.c_str(), "%d, %ld, Pitch_bend_c, %d, %d", &track, &tick, &channel, &value) == 4)
+            changes[{channel, int64(tick) * 256 / division}].insert(changeText(128, value));
+    }
+    return changes;
+}
+
+// The tracks' curves send every change midicsv prints, at its tick, on every channel a track
+// plays; at tick 0 a curve whose first change comes later also sends the value the channel
+// starts with.
+TEST(TrackRenderMidiFiles, EveryTrackRendersTheControllerChangesMidicsvPrints)
+{
+    int64 changesSeen = 0;
+    for (const char* folder : {"/usr/share/games/openttd/baseset/openmsx", "/usr/share/planetblupi/music"}) {
+        for (const std::filesystem::path& file : midiFilesIn(folder)) {
+            const std::string path = file.string();
+            MIDIFileImport import(path.c_str());
+            std::unique_ptr<Song> song(import.CreateSong(false));
+            ASSERT_NE(song, nullptr) << path;
+            const ChangesAt peer = peerChangesOf(testing_support::RunCommand({"midicsv", path}));
+            ChangesAt rendered;
+            std::set<int> channels;
+            for (int32 i = 0; i < song->CountTracks(); ++i) {
+                Track* track = song->GetTrack(i);
+                channels.insert(track->GetChannel());
+                TFMIDIEventList list;
+                track->RenderMIDIEvents(0, INT32_MAX, &list, false);
+                for (int32 e = 0; e < list.CountEvents(); ++e) {
+                    const TFMIDIEvent* event = list.EventAt(e);
+                    const std::pair<int, int64> at{track->GetChannel(), event->tick};
+                    if (event->status == 0xE0)
+                        rendered[at].insert(changeText(128, event->data2 << 7 | event->data1));
+                    else if (event->status == 0xB0 && MIDIFileImport::IsKeptController(event->data1))
+                        rendered[at].insert(changeText(event->data1, event->data2));
+                }
+            }
+            for (const auto& [at, changes] : peer) {
+                // Changes on a channel no note or program uses make no track.
+                if (!channels.count(at.first))
+                    continue;
+                changesSeen += int64(changes.size());
+                if (at.second == 0)
+                    continue;
+                const auto ours = rendered.find(at);
+                EXPECT_TRUE(ours != rendered.end() && ours->second == changes)
+                    << path << " channel " << at.first << " tick " << at.second;
+            }
+            const std::set<std::string> resting = {changeText(1, 0), changeText(7, 100), changeText(10, 64),
+                changeText(11, 127), changeText(64, 0), changeText(66, 0), changeText(67, 0), changeText(91, 0),
+                changeText(93, 0), changeText(128, 8192)};
+            for (const auto& [at, changes] : rendered) {
+                const auto theirs = peer.find(at);
+                if (at.second > 0) {
+                    EXPECT_TRUE(theirs != peer.end()) << path << " channel " << at.first << " tick " << at.second;
+                    continue;
+                }
+                for (const std::string& change : changes) {
+                    EXPECT_TRUE(resting.count(change) || (theirs != peer.end() && theirs->second.count(change)))
+                        << path << " channel " << at.first << " tick 0: " << change;
+                }
+            }
+        }
+    }
+    EXPECT_GT(changesSeen, 10000);
 }
 
 } // namespace

@@ -95,7 +95,8 @@ Song* MIDIFileImport::CreateHarmonizedSong(int32 noteMode, bool trimToStart)
     song->SetName("Imported");
     song->SetComposer("");
     SongFragment* root = song->GetRootFragment();
-    SetUpRoot(root, tempo, numerator, denominator);
+    const StartTiming start = TimingAtStart(*this);
+    SetUpRoot(root, start.tempo, start.numerator, start.denominator);
     if (guessed.IsValid()) {
         root->scale = guessed;
         root->scale.GetTonicChord(root->chord);
@@ -110,6 +111,7 @@ Song* MIDIFileImport::CreateHarmonizedSong(int32 noteMode, bool trimToStart)
     }
     song->MarkTreeChanged();
     song->UpdateTree();
+    SplitAtTimingChanges(song, line, *this, songLength);
 
     for (MIDIImportTrack* record : tracks) {
         Instrument fallback;
@@ -118,6 +120,7 @@ Song* MIDIFileImport::CreateHarmonizedSong(int32 noteMode, bool trimToStart)
         track->SetChannel(record->channel);
         record->songTrack = track;
         PlaceImportPhrase(track, MakePhrase(*record, division, songLength), trimToStart);
+        AddImportCurves(track, *record, *this);
     }
 
     if (noteMode != 0) {

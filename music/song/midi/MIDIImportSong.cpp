@@ -32,9 +32,14 @@ bool isNoteValue(int32 value)
 
 namespace midiimport {
 
+float PlayableTempo(float bpm)
+{
+    return bpm >= kLowestTempo && bpm <= kHighestTempo ? bpm : kDefaultTempo;
+}
+
 void SetUpRoot(SongFragment* root, float tempo, int32 numerator, int32 denominator)
 {
-    root->tempo = tempo >= kLowestTempo && tempo <= kHighestTempo ? tempo : kDefaultTempo;
+    root->tempo = PlayableTempo(tempo);
     if ((numerator >= 1 && numerator <= 16 && isNoteValue(denominator)) || (numerator == 0 && denominator == 0)) {
         root->timeSignature.numerator = int8(numerator < 1 ? 4 : numerator);
         root->timeSignature.denominator = int8(denominator);
@@ -109,7 +114,8 @@ void PlaceImportPhrase(Track* track, PhraseInstance* phrase, bool trim)
         phrase->GetPhraseDef()->length = list.len;
         phrase->SetLength(list.len);
     }
-    track->InsertPhrase(phrase, position);
+    if (!track->InsertPhrase(phrase, position))
+        delete phrase;
 }
 
 } // namespace midiimport
@@ -125,12 +131,15 @@ Song* MIDIFileImport::CreateSong(bool trimPhrases)
     auto* song = new Song;
     song->SetName("Imported");
     song->SetComposer("");
-    SetUpRoot(song->GetRootFragment(), tempo, numerator, denominator);
+    const StartTiming start = TimingAtStart(*this);
+    SetUpRoot(song->GetRootFragment(), start.tempo, start.numerator, start.denominator);
     BasicChord triad;
     triad.SetMajorTriad();
-    AddChordFragment(AddPartAndLine(song), triad, songLength);
+    SongFragment* line = AddPartAndLine(song);
+    AddChordFragment(line, triad, songLength);
     song->MarkTreeChanged();
     song->UpdateTree();
+    SplitAtTimingChanges(song, line, *this, songLength);
 
     for (MIDIImportTrack* record : tracks) {
         Instrument instrument;
@@ -140,6 +149,7 @@ Song* MIDIFileImport::CreateSong(bool trimPhrases)
         track->SetChannel(record->channel);
         record->songTrack = track;
         PlaceImportPhrase(track, MakePhrase(*record, division, songLength), trimPhrases);
+        AddImportCurves(track, *record, *this);
     }
     return song;
 }

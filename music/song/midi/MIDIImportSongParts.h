@@ -1,6 +1,7 @@
-// The pieces the songs built from a MIDI import share (MIDIImportSong.cpp): the root's tempo,
-// signature and scale, the part and line, chord fragments, the song's length and one phrase per
-// import record.
+// The pieces the songs built from a MIDI import share: the root's tempo, signature and scale,
+// the part and line, chord fragments, the song's length and one phrase per import record
+// (MIDIImportSong.cpp), the tempo and signature changes (MIDIImportSongTiming.cpp) and the
+// records' controller curves (MIDIImportSongCurves.cpp).
 #pragma once
 
 #include "core/Types.h"
@@ -15,6 +16,28 @@ class Track;
 
 namespace midiimport {
 
+// The tempo and signature in force at the song's start.
+struct StartTiming {
+    float tempo;
+    int32 numerator;
+    int32 denominator;
+};
+// Those of the import's changes at tick 0 (120 and 4/4 when the first comes later); the
+// import's tempo and signature when it has no change lists (a record of the first version).
+StartTiming TimingAtStart(const MIDIFileImport& import);
+// Cuts the line's chord fragments at every tempo change and every playable signature change
+// inside the song, and gives each fragment the tempo (120 outside 10..600) and signature in
+// force over it where they differ from the root's; the tree is laid out again. The line's
+// fragments must be laid out.
+void SplitAtTimingChanges(Song* song, SongFragment* line, const MIDIFileImport& import, int32 songLength);
+// The record's controller changes and pitch bends as curves of the track, one point an event
+// at its tick scaled as the notes are (pitch bend as the curve of controller -128). A curve
+// whose first change comes after tick 0 starts with a point at 0 holding the value the
+// channel starts with.
+void AddImportCurves(Track* track, const MIDIImportTrack& record, const MIDIFileImport& import);
+
+// The tempo, 120 when outside 10..600.
+float PlayableTempo(float bpm);
 // The tempo (120 outside 10..600), a valid signature (0/0 too; a numerator below 1 is 4), C
 // major and its tonic chord.
 void SetUpRoot(SongFragment* root, float tempo, int32 numerator, int32 denominator);
@@ -28,7 +51,7 @@ int32 SongLengthOf(MIDIFileImport& import);
 // The record's notes at 256 ticks a quarter in a plain phrase of the song's length.
 PhraseInstance* MakePhrase(const MIDIImportTrack& record, int32 division, int32 songLength);
 // Places the phrase at 0, or with trim from the quarter of its first note and as long as its
-// notes in whole quarters.
+// notes in whole quarters; a phrase the track refuses is deleted.
 void PlaceImportPhrase(Track* track, PhraseInstance* phrase, bool trim);
 
 } // namespace midiimport
