@@ -1,10 +1,12 @@
 // Songs played by a song player through the mixer beside fluidsynth rendering the same MIDI
 // file with the same soundfont: a file of isolated piano notes that python3-mido writes, whose
 // onsets must fall within one block of fluidsynth's, and three single-tempo files of
-// openttd-openmsx, whose per-block energy envelopes must match best within one block. A held
-// organ note ends when its song is cut off, and a song plays at a fresh synthesiser's channel
-// levels, not at those left on its channels, and one whose track has a volume curve at its own
-// volume.
+// openttd-openmsx, whose per-block energy envelopes must match best within one block. A file
+// of three tempos plays each note at the second mido's arithmetic gives it, and a file of a
+// volume fade, a pan sweep, the sustain pedal and a pitch-bend ramp sounds as fluidsynth
+// renders it. A held organ note ends when its song is cut off, and a song plays at a fresh
+// synthesiser's channel levels, not at those left on its channels, and one whose track has a
+// volume curve at its own volume.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +29,9 @@
 #include "music/song/Song.h"
 #include "music/song/midi/MIDIFileImport.h"
 #include "music/song/track/Track.h"
+#include "tests/audio/EnvelopeMatch.h"
 #include "tests/audio/ProgramPresets.h"
+#include "tests/song/MidoSongFixtures.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -46,14 +50,25 @@ std::vector<float> Mono(const float* stereo, size_t frames)
     return mono;
 }
 
-std::vector<float> FluidsynthRender(const std::string& midiPath, const std::string& wavPath)
+// fluidsynth's render as interleaved stereo; the options go before the soundfont.
+std::vector<float> FluidsynthStereo(const std::string& midiPath, const std::string& wavPath,
+    const std::vector<std::string>& options = {})
 {
     int status = -1;
-    testing_support::RunCommand({"fluidsynth", "-ni", "-F", wavPath, "-r", "48000", kSoundfont, midiPath}, &status);
+    std::vector<std::string> command = {"fluidsynth", "-ni", "-F", wavPath, "-r", "48000"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.insert(command.end(), {kSoundfont, midiPath});
+    testing_support::RunCommand(command, &status);
     EXPECT_EQ(status, 0);
     AudioBufferFloat wav(wavPath.c_str(), kRate);
     EXPECT_EQ(wav.channels, 2);
-    return Mono(wav.data, size_t(wav.frames));
+    return std::vector<float>(wav.data, wav.data + 2 * size_t(std::max<int64>(wav.frames, 0)));
+}
+
+std::vector<float> FluidsynthRender(const std::string& midiPath, const std::string& wavPath)
+{
+    const std::vector<float> stereo = FluidsynthStereo(midiPath, wavPath);
+    return Mono(stereo.data(), stereo.size() / 2);
 }
 
 // The file imported as a song whose tracks play TimGM6mb presets by their programs (bank
@@ -339,6 +354,51 @@ TEST_F(SongPlayerBesideFluidsynth, EnergyEnvelopesOfOpenMSXSongsMatchWithinOneBl
         const std::vector<double> b = BlockEnergies(theirs, theirOnsets[0], blocks + 16);
         EXPECT_LE(std::abs(BestLag(a, b)), 1);
     }
+}
+
+// Three tempos, one of them in the piano's own chunk: every onset lies where mido's seconds
+// put its note, within one block.
+TEST_F(SongPlayerBesideFluidsynth, NotesOfAFileOfThreeTemposStartAtMidosSeconds)
+{
+    const std::string midi = temp / "tempos.mid";
+    const std::vector<std::string> facts = midofixtures::RunMidoScript(midofixtures::kTempoChangesScript, midi);
+    ASSERT_FALSE(facts.empty()) << "python3-mido is installed by scripts/install-deps";
+    const auto notes = midofixtures::LinesOfKind(facts, "note");
+    ASSERT_EQ(notes.size(), 13u);
+    const std::vector<size_t> onsets = Onsets(PlayerRender(midi, *output, 17.0));
+    ASSERT_EQ(onsets.size(), notes.size());
+    const double first = std::stod(notes[0][1]);
+    for (size_t i = 0; i < notes.size(); ++i) {
+        const int64 expected = std::llround((std::stod(notes[i][1]) - first) * kRate);
+        EXPECT_LE(std::llabs(int64(onsets[i] - onsets[0]) - expected), kBlock) << "note " << i;
+    }
+}
+
+// Volume, pan, sustain and pitch bends as the file makes them: block by block the loudness
+// follows fluidsynth's at the same lag; the song without its curves does not.
+TEST_F(SongPlayerBesideFluidsynth, ControllerChangesAndPitchBendsSoundAsFluidsynthRendersThem)
+{
+    const std::string midi = temp / "controllers.mid";
+    ASSERT_FALSE(midofixtures::RunMidoScript(midofixtures::kControllersScript, midi).empty())
+        << "python3-mido is installed by scripts/install-deps";
+    // Reverb and chorus off, as the synthesiser of these tests has them.
+    const std::vector<double> theirs =
+        envelopes::BlockLevels(FluidsynthStereo(midi, temp / "fluidsynth.wav", {"-R", "0", "-C", "0"}), kBlock);
+    // The song's 16 quarters: where it ends, fluidsynth's player silences every voice at once
+    // and the song player lets them fade as their note-offs do.
+    const size_t blocks = 8 * kRate / kBlock;
+    ASSERT_GE(theirs.size(), blocks);
+    const std::vector<double> ours = envelopes::BlockLevels(MixerPlayback(ImportedSong(midi, *output)).Render(blocks), kBlock);
+    const envelopes::Match match = envelopes::BestMatch(ours, theirs, 8);
+    EXPECT_LE(std::abs(match.lag), 1);
+    EXPECT_GE(match.correlation, 0.95);
+
+    Song* flat = ImportedSong(midi, *output);
+    ASSERT_GT(flat->GetTrack(0)->CountCurves(), 0);
+    flat->GetTrack(0)->ClearCurves();
+    const envelopes::Match without =
+        envelopes::BestMatch(envelopes::BlockLevels(MixerPlayback(flat).Render(blocks), kBlock), theirs, 8);
+    EXPECT_LT(without.correlation, match.correlation - 0.05) << "with " << match.correlation;
 }
 
 } // namespace
