@@ -392,6 +392,9 @@ int mf_read_track(MfReader* reader)
             return 0;
     }
 
+    // The length's own bytes count against no chunk: whatever a damaged header left in the
+    // count could run below the smallest int32.
+    reader->Mf_bytesleft = 0;
     const int64 claimed = mf_read_u32(reader);
     if (reader->Mf_inputended)
         return 0;
