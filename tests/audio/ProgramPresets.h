@@ -1,5 +1,6 @@
-// The tracks of a song made from a MIDI import play TimGM6mb presets by their programs: bank
-// 128 for the percussion channel, program 0 where the file gives none.
+// The tracks of a song made from a MIDI import play TimGM6mb presets by the programs of their
+// instruments, as the preview assigns them: bank 128 for the percussion channel, program 0
+// where the song track has none.
 #pragma once
 
 #include "audio/midi/SoundfontInstrumentOutput.h"
@@ -20,7 +21,8 @@ inline void AssignTimGM6mbPresetsByProgram(MIDIFileImport& import, SoundfontInst
         preset.soundfontFolder = folder;
         preset.file = "TimGM6mb.sf2";
         const bool percussion = (record->channel & 0x0F) == 9;
-        preset.program = percussion || record->program >= 0x80 ? 0 : record->program;
+        const int32 program = track->GetInstrument()->program;
+        preset.program = percussion || program < 0 || program > 127 ? 0 : program;
         preset.bank = percussion ? 128 : 0;
         track->SetInstrument(&preset, record->channel);
     }

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/TList.h"
 #include "music/notes/PhraseNoteEvent.h"
+#include "music/notes/TFMIDIEventList.h"
 #include "music/phrases/PhraseInstance.h"
 #include "music/song/Song.h"
 #include "music/song/SongFragment.h"
@@ -210,6 +212,60 @@ TEST(MIDIImportSong, NotesEndAtTheSongsLastTick)
     EXPECT_EQ(phrase->GetLength(), kEnd);
 }
 
+// A chunk that changes programs before its name and plays after it leaves its notes in records
+// of their own (their names differ): those play the program their channel was given.
+TEST(MIDIImportSong, ARecordWithoutAProgramPlaysItsChannelsProgram)
+{
+    const std::unique_ptr<MIDIFileImport> import = ImportBytes(MidiFromCsv(oneTrack({},
+        {"0, Program_c, 0, 53", "0, Program_c, 1, 23", "0, Title_t, \"Keys\"", "0, Note_on_c, 0, 60, 90",
+            "0, Note_on_c, 1, 64, 90", "0, Note_on_c, 2, 67, 90", "96, Note_off_c, 0, 60, 0", "96, Note_off_c, 1, 64, 0",
+            "96, Note_off_c, 2, 67, 0"})));
+    std::unique_ptr<Song> song(import->CreateSong(false));
+    ASSERT_NE(song, nullptr);
+    std::vector<std::string> tracks;
+    for (int32 i = 0; i < song->CountTracks(); ++i) {
+        const Track* track = song->GetTrack(i);
+        tracks.push_back(std::to_string(track->GetChannel()) + " " + track->name.String() + " "
+            + std::to_string(track->instrument.program) + " " + std::to_string(track->GetPhrase(0)->GetPhraseDef()->notes.CountEvents()));
+    }
+    EXPECT_EQ(tracks, (std::vector<std::string>{"0 Track 53 0", "1 Track 23 0", "0 Keys 53 1", "1 Keys 23 1", "2 Keys 255 1"}));
+    EXPECT_STREQ(song->GetTrack(4)->instrument.name.String(), "No PRG");
+}
+
+// Notes that never got their note-off sound as a synthesiser plays them, and every note-on the
+// track renders has its note-off after it.
+TEST(MIDIImportSong, NotesWithoutANoteOffEndWhereTheirKeyIsStruckAgain)
+{
+    MIDIFileImport import;
+    import.division = 96;
+    // 60 from 0 takes the note-off at 192, struck again at 96 before it; 62 at 384 is struck
+    // again at 480; 64 at 672 is left open to the song's end at 1152.
+    addRecord(import, "Open", 0, 0,
+        {{0, 192, 0x90, 60, 100}, {96, 0, 0x90, 60, 90}, {384, 0, 0x90, 62, 80}, {480, 48, 0x90, 62, 70},
+            {672, 0, 0x90, 64, 60}, {1100, 52, 0x90, 65, 50}});
+    std::unique_ptr<Song> song(import.CreateSong(false));
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->GetRootFragment()->length, 3072);
+    EXPECT_EQ(eventsOf(song->GetTrack(0)->GetPhrase(0)),
+        (std::vector<std::string>{"0+512 60 100", "256+256 60 90", "1024+256 62 80", "1280+128 62 70", "1792+1280 64 60",
+            "2933+138 65 50"}));
+    TFMIDIEventList events;
+    // The song's last tick too: the open note ends there.
+    song->GetTrack(0)->RenderMIDIEvents(0, song->GetRootFragment()->length + 1, &events, false);
+    std::map<int32, int32> sounding;
+    for (int32 i = 0; i < events.CountEvents(); ++i) {
+        const TFMIDIEvent& event = *events.EventAt(i);
+        const bool on = (event.status == 0x90 || event.status == 0) && event.data2 > 0;
+        const bool off = event.status == 0x80 || event.status == 1 || (event.status == 0x90 && event.data2 == 0);
+        if (on)
+            ++sounding[event.data1];
+        else if (off && sounding[event.data1] > 0)
+            --sounding[event.data1];
+    }
+    for (const auto& [note, count] : sounding)
+        EXPECT_EQ(count, 0) << "note " << note << " left sounding";
+}
+
 // Every real file: one track per record with its channel and name, its one phrase holding the
 // record's notes at the scaled ticks, the song (its chord fragments together) as long as the
 // latest note in whole quarters.
@@ -237,14 +293,27 @@ TEST(MIDIImportSong, RealFiles)
                 EXPECT_EQ(track->GetChannel(), record->channel) << path;
                 EXPECT_STREQ(track->name.String(), record->name.IsEmpty() ? "{preset}" : record->name.String()) << path;
                 ASSERT_EQ(track->phrases.Count(), 1) << path;
+                // Notes without their note-off last where the key is struck again: their
+                // lengths are left out here.
                 std::vector<std::string> expectedEvents;
                 for (const MIDIImportNote& note : record->notes) {
                     latestEnd = std::max(latestEnd, note.tick + note.length);
                     expectedEvents.push_back(std::to_string(note.tick * 256 / import.division) + "+"
-                        + std::to_string(int64(note.length) * 256 / import.division) + " " + std::to_string(note.note)
-                        + " " + std::to_string(note.velocity));
+                        + (note.length > 0 ? std::to_string(int64(note.length) * 256 / import.division) : "open") + " "
+                        + std::to_string(note.note) + " " + std::to_string(note.velocity));
                 }
-                std::vector<std::string> events = eventsOf(track->GetPhrase(0));
+                std::vector<std::string> events;
+                const PhraseNoteList& list = track->GetPhrase(0)->GetPhraseDef()->notes;
+                for (int32 e = 0; e < list.CountEvents(); ++e) {
+                    const PhraseNoteEvent& event = list.events[e];
+                    const bool open = std::find(expectedEvents.begin(), expectedEvents.end(),
+                                          std::to_string(event.start) + "+open " + std::to_string(event.note_rendered) + " "
+                                              + std::to_string(event.level))
+                        != expectedEvents.end();
+                    EXPECT_GT(event.length, 0) << path << " track " << i;
+                    events.push_back(std::to_string(event.start) + "+" + (open ? "open" : std::to_string(event.length)) + " "
+                        + std::to_string(event.note_rendered) + " " + std::to_string(event.level));
+                }
                 std::sort(expectedEvents.begin(), expectedEvents.end());
                 std::sort(events.begin(), events.end());
                 EXPECT_EQ(events, expectedEvents) << path << " track " << i;

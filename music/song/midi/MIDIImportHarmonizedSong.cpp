@@ -115,7 +115,7 @@ Song* MIDIFileImport::CreateHarmonizedSong(int32 noteMode, bool trimToStart)
 
     for (MIDIImportTrack* record : tracks) {
         Instrument fallback;
-        Track* track = song->AddTrack(generalMIDIInstrument(record->program, fallback), false);
+        Track* track = song->AddTrack(generalMIDIInstrument(ProgramOfRecord(*this, *record), fallback), false);
         track->SetName(record->name.IsEmpty() ? "{preset}" : record->name.String());
         track->SetChannel(record->channel);
         record->songTrack = track;

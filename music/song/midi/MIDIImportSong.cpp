@@ -1,6 +1,9 @@
 // A playable song from a MIDI import: one track and one plain phrase per import record.
 #include <algorithm>
+#include <climits>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "music/chords/Scale.h"
 #include "music/instruments/Instrument.h"
@@ -26,6 +29,39 @@ constexpr int32 kNoProgram = 255;
 bool isNoteValue(int32 value)
 {
     return value == 1 || value == 2 || value == 4 || value == 8 || value == 16;
+}
+
+// Where the notes that never got their note-off stop sounding, in file ticks, by index (0 for
+// the others; empty when every note has its note-off). A synthesiser ends a note when its key
+// is struck again: the note-off that the pairing gave an earlier note of the pitch still
+// sounding ends this one, else the next note-on of its pitch, else the end of the song. Left at
+// no length, such a note would sound for good: its note-on follows its note-off within a tick.
+std::vector<int64> openNoteEnds(const MIDIImportTrack& record, int64 songEnd)
+{
+    const int32 count = record.notes.Count();
+    if (std::none_of(record.notes.begin(), record.notes.end(), [](const MIDIImportNote& note) { return note.length == 0; }))
+        return {};
+    std::vector<int64> ends(size_t(count), 0);
+    int64 nextStart[128];
+    std::fill(std::begin(nextStart), std::end(nextStart), songEnd);
+    for (int32 i = count - 1; i >= 0; --i) {
+        const MIDIImportNote& note = record.notes[i];
+        ends[size_t(i)] = std::max(nextStart[note.note & 0x7F], note.tick);
+        nextStart[note.note & 0x7F] = note.tick;
+    }
+    int64 latestEnd[128];
+    std::fill(std::begin(latestEnd), std::end(latestEnd), INT64_MIN);
+    for (int32 i = 0; i < count; ++i) {
+        const MIDIImportNote& note = record.notes[i];
+        int64& latest = latestEnd[note.note & 0x7F];
+        if (note.length > 0) {
+            latest = std::max(latest, note.tick + note.length);
+            ends[size_t(i)] = 0;
+        } else if (latest > note.tick) {
+            ends[size_t(i)] = latest;
+        }
+    }
+    return ends;
 }
 
 } // namespace
@@ -67,6 +103,17 @@ SongFragment* AddChordFragment(SongFragment* line, const BasicChord& chord, int3
     return fragment;
 }
 
+uint8 ProgramOfRecord(const MIDIFileImport& import, const MIDIImportTrack& record)
+{
+    if (record.program < 0x80)
+        return record.program;
+    for (const MIDIImportTrack* other : import.tracks) {
+        if (other->channel == record.channel && other->program < 0x80)
+            return other->program;
+    }
+    return kNoProgram;
+}
+
 PhraseInstance* MakePhrase(const MIDIImportTrack& record, int32 division, int32 songLength)
 {
     auto* phrase = new PhraseInstance(nullptr);
@@ -80,11 +127,14 @@ PhraseInstance* MakePhrase(const MIDIImportTrack& record, int32 division, int32 
     list.events.Reserve(record.notes.Count());
     list.events.SetCount(record.notes.Count());
     PhraseNoteEvent* event = list.events.Items();
-    for (const MIDIImportNote& note : record.notes) {
+    const std::vector<int64> openEnds = openNoteEnds(record, int64(songLength) * division / kQuarter);
+    for (int32 i = 0; i < record.notes.Count(); ++i) {
+        const MIDIImportNote& note = record.notes[i];
         const int64 start = note.tick * kQuarter / division;
         if (note.tick < 0 || start >= kSongEnd)
             continue;
-        const int64 length = std::min(int64(note.length) * kQuarter / division, kSongEnd - start);
+        const int64 fileLength = note.length > 0 || openEnds.empty() ? note.length : openEnds[size_t(i)] - note.tick;
+        const int64 length = std::clamp<int64>(fileLength * kQuarter / division, 0, kSongEnd - start);
         (event++)->Set(int32(start), int32(length), note.note, note.velocity);
     }
     list.events.SetCount(int32(event - list.events.Items()));
@@ -143,7 +193,7 @@ Song* MIDIFileImport::CreateSong(bool trimPhrases)
 
     for (MIDIImportTrack* record : tracks) {
         Instrument instrument;
-        InstrumentDB::SetGeneralMIDIProgram(record->program < 0x80 ? record->program : kNoProgram, &instrument);
+        InstrumentDB::SetGeneralMIDIProgram(ProgramOfRecord(*this, *record), &instrument);
         Track* track = song->AddTrack(&instrument, false);
         track->SetName(record->name.IsEmpty() ? "{preset}" : record->name.String());
         track->SetChannel(record->channel);

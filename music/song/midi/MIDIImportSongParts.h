@@ -48,6 +48,11 @@ SongFragment* AddChordFragment(SongFragment* line, const BasicChord& chord, int3
 // The latest note end in whole quarters at 256 ticks a quarter, at most the song's last tick;
 // the import's length becomes the latest end in file ticks. The division must be above 0.
 int32 SongLengthOf(MIDIFileImport& import);
+// The record's program; for a record without one, that of the first record of its channel
+// that has one (a chunk that changes the program before its name and plays its notes after it
+// leaves them in two records of the channel); 255 ("No PRG") when no record of the channel has
+// a program.
+uint8 ProgramOfRecord(const MIDIFileImport& import, const MIDIImportTrack& record);
 // The record's notes at 256 ticks a quarter in a plain phrase of the song's length.
 PhraseInstance* MakePhrase(const MIDIImportTrack& record, int32 division, int32 songLength);
 // Places the phrase at 0, or with trim from the quarter of its first note and as long as its
