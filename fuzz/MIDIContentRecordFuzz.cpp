@@ -1,7 +1,8 @@
 // Fuzzes the MIDI preview with any bytes as a "Content" tag's value (its 32-bit length, then
 // the record): the view rebuilds its song from the record, is drawn once with its notes and
 // its overlay, and PLAY is pressed without an application, so nothing plays. Nothing reads
-// past the record whatever its header announces.
+// past the record whatever its header announces, and nothing the song refuses stays on the
+// heap.
 #include <cstdint>
 #include <cstring>
 #include <vector>

@@ -3,7 +3,8 @@
 // always notes a MIDI file can hold, with lengths of 0 or more, and the record reads back to
 // the same bytes. Seeds: small files csvmidi wrote (formats 0 and 1, with and without
 // running status, an SMPTE division) and damaged ones (a note-on cut after its note, an empty
-// tempo meta with an exponent of 40, data bytes above 127).
+// tempo meta with an exponent of 40, data bytes above 127, a file cut inside its last track
+// and one whose last chunk claims 1,000 bytes too many).
 #include <cstddef>
 #include <cstdint>
 

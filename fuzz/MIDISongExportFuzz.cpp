@@ -1,8 +1,9 @@
 // Fuzzes the song export: any bytes imported as a MIDI file, made a song, rendered for the
 // player and written as a MIDI file into a scratch folder. The written file must load again
 // as a valid import at 96 ticks a quarter. Seeds: the midi_import corpus's small files and
-// damaged ones, and a file whose notes start together and overlap on one pitch, with a
-// program change and a drum note.
+// damaged ones, a file whose notes start together and overlap on one pitch, with a program
+// change and a drum note, and a file of note-ons at tick 0 alone, whose song has no tick to
+// place its phrase at.
 #include <stdlib.h>
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // Fuzzes the MIDI file reader: any bytes, with every hook set and system exclusive joining on
 // for odd inputs. The hooks check what the reader promises them (data bytes arrive unchecked,
-// 0..255, or -1 when missing), and the bytes read through Mf_getc and from memory give the
-// same calls.
+// 0..255; a message that the end of the input cuts does not arrive), and the bytes read
+// through Mf_getc and from memory give the same calls.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -45,7 +45,7 @@ int checkBuffer(MfReader* reader, int length, const uint8* buffer)
 
 int checkChannel(MfReader* reader, int channel, int a, int b)
 {
-    if (channel < 0 || channel > 15 || a < -1 || a > 255 || b < -1 || b > 255)
+    if (channel < 0 || channel > 15 || a < 0 || a > 255 || b < 0 || b > 255)
         __builtin_trap();
     return note(reader, channel, a, b);
 }
