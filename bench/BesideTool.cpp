@@ -60,6 +60,21 @@ BesideCost RunBesideTool(std::vector<std::string> arguments)
     return cost;
 }
 
+BesideCost RunBesideToolOnEach(const std::vector<std::string>& arguments, const std::vector<std::string>& files)
+{
+    BesideCost total{0, 0};
+    for (const std::string& file : files) {
+        std::vector<std::string> command = arguments;
+        command.push_back(file);
+        const BesideCost one = RunBesideTool(command);
+        if (one.wall < 0)
+            return one;
+        total.wall += one.wall;
+        total.processor += one.processor;
+    }
+    return total;
+}
+
 BesideCost RunBesideOurs(const std::function<bool()>& work, OursProcessor processor)
 {
     const double processorBefore = processorSeconds(processor);

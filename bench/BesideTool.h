@@ -21,6 +21,9 @@ enum class OursProcessor { CallingThread, WholeProcess };
 
 // Runs a tool with an argument vector (no shell), its output discarded, in the C locale.
 BesideCost RunBesideTool(std::vector<std::string> arguments);
+// Runs the tool once for each file, the file's path after the arguments; the costs summed, or
+// the first failure.
+BesideCost RunBesideToolOnEach(const std::vector<std::string>& arguments, const std::vector<std::string>& files);
 // Our side of a round, measured the same way.
 BesideCost RunBesideOurs(const std::function<bool()>& work, OursProcessor processor = OursProcessor::CallingThread);
 // Counters: "ours_ms" and "tool_ms" (median wall times), "ratio" (median of ours / the

@@ -65,15 +65,7 @@ bool extractAll()
 
 BesideCost midicsvAll()
 {
-    BesideCost total{0, 0};
-    for (const std::string& path : fixture().files) {
-        const BesideCost one = RunBesideTool({"midicsv", path});
-        if (one.wall < 0)
-            return one;
-        total.wall += one.wall;
-        total.processor += one.processor;
-    }
-    return total;
+    return RunBesideToolOnEach({"midicsv"}, fixture().files);
 }
 
 void BM_MIDIExtractBesideMidicsv(benchmark::State& state)

@@ -76,18 +76,7 @@ public:
         return true;
     }
 
-    BesideCost Midicsv() const
-    {
-        BesideCost total{0, 0};
-        for (const std::string& path : fPaths) {
-            const BesideCost one = RunBesideTool({"midicsv", path});
-            if (one.wall < 0)
-                return one;
-            total.wall += one.wall;
-            total.processor += one.processor;
-        }
-        return total;
-    }
+    BesideCost Midicsv() const { return RunBesideToolOnEach({"midicsv"}, fPaths); }
 
 private:
     std::vector<std::string> fPaths;

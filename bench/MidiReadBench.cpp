@@ -1,7 +1,10 @@
 // Reading every event of a 20 MB MIDI file, and loading and classifying it as the MIDI
-// extractors do, beside midicsv converting the same file (rounds alternate which side runs
+// extractors do, beside midicsv converting the same file; and the import of each of the 31
+// files of openttd-openmsx (read, parsed with their tempo and controller changes, notes
+// paired, tracks classified) beside midicsv converting each (rounds alternate which side runs
 // first; the counters give the median ratio).
-// Run: build/release/bench/midi_read_bench (midicsv from scripts/install-deps).
+// Run: build/release/bench/midi_read_bench (midicsv and openttd-openmsx from
+// scripts/install-deps).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "bench/BesideTool.h"
 #include "bench/MidiFileBytes.h"
+#include "bench/OpenMSXFiles.h"
 #include "music/song/midi/MIDIFileImport.h"
 #include "music/song/midi/MidiFileRead.h"
 #include "tests/support/TempFolder.h"
@@ -91,6 +95,44 @@ void BM_MidiImportBesideMidicsv(benchmark::State& state)
     state.counters["megabytes"] = double(fixture().bytes.size()) / 1e6;
 }
 BENCHMARK(BM_MidiImportBesideMidicsv)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The package's files copied to a folder of the benchmark's own and synced before any timing.
+struct OpenMSXFixture {
+    OpenMSXFixture() : files(CopyOpenMSXFiles(folder.Path())) { sync(); }
+    testing_support::TempFolder folder;
+    std::vector<std::string> files;
+};
+
+OpenMSXFixture& openMSX()
+{
+    static OpenMSXFixture instance;
+    return instance;
+}
+
+void BM_OpenMSXImportBesideMidicsv(benchmark::State& state)
+{
+    const std::vector<std::string>& files = openMSX().files;
+    if (files.size() != 31) {
+        state.SkipWithError("openttd-openmsx is installed by scripts/install-deps");
+        return;
+    }
+    int64 notes = 0;
+    const auto import = [&] {
+        notes = 0;
+        for (const std::string& path : files) {
+            MIDIFileImport loaded(path.c_str());
+            loaded.ClassifyTracks();
+            if (!loaded.IsValid())
+                return false;
+            for (const MIDIImportTrack* track : loaded.tracks)
+                notes += track->notes.Count();
+        }
+        return true;
+    };
+    RunBeside(state, import, [&] { return RunBesideToolOnEach({"midicsv"}, files); });
+    state.counters["notes"] = double(notes);
+}
+BENCHMARK(BM_OpenMSXImportBesideMidicsv)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -16,22 +16,47 @@ namespace envelopes {
 
 inline constexpr double kFloorBelowPeak = 60.0;
 
-// Block RMS in dB of interleaved stereo: both channels' squares, blocks of `frames` frames.
+// Block RMS in dB of interleaved stereo fed in pieces of any size: both channels' squares,
+// blocks of `frames` frames; a last block left short is not counted.
+class BlockLevelMeter {
+public:
+    explicit BlockLevelMeter(size_t frames) : fFrames(frames) {}
+
+    void Add(const float* stereo, size_t frames)
+    {
+        for (size_t frame = 0; frame < frames; ++frame) {
+            fSum += double(stereo[2 * frame]) * stereo[2 * frame] + double(stereo[2 * frame + 1]) * stereo[2 * frame + 1];
+            if (++fFilled == fFrames) {
+                fLevels.push_back(10.0 * std::log10(fSum / double(2 * fFrames) + 1e-20));
+                fSum = 0;
+                fFilled = 0;
+            }
+        }
+    }
+    // The levels so far, floored kFloorBelowPeak under the loudest.
+    std::vector<double> Levels() const
+    {
+        std::vector<double> levels = fLevels;
+        double loudest = -1e9;
+        for (double level : levels)
+            loudest = std::max(loudest, level);
+        for (double& level : levels)
+            level = std::max(level, loudest - kFloorBelowPeak);
+        return levels;
+    }
+
+private:
+    size_t fFrames;
+    std::vector<double> fLevels;
+    double fSum = 0;
+    size_t fFilled = 0;
+};
+
 inline std::vector<double> BlockLevels(const std::vector<float>& stereo, size_t frames)
 {
-    const size_t blocks = stereo.size() / 2 / frames;
-    std::vector<double> levels(blocks);
-    double loudest = -1e9;
-    for (size_t block = 0; block < blocks; ++block) {
-        double sum = 0;
-        for (size_t at = 2 * block * frames; at < 2 * (block + 1) * frames; ++at)
-            sum += double(stereo[at]) * stereo[at];
-        levels[block] = 10.0 * std::log10(sum / double(2 * frames) + 1e-20);
-        loudest = std::max(loudest, levels[block]);
-    }
-    for (double& level : levels)
-        level = std::max(level, loudest - kFloorBelowPeak);
-    return levels;
+    BlockLevelMeter meter(frames);
+    meter.Add(stereo.data(), stereo.size() / 2);
+    return meter.Levels();
 }
 
 struct Match {
