@@ -22,6 +22,7 @@
 #include "music/song/Song.h"
 #include "music/song/SongFragment.h"
 #include "music/song/midi/MIDIFileImport.h"
+#include "music/song/midi/MIDIImportSongParts.h"
 #include "music/song/track/Track.h"
 #include "tests/song/MidoSongFixtures.h"
 #include "tests/support/TempFolder.h"
@@ -167,6 +168,56 @@ for message in mido.merge_tracks(midi.tracks):
         EXPECT_EQ(notes[i][0], sourceNotes[i][0]) << i;
         EXPECT_NEAR(std::stod(notes[i][1]), std::stod(sourceNotes[i][1]), 1e-4) << i;
     }
+}
+
+// A change at every tick the song has: the first kMaxTimingChanges cut it, the rest are left to
+// the piece before them; changes that change nothing, or bring a signature no bar can have,
+// cut nothing.
+TEST(MIDIImportSongTiming, TheChangesThatCutASongAreBounded)
+{
+    MIDIFileImport import;
+    import.division = 256;
+    auto* record = new MIDIImportTrack;
+    const int32 ticks = int32(midiimport::kMaxTimingChanges) + 1000;
+    record->notes.Add(MIDIImportNote{0, ticks + 256, 0x90, 60, 100});
+    import.tracks.Add(record);
+    import.tempoChanges.Add(MIDIImportTempo{0, 500000});
+    // The same tempo again, a signature of 5/3, then a new tempo at every tick.
+    import.tempoChanges.Add(MIDIImportTempo{10, 500000});
+    import.signatureChanges.Add(MIDIImportSignature{11, 5, 3});
+    for (int32 tick = 12; tick < ticks; ++tick)
+        import.tempoChanges.Add(MIDIImportTempo{tick, 400000 + tick % 2});
+    std::unique_ptr<Song> song(import.CreateSong(false));
+    ASSERT_NE(song, nullptr);
+    const TList<SongFragment*> chords = chordFragments(*song);
+    ASSERT_EQ(size_t(chords.Count()), midiimport::kMaxTimingChanges + 1);
+    EXPECT_EQ(chords.ItemAt(1)->position, 12);
+    SongFragment* last = chords.Last();
+    EXPECT_EQ(last->position, int32(12 + midiimport::kMaxTimingChanges - 1));
+    EXPECT_EQ(int64(last->position) + last->length, song->GetRootFragment()->length);
+    Signature signature;
+    last->GetTimeSignature(signature);
+    EXPECT_EQ(signature, (Signature{4, 4}));
+}
+
+// A song with the chords recognised in its notes cuts its chord fragments at the tempo changes
+// too: each piece keeps its chord.
+TEST_F(MIDIImportSongChanges, AHarmonizedSongKeepsTheTempoChangesAndTheChords)
+{
+    const std::string path = temp / "tempos.mid";
+    ASSERT_FALSE(RunMidoScript(kTempoChangesScript, path).empty());
+    MIDIFileImport import(path.c_str());
+    std::unique_ptr<Song> song(import.CreateHarmonizedSong(0, false));
+    ASSERT_NE(song, nullptr);
+    for (const int32 tick : {0, 2304, 4352}) {
+        SongFragment* fragment = song->GetRootFragment()->FindAt(tick);
+        ASSERT_NE(fragment, nullptr);
+        EXPECT_EQ(fragment->position, tick) << tick;
+    }
+    EXPECT_NEAR(song->GetTempoAt(2304), 150.0f, 1e-3);
+    EXPECT_NEAR(song->GetTempoAt(4352), 72.0f, 1e-3);
+    EXPECT_EQ(song->GetSignatureAt(0), (Signature{3, 4}));
+    EXPECT_EQ(song->GetSignatureAt(4352), (Signature{4, 4}));
 }
 
 // (song tick, MIDI value) of each change the file makes of a controller (128: the wheel).

@@ -216,20 +216,24 @@ public:
     void GetScaleName(PString& out) const;
 
     // A new song the caller owns (MIDIImportSong.cpp): one track per record, each with a
-    // General MIDI instrument of its program, its channel and name ("{preset}" for none) and
-    // one plain phrase of the record's notes, at 256 ticks a quarter; the song as long as the
-    // latest note rounded up to a quarter, on one chord fragment under one part and line. The
-    // tempo (120 outside 10..600) and a valid signature go to the root. With trimPhrases each
-    // phrase starts at the quarter of its first note and ends at its notes' end. Notes from
-    // the song's last tick on are dropped and longer ones end there. `length` is recomputed.
-    // Null when division is 0 or below.
+    // General MIDI instrument of its program (of its channel's when it has none), its channel
+    // and name ("{preset}" for none), one plain phrase of the record's notes at 256 ticks a
+    // quarter (a note without note-off lasting until its key is struck again) and its
+    // controller changes as curves; the song as long as the latest note rounded up to a
+    // quarter, on chord fragments under one part and line. The tempo and signature in force
+    // at the start (120 for a tempo outside 10..600; a valid signature) go to the root, and
+    // the chord fragment is cut where they change. With trimPhrases each phrase starts at the
+    // quarter of its first note and ends at its notes' end. Notes from the song's last tick on
+    // are dropped and longer ones end there. `length` is recomputed. Null when division is 0
+    // or below.
     Song* CreateSong(bool trimPhrases);
     // CreateSong with the chords and scale recognised in the notes of every record off channel
     // 9 (MIDIImportHarmonizedSong.cpp): one chord fragment per chord, the guessed scale (C
-    // major when none) on the root, the "GeneralMIDI" preset of each program. With trimToStart the chords are found from
-    // the first note's quarter on and the phrases are trimmed. noteMode 1 describes every
-    // phrase off channel 9 as chord notes, any other non-zero mode as scale degrees. Null when
-    // division is 0 or below.
+    // major when none) on the root, the "GeneralMIDI" preset of each program, the tempo and
+    // metre changes and the curves as CreateSong makes them. With trimToStart the chords are
+    // found from the first note's quarter on and the phrases are trimmed. noteMode 1 describes
+    // every phrase off channel 9 as chord notes, any other non-zero mode as scale degrees. Null
+    // when division is 0 or below.
     Song* CreateHarmonizedSong(int32 noteMode, bool trimToStart);
 
     // The 'MIDf' record.

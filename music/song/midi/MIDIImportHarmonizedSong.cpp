@@ -113,6 +113,7 @@ Song* MIDIFileImport::CreateHarmonizedSong(int32 noteMode, bool trimToStart)
     song->UpdateTree();
     SplitAtTimingChanges(song, line, *this, songLength);
 
+    const ChannelStartValues startValues = StartValuesOf(*this);
     for (MIDIImportTrack* record : tracks) {
         Instrument fallback;
         Track* track = song->AddTrack(generalMIDIInstrument(ProgramOfRecord(*this, *record), fallback), false);
@@ -120,7 +121,7 @@ Song* MIDIFileImport::CreateHarmonizedSong(int32 noteMode, bool trimToStart)
         track->SetChannel(record->channel);
         record->songTrack = track;
         PlaceImportPhrase(track, MakePhrase(*record, division, songLength), trimToStart);
-        AddImportCurves(track, *record, *this);
+        AddImportCurves(track, *record, *this, startValues);
     }
 
     if (noteMode != 0) {

@@ -191,6 +191,7 @@ Song* MIDIFileImport::CreateSong(bool trimPhrases)
     song->UpdateTree();
     SplitAtTimingChanges(song, line, *this, songLength);
 
+    const ChannelStartValues startValues = StartValuesOf(*this);
     for (MIDIImportTrack* record : tracks) {
         Instrument instrument;
         InstrumentDB::SetGeneralMIDIProgram(ProgramOfRecord(*this, *record), &instrument);
@@ -199,7 +200,7 @@ Song* MIDIFileImport::CreateSong(bool trimPhrases)
         track->SetChannel(record->channel);
         record->songTrack = track;
         PlaceImportPhrase(track, MakePhrase(*record, division, songLength), trimPhrases);
-        AddImportCurves(track, *record, *this);
+        AddImportCurves(track, *record, *this, startValues);
     }
     return song;
 }

@@ -35,28 +35,33 @@ int32 restingValue(uint8 controller)
     return controller == kMIDIImportPitchBend ? value14 : value14 >> 7;
 }
 
-// The value a channel's controller takes at the song's start: the last change of it at tick 0
-// in the channel's records, in their order, else its resting value. Each record's track sends
-// it, so that tracks sharing a channel agree before their own changes come.
-int32 valueAtStart(const MIDIFileImport& import, uint8 channel, uint8 controller)
-{
-    int32 value = restingValue(controller);
-    for (const MIDIImportTrack* record : import.tracks) {
-        if (record->channel != channel)
-            continue;
-        for (const MIDIImportController& change : record->controllers) {
-            if (change.controller == controller && FileTicksToQuarterTicks(change.tick, import.division) <= 0)
-                value = change.value;
-        }
-    }
-    return value;
-}
-
 } // namespace
 
 namespace midiimport {
 
-void AddImportCurves(Track* track, const MIDIImportTrack& record, const MIDIFileImport& import)
+// The last change at tick 0 of each channel's controllers in the records of the channel, in
+// their order, else the controller's resting value. Each record's track sends it, so that
+// tracks sharing a channel agree before their own changes come.
+ChannelStartValues StartValuesOf(const MIDIFileImport& import)
+{
+    ChannelStartValues values;
+    for (auto& channel : values) {
+        for (uint8 controller : kCurveOrder)
+            channel[controller] = restingValue(controller);
+    }
+    if (import.division <= 0)
+        return values;
+    for (const MIDIImportTrack* record : import.tracks) {
+        for (const MIDIImportController& change : record->controllers) {
+            if (FileTicksToQuarterTicks(change.tick, import.division) <= 0)
+                values[record->channel & 0x0F][change.controller] = change.value;
+        }
+    }
+    return values;
+}
+
+void AddImportCurves(Track* track, const MIDIImportTrack& record, const MIDIFileImport& import,
+    const ChannelStartValues& startValues)
 {
     if (record.controllers.IsEmpty() || import.division <= 0)
         return;
@@ -84,7 +89,7 @@ void AddImportCurves(Track* track, const MIDIImportTrack& record, const MIDIFile
                 // Before its first change the channel plays the value it starts with, not the
                 // one the change brings.
                 if (at > 0)
-                    curve->InsertPoint(0, MIDICCCurve::ValueOfMIDIData(code, valueAtStart(import, record.channel, controller)),
+                    curve->InsertPoint(0, MIDICCCurve::ValueOfMIDIData(code, startValues[record.channel & 0x0F][controller]),
                         1.0f, MIDICCCurve::kShapeHold, false);
             }
             curve->InsertPoint(int32(at), MIDICCCurve::ValueOfMIDIData(code, change->value), 1.0f, MIDICCCurve::kShapeHold,

@@ -4,6 +4,9 @@
 // records' controller curves (MIDIImportSongCurves.cpp).
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "core/Types.h"
 
 class BasicChord;
@@ -16,6 +19,10 @@ class Track;
 
 namespace midiimport {
 
+// A song cuts its chord fragments at most at this many tempo and metre changes; a file of more
+// (none that plays has so many) keeps the first ones.
+constexpr size_t kMaxTimingChanges = 1 << 14;
+
 // The tempo and signature in force at the song's start.
 struct StartTiming {
     float tempo;
@@ -25,16 +32,20 @@ struct StartTiming {
 // Those of the import's changes at tick 0 (120 and 4/4 when the first comes later); the
 // import's tempo and signature when it has no change lists (a record of the first version).
 StartTiming TimingAtStart(const MIDIFileImport& import);
-// Cuts the line's chord fragments at every tempo change and every playable signature change
-// inside the song, and gives each fragment the tempo (120 outside 10..600) and signature in
-// force over it where they differ from the root's; the tree is laid out again. The line's
-// fragments must be laid out.
+// Cuts the line's chord fragments where the tempo or the playable signature in force changes
+// inside the song (at the first kMaxTimingChanges such ticks), and gives each piece the tempo
+// (120 outside 10..600) and signature in force over it where they differ from the root's; the
+// tree is laid out again. The line's fragments must be laid out.
 void SplitAtTimingChanges(Song* song, SongFragment* line, const MIDIFileImport& import, int32 songLength);
+// Per channel, by controller (128 the wheel), the value the channel starts the song with.
+using ChannelStartValues = std::array<std::array<int32, 129>, 16>;
+ChannelStartValues StartValuesOf(const MIDIFileImport& import);
 // The record's controller changes and pitch bends as curves of the track, one point an event
 // at its tick scaled as the notes are (pitch bend as the curve of controller -128). A curve
-// whose first change comes after tick 0 starts with a point at 0 holding the value the
-// channel starts with.
-void AddImportCurves(Track* track, const MIDIImportTrack& record, const MIDIFileImport& import);
+// whose first change comes after tick 0 starts with a point at 0 holding the value its channel
+// starts with.
+void AddImportCurves(Track* track, const MIDIImportTrack& record, const MIDIFileImport& import,
+    const ChannelStartValues& startValues);
 
 // The tempo, 120 when outside 10..600.
 float PlayableTempo(float bpm);

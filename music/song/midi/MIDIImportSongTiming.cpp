@@ -3,8 +3,10 @@
 // later one takes over, each carrying what is in force over it, so that the song's tempo map
 // follows the file's.
 #include <algorithm>
+#include <climits>
 #include <vector>
 
+#include "core/Saturate.h"
 #include "music/song/Song.h"
 #include "music/song/SongFragment.h"
 #include "music/song/midi/MIDIFileImport.h"
@@ -40,6 +42,44 @@ std::vector<Timed<Change>> timed(const TArray<Change>& changes, int32 division)
     for (const Change& change : changes)
         list.push_back({FileTicksToQuarterTicks(change.tick, division), &change});
     return list;
+}
+
+// What is in force from a tick on.
+struct TimingState {
+    float tempo;
+    Signature signature;
+};
+
+struct TimedState {
+    int32 at;
+    TimingState state;
+};
+
+// The ticks inside the song at which the tempo or the playable signature in force changes from
+// what is in force before, with what is then in force, in time order: the changes of one tick
+// taken together, those at tick 0 or before left to the root.
+std::vector<TimedState> timingChanges(const MIDIFileImport& import, TimingState inForce, int32 songLength)
+{
+    const auto tempos = timed(import.tempoChanges, import.division);
+    const auto signatures = timed(import.signatureChanges, import.division);
+    std::vector<TimedState> changes;
+    size_t t = 0, s = 0;
+    while ((t < tempos.size() || s < signatures.size()) && changes.size() < midiimport::kMaxTimingChanges) {
+        const int32 at = std::min(t < tempos.size() ? tempos[t].at : INT32_MAX, s < signatures.size() ? signatures[s].at : INT32_MAX);
+        if (at >= songLength)
+            break;
+        TimingState state = inForce;
+        for (; t < tempos.size() && tempos[t].at == at; ++t)
+            state.tempo = tempoOf(*tempos[t].change);
+        for (; s < signatures.size() && signatures[s].at == at; ++s) {
+            if (isPlayableSignature(*signatures[s].change))
+                state.signature = Signature{int8(signatures[s].change->numerator), int8(signatures[s].change->denominator)};
+        }
+        if (at > 0 && (state.tempo != inForce.tempo || state.signature != inForce.signature))
+            changes.push_back({at, state});
+        inForce = state;
+    }
+    return changes;
 }
 
 // The last change at or before the tick; null when none is.
@@ -81,44 +121,43 @@ void SplitAtTimingChanges(Song* song, SongFragment* line, const MIDIFileImport& 
 {
     if (import.division <= 0 || (import.tempoChanges.IsEmpty() && import.signatureChanges.IsEmpty()))
         return;
-    const auto tempos = timed(import.tempoChanges, import.division);
-    std::vector<Timed<MIDIImportSignature>> signatures;
-    for (const Timed<MIDIImportSignature>& entry : timed(import.signatureChanges, import.division)) {
-        if (isPlayableSignature(*entry.change))
-            signatures.push_back(entry);
-    }
-    bool split = false;
-    const auto splitAt = [&](int32 at) {
-        if (at > 0 && at < songLength) {
-            line->SplitChildAt(at);
-            split = true;
-        }
-    };
-    for (const auto& entry : tempos)
-        splitAt(entry.at);
-    for (const auto& entry : signatures)
-        splitAt(entry.at);
-    if (!split)
+    SongFragment* root = song->GetRootFragment();
+    TimingState state{root->GetTempo(), Signature{}};
+    root->GetTimeSignature(state.signature);
+    const TimingState rootState = state;
+    const std::vector<TimedState> changes = timingChanges(import, state, songLength);
+    if (changes.empty())
         return;
 
-    SongFragment* root = song->GetRootFragment();
-    const float rootTempo = root->GetTempo();
-    Signature rootSignature;
-    root->GetTimeSignature(rootSignature);
-    for (int32 i = 0; i < line->CountChildren(); ++i) {
-        SongFragment* fragment = line->ChildAt(i);
-        const MIDIImportTempo* tempo = inForceAt(tempos, fragment->position);
-        const float bpm = tempo != nullptr ? tempoOf(*tempo) : kDefaultTempo;
-        fragment->tempo = bpm != rootTempo ? bpm : -1.0f;
-        const MIDIImportSignature* signature = inForceAt(signatures, fragment->position);
-        Signature own{0, 0};
-        if (signature != nullptr) {
-            own.numerator = int8(signature->numerator);
-            own.denominator = int8(signature->denominator);
-        } else {
-            own = rootSignature;
+    // The line's chord fragments taken out, cut where a change falls inside one, and put back
+    // with the tempo and signature in force over each piece: one walk over both lists.
+    std::vector<SongFragment*> chords;
+    while (line->CountChildren() > 0)
+        chords.push_back(line->TakeChildAt(0));
+    size_t next = 0;
+    TimingState inForce = rootState;
+    const auto place = [&](SongFragment* piece) {
+        while (next < changes.size() && changes[next].at <= piece->position)
+            inForce = changes[next++].state;
+        piece->tempo = inForce.tempo != rootState.tempo ? inForce.tempo : -1.0f;
+        piece->timeSignature = inForce.signature != rootState.signature ? inForce.signature : Signature{0, 0};
+        line->AddChild(piece);
+    };
+    size_t cut = 0;
+    for (SongFragment* chord : chords) {
+        const int64 end = int64(chord->position) + chord->length;
+        for (; cut < changes.size() && changes[cut].at < end; ++cut) {
+            if (changes[cut].at <= chord->position)
+                continue;
+            auto* rest = new SongFragment;
+            *rest = *chord;
+            rest->position = changes[cut].at;
+            rest->length = SaturateToInt32(end - rest->position);
+            chord->length = rest->position - chord->position;
+            place(chord);
+            chord = rest;
         }
-        fragment->timeSignature = own != rootSignature ? own : Signature{0, 0};
+        place(chord);
     }
     song->MarkTreeChanged();
     song->UpdateTree();
