@@ -14,6 +14,7 @@
 #include "music/song/SongFragment.h"
 #include "music/song/midi/MIDIFileImport.h"
 #include "music/song/midi/MIDIImportSongParts.h"
+#include "music/song/midi/MIDIImportTicks.h"
 #include "music/song/track/Track.h"
 
 namespace {
@@ -46,8 +47,9 @@ std::vector<int64> openNoteEnds(const MIDIImportTrack& record, int64 songEnd)
     std::fill(std::begin(nextStart), std::end(nextStart), songEnd);
     for (int32 i = count - 1; i >= 0; --i) {
         const MIDIImportNote& note = record.notes[i];
-        ends[size_t(i)] = std::max(nextStart[note.note & 0x7F], note.tick);
-        nextStart[note.note & 0x7F] = note.tick;
+        const int64 tick = ClampMIDIImportTick(note.tick);
+        ends[size_t(i)] = std::max(nextStart[note.note & 0x7F], tick);
+        nextStart[note.note & 0x7F] = tick;
     }
     int64 latestEnd[128];
     std::fill(std::begin(latestEnd), std::end(latestEnd), INT64_MIN);
@@ -55,9 +57,9 @@ std::vector<int64> openNoteEnds(const MIDIImportTrack& record, int64 songEnd)
         const MIDIImportNote& note = record.notes[i];
         int64& latest = latestEnd[note.note & 0x7F];
         if (note.length > 0) {
-            latest = std::max(latest, note.tick + note.length);
+            latest = std::max(latest, MIDIImportNoteEnd(note));
             ends[size_t(i)] = 0;
-        } else if (latest > note.tick) {
+        } else if (latest > ClampMIDIImportTick(note.tick)) {
             ends[size_t(i)] = latest;
         }
     }
@@ -130,10 +132,11 @@ PhraseInstance* MakePhrase(const MIDIImportTrack& record, int32 division, int32 
     const std::vector<int64> openEnds = openNoteEnds(record, int64(songLength) * division / kQuarter);
     for (int32 i = 0; i < record.notes.Count(); ++i) {
         const MIDIImportNote& note = record.notes[i];
-        const int64 start = note.tick * kQuarter / division;
-        if (note.tick < 0 || start >= kSongEnd)
+        const int64 tick = ClampMIDIImportTick(note.tick);
+        const int64 start = tick * kQuarter / division;
+        if (tick < 0 || start >= kSongEnd)
             continue;
-        const int64 fileLength = note.length > 0 || openEnds.empty() ? note.length : openEnds[size_t(i)] - note.tick;
+        const int64 fileLength = note.length > 0 || openEnds.empty() ? note.length : openEnds[size_t(i)] - tick;
         const int64 length = std::clamp<int64>(fileLength * kQuarter / division, 0, kSongEnd - start);
         (event++)->Set(int32(start), int32(length), note.note, note.velocity);
     }
@@ -149,7 +152,7 @@ int32 SongLengthOf(MIDIFileImport& import)
     int64 latestEnd = 0;
     for (const MIDIImportTrack* record : import.tracks) {
         for (const MIDIImportNote& note : record->notes)
-            latestEnd = std::max(latestEnd, note.tick + note.length);
+            latestEnd = std::max(latestEnd, MIDIImportNoteEnd(note));
     }
     import.length = int32(std::min<int64>(latestEnd, INT32_MAX));
     return int32(std::min((latestEnd + import.division - 1) / import.division * kQuarter, kSongEnd));
