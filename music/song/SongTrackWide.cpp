@@ -73,9 +73,11 @@ int32 Song::SwapContent(Song* other)
         source->deferredPhrases.MakeEmpty();
         source->pendingPhrases.MakeEmpty();
         source->InvalidateAll(true);
-        // A phrase the validation drops is deleted by the track.
-        for (PhraseInstance* phrase : moving)
-            track->InsertPhrase(phrase, phrase->GetPosition());
+        // A phrase the track does not keep (past this song's end) belongs to no one else.
+        for (PhraseInstance* phrase : moving) {
+            if (!track->InsertPhrase(phrase, phrase->GetPosition()))
+                delete phrase;
+        }
     }
     return CountTracks();
 }

@@ -87,16 +87,21 @@ TEST(TrackPhrasePlacement, AMorpherFillsTheGapAfterThePhraseBefore)
 
 TEST(TrackPhrasePlacement, RefusedPhrasesStayWithTheCaller)
 {
+    // Refused before it is placed, or dropped by the validation that follows: either way the
+    // phrase is the caller's again, alive (the caller deletes it here).
     struct Case {
         const char* what;
         bool withSong;
         std::vector<int32> standing;
         int32 position;
+        int32 length;
+        uint32 flags;
     };
     const std::vector<Case> cases = {
-        {"a morpher on an empty track", true, {}, 700},
-        {"a morpher before the first phrase", true, {1024}, 100},
-        {"a track without a song", false, {}, 0},
+        {"a morpher on an empty track", true, {}, 700, 0, kMorpher},
+        {"a morpher before the first phrase", true, {1024}, 100, 0, kMorpher},
+        {"a track without a song", false, {}, 0, 0, kMorpher},
+        {"a phrase past the song's end", true, {0}, 9000, 256, 0},
     };
     for (const Case& c : cases) {
         Song song;
@@ -104,9 +109,9 @@ TEST(TrackPhrasePlacement, RefusedPhrasesStayWithTheCaller)
         Track* track = c.withSong ? AddPlainTrack(song) : new Track(Track::kKindInstrument, 1, nullptr, nullptr, false);
         for (int32 position : c.standing)
             PutPhrase(*track, position, 512);
-        std::unique_ptr<PhraseInstance> morpher(newPhrase(0, kMorpher));
-        EXPECT_FALSE(track->InsertPhrase(morpher.get(), c.position)) << c.what;
-        EXPECT_FALSE(track->HasPhrase(morpher.get())) << c.what;
+        std::unique_ptr<PhraseInstance> phrase(newPhrase(c.length, c.flags));
+        EXPECT_FALSE(track->InsertPhrase(phrase.get(), c.position)) << c.what;
+        EXPECT_FALSE(track->HasPhrase(phrase.get())) << c.what;
         EXPECT_EQ(track->CountPhrases(), int32(c.standing.size())) << c.what;
         if (!c.withSong)
             delete track;

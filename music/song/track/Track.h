@@ -155,12 +155,14 @@ public:
     // Sorts when asked, points every ghost at the root of its chain (a root placed after its
     // ghost trades places with it), drops phrases that start after the song's end and Phrase
     // Morphers without a plain phrase ending where they start, and tells the application
-    // ('Alrt', "msg") what it dropped for the latter.
-    void ValidatePhrases();
+    // ('Alrt', "msg") what it dropped for the latter. A dropped phrase is deleted, but for the
+    // spared one, which only leaves the list: its placer still owns it.
+    void ValidatePhrases(PhraseInstance* spared = nullptr);
 
     // Placement (TrackPhrasePlacement.cpp). RemovePhrase and the range operations take the
     // song's lock themselves; the others expect the caller to hold it.
-    // Takes the phrase when it stays in the list; a refused phrase stays the caller's.
+    // Takes the phrase when it stays in the list; a phrase refused, or dropped by the
+    // validation after its placing, stays the caller's.
     bool InsertPhrase(PhraseInstance* phrase, int32 position);
     // The phrase taken off (null when deleted, not in the list or the lock was refused); its
     // ghosts here and on other tracks become originals.
@@ -808,10 +810,6 @@ public:
     float renderOrder = 0.0f;
 
 private:
-    // What became of a phrase handed to placePhrase: refused (still the caller's), in the
-    // list, or taken and then dropped (deleted) by the validation.
-    enum class Placement { Refused, Placed, Dropped };
-    Placement placePhrase(PhraseInstance* phrase, int32 position);
     // A generator phrase becomes a rhythm generator, a plain phrase's drums move to the
     // track's drum map.
     void fitToPercussion(PhraseInstance* phrase);

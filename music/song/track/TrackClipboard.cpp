@@ -159,15 +159,13 @@ void Track::PasteClipboard(int32 at)
         std::optional<PhraseInstance> kept;
         if (repeated)
             kept.emplace(*copy, false);
-        const Placement placement = placePhrase(copy, copy->GetPosition() + at);
-        if (placement == Placement::Placed)
+        if (InsertPhrase(copy, copy->GetPosition() + at))
             continue;
         for (int32 j = i + 1; j < copies.Count(); ++j) {
             if (copies.ItemAt(j)->ghostOf == copy)
                 giveOwnGenerators(*copies.ItemAt(j), *kept);
         }
-        if (placement == Placement::Refused)
-            delete copy;
+        delete copy;
     }
     UnlockSong();
 }

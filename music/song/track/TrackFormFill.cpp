@@ -83,10 +83,11 @@ bool Track::placeOccurrence(PhraseInstance* occurrence, const FormPool& pool, in
     SetFormAutoTranspose(*occurrence, pool.autoTransposeMode);
     if (pool.instanceMode > 0)
         occurrence->outOfScaleMode = pool.instanceMode;
-    const Placement placed = placePhrase(occurrence, int32(position));
-    if (placed == Placement::Refused)
+    if (!InsertPhrase(occurrence, int32(position))) {
         delete occurrence;
-    if (placed != Placement::Placed || position + occurrence->GetLength() > end)
+        return false;
+    }
+    if (position + occurrence->GetLength() > end)
         return false;
     if (firstOfPhrase == nullptr)
         firstOfPhrase = occurrence;

@@ -21,7 +21,7 @@ void Track::UnpackPhraseContainer(PhraseInstance* container)
     held.SetOwns(true);
     for (PhraseInstance* phrase : phrasesHeld) {
         // A refused phrase would otherwise belong to no one.
-        if (placePhrase(phrase, phrase->GetPosition()) == Placement::Refused)
+        if (!InsertPhrase(phrase, phrase->GetPosition()))
             delete phrase;
     }
     RemovePhrase(container, true, true);

@@ -63,10 +63,8 @@ PhraseInstance* Track::GluePhrases(const TList<PhraseInstance*>& list)
     glued->def.length = length;
     glued->def.notes.len = length;
     glued->SetLength(length);
-    const Placement placement = placePhrase(glued, start);
-    if (placement != Placement::Placed) {
-        if (placement == Placement::Refused)
-            delete glued;
+    if (!InsertPhrase(glued, start)) {
+        delete glued;
         return nullptr;
     }
     glued->noteKind = noteKind;
@@ -91,7 +89,7 @@ void Track::SplitPhrasesAt(int32 tick)
         PhraseInstance* right = phrase->Split(tick);
         if (right == nullptr)
             continue;
-        if (placePhrase(right, tick) == Placement::Refused)
+        if (!InsertPhrase(right, tick))
             delete right;
         InvalidateAll(true);
         if (phrase->def.notes.CountEvents() == 0)

@@ -103,7 +103,7 @@ void Track::SetNeedsSort(bool value, bool validate)
         ValidatePhrases();
 }
 
-void Track::ValidatePhrases()
+void Track::ValidatePhrases(PhraseInstance* spared)
 {
     if (needsSort)
         phrases.Sort([](PhraseInstance* a, PhraseInstance* b) { return ComparePhrasesByPosition(a, b) < 0; });
@@ -114,9 +114,10 @@ void Track::ValidatePhrases()
     int32 removed = 0;
     uint32 reasons = 0;
     // Steps back only after a phrase really left the list: a refused lock leaves it there.
-    auto drop = [this](int32& index) {
+    auto drop = [this, spared](int32& index) {
         const int32 before = phrases.Count();
-        RemovePhrase(phrases.ItemAt(index), true, false);
+        PhraseInstance* dropped = phrases.ItemAt(index);
+        RemovePhrase(dropped, dropped != spared, false);
         if (phrases.Count() < before) {
             --index;
             return true;

@@ -45,23 +45,23 @@ void Track::fitToPercussion(PhraseInstance* phrase)
     definition->name = "Rhythm Generator";
 }
 
-Track::Placement Track::placePhrase(PhraseInstance* phrase, int32 position)
+bool Track::InsertPhrase(PhraseInstance* phrase, int32 position)
 {
     if (phrase == nullptr || song == nullptr)
-        return Placement::Refused;
+        return false;
     if (kind == kKindPercussion)
         fitToPercussion(phrase);
     SongFragment* fragment = song->FragmentAtClamped(position, -1);
     if (fragment == nullptr && position < 0)
         fragment = song->FragmentAt(0, -1);
     if (fragment == nullptr)
-        return Placement::Refused;
+        return false;
     if (phrase->GetLength() == 0) {
         if (IsPhraseMorpher(phrase)) {
             // Placed where the phrase before it ends, reaching to the next phrase.
             const int32 next = phrases.FindFrom([position](PhraseInstance* other) { return endOf(other) > position; }, 0);
             if (next <= 0)
-                return Placement::Refused;
+                return false;
             position = endOf(phrases.ItemAt(next - 1));
             const int32 later = phrases.FindFrom(
                 [position](const PhraseInstance* other) { return other->GetPosition() > position; }, 0);
@@ -79,14 +79,9 @@ Track::Placement Track::placePhrase(PhraseInstance* phrase, int32 position)
     phrase->id = song->nextPhraseId++;
     phrases.Add(phrase);
     needsSort = true;
-    ValidatePhrases();
+    ValidatePhrases(phrase);
     InvalidateAll(true);
-    return HasPhrase(phrase) ? Placement::Placed : Placement::Dropped;
-}
-
-bool Track::InsertPhrase(PhraseInstance* phrase, int32 position)
-{
-    return placePhrase(phrase, position) == Placement::Placed;
+    return HasPhrase(phrase);
 }
 
 PhraseInstance* Track::RemovePhrase(PhraseInstance* phrase, bool deletePhrase, bool sort)
@@ -203,11 +198,10 @@ void Track::FillRangeWithPhrase(const PhraseDef* definition, int32 from, int32 t
         auto* instance = new PhraseInstance(definition);
         instance->SetLength(definition->IsGenerator() ? step : instance->def.length);
         instance->selected = selected ? 1 : 0;
-        const Placement placed = placePhrase(instance, tick);
-        if (placed == Placement::Refused)
+        if (!InsertPhrase(instance, tick)) {
             delete instance;
-        if (placed != Placement::Placed)
             continue;
+        }
         if (first == nullptr) {
             first = instance;
             continue;
@@ -231,12 +225,12 @@ int32 Track::RepeatPhraseUntil(PhraseInstance* phrase, int32 until, bool selectC
     for (int32 tick = endOf(phrase); tick < until; tick += length) {
         auto* copy = new PhraseInstance(*phrase, false);
         copy->selected = selectCopies ? 1 : 0;
-        const Placement placed = placePhrase(copy, tick);
-        if (placed == Placement::Refused) {
+        // Once one copy does not stay (past the song's end), none after it would.
+        if (!InsertPhrase(copy, tick)) {
             delete copy;
             break;
         }
-        if (placed == Placement::Placed && linkGhosts)
+        if (linkGhosts)
             copy->ghostOf = phrase;
     }
     return length;
@@ -251,9 +245,9 @@ PhraseInstance* Track::SplitPhraseAt(PhraseInstance* phrase, int32 position)
         RemovePhrase(phrase, true, true);
     if (right == nullptr)
         return nullptr;
-    const Placement placed = placePhrase(right, position);
-    if (placed == Placement::Refused)
+    const bool placed = InsertPhrase(right, position);
+    if (!placed)
         delete right;
     InvalidateAll(true);
-    return placed == Placement::Placed ? right : nullptr;
+    return placed ? right : nullptr;
 }
