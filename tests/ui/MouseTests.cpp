@@ -161,14 +161,18 @@ TEST(MouseTests, LayerClickRulesPerFlagCombination)
 TEST(MouseTests, MouseDownThatDeletesItsWindow)
 {
     auto* window = new TestWindow();
-    auto* root = new UIElement(PRect(0, 0, 1, 1), "root", 0, 0, 64000, 0, 64000, 1, 0);
-    root->SetMouseDownHandler([window](UIElement*, PPoint, uint32, int32, uint32) {
+    auto* root = new UIElement(PRect(0, 0, 400, 300), "root", UI_REQUIRES_MOUSE_DOWN_EVENTS, 400, 64000, 300, 64000, 1, 0);
+    bool quit = false;
+    root->SetMouseDownHandler([window, &quit](UIElement*, PPoint, uint32, int32, uint32) {
+        quit = true;
         window->Quit();
     });
     window->SetRootElement(root, false, true, false);
-    window->Show();
+    window->PlatformShow();
+    window->Run();
     window->QueueMouseButton(10, 10, 0, 1, 1);
-    SUCCEED();
+    // The window and its threads are gone; the test program checks that none still runs.
+    EXPECT_TRUE(quit);
 }
 
 TEST(MouseTests, PressOnAMovableLayersBackgroundMovesIt)
