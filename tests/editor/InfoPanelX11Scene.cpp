@@ -68,7 +68,7 @@ UIElement* InfoPanelScene::Panel()
 void InfoPanelScene::Close()
 {
     if (info != nullptr)
-        CloseProgramWindow(info);
+        EXPECT_TRUE(CloseProgramWindow(info));
     info = nullptr;
     if (window != nullptr) {
         // As the application does at shut-down: the editor goes before its window.
@@ -77,7 +77,7 @@ void InfoPanelScene::Close()
             window->RootElement()->SetUserData(nullptr);
         }
         delete editor;
-        CloseProgramWindow(window);
+        EXPECT_TRUE(CloseProgramWindow(window, true));
     }
     window = nullptr;
     editor = nullptr;

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "core/PMessage.h"
 #include "tests/support/PicturePath.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "ui/platform/UIWindowSDL.h"
@@ -52,9 +53,12 @@ bool X11Application::ScreenshotOfScreen(const std::string& name, const std::stri
         && fServer.Run({"convert", dump, "-crop", size + "+0+0", testing_support::PicturePath(name + ".png")}) == 0;
 }
 
-bool CloseProgramWindow(UIWindowSDL* window)
+bool CloseProgramWindow(UIWindowSDL* window, bool forced)
 {
     SDLWindowPort* port = window;
-    window->PostWhat('_QRQ');
+    PMessage request('_QRQ');
+    if (forced)
+        request.AddBool("quit", true);
+    window->PostMessage(request);
     return WaitUntil([&] { return !IsValidWindow(port); });
 }

@@ -52,4 +52,6 @@ private:
 };
 
 // Asks a program window to close (as its close button does) and waits until it is gone.
-bool CloseProgramWindow(UIWindowSDL* window);
+// Forced, the request closes it whatever its handlers answer, as the application closes its
+// windows at shut-down (a window whose editor went first refuses a plain request).
+bool CloseProgramWindow(UIWindowSDL* window, bool forced = false);
