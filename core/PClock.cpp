@@ -36,6 +36,8 @@ private:
 
 PClock& SystemClock()
 {
-    static WallClock clock;
-    return clock;
+    // Never destroyed: timer threads may still sleep on it while the process runs its exit
+    // handlers, and destroying a condition variable that has waiters waits for them.
+    static WallClock* clock = new WallClock;
+    return *clock;
 }

@@ -17,5 +17,6 @@ public:
     virtual void WakeSleepers() = 0;
 };
 
-// The wall clock (SystemTime); shared by every service that was given no other clock.
+// The wall clock (SystemTime); shared by every service that was given no other clock, and
+// never destroyed.
 PClock& SystemClock();
