@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +25,21 @@ int JoinThread(ThreadRecord* thread, uint32_t* outExitCode);
 // Gives up the creator's share without waiting: a running thread is detached, and a
 // thread whose gate never opened ends without calling its entry (its argument discarded).
 void ReleaseThread(ThreadRecord* thread);
+
+// Every thread started here counts as running from its creation until its entry has
+// returned (or its gate was cancelled), joined or not: a looper that deleted itself, or a
+// released thread, still counts while it finishes. The process ends only once they are
+// done, or it would destroy its static objects under them.
+int CountRunningThreads();
+// Their kernel thread ids, for reports of those that did not end.
+std::vector<uint32_t> RunningThreadIds();
+// Waits until no counted thread runs but the caller; false when some still run at the
+// end of the wait.
+bool WaitForRunningThreads(int64_t timeoutMicroseconds);
+// For a thread that may wait in a call that never returns (a read on a mount that does not
+// answer): it stops counting, so the process does not wait for it at its end. Such a thread
+// may touch only what it owns and objects that are never destroyed.
+void StopCountingCurrentThread();
 
 // System priorities: -2 lowest, -1 below normal, 0 normal, 1 above normal, 2 highest,
 // 15 time-critical. They map to nice values 10, 5, 0, -5, -10; time-critical first tries

@@ -5,18 +5,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include <unistd.h>
 #include "app/RunApplication.h"
 #include "editor/AppEditorWindows.h"
 #include "editor/PlimoEditor.h"
 #include "core/PMessage.h"
 #include "files/FolderMerge.h"
 #include "platform/StandardFolders.h"
+#include "platform/Thread.h"
 #include "platform/X11Window.h"
 #include "ui/CommandLine.h"
 #include "ui/PApplication.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/MouseCursor.h"
 #include "ui/platform/NativeWindow.h"
+
+namespace {
+
+// How long the threads still ending at quit (windows that closed on their own looper,
+// one-shot jobs) may take before the process ends without them.
+constexpr int64_t kThreadEndWait = 3000000;
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -59,6 +70,12 @@ int main(int argc, char** argv)
         }
         application.PostWhat('_RTR');
         exitCode = RunApplication(application, arguments);
+    }
+    // Everything is saved by now. Static objects must not be destroyed under a thread that
+    // still runs: one that does not end in time is left to the end of the process.
+    if (!platform::WaitForRunningThreads(kThreadEndWait)) {
+        std::fflush(nullptr);
+        _exit(exitCode);
     }
     ClearWidgetGlobals();
     SDL_Quit();

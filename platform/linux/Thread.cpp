@@ -4,8 +4,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <pthread.h>
+#include <unordered_set>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -36,6 +40,34 @@ struct ThreadRecord {
 
 namespace {
 
+// The running threads by kernel id. Never destroyed: threads that end while the process
+// runs its exit handlers still find it.
+struct RunningThreads {
+    std::mutex lock;
+    std::condition_variable ended;
+    std::unordered_set<uint32_t> ids;
+    int starting = 0; // created, id not yet known
+};
+
+RunningThreads& runningThreads()
+{
+    static RunningThreads* threads = new RunningThreads;
+    return *threads;
+}
+
+// Whether the calling thread is in the count.
+thread_local bool tCounted = false;
+
+void stopCounting(uint32_t threadId)
+{
+    RunningThreads& threads = runningThreads();
+    {
+        std::lock_guard<std::mutex> locker(threads.lock);
+        threads.ids.erase(threadId);
+    }
+    threads.ended.notify_all();
+}
+
 void dropReference(ThreadRecord* record)
 {
     if (record->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
@@ -48,8 +80,16 @@ void dropReference(ThreadRecord* record)
 void* threadMain(void* data)
 {
     auto* record = static_cast<ThreadRecord*>(data);
+    const uint32_t threadId = CurrentThreadId();
+    {
+        RunningThreads& threads = runningThreads();
+        std::lock_guard<std::mutex> locker(threads.lock);
+        threads.ids.insert(threadId);
+        --threads.starting;
+    }
+    tCounted = true;
     pthread_mutex_lock(&record->mutex);
-    record->threadId = CurrentThreadId();
+    record->threadId = threadId;
     pthread_cond_broadcast(&record->changed);
     while (record->gate == Gate::Closed)
         pthread_cond_wait(&record->changed, &record->mutex);
@@ -61,6 +101,8 @@ void* threadMain(void* data)
     else if (record->discard)
         record->discard(record->argument);
     dropReference(record);
+    if (tCounted)
+        stopCounting(threadId);
     return nullptr;
 }
 
@@ -85,8 +127,20 @@ int CreateGatedThread(ThreadEntry entry, void* argument, ThreadDiscard discard,
     record->entry = entry;
     record->discard = discard;
     record->argument = argument;
+    {
+        // Counted before it exists, so that no wait misses a thread being created.
+        RunningThreads& threads = runningThreads();
+        std::lock_guard<std::mutex> locker(threads.lock);
+        ++threads.starting;
+    }
     const int error = pthread_create(&record->handle, nullptr, threadMain, record);
     if (error != 0) {
+        {
+            RunningThreads& threads = runningThreads();
+            std::lock_guard<std::mutex> locker(threads.lock);
+            --threads.starting;
+        }
+        runningThreads().ended.notify_all();
         pthread_mutex_destroy(&record->mutex);
         pthread_cond_destroy(&record->changed);
         delete record;
@@ -139,6 +193,38 @@ void ReleaseThread(ThreadRecord* thread)
     setGate(thread, Gate::Cancelled);
     pthread_detach(thread->handle);
     dropReference(thread);
+}
+
+int CountRunningThreads()
+{
+    RunningThreads& threads = runningThreads();
+    std::lock_guard<std::mutex> locker(threads.lock);
+    return int(threads.ids.size()) + threads.starting;
+}
+
+std::vector<uint32_t> RunningThreadIds()
+{
+    RunningThreads& threads = runningThreads();
+    std::lock_guard<std::mutex> locker(threads.lock);
+    return std::vector<uint32_t>(threads.ids.begin(), threads.ids.end());
+}
+
+bool WaitForRunningThreads(int64_t timeoutMicroseconds)
+{
+    RunningThreads& threads = runningThreads();
+    const uint32_t self = CurrentThreadId();
+    std::unique_lock<std::mutex> locker(threads.lock);
+    return threads.ended.wait_for(locker, std::chrono::microseconds(timeoutMicroseconds), [&] {
+        return threads.starting == 0 && (threads.ids.empty() || (threads.ids.size() == 1 && threads.ids.count(self) == 1));
+    });
+}
+
+void StopCountingCurrentThread()
+{
+    if (!tCounted)
+        return;
+    tCounted = false;
+    stopCounting(CurrentThreadId());
 }
 
 int SetThreadPriority(uint32_t threadId, int systemPriority)

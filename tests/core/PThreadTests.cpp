@@ -1,6 +1,7 @@
 // PThread: creation behind the start gate, status codes, priorities, bodies and joining.
 #include "core/PThread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Semaphore.h"
+#include "platform/Thread.h"
 #include "tests/core/ConcurrencyTestSupport.h"
 
 namespace {
@@ -171,6 +173,48 @@ TEST(PThread, SetThreadNameShowsTheNameCutToWhatTheSystemKeeps)
         ASSERT_EQ(thread.WaitForExit(nullptr), P_OK);
         EXPECT_EQ(shown, c.shown) << c.name;
     }
+}
+
+// The process waits at its end for every thread it started, joined or not, except those that
+// stopped counting (a thread stuck in a read of a mount that does not answer).
+TEST(PThread, AThreadCountsAsRunningUntilItsEntryHasReturned)
+{
+    ASSERT_TRUE(platform::WaitForRunningThreads(5000000));
+    Semaphore leave;
+    Semaphore counted;
+    std::atomic<uint32> released{0};
+    {
+        // Released at once: nothing joins it.
+        PThread thread([&] {
+            released = CurrentThreadId();
+            leave.Acquire();
+        });
+        ASSERT_EQ(thread.Resume(), P_OK);
+    }
+    PThread stuck([&] {
+        platform::StopCountingCurrentThread();
+        counted.Release(1);
+        leave.Acquire();
+    });
+    ASSERT_EQ(stuck.Resume(), P_OK);
+    counted.Acquire();
+    // Its thread waits at the gate until the object goes.
+    auto* neverStarted = new PThread([] {});
+
+    EXPECT_EQ(platform::CountRunningThreads(), 2);
+    EXPECT_FALSE(platform::WaitForRunningThreads(50000));
+    const std::vector<uint32_t> running = platform::RunningThreadIds();
+    EXPECT_NE(std::find(running.begin(), running.end(), released.load()), running.end());
+    EXPECT_NE(std::find(running.begin(), running.end(), neverStarted->ThreadId()), running.end());
+    EXPECT_EQ(std::find(running.begin(), running.end(), stuck.ThreadId()), running.end());
+
+    leave.Release(1);
+    EXPECT_FALSE(platform::WaitForRunningThreads(50000));
+    EXPECT_EQ(platform::CountRunningThreads(), 1);
+    delete neverStarted;
+    EXPECT_TRUE(platform::WaitForRunningThreads(5000000));
+    leave.Release(1);
+    EXPECT_EQ(stuck.WaitForExit(nullptr), P_OK);
 }
 
 } // namespace

@@ -38,6 +38,12 @@ bool ProcessHome::Prepare()
     return true;
 }
 
+void ProcessHome::Remove()
+{
+    if (getpid() == fOwner)
+        fFolder.reset();
+}
+
 ProcessHome::~ProcessHome()
 {
     if (getpid() != fOwner)

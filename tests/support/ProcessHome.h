@@ -18,6 +18,8 @@ public:
     // Makes the folders and points the environment at them; false when the temporary
     // folder cannot be made (the process must not fall back to the real home then).
     bool Prepare();
+    // Removes the folder now, for a process that ends without destroying its objects.
+    void Remove();
     // A forked child that ends through exit() runs this too: only the process that made
     // the folder removes it.
     ~ProcessHome();

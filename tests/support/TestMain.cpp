@@ -1,16 +1,34 @@
 // The main of every test program. Before any test runs, the process gets a home of its own
 // in a fresh temporary folder (ProcessHome): no test reads or writes the user's own files,
 // and the programs the tests start inherit the same home. The folder goes when the tests end.
+// Every thread the tests started must have ended by then: one still running fails the
+// program, which then ends without destroying its static objects under that thread.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 
+#include <unistd.h>
+
+#include "platform/Thread.h"
 #include "tests/support/ProcessHome.h"
 
 namespace {
 
+// How long the threads that the last test asked to end may take to do so.
+constexpr int64_t kThreadEndWait = 10000000;
+
 // Static, so that a test that ends the process with exit() still removes it.
 testing_support::ProcessHome gProcessHome;
+
+std::string threadName(uint32_t threadId)
+{
+    std::ifstream comm("/proc/self/task/" + std::to_string(threadId) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
 
 } // namespace
 
@@ -21,5 +39,14 @@ int main(int argc, char** argv)
         return 1;
     }
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (platform::WaitForRunningThreads(kThreadEndWait))
+        return result;
+    std::fprintf(stderr, "threads still running after the tests ended:");
+    for (uint32_t threadId : platform::RunningThreadIds())
+        std::fprintf(stderr, " %u \"%s\"", threadId, threadName(threadId).c_str());
+    std::fprintf(stderr, "\n");
+    gProcessHome.Remove();
+    std::fflush(nullptr);
+    _exit(1);
 }
