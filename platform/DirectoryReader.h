@@ -89,6 +89,11 @@ private:
 // Metadata of a path, not following a final link. 0 or -errno.
 int StatPath(const char* path, EntryStat& stat);
 
+// Called with the path before DirectoryReader::Open opens a folder (null: nothing is
+// called). Tests stand in with it for a mount that does not answer: the hook blocks.
+using FolderOpenHook = void (*)(const char* path);
+void SetFolderOpenHook(FolderOpenHook hook);
+
 // 0 when the path is a folder this process may open and list, -EACCES or -EPERM when
 // access is denied, another -errno otherwise.
 int ProbeFolder(const char* path);

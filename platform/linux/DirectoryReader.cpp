@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -149,9 +150,22 @@ int DirectoryReader::ReadAheadWithStats(int threads)
     return count;
 }
 
+namespace {
+
+std::atomic<FolderOpenHook> sFolderOpenHook{nullptr};
+
+} // namespace
+
+void SetFolderOpenHook(FolderOpenHook hook)
+{
+    sFolderOpenHook.store(hook);
+}
+
 int DirectoryReader::Open(const char* path)
 {
     Close();
+    if (FolderOpenHook hook = sFolderOpenHook.load())
+        hook(path);
     fFd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return fFd >= 0 ? 0 : -errno;
 }
