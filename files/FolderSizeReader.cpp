@@ -326,6 +326,11 @@ void FolderSizeReader::WaitForRunningJob()
         fThread->WaitForRunningJob();
 }
 
+bool FolderSizeReader::WaitForRunningJob(int64 microseconds)
+{
+    return fThread == nullptr || fThread->WaitForRunningJob(microseconds);
+}
+
 bool FolderSizeReader::IsBusy() const
 {
     return fThread != nullptr && fThread->IsBusy();
@@ -348,12 +353,25 @@ bool FolderSizeReader::WorkerEnded() const
 
 void FolderSizeReader::Stop()
 {
+    stop(true);
+}
+
+void FolderSizeReader::Abandon()
+{
+    stop(false);
+}
+
+void FolderSizeReader::stop(bool waitForRunningJob)
+{
     if (fThread == nullptr)
         return;
     // The queue goes here, not with the worker's share of it, so that a big one's memory
     // goes back to the system now.
     RemoveJobs();
-    fThread->Stop();
+    if (waitForRunningJob)
+        fThread->Stop();
+    else
+        fThread->StopWithoutWaiting();
     fThread.reset();
     // A job that outlived the wait finds the listing closed to it from here on. The worker
     // may free its share of the guard meanwhile: ours goes only after the unlock.

@@ -57,6 +57,8 @@ public:
     void Start();
     int32 RemoveJobs();
     void WaitForRunningJob();
+    // At most the microseconds: false when the job still runs then.
+    bool WaitForRunningJob(int64 microseconds);
     bool IsBusy() const;
     // No job waits or runs.
     bool IsIdle() const;
@@ -66,6 +68,9 @@ public:
     // Requests the stop, waits up to the period for a running job and then for the
     // thread's end. The next job creates a new reader.
     void Stop();
+    // The same without waiting for a running job (one that waits for a mount that does not
+    // answer): it writes nothing into the listing once it returns.
+    void Abandon();
 
 private:
     // The work of a job: its entry and caches, and the kinds of work it does (a number
@@ -107,6 +112,7 @@ private:
     };
 
     void createReader();
+    void stop(bool waitForRunningJob);
     // Queues a job whose work is not queued yet.
     bool queueNew(FolderSizeJob job);
     // Under the queued lock: marks the job's work queued and notes its place in the job

@@ -5,6 +5,7 @@
 #pragma once
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -126,27 +127,23 @@ public:
         std::unique_lock<std::mutex> lock(fState->idleMutex);
         fState->idleCondition.wait(lock, [this] { return fState->busy.load() == 0; });
     }
+    // The same for at most the microseconds: false when a job still runs then (one that
+    // waits for a mount that does not answer may never end).
+    bool WaitForRunningJob(int64 microseconds)
+    {
+        if (fState->worker.load() == CurrentThreadId())
+            return true;
+        std::unique_lock<std::mutex> lock(fState->idleMutex);
+        return fState->idleCondition.wait_for(lock, std::chrono::microseconds(microseconds),
+            [this] { return fState->busy.load() == 0; });
+    }
 
     // Waits for a running job at most the period, in 50 ms steps; never from inside a job
     // (a job may end its owner), whose worker then leaves after the job returns.
-    void Stop()
-    {
-        State* state = fState;
-        fState = nullptr;
-        if (state->stop.exchange(1) == 0) {
-            state->jobSemaphore.Release(1);
-            if (state->worker.load() == CurrentThreadId()) {
-                ReleaseState(state);
-                return;
-            }
-            int64 polls = fPeriod / 50000;
-            while (state->busy.load() != 0 && polls-- > 0)
-                Snooze(50000);
-            if (state->busy.load() == 0)
-                state->finishSemaphore.Acquire();
-        }
-        ReleaseState(state);
-    }
+    void Stop() { stopWaitingAtMost(fPeriod); }
+
+    // A stop that does not wait for a running job: its worker leaves once the job returns.
+    void StopWithoutWaiting() { stopWaitingAtMost(0); }
 
     // The stop for owners that free what the jobs use: returns only after the worker has
     // left, however long its running job takes. From inside a job it cannot wait, and
@@ -179,6 +176,25 @@ public:
     }
 
 private:
+    void stopWaitingAtMost(int64 wait)
+    {
+        State* state = fState;
+        fState = nullptr;
+        if (state->stop.exchange(1) == 0) {
+            state->jobSemaphore.Release(1);
+            if (state->worker.load() == CurrentThreadId()) {
+                ReleaseState(state);
+                return;
+            }
+            int64 polls = wait / 50000;
+            while (state->busy.load() != 0 && polls-- > 0)
+                Snooze(50000);
+            if (state->busy.load() == 0)
+                state->finishSemaphore.Acquire();
+        }
+        ReleaseState(state);
+    }
+
     static int32 chooseJob(State* state, std::deque<Job>& lane)
     {
         if (state->selector != nullptr)
