@@ -144,6 +144,11 @@ public:
     // null: no jobs are queued then.
     void ListTabEntries(FolderSizeReader* reader, FolderCache* folderCache, TArray<FileInfo>& listing, bool readSizes,
         bool rescan);
+    // The merge of a rescan: the listing takes a fresh read of the folder cache's path
+    // (ReadFolderNative), made elsewhere (a read of a mount that does not answer blocks),
+    // as ListTabEntries merges it. The fresh listing is used up.
+    void MergeFreshListing(FolderSizeReader* reader, FolderCache* folderCache, TArray<FileInfo>& listing,
+        TArray<FileInfo>& fresh, bool readSizes);
     status_t ListFolder(FolderSizeReader* reader, FolderCache* folderCache, TArray<FileInfo>& listing, bool readSizes);
     bool ApplyFolderCache(FolderSizeReader* reader, FolderCache* folderCache, TArray<FileInfo>& listing,
         bool readSizes);

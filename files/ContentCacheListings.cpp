@@ -135,69 +135,83 @@ void ContentCache::ListTabEntries(FolderSizeReader* reader, FolderCache* folderC
 {
     if (folderCache == nullptr)
         return;
+    if (!rescan) {
+        // Jobs point into the listing: none may run or wait while it changes.
+        if (reader != nullptr) {
+            RemoveFolderSizeReaderTasks(*reader);
+            reader->WaitForRunningJob();
+        }
+        ApplyFolderCache(reader, folderCache, listing, readSizes && !IsNetworkPath(folderCache->Path().String()));
+        return;
+    }
+    const PString& path = folderCache->Path();
+    TArray<FileInfo> fresh;
+    if (isSpecialList(path, "#drives")) {
+        GetDrives(fresh);
+        GetNetworkDrives(fresh, nullptr);
+        TArray<VolumeInfo> volumes;
+        ReadVolumeInfo(volumes);
+        ApplyDriveEntries(fresh, folderCache, volumes);
+    } else if (isSpecialList(path, "#trash")) {
+        ListTrash(folderCache, fresh);
+    } else if (isSpecialList(path, "#system")) {
+        ListSystemFolders(folderCache, fresh);
+    } else if (isSpecialList(path, "#lastclosed")) {
+        ListLastClosed(folderCache, fresh);
+    } else if (isSpecialList(path, "#favourite")) {
+        ListFavourites(folderCache, fresh);
+    } else {
+        ReadFolderNative(path, fresh);
+    }
+    MergeFreshListing(reader, folderCache, listing, fresh, readSizes);
+}
+
+void ContentCache::MergeFreshListing(FolderSizeReader* reader, FolderCache* folderCache, TArray<FileInfo>& listing,
+    TArray<FileInfo>& fresh, bool readSizes)
+{
+    if (folderCache == nullptr)
+        return;
     // Jobs point into the listing: none may run or wait while it changes.
     if (reader != nullptr) {
         RemoveFolderSizeReaderTasks(*reader);
         reader->WaitForRunningJob();
     }
-    const PString& path = folderCache->Path();
-    const bool network = IsNetworkPath(path.String());
-    if (network)
+    if (IsNetworkPath(folderCache->Path().String()))
         readSizes = false;
-    if (rescan) {
-        TArray<FileInfo> fresh;
-        if (isSpecialList(path, "#drives")) {
-            GetDrives(fresh);
-            GetNetworkDrives(fresh, nullptr);
-            TArray<VolumeInfo> volumes;
-            ReadVolumeInfo(volumes);
-            ApplyDriveEntries(fresh, folderCache, volumes);
-        } else if (isSpecialList(path, "#trash")) {
-            ListTrash(folderCache, fresh);
-        } else if (isSpecialList(path, "#system")) {
-            ListSystemFolders(folderCache, fresh);
-        } else if (isSpecialList(path, "#lastclosed")) {
-            ListLastClosed(folderCache, fresh);
-        } else if (isSpecialList(path, "#favourite")) {
-            ListFavourites(folderCache, fresh);
-        } else {
-            ReadFolderNative(path, fresh);
-        }
-        ResolveFileTypes(fresh);
-        if (listing.IsEmpty()) {
-            listing = std::move(fresh);
-            ApplyFolderCache(reader, folderCache, listing, readSizes);
-            return;
-        }
+    ResolveFileTypes(fresh);
+    if (listing.IsEmpty()) {
+        listing = std::move(fresh);
+        ApplyFolderCache(reader, folderCache, listing, readSizes);
+        return;
+    }
 
-        std::unordered_map<std::string, int32> byName;
-        byName.reserve(size_t(fresh.Count()));
-        for (int32 i = 0; i < fresh.Count(); ++i)
-            byName.emplace(fresh[i].name, i);
-        std::vector<bool> matched(size_t(fresh.Count()), false);
-        for (FileInfo& entry : listing) {
-            if ((entry.flags & kFileVanished) != 0)
-                continue;
-            const auto found = byName.find(entry.name.String());
-            if (found == byName.end() || matched[size_t(found->second)]) {
-                entry.flags = kFileVanished;
-                entry.file_cache = nullptr;
-                entry.folder_cache = nullptr;
-                entry.element = nullptr;
-                continue;
-            }
-            matched[size_t(found->second)] = true;
-            entry.CopyData(fresh[found->second]);
+    std::unordered_map<std::string, int32> byName;
+    byName.reserve(size_t(fresh.Count()));
+    for (int32 i = 0; i < fresh.Count(); ++i)
+        byName.emplace(fresh[i].name, i);
+    std::vector<bool> matched(size_t(fresh.Count()), false);
+    for (FileInfo& entry : listing) {
+        if ((entry.flags & kFileVanished) != 0)
+            continue;
+        const auto found = byName.find(entry.name.String());
+        if (found == byName.end() || matched[size_t(found->second)]) {
+            entry.flags = kFileVanished;
+            entry.file_cache = nullptr;
+            entry.folder_cache = nullptr;
+            entry.element = nullptr;
+            continue;
         }
-        // Room only for what is new: entries still listed keep their places, and the rows
-        // showing them stay theirs.
-        const int32 added = int32(std::count(matched.begin(), matched.end(), false));
-        if (added > 0)
-            listing.Reserve(listing.Count() + added);
-        for (int32 i = 0; i < fresh.Count(); ++i) {
-            if (!matched[size_t(i)])
-                listing.Add(fresh[i]);
-        }
+        matched[size_t(found->second)] = true;
+        entry.CopyData(fresh[found->second]);
+    }
+    // Room only for what is new: entries still listed keep their places, and the rows
+    // showing them stay theirs.
+    const int32 added = int32(std::count(matched.begin(), matched.end(), false));
+    if (added > 0)
+        listing.Reserve(listing.Count() + added);
+    for (int32 i = 0; i < fresh.Count(); ++i) {
+        if (!matched[size_t(i)])
+            listing.Add(fresh[i]);
     }
     ApplyFolderCache(reader, folderCache, listing, readSizes);
 }
