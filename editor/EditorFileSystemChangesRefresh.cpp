@@ -16,6 +16,7 @@
 #include "editor/PlimoEditor.h"
 #include "files/ContentCache.h"
 #include "files/FolderCache.h"
+#include "files/FolderReader.h"
 #include "files/FolderSizeReader.h"
 #include "ui/widgets/UIList.h"
 #include "ui/window/UIWindowBase.h"
@@ -136,18 +137,31 @@ void PlimoEditor::RefreshTabList(TabSet::TabInfo* tab, bool reread, bool force)
     UIWindowLocker locker(Window(), false);
     if (tab == nullptr || IsSpecialTab(tab) || tab->folderCaches.Count() == 0)
         return;
+    if (!reread) {
+        applyListing(tab, nullptr, force);
+        return;
+    }
+    // Without a window to hand a late answer to, the read is waited for here.
+    TArray<FileInfo> fresh;
+    if (fPostWindow.load() == nullptr)
+        ReadFolderNative(tab->folderCaches.ItemAt(0)->Path(), fresh);
+    else if (!readFolder(tab, force, fresh))
+        return;
+    applyListing(tab, &fresh, true);
+}
+
+void PlimoEditor::applyListing(TabSet::TabInfo* tab, TArray<FileInfo>* fresh, bool relist)
+{
     FolderCache* cache = tab->folderCaches.ItemAt(0);
-    if (reread || force) {
+    if (relist) {
         // The reader's jobs point into the listing: they go before it is filled again.
-        if (tab->folderSizeReader) {
-            RemoveFolderSizeReaderTasks(*tab->folderSizeReader);
-            tab->folderSizeReader->WaitForRunningJob();
-        } else {
-            tab->folderSizeReader = std::make_unique<FolderSizeReader>();
-        }
+        settleFolderSizeReader(tab);
         if (ContentCache* contentCache = fServices.GetContentCache()) {
             const bool readSizes = tab->folderSettings.headers.ReadFolderSizesOption() != 0;
-            contentCache->ListTabEntries(tab->folderSizeReader.get(), cache, tab->listing, readSizes, reread);
+            if (fresh != nullptr)
+                contentCache->MergeFreshListing(tab->folderSizeReader.get(), cache, tab->listing, *fresh, readSizes);
+            else
+                contentCache->ListTabEntries(tab->folderSizeReader.get(), cache, tab->listing, readSizes, false);
         }
     }
     for (FileInfo& entry : tab->listing)

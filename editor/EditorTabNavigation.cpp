@@ -259,6 +259,7 @@ void PlimoEditor::stopTabWork(TabSet::TabInfo* tab)
     if (tab->changeWatcher != nullptr && watchers != nullptr)
         watchers->RemoveWatcher(tab->changeWatcher);
     tab->changeWatcher = nullptr;
+    forgetFolderRead(tab);
     tab->folderSizeReader.reset();
 }
 

@@ -310,6 +310,7 @@ void PlimoEditor::ReleaseTab(TabSet::TabInfo* tab)
         watchers->RemoveWatcher(tab->changeWatcher);
     tab->changeWatcher = nullptr;
     forgetRelisting(tab);
+    forgetFolderRead(tab);
     tab->folderSizeReader.reset();
     if (tab->folder.StartsWith("#")) {
         if (const char* section = SectionNameOf(tab->folder))

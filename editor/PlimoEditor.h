@@ -606,6 +606,22 @@ private:
     void scheduleRelisting(TabSet::TabInfo* tab);
     // Drops the tab's pending re-listing (the tab is closing or released).
     void forgetRelisting(TabSet::TabInfo* tab);
+    // The listing's refresh: merges a fresh read (or, without one, applies the folder
+    // cache again when relist is set) and rebuilds the rows, under the window lock.
+    void applyListing(TabSet::TabInfo* tab, TArray<FileInfo>* fresh, bool relist);
+    struct FolderReadRequest;
+    struct FolderRead;
+    // Reads the tab's folder on a thread of its own: true with the fresh listing when it
+    // answered at once; otherwise it is merged on the window's looper when it returns.
+    bool readFolder(TabSet::TabInfo* tab, bool force, TArray<FileInfo>& fresh);
+    void startFolderRead(TabSet::TabInfo* tab, const std::shared_ptr<FolderReadRequest>& request);
+    void showFolderNotAnswering(TabSet::TabInfo* tab, const std::shared_ptr<FolderReadRequest>& request);
+    void mergeFolderRead(TabSet::TabInfo* tab, const std::shared_ptr<FolderReadRequest>& request);
+    FolderRead* findFolderRead(const TabSet::TabInfo* tab); // under fFolderReadLock
+    // Drops the tab's read under way (the tab is closing or released, or it was merged);
+    // its thread ends on its own.
+    void forgetFolderRead(const TabSet::TabInfo* tab);
+    void settleFolderSizeReader(TabSet::TabInfo* tab);
 
     EditorAppServices& fServices;
     std::shared_ptr<EditorLiveness> fLiveness;
@@ -668,4 +684,14 @@ private:
     };
     std::mutex fRelistLock;
     std::vector<std::unique_ptr<Relisting>> fRelistings; // under fRelistLock
+    // A tab's read that did not answer at once.
+    struct FolderRead {
+        const TabSet::TabInfo* tab = nullptr;
+        std::shared_ptr<FolderReadRequest> request;
+        bool again = false; // asked for once more while it was under way
+        bool againForce = false;
+        int32 notAnswering = 0; // the layer saying so, 0 while none shows
+    };
+    std::mutex fFolderReadLock;
+    std::vector<std::unique_ptr<FolderRead>> fFolderReads; // under fFolderReadLock
 };
