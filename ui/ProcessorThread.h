@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include "core/PMutex.h"
 #include "core/PString.h"
@@ -74,13 +75,14 @@ public:
         if (fLaunched.exchange(true) || fState->stop.load() != 1)
             return;
         fState->stop.store(0);
-        PThread thread(fState->name.IsEmpty() ? "processorthread" : fState->name.String(),
+        fThread = std::make_unique<PThread>(fState->name.IsEmpty() ? "processorthread" : fState->name.String(),
             workerEntry, fLowPriority ? 7 : 10, fState);
         // The worker holds its own reference from here, so the owner may stop first.
         fState->references.fetch_add(1);
-        if (thread.Resume() != P_OK) {
+        if (fThread->Resume() != P_OK) {
             fState->stop.store(1);
             ReleaseState(fState);
+            fThread.reset();
         }
     }
 
@@ -154,10 +156,13 @@ public:
         fState = nullptr;
         if (state->stop.exchange(1) == 0) {
             state->jobSemaphore.Release(1);
-            if (state->worker.load() != CurrentThreadId())
+            if (state->worker.load() != CurrentThreadId()) {
                 state->finishSemaphore.Acquire();
+                joinWorker();
+            }
         }
         ReleaseState(state);
+        fThread.reset();
     }
 
     static void ReleaseState(State* state)
@@ -189,10 +194,21 @@ private:
             int64 polls = wait / 50000;
             while (state->busy.load() != 0 && polls-- > 0)
                 Snooze(50000);
-            if (state->busy.load() == 0)
+            if (state->busy.load() == 0) {
                 state->finishSemaphore.Acquire();
+                joinWorker();
+            }
         }
         ReleaseState(state);
+        // A worker still in its job is left to end on its own.
+        fThread.reset();
+    }
+
+    // The worker has left its loop: it ends at once, and is gone once this returns.
+    void joinWorker()
+    {
+        if (fThread != nullptr)
+            fThread->WaitForExit(nullptr);
     }
 
     static int32 chooseJob(State* state, std::deque<Job>& lane)
@@ -251,6 +267,7 @@ private:
     }
 
     State* fState; // shared; null after Stop
+    std::unique_ptr<PThread> fThread; // the worker, once started; joined by a stop that saw it leave
     int64 fPeriod;
     bool fLowPriority;
     bool fStartWithFirstJob;
