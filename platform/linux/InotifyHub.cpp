@@ -1,6 +1,8 @@
 // The shared inotify instance and its reader thread.
 #include "platform/linux/InotifyHub.h"
 
+#include "platform/Thread.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
@@ -101,6 +103,7 @@ void InotifyHub::Unsubscribe(InotifySubscriber* subscriber)
 
 void InotifyHub::run()
 {
+    SetCurrentThreadName("inotify reader");
     alignas(struct inotify_event) char buffer[64 * 1024];
     pollfd fds[2] = {{fInotifyFd, POLLIN, 0}, {fWakeFd, POLLIN, 0}};
     for (;;) {
