@@ -21,7 +21,9 @@
 #include "core/SystemTime.h"
 #include "platform/DirectoryReader.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/BitmapPNG.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PicturePath.h"
 #include "files/FolderSizeReader.h"
 #include "tests/support/WaitUntil.h"
 
@@ -178,6 +180,11 @@ TEST(EditorFolderReadsTest, ARefreshNeverWaitsForAFolderThatDoesNotAnswer)
             EXPECT_FALSE(contains(f.rowNames(tab), "c.wav"));
             EXPECT_TRUE(WaitUntil([&] { return contains(f.notifications(), kNotAnswering); }));
             expectResponsive(f);
+            // For a person to look at: the window as it says so.
+            f.window->Clock().Advance(500000);
+            f.window->Tick();
+            f.window->DrawPass();
+            WriteBitmapPNG(*f.window->Surface(), testing_support::PicturePath("folder_not_answering.png").c_str());
             block.Release();
         } else {
             EXPECT_FALSE(contains(f.notifications(), kNotAnswering));
