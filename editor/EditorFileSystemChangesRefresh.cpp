@@ -137,8 +137,9 @@ void PlimoEditor::RefreshTabList(TabSet::TabInfo* tab, bool reread, bool force)
     UIWindowLocker locker(Window(), false);
     if (tab == nullptr || IsSpecialTab(tab) || tab->folderCaches.Count() == 0)
         return;
-    if (!reread) {
-        applyListing(tab, nullptr, force);
+    // The special lists are read where they are kept (the drives, the trash's folders).
+    if (!reread || tab->folderCaches.ItemAt(0)->Path().StartsWith("#")) {
+        applyListing(tab, nullptr, reread || force, reread);
         return;
     }
     // Without a window to hand a late answer to, the read is waited for here.
@@ -150,7 +151,7 @@ void PlimoEditor::RefreshTabList(TabSet::TabInfo* tab, bool reread, bool force)
     applyListing(tab, &fresh, true);
 }
 
-void PlimoEditor::applyListing(TabSet::TabInfo* tab, TArray<FileInfo>* fresh, bool relist)
+void PlimoEditor::applyListing(TabSet::TabInfo* tab, TArray<FileInfo>* fresh, bool relist, bool rescan)
 {
     FolderCache* cache = tab->folderCaches.ItemAt(0);
     if (relist) {
@@ -161,7 +162,7 @@ void PlimoEditor::applyListing(TabSet::TabInfo* tab, TArray<FileInfo>* fresh, bo
             if (fresh != nullptr)
                 contentCache->MergeFreshListing(tab->folderSizeReader.get(), cache, tab->listing, *fresh, readSizes);
             else
-                contentCache->ListTabEntries(tab->folderSizeReader.get(), cache, tab->listing, readSizes, false);
+                contentCache->ListTabEntries(tab->folderSizeReader.get(), cache, tab->listing, readSizes, rescan);
         }
     }
     for (FileInfo& entry : tab->listing)

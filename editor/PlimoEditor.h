@@ -606,9 +606,10 @@ private:
     void scheduleRelisting(TabSet::TabInfo* tab);
     // Drops the tab's pending re-listing (the tab is closing or released).
     void forgetRelisting(TabSet::TabInfo* tab);
-    // The listing's refresh: merges a fresh read (or, without one, applies the folder
-    // cache again when relist is set) and rebuilds the rows, under the window lock.
-    void applyListing(TabSet::TabInfo* tab, TArray<FileInfo>* fresh, bool relist);
+    // The listing's refresh: merges a fresh read (or, without one, lists the tab again
+    // when relist is set, reading it here with rescan) and rebuilds the rows, under the
+    // window lock.
+    void applyListing(TabSet::TabInfo* tab, TArray<FileInfo>* fresh, bool relist, bool rescan = false);
     struct FolderReadRequest;
     struct FolderRead;
     // Reads the tab's folder on a thread of its own: true with the fresh listing when it
