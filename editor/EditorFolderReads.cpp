@@ -117,6 +117,8 @@ void PlimoEditor::showFolderNotAnswering(TabSet::TabInfo* tab, const std::shared
     UIWindowBase* window = Window();
     if (window == nullptr)
         return;
+    // The window's lock before the reads' lock, as every refresh takes them.
+    UIWindowLocker windowLocker(window, false);
     std::lock_guard<std::mutex> locker(fFolderReadLock);
     FolderRead* read = findFolderRead(tab);
     if (read != nullptr && read->request == request && read->notAnswering == 0)
