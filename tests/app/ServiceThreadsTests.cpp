@@ -3,6 +3,7 @@
 // static objects) is still in use by one of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "core/PTimer.h"
 #include "core/Semaphore.h"
 #include "files/ChangeWatcher.h"
+#include "platform/Thread.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/ui/support/TestWindow.h"
@@ -115,10 +117,18 @@ TEST(ServiceThreads, EveryServicesThreadsAreGoneWhenItHasShutDown)
             }
             return names == c.threads;
         })) << "the service did not start the threads it should";
+        const std::vector<uint32_t> counted = platform::RunningThreadIds();
         stop();
-        const std::map<uint32, std::string> after = threadsNow();
-        for (const auto& [id, name] : started)
-            EXPECT_EQ(after.count(id), 0u) << "thread " << name << " still runs";
+        // A joined thread has left the count before its join returns; the kernel may show
+        // it a moment longer. Threads the thread layer did not start are only seen there.
+        const std::vector<uint32_t> running = platform::RunningThreadIds();
+        for (const auto& [id, name] : started) {
+            if (std::find(counted.begin(), counted.end(), id) != counted.end())
+                EXPECT_EQ(std::find(running.begin(), running.end(), id), running.end()) << "thread " << name << " still runs";
+            else
+                EXPECT_TRUE(WaitUntil([id = id] { return threadsNow().count(id) == 0; }, 1000))
+                    << "thread " << name << " still runs";
+        }
     }
 }
 
