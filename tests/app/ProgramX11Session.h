@@ -60,6 +60,8 @@ public:
     // A second start of the program, as a user starts it again while it runs: it hands its
     // arguments over and ends. Its exit status, -1 when it still runs after the time.
     int StartAgain(const std::vector<std::string>& arguments, int timeoutMilliseconds = 60000);
+    // The running program's process id; -1 before a start.
+    pid_t ProgramPid() const { return fProgram ? fProgram->Pid() : -1; }
     // Waits for the program to end; its exit status, -1 when it still runs after the time.
     int WaitForExit(int timeoutMilliseconds = 60000);
     // The shown top-level windows of the program, in the order they were made.

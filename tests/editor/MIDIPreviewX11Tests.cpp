@@ -22,10 +22,9 @@
 #include <string>
 #include <thread>
 
-#include "core/PBuffer.h"
-#include "files/FolderSettings.h"
 #include "tests/app/ProgramX11Session.h"
 #include "tests/editor/LastStateFiles.h"
+#include "tests/editor/MIDIPreviewPreset.h"
 #include "tests/editor/SettledWindow.h"
 #include "tests/extract/OpenMSXMido.h"
 #include "tests/support/TempFolder.h"
@@ -41,33 +40,11 @@ constexpr int kWidth = 1240;
 constexpr int kHeight = 900;
 constexpr int kPatience = 60000;
 
-void writePreviewPreset(const std::string& presetsFolder)
-{
-    std::filesystem::create_directories(presetsFolder);
-    FolderSettings preset("MIDI preview");
-    preset.verticalZoom = 48;
-    FileHeaders::FileHeader* name = preset.headers.AddHeader(FileHeaders::kName, nullptr, 0, false);
-    name->width = 230;
-    name->sortOrder = 1;
-    const struct {
-        const char* tag;
-        uint16 type;
-        int16 width;
-    } columns[] = {{"Tempo", 0x03, 80}, {"Signature", 0x01, 80}, {"Scale", 0x01, 100}, {"Duration", 0x43, 80}};
-    for (const auto& column : columns)
-        preset.headers.AddHeader(FileHeaders::kCustomTag, column.tag, column.type, false)->width = column.width;
-    preset.headers.AddHeader(FileHeaders::kContent, nullptr, 0, false)->width = 600;
-    PBuffer buffer;
-    preset.Write(buffer);
-    ASSERT_EQ(buffer.WriteToFile((presetsFolder + "/MIDI preview.columns").c_str()), P_OK);
-    testing_support::WriteFile(presetsFolder + "/AutoColumns.txt", "masks=\"*.mid\"; preset=\"MIDI preview\";\n");
-}
-
 // The program on the folder in the "MIDI preview" columns, its engine playing on SDL's disk
 // driver into the output file; returns once the window holds still.
 void showFolder(ProgramX11Session& program, const std::string& folder, const std::string& output)
 {
-    writePreviewPreset(program.DataFolder() + "/ColumnsPresets");
+    ASSERT_TRUE(WriteMIDIPreviewPreset(program.DataFolder() + "/ColumnsPresets"));
     testing_support::WriteFile(program.DataFolder() + "/Settings/last_state",
         LastStateFile({StateRecord(SavedWindow{20, 20, kWidth, kHeight, false, {folder}, false})}));
     program.SetEnvironment({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output});
