@@ -109,6 +109,21 @@ int64 heapInUse(pid_t pid)
 // machine's memory.
 constexpr int64 kResidentLimit = int64(4) << 30;
 
+// Waits until the window's picture holds still across two seconds (every shown row's values
+// and previews delivered); false when it kept changing for two minutes or the program grew
+// past the limit.
+bool settle(ProgramX11Session& program, pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline && residentBytes(pid) <= kResidentLimit) {
+        const WindowPicture still = program.WaitForStill(program.ProgramWindow(), 10000);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        if (program.Grab().pixels == still.pixels)
+            return true;
+    }
+    return false;
+}
+
 // Pages stepped with the key, each drawn before the next; false when the program grew past
 // the limit.
 bool stepPages(ProgramX11Session& program, pid_t pid, const char* key, int pages)
@@ -157,12 +172,19 @@ void BM_MIDIFolderMemoryWhileScrolling(benchmark::State& state)
         };
         const auto report = [&] {
             for (const Moment& moment : moments) {
+                std::fprintf(stderr, "%-12s resident %8.1f MB  heap in use %8.1f MB\n", moment.name,
+                    double(moment.resident) / 1e6, double(moment.heap) / 1e6);
                 state.counters[std::string("rss_mb_") + moment.name] = double(moment.resident) / 1e6;
                 state.counters[std::string("heap_mb_") + moment.name] = double(moment.heap) / 1e6;
             }
         };
         measure("open");
-        program.WaitForStill(program.ProgramWindow(), 60000);
+        if (!settle(program, pid)) {
+            measure("stopped");
+            report();
+            state.SkipWithError("the first page did not settle below 4 GiB");
+            return;
+        }
         measure("first_page");
         const int pages = kFileCount / kRowsPerPage + 2;
         program.Click(kWidth / 2, 100);
