@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/PBlockAllocator.h"
+#include "files/ContentTagMemory.h"
 #include "files/FileInfo.h"
 #include "files/FolderCache.h"
 #include "files/IconRepresentation.h"
@@ -70,6 +71,7 @@ FileCache::~FileCache()
 {
     delete iconRepresentation;
     PMutexLocker locker(TagMutex());
+    contentGone();
     for (FileTagInfo* tag : fTags)
         retire(tag);
     fTags.clear();
@@ -209,6 +211,8 @@ FileCache::FileTagInfo* FileCache::SetBlobTag(const char* name, uint16 flags, co
     tag->value.blob = blob;
     tag->type = uint16((tag->type | kTagOwnsValue) & ~kTagStale);
     MarkChanged();
+    if (isContent(tag))
+        contentHeld(tag);
     return tag;
 }
 
@@ -251,6 +255,8 @@ bool FileCache::RemoveTag(FileTagInfo* tag)
     if (found == fTags.end())
         return false;
     fTags.erase(found);
+    if (isContent(tag))
+        contentGone();
     retire(tag);
     MarkChanged();
     return true;
@@ -259,6 +265,7 @@ bool FileCache::RemoveTag(FileTagInfo* tag)
 void FileCache::RemoveAllTags()
 {
     PMutexLocker locker(TagMutex());
+    contentGone();
     for (FileTagInfo* tag : fTags)
         retire(tag);
     fTags.clear();
@@ -268,6 +275,8 @@ void FileCache::RemoveAllTags()
 void FileCache::RemoveAllExtractedTags(bool metadata, bool content)
 {
     PMutexLocker locker(TagMutex());
+    if (content)
+        contentGone();
     std::erase_if(fTags, [&](FileTagInfo* tag) {
         if (!isExtractedOfKind(tag, metadata, content))
             return false;
@@ -381,4 +390,57 @@ PString FileCache::GetFullPath(const FileInfo* entry) const
         path.AppendChar('/');
     path.AppendString(fName);
     return path;
+}
+
+ContentTagMemory* FileCache::contentMemory(bool make) const
+{
+    if (fFolder == nullptr)
+        return nullptr;
+    return make ? &fFolder->ContentMemory() : fFolder->ContentMemoryIfMade();
+}
+
+void FileCache::contentHeld(const FileTagInfo* tag)
+{
+    fEvictedContent.reset();
+    if (ContentTagMemory* memory = contentMemory(true))
+        memory->Hold(*this, int64(tag->BlobLength()) + 4);
+}
+
+void FileCache::contentGone()
+{
+    fEvictedContent.reset();
+    if (ContentTagMemory* memory = contentMemory(false))
+        memory->Forget(*this);
+}
+
+void FileCache::EvictContent()
+{
+    PMutexLocker locker(TagMutex());
+    FileTagInfo* tag = FindTag("Content");
+    if (tag == nullptr || tag->ValueType() != kTagBlob)
+        return;
+    const uint8* data = tag->BlobData();
+    const int32 length = std::min(tag->BlobLength(), kContentHeadBytes);
+    auto head = std::make_unique<std::vector<uint8>>(data, data + (data != nullptr ? length : 0));
+    RemoveTag(tag);
+    fEvictedContent = std::move(head);
+}
+
+bool FileCache::ContentEvicted() const
+{
+    PMutexLocker locker(TagMutex());
+    return fEvictedContent != nullptr;
+}
+
+std::vector<uint8> FileCache::EvictedContentHead() const
+{
+    PMutexLocker locker(TagMutex());
+    return fEvictedContent != nullptr ? *fEvictedContent : std::vector<uint8>();
+}
+
+void FileCache::NoteContentUsed() const
+{
+    PMutexLocker locker(TagMutex());
+    if (ContentTagMemory* memory = contentMemory(false))
+        memory->Touch(*this);
 }

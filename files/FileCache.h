@@ -21,6 +21,7 @@
 #include "files/PackedTime.h"
 #include "files/TagTypes.h"
 
+class ContentTagMemory;
 class FolderCache;
 class IconRepresentation;
 class PBlockAllocator;
@@ -147,6 +148,21 @@ public:
     // Sets changed and raises the folder cache's change counter, marking it dirty.
     void MarkChanged();
 
+    // The "Content" value of a file in a folder cache is held by the folder's bound on
+    // them (ContentTagMemory). An evicted value leaves with its tag; the file keeps the
+    // first kContentHeadBytes bytes of its record (its kind and header) until a new
+    // "Content" value is set. Its "_Vc" stamp stays in memory, so that listing the folder
+    // again finds the file up to date, but is not stored: whoever reads the stored record,
+    // this build or an earlier one, finds the content still to be extracted.
+    static constexpr int32 kContentHeadBytes = 16;
+    void EvictContent();
+    bool ContentEvicted() const;
+    // The head of the evicted record (after its 32-bit length); empty when the content
+    // was not evicted.
+    std::vector<uint8> EvictedContentHead() const;
+    // A preview was made from the "Content" value: the folder keeps it longest.
+    void NoteContentUsed() const;
+
     int64 size = -1;          // when the tags were extracted; -1 until known
     PackedTime modified = 0;  // when the tags were extracted; 0 until known
     bool changed = false;
@@ -170,6 +186,17 @@ private:
     int32 countWhere(Predicate predicate) const;
     template <typename Predicate>
     FileTagInfo* nthWhere(int32 index, Predicate predicate) const;
+    // The folder's bound on its "Content" values (made on first need with make); null
+    // without a folder cache.
+    ContentTagMemory* contentMemory(bool make) const;
+    // Under TagMutex: the "Content" tag took a value of the length, or lost its value.
+    void contentHeld(const FileTagInfo* tag);
+    void contentGone();
+    // The tags Write stores: all but "_Vc" once the content was evicted.
+    bool storesTag(const FileTagInfo* tag) const;
+    int32 countStoredTags() const;
+    template <typename Visit>
+    void forStoredTags(Visit visit) const;
 
     PString fName;
     FolderCache* fFolder; // the owner; null only while being built
@@ -178,6 +205,8 @@ private:
     std::vector<FileTagInfo*> fTags;
     // The pool of a file cache that has no folder cache.
     std::unique_ptr<PBlockAllocator> fOwnPool;
+    // The head of an evicted "Content" record; null while the content was not evicted.
+    std::unique_ptr<std::vector<uint8>> fEvictedContent;
 };
 
 static_assert(sizeof(FileCache::FileTagInfo) == 32, "tags are 32-byte records of the tag pool");

@@ -54,6 +54,7 @@ void addShortText(PBuffer& buffer, const char* text)
 int32 FileCache::Read(const uint8* record, int32 available)
 {
     PMutexLocker locker(TagMutex());
+    contentGone();
     for (FileTagInfo* tag : fTags)
         retire(tag);
     fTags.clear();
@@ -127,20 +128,45 @@ status_t FileCache::ReadTags(const uint8* first, const uint8* end, int32 count)
     return P_OK;
 }
 
+bool FileCache::storesTag(const FileTagInfo* tag) const
+{
+    return fEvictedContent == nullptr || std::strcmp(tag->name, "_Vc") != 0;
+}
+
+int32 FileCache::countStoredTags() const
+{
+    int32 count = 0;
+    forStoredTags([&count](const FileTagInfo*) { ++count; });
+    return count;
+}
+
+template <typename Visit>
+void FileCache::forStoredTags(Visit visit) const
+{
+    int32 visited = 0;
+    for (const FileTagInfo* tag : fTags) {
+        if (visited == kMaxTagCount)
+            break;
+        if (storesTag(tag)) {
+            ++visited;
+            visit(tag);
+        }
+    }
+}
+
 void FileCache::Write(PBuffer& buffer) const
 {
     PMutexLocker locker(TagMutex());
     buffer.AddUInt32(kTagsTag);
     const int32 lengthAt = buffer.Position();
     buffer.AddInt32(0);
-    if (fTags.empty())
+    const int32 count = countStoredTags();
+    if (count == 0)
         return;
     const int32 start = buffer.Position();
-    const int32 count = int32(fTags.size()) < kMaxTagCount ? int32(fTags.size()) : kMaxTagCount;
     addShortText(buffer, fName.String());
     buffer.AddInt64(size).AddUInt32(modified).AddInt16(int16(count));
-    for (int32 i = 0; i < count; ++i) {
-        const FileTagInfo* tag = fTags[size_t(i)];
+    forStoredTags([&buffer](const FileTagInfo* tag) {
         addShortText(buffer, tag->name);
         buffer.AddUInt16(tag->type);
         switch (tag->ValueType()) {
@@ -157,7 +183,7 @@ void FileCache::Write(PBuffer& buffer) const
             buffer.AddInt64(tag->value.integer);
             break;
         }
-    }
+    });
     const int32 end = buffer.Position();
     buffer.SetPosition(lengthAt);
     buffer.AddInt32(end - start);
@@ -167,12 +193,10 @@ void FileCache::Write(PBuffer& buffer) const
 int32 FileCache::FlattenedSize() const
 {
     PMutexLocker locker(TagMutex());
-    if (fTags.empty())
+    if (countStoredTags() == 0)
         return 8;
     int32 total = 24 + fName.Length();
-    const int32 count = int32(fTags.size()) < kMaxTagCount ? int32(fTags.size()) : kMaxTagCount;
-    for (int32 i = 0; i < count; ++i) {
-        const FileTagInfo* tag = fTags[size_t(i)];
+    forStoredTags([&total](const FileTagInfo* tag) {
         total += int32(std::strlen(tag->name));
         switch (tag->ValueType()) {
         case kTagText:
@@ -185,6 +209,6 @@ int32 FileCache::FlattenedSize() const
             total += 12;
             break;
         }
-    }
+    });
     return total;
 }

@@ -6,6 +6,7 @@
 
 #include "core/PBlockAllocator.h"
 #include "core/PBuffer.h"
+#include "files/ContentTagMemory.h"
 #include "files/FileInfo.h"
 #include "files/FileListDefaults.h"
 #include "files/FolderCacheOwner.h"
@@ -35,6 +36,9 @@ FolderCache::FolderCache(const char* path, FolderCacheOwner* contentCache)
 FolderCache::~FolderCache()
 {
     PMutexLocker locker(FileCache::TagMutex());
+    // The files go without evicting one another's content.
+    if (fContentMemory != nullptr)
+        fContentMemory->Clear();
     // The files mark their tags stale, so the tag pool goes after them.
     fFiles.MakeEmpty();
     fNameIndex.clear();
@@ -195,6 +199,14 @@ PBlockAllocator& FolderCache::TagPool()
     if (fTagPool == nullptr)
         fTagPool = std::make_unique<PBlockAllocator>(kTagPoolBytesPerFile * uint32(fFiles.Count()), kTagPoolLaterBlock);
     return *fTagPool;
+}
+
+ContentTagMemory& FolderCache::ContentMemory()
+{
+    PMutexLocker locker(FileCache::TagMutex());
+    if (fContentMemory == nullptr)
+        fContentMemory = std::make_unique<ContentTagMemory>();
+    return *fContentMemory;
 }
 
 namespace {

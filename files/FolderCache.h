@@ -3,9 +3,9 @@
 // file with tags, the largest sizes and counts of its entries, and the pools its tags and
 // path texts live in. Reference-counted; stored as one 'FOLD' record.
 //
-// Locking: the file list, its name index, the pools and the loaded record are guarded by
-// FileCache::TagMutex (every operation here takes it); the change counter and the dirty
-// flag are atomics. Settings, maxima and the reference count belong to the thread that
+// Locking: the file list, its name index, the pools, the bound on the files' content values
+// and the loaded record are guarded by FileCache::TagMutex (every operation here takes it);
+// the change counter and the dirty flag are atomics. Settings, maxima and the reference count belong to the thread that
 // holds the content cache's lock.
 #pragma once
 
@@ -23,6 +23,7 @@
 #include "files/FolderSettings.h"
 #include "files/PackedTime.h"
 
+class ContentTagMemory;
 class FolderCacheOwner;
 class PBlockAllocator;
 class PBuffer;
@@ -79,6 +80,10 @@ public:
     const char* AddPoolString(const char* text);
     StringPool& GetStringPool();
     PBlockAllocator& TagPool();
+    // The bound on the "Content" values its files keep in memory (and so store), made on
+    // first need; under FileCache::TagMutex.
+    ContentTagMemory& ContentMemory();
+    ContentTagMemory* ContentMemoryIfMade() const { return fContentMemory.get(); }
 
     // The largest sizes and counts of the listing's files and measured folders (cached
     // values without their top bit). True when any of them changed.
@@ -115,6 +120,7 @@ public:
 
 private:
     bool isSpecialPathList() const;
+    void holdReadContent(FileCache& file);
     bool storeMaxima(const int64 (&values)[6]);
     void buildNameIndex() const;
 
@@ -125,6 +131,7 @@ private:
     TObjectList<FileCache*> fFiles;
     std::unique_ptr<StringPool> fStringPool;
     std::unique_ptr<PBlockAllocator> fTagPool;
+    std::unique_ptr<ContentTagMemory> fContentMemory;
     // The records read, whose texts the tags borrow; kept as long as the folder cache.
     std::vector<std::unique_ptr<PBuffer>> fLoadedRecords;
     std::atomic<bool> fDirty{false};

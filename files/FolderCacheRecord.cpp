@@ -3,6 +3,7 @@
 
 #include "core/PBlockAllocator.h"
 #include "core/PBuffer.h"
+#include "files/ContentTagMemory.h"
 
 namespace {
 
@@ -22,6 +23,15 @@ uint32 peekUInt32(const PBuffer& buffer, int32 at)
 }
 
 } // namespace
+
+// A content value read from a record counts against the bound like an extracted one: a
+// record of more (one an earlier build stored) is stored again within it.
+void FolderCache::holdReadContent(FileCache& file)
+{
+    const FileCache::FileTagInfo* content = file.FindTag("Content");
+    if (content != nullptr && content->ValueType() == kTagBlob)
+        ContentMemory().Hold(file, int64(content->BlobLength()) + 4);
+}
 
 status_t FolderCache::Read(std::unique_ptr<PBuffer> record)
 {
@@ -76,6 +86,7 @@ status_t FolderCache::Read(std::unique_ptr<PBuffer> record)
         if (file->CountTags() > 0) {
             file->changed = false;
             fFiles.Add(file);
+            holdReadContent(*file);
         } else {
             delete file;
         }
