@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "draw/ColorBlend.h"
 #include "draw/RichText.h"
@@ -319,6 +320,37 @@ TEST(ListLayoutTests, ChildrenGrowInLargeStepsAndADataUnitIsAPixel)
     taker.list->TakeItemsFrom(w.list);
     EXPECT_EQ(taker.list->CountItems(), 4201);
     EXPECT_GE(taker.list->ChildGrowthStep(), 4096);
+}
+
+// Rows are reported as they first come into view; one its owner let go of is reported again
+// when it comes back. ItemFrame tells where a row is while a scroll has left the rows out of
+// view where they were placed.
+TEST(ListLayoutTests, ShownRowsAreReportedOnceUntilAskedAgain)
+{
+    ListWindow w(0);
+    w.list->SetSpacing(-1, -1, 2);
+    std::vector<int32> reported;
+    w.list->SetOptions(w.list->Options() | LIST_REPORT_SHOWN_ROWS);
+    w.list->SetRowShownFunction([&reported](UIList*, int32 index) { reported.push_back(index); });
+    w.addRows(std::vector<float>(20, 20));
+    w.list->Relayout(true);
+    // 100 pixels show rows 0 to 4 (row 4 starts at 88).
+    EXPECT_EQ(reported, (std::vector<int32>{0, 1, 2, 3, 4}));
+
+    reported.clear();
+    w.list->SetDataPosition(PPoint(0, 220), true);
+    EXPECT_EQ(reported, (std::vector<int32>{10, 11, 12, 13, 14}));
+    EXPECT_EQ(w.list->ItemFrame(w.list->ItemAt(0)).top, -220);
+    EXPECT_EQ(w.list->ItemFrame(w.list->ItemAt(19)).top, 19 * 22 - 220);
+
+    reported.clear();
+    w.list->ItemAt(1)->ReportWhenShownAgain();
+    w.list->SetDataPosition(PPoint(0, 0), true);
+    EXPECT_EQ(reported, (std::vector<int32>{1}));
+    reported.clear();
+    w.list->SetDataPosition(PPoint(0, 220), true);
+    w.list->SetDataPosition(PPoint(0, 0), true);
+    EXPECT_TRUE(reported.empty());
 }
 
 } // namespace

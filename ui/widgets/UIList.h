@@ -196,6 +196,9 @@ public:
     int32 FirstVisibleIndex() const;
     int32 LastVisibleIndex() const;
     int32 CenterRow(float* fraction) const;
+    // Where the row is for the current data position, also while a scroll has left it
+    // where it was placed last (rows out of view follow only when they come into view).
+    PRect ItemFrame(const UIListItem* row) const { return rowFrame(row); }
     void ScrollToItem(UIListItem* row, int32 mode);
     void ScrollItemToTop(UIListItem* row) { ScrollToItem(row, 1); }
     bool ScrollAnimationStep();

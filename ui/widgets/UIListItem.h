@@ -66,6 +66,9 @@ public:
     void SetExpanded(bool expanded);
     bool IsShown() const { return fShown; }
     void SetShown(bool shown) { fShown = shown; }
+    // A list with LIST_REPORT_SHOWN_ROWS reports the row the first time it comes into view;
+    // after this, the next time again (its owner let go of what it made for the row).
+    void ReportWhenShownAgain() { fReported = false; }
     bool IsSelectable() const { return fSelectable; }
     void SetSelectable(bool selectable) { fSelectable = selectable; }
     bool IsExpandable() const { return fExpandable; }
