@@ -196,9 +196,10 @@ public:
     int32 FirstVisibleIndex() const;
     int32 LastVisibleIndex() const;
     int32 CenterRow(float* fraction) const;
-    // Where the row is for the current data position, also while a scroll has left it
-    // where it was placed last (rows out of view follow only when they come into view).
-    PRect ItemFrame(const UIListItem* row) const { return rowFrame(row); }
+    // Where the row is for the current data position: also while a scroll has left it
+    // where it was placed last (rows out of view follow only when they come into view), and
+    // while the rows coming into view are reported, before the others follow.
+    PRect ItemFrame(const UIListItem* row) const;
     void ScrollToItem(UIListItem* row, int32 mode);
     void ScrollItemToTop(UIListItem* row) { ScrollToItem(row, 1); }
     bool ScrollAnimationStep();
