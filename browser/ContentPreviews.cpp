@@ -1,6 +1,7 @@
 // The makers of the preview views: each takes the block the table copied for it.
 #include "browser/ContentPreviews.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "browser/ContentViews.h"
@@ -31,6 +32,27 @@ UIElement* makeImageView(ContentViewSource& source)
     return new UIImageContents(std::move(source.block));
 }
 
+// The views' largest heights, as their constructors set them.
+float textHeight(const ContentBytes& record, bool whole)
+{
+    return whole ? UITextContents::HeightOf(record) : -1;
+}
+
+float audioHeight(const ContentBytes&, bool)
+{
+    return UIAudioContents::kMaxHeight;
+}
+
+float midiHeight(const ContentBytes&, bool)
+{
+    return UIMIDIContents::kMaxHeight;
+}
+
+float imageHeight(const ContentBytes& record, bool)
+{
+    return std::max(1.0f, float(ReadImageSize(record).height));
+}
+
 } // namespace
 
 void RegisterContentPreviews()
@@ -38,11 +60,11 @@ void RegisterContentPreviews()
     static std::once_flag once;
     std::call_once(once, [] {
         for (const uint32 code : {kContentUTF8, kContentASCII})
-            RegisterContentView(code, makeTextView);
+            RegisterContentView(code, makeTextView, textHeight);
         for (const uint32 code : {kContentSampleData, kContentPeakRms, kContentEnvelope})
-            RegisterContentView(code, makeAudioView);
+            RegisterContentView(code, makeAudioView, audioHeight);
         for (const uint32 code : {kContentRGB, kContentARGB, kContentJPEG})
-            RegisterContentView(code, makeImageView);
-        RegisterContentView(kContentMIDI, makeMIDIView);
+            RegisterContentView(code, makeImageView, imageHeight);
+        RegisterContentView(kContentMIDI, makeMIDIView, midiHeight);
     });
 }

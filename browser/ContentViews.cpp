@@ -1,6 +1,7 @@
 // The content-view table and the look-up of a file's "Content" block.
 #include "browser/ContentViews.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -10,9 +11,14 @@
 
 namespace {
 
+struct ContentViewKind {
+    ContentViewMaker make = nullptr;
+    ContentViewHeight height = nullptr;
+};
+
 struct ContentViewTable {
     std::mutex lock;
-    std::unordered_map<uint32, ContentViewMaker> makers; // guarded by lock
+    std::unordered_map<uint32, ContentViewKind> kinds; // guarded by lock
 };
 
 ContentViewTable& table()
@@ -23,22 +29,71 @@ ContentViewTable& table()
 
 } // namespace
 
-void RegisterContentView(uint32 code, ContentViewMaker maker)
+void RegisterContentView(uint32 code, ContentViewMaker maker, ContentViewHeight height)
 {
     ContentViewTable& views = table();
     std::lock_guard<std::mutex> locker(views.lock);
     if (maker == nullptr)
-        views.makers.erase(code);
+        views.kinds.erase(code);
     else
-        views.makers[code] = maker;
+        views.kinds[code] = ContentViewKind{maker, height};
 }
 
-ContentViewMaker FindContentView(uint32 code)
+namespace {
+
+ContentViewKind findKind(uint32 code)
 {
     ContentViewTable& views = table();
     std::lock_guard<std::mutex> locker(views.lock);
-    const auto found = views.makers.find(code);
-    return found != views.makers.end() ? found->second : nullptr;
+    const auto found = views.kinds.find(code);
+    return found != views.kinds.end() ? found->second : ContentViewKind();
+}
+
+// The "Content" block of the entry, whole or (head) only its first bytes; an evicted
+// record gives what is left of it, as not whole. Empty without one.
+std::vector<uint8> contentBytes(const FileInfo& entry, bool head, bool& whole)
+{
+    whole = true;
+    if (entry.file_cache == nullptr)
+        return {};
+    PMutexLocker locker(FileCache::TagMutex());
+    const FileCache::FileTagInfo* tag = entry.file_cache->FindTag("Content");
+    if (tag == nullptr || tag->ValueType() != kTagBlob) {
+        whole = false;
+        return tag == nullptr ? entry.file_cache->EvictedContentHead() : std::vector<uint8>();
+    }
+    const uint8* data = tag->BlobData();
+    const int32 length = tag->BlobLength();
+    if (data == nullptr || length < 4)
+        return {};
+    const int32 copied = head ? std::min(length, FileCache::kContentHeadBytes) : length;
+    whole = copied == length;
+    return std::vector<uint8>(data, data + copied);
+}
+
+} // namespace
+
+ContentViewMaker FindContentView(uint32 code)
+{
+    return findKind(code).make;
+}
+
+float ContentViewHeightOf(const FileInfo& entry)
+{
+    bool whole = false;
+    std::vector<uint8> record = contentBytes(entry, true, whole);
+    if (record.size() < 4)
+        return 0;
+    const ContentViewKind kind = findKind(ContentBlockTag(record.data(), uint32(record.size())));
+    if (kind.make == nullptr || kind.height == nullptr)
+        return 0;
+    float height = kind.height(record, whole);
+    if (height < 0 && !whole) {
+        record = contentBytes(entry, false, whole);
+        if (whole && record.size() >= 4)
+            height = kind.height(record, true);
+    }
+    return std::max(height, 0.0f);
 }
 
 UIElement* CreateContentView(FileInfo& entry, const FileHeaders::FileHeader& column)
@@ -60,6 +115,7 @@ UIElement* CreateContentView(FileInfo& entry, const FileHeaders::FileHeader& col
             return nullptr;
         block.assign(data, data + length);
     }
+    entry.file_cache->NoteContentUsed();
     const uint32 code = ContentBlockTag(block.data(), uint32(block.size()));
     const ContentViewMaker maker = FindContentView(code);
     if (maker == nullptr)

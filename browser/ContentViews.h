@@ -28,14 +28,24 @@ struct ContentViewSource {
 // A new view for the file, or null when the content cannot be shown. Called on the list's
 // window thread with the window lock held and no tag lock.
 using ContentViewMaker = UIElement* (*)(ContentViewSource& source);
+// The largest height of the view the maker would make of the record, without making it.
+// The record is whole, or (whole false) only its first FileCache::kContentHeadBytes bytes,
+// all that is left of a record the folder cache evicted: a kind that needs more to tell
+// answers a negative height then.
+using ContentViewHeight = float (*)(const std::vector<uint8>& record, bool whole);
 
 // The table is process-wide and guarded by its own lock; makers are usually registered
 // once at start. A second registration of a code replaces the first; a null maker
-// removes the code.
-void RegisterContentView(uint32 code, ContentViewMaker maker);
+// removes the code. Without a height function, the height is told only by the view.
+void RegisterContentView(uint32 code, ContentViewMaker maker, ContentViewHeight height = nullptr);
 ContentViewMaker FindContentView(uint32 code);
 
 // The view of the entry's "Content" tag through the table, or null: no file cache, no
 // such tag, a tag that is no block, a block too short to hold its code (shorter than 8
 // bytes with its length), or a code without a maker.
+// The look-up is a use of the content: the folder cache keeps it longest.
 UIElement* CreateContentView(FileInfo& entry, const FileHeaders::FileHeader& column);
+// The largest height of the view CreateContentView would make for the entry, without
+// making it (also from what is left of an evicted record); 0 when it would make none or
+// the height cannot be told without it.
+float ContentViewHeightOf(const FileInfo& entry);

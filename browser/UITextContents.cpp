@@ -23,13 +23,26 @@ constexpr int32 kNorthSouthCursor = 2;
 UITextContents::UITextContents(const uint8* tagValue) : UITextContents(CopyContentTagValue(tagValue)) {}
 
 UITextContents::UITextContents(ContentBytes content)
-    : UIContentView(std::move(content), UI_REQUIRES_MOUSE_DOWN_EVENTS | UI_SHOW_HELP_TEXT | UI_WILL_DRAW, 1)
+    : UIContentView(std::move(content), UI_REQUIRES_MOUSE_DOWN_EVENTS | UI_SHOW_HELP_TEXT | UI_WILL_DRAW, 1),
+      fText(makeText(Content()))
+{
+    ResetPreferredSize();
+}
+
+std::unique_ptr<RichText> UITextContents::makeText(const ContentBytes& content)
 {
     PFont* font = FontManager::Get()->GetFont("system", 0, float(ContentFontSize()), 0);
-    fText = std::make_unique<RichText>(RichText::Escape(ReadTextContent(Content()).String()), font, 0xFF000000);
+    auto text = std::make_unique<RichText>(RichText::Escape(ReadTextContent(content).String()), font, 0xFF000000);
     if (font != nullptr)
         font->Release();
-    ResetPreferredSize();
+    return text;
+}
+
+float UITextContents::HeightOf(const ContentBytes& content)
+{
+    int32 width = 0, height = 0;
+    makeText(content)->Measure(&width, &height);
+    return std::max(1.0f, float(height));
 }
 
 UITextContents::~UITextContents() = default;

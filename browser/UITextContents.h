@@ -24,6 +24,8 @@ public:
 
     // The measured height of the text.
     float TextHeight();
+    // The largest height a view of the record takes (its measured text), without one.
+    static float HeightOf(const ContentBytes& content);
     float ScrollOffset() const { return fScrollOffset; }
     const char* Text() const;
 
@@ -34,6 +36,8 @@ public:
     void HelpTextAt(PPoint point) override;
 
 private:
+    // The record's text, escaped, in the content font.
+    static std::unique_ptr<RichText> makeText(const ContentBytes& content);
     // Brings the offset into 0 .. text height - view height; true when it changed.
     bool scrollTo(float offset);
     bool textFits();

@@ -1,13 +1,16 @@
 // The content-view table in file list rows: a registered code gives its view in the
 // Content column, other codes and blocks too short for a code give a text cell; the
-// maker's bytes are its own; the Path column shows the link target escaped.
+// maker's bytes are its own; a preview's height is told without making it, also from what
+// is left of an evicted record; the Path column shows the link target escaped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "browser/ContentPreviews.h"
 #include "browser/ContentViews.h"
 #include "browser/FileListCells.h"
 #include "files/FileCache.h"
@@ -111,6 +114,48 @@ TEST(ContentViewTests, AViewKeepsItsBytesWhenTheFileIsExtractedAgain)
     RegisterContentView(kTestCode, nullptr);
     EXPECT_EQ(FindContentView(kTestCode), nullptr);
     EXPECT_EQ(CreateContentView(entry, *f.settings.headers.HeaderAt(0)), nullptr);
+}
+
+// The height the previews' table tells is the largest height of the view it would make, so
+// a row keeps its height whether its preview is made, given back or not made yet. Of an
+// evicted record only the head is left: enough for the kinds of a fixed height or a header
+// that gives it, not for a text, which then tells none.
+TEST(ContentViewTests, APreviewsHeightIsToldWithoutMakingIt)
+{
+    RegisterContentPreviews();
+    struct Case {
+        const char* name;
+        std::vector<uint8> block;
+        float height;        // -1: as the view made of it says
+        float evictedHeight; // from the head alone
+    };
+    const uint8 image[] = {' ', 'B', 'G', 'R', 30, 0, 77, 0};
+    const std::vector<Case> cases = {
+        {"song.mid", blockOf("MIDI", "........ a block that is no 'MIDf'"), 2048, 2048},
+        {"loop.wav", blockOf("PCMM", "values"), 2048, 2048},
+        {"photo.jpg", std::vector<uint8>(image, image + sizeof image), 77, 77},
+        {"notes.txt", blockOf("UTF8", "one\ntwo\nthree\nfour"), -1, 0},
+        {"unknown.bin", blockOf("XXXX", "payload of no view"), 0, 0},
+    };
+    FileListFixture f({{FileHeaders::kContent, 120}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileInfo& entry = f.addEntry(c.name, 0, 100);
+        entry.file_cache = f.folder->AddFileCache(c.name);
+        EXPECT_EQ(ContentViewHeightOf(entry), 0);
+        entry.file_cache->SetBlobTag("Content", 0xB804, c.block.data(), int32(c.block.size()));
+        std::unique_ptr<UIElement> view(CreateContentView(entry, *f.settings.headers.HeaderAt(0)));
+        float viewHeight = 0;
+        if (view != nullptr)
+            view->GetSizeLimits(nullptr, nullptr, nullptr, &viewHeight, nullptr, nullptr);
+        EXPECT_EQ(ContentViewHeightOf(entry), viewHeight);
+        if (c.height >= 0)
+            EXPECT_EQ(viewHeight, c.height);
+        else
+            EXPECT_GT(viewHeight, 40);
+        entry.file_cache->EvictContent();
+        EXPECT_EQ(ContentViewHeightOf(entry), c.evictedHeight);
+    }
 }
 
 TEST(ContentViewTests, ThePathColumnShowsTheLinkTargetEscaped)
