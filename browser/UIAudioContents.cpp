@@ -124,6 +124,17 @@ void UIAudioContents::HelpTextAt(PPoint)
     SetHelpTextWithBitmap(format, fHelpBitmap.get());
 }
 
+int64 UIAudioContents::HeldBytes() const
+{
+    return UIContentView::HeldBytes() + int64(fWaveformContent.values.capacity() * sizeof(int16))
+        + BitmapBytes(fWaveform.get()) + BitmapBytes(fHelpBitmap.get());
+}
+
+bool UIAudioContents::KeepsPlaying() const
+{
+    return fPlay->Value() != 0;
+}
+
 bool UIAudioContents::IsPlaying()
 {
     AudioPlayer* player = previewPlayer();

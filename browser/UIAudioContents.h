@@ -33,6 +33,8 @@ public:
     UIButton* LoopButton() const { return fLoop; }
     // Whether the view's sound still plays (false without one).
     bool IsPlaying();
+    int64 HeldBytes() const override;
+    bool KeepsPlaying() const override;
 
     void DetachedFromWindow() override;
     void Draw(PBitmap& bitmap, PRect update) override;

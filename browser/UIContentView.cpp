@@ -9,6 +9,7 @@
 #include "app/PlimoApp.h"
 #include "browser/UIFileListItem.h"
 #include "draw/FontManager.h"
+#include "draw/PBitmap.h"
 #include "draw/RichText.h"
 #include "draw/RichTextObjects.h"
 #include "files/RenderFormat.h"
@@ -117,6 +118,16 @@ void UIContentView::SwitchPlayOff(const std::shared_ptr<PlaySwitch>& target, uin
         if (target->play != nullptr && target->start == start)
             target->play->SetValue(0);
     });
+}
+
+int64 UIContentView::HeldBytes() const
+{
+    return int64(fContent.capacity());
+}
+
+int64 UIContentView::BitmapBytes(const PBitmap* bitmap)
+{
+    return bitmap != nullptr ? int64(bitmap->Width()) * bitmap->Height() * 4 : 0;
 }
 
 void UIContentView::ResetSizes(float maxHeight)

@@ -47,6 +47,12 @@ public:
     // The column of the cell (the view's user data), or null.
     FileHeaders::FileHeader* Column() const { return static_cast<FileHeaders::FileHeader*>(UserData()); }
 
+    // The bytes the view holds: its record and what it made of it (for the bound on the
+    // previews a list keeps).
+    virtual int64 HeldBytes() const;
+    // A preview whose PLAY is on is playing, or about to: it is kept.
+    virtual bool KeepsPlaying() const { return false; }
+
     // The entry becomes the parent row's.
     void AttachedToParent() override;
     // Passed on to the parent.
@@ -90,6 +96,7 @@ protected:
     void SetHelpTextWithBitmap(const PString& text, PBitmap* bitmap);
     // Unregisters the help bitmap; call before freeing it.
     void ForgetHelpBitmap();
+    static int64 BitmapBytes(const PBitmap* bitmap);
 
 private:
     ContentBytes fContent;

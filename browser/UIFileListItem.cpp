@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "browser/LiveContentViews.h"
 #include "browser/UIFileListCell.h"
 #include "browser/UIFileListHeader.h"
 #include "draw/FontManager.h"
@@ -37,6 +38,7 @@ UIFileListItem::UIFileListItem(void* owner, FileInfo* entry, UIFileListHeader* h
 
 UIFileListItem::~UIFileListItem()
 {
+    LiveContentViews::Shared().Forget(this);
     removeDragOverTimer();
     if (fEntry != nullptr && LoadFileElement(*fEntry) == this)
         StoreFileElement(*fEntry, nullptr);
@@ -50,6 +52,7 @@ void UIFileListItem::MakeCells()
     if (filler == nullptr)
         return;
     fPendingFiller = nullptr;
+    fPendingCeiling = nullptr;
     filler(this);
     // The cells' heights bound a zoom: a zoomed row takes its height again.
     if (fVerticalZoom > 0)
@@ -146,6 +149,26 @@ void UIFileListItem::RemoveCell(int32 index)
         RemoveChild(element, false);
     fCells.erase(fCells.begin() + index);
     renumberFrom(index);
+}
+
+void UIFileListItem::HoldCellHeight(int32 index, float height)
+{
+    MakeCells();
+    if (index >= 0 && index < CountCells())
+        fCells[size_t(index)].heldHeight = height;
+}
+
+void UIFileListItem::GiveBackCellElement(int32 index)
+{
+    MakeCells();
+    if (index < 0 || index >= CountCells() || fCells[size_t(index)].element == nullptr)
+        return;
+    Cell& cell = fCells[size_t(index)];
+    float maxHeight = 0;
+    cell.element->GetSizeLimits(nullptr, nullptr, nullptr, &maxHeight, nullptr, nullptr);
+    RemoveChild(cell.element, false);
+    cell.element = nullptr;
+    cell.heldHeight = maxHeight;
 }
 
 void UIFileListItem::SwapCells(int32 first, int32 second)
@@ -251,23 +274,29 @@ float UIFileListItem::zoomCeiling() const
     if (GetDisplayPreferences().verticalZoomAllEqually.load() != 0)
         return kZoomCeilingAllEqually;
     float ceiling = 0;
-    for (const Cell& cell : fCells) {
-        if (cell.element == nullptr)
-            continue;
-        float maxHeight = 0;
-        cell.element->GetSizeLimits(nullptr, nullptr, nullptr, &maxHeight, nullptr, nullptr);
-        if (maxHeight < kUnboundedHeight)
-            ceiling = std::max(ceiling, maxHeight);
+    if (fPendingFiller != nullptr && fPendingCeiling != nullptr) {
+        ceiling = fPendingCeiling(this);
+    } else {
+        for (const Cell& cell : fCells) {
+            float maxHeight = cell.heldHeight;
+            if (cell.element != nullptr)
+                cell.element->GetSizeLimits(nullptr, nullptr, nullptr, &maxHeight, nullptr, nullptr);
+            if (maxHeight < kUnboundedHeight)
+                ceiling = std::max(ceiling, maxHeight);
+        }
     }
     return ceiling > 0 ? ceiling : fMinHeight;
 }
 
 void UIFileListItem::SetVerticalZoom(float zoom)
 {
-    // Unzoomed, a row is as tall as its text whatever its cells: pending cells may wait.
-    if (zoom > 0)
+    // Unzoomed, a row is as tall as its text whatever its cells, and a row whose filler
+    // tells their ceiling knows it without them: pending cells may wait.
+    if (zoom > 0 && fPendingCeiling == nullptr)
         MakeCells();
-    fMaxHeight = std::max(zoomCeiling(), fMinHeight);
+    // Unzoomed, the ceiling bounds nothing: a row of pending cells is not asked for it.
+    const bool bounds = zoom > 0 || CellsMade();
+    fMaxHeight = bounds ? std::max(zoomCeiling(), fMinHeight) : fMinHeight;
     fVerticalZoom = zoom;
     if (Parent() != nullptr)
         ResizeTo(Frame().Width(), std::min(fMinHeight + zoom, fMaxHeight), true);

@@ -35,6 +35,10 @@ public:
         void* data = nullptr; // the caller's; never used by the row
         FileHeaders::FileHeader* column = nullptr; // not owned
         uint8 kind = FileHeaders::kName;           // the column's kind (Name without one)
+        // While the cell has no element: the largest height of the element it shows when
+        // it has one (a preview made only near view), which bounds the zoom as the element
+        // would; 0 for none.
+        float heldHeight = 0;
     };
 
     // owner: the list's owner, kept as user data and opaque to the row. The entry and the
@@ -47,7 +51,15 @@ public:
     // asked for or changed, the row is first drawn or zoomed. The editor's rows, made by the
     // hundred thousand, thus make their cells when the list first shows them.
     using CellFiller = void (*)(UIFileListItem* row);
-    void FillCellsWhenNeeded(CellFiller filler) { fPendingFiller = filler; }
+    // The largest height below 5000 that the cells the filler will add take (their
+    // elements' maxima), told without making them: a zoomed row knows its height before
+    // its cells are made. Without one, zooming makes the cells.
+    using CeilingEstimate = float (*)(const UIFileListItem* row);
+    void FillCellsWhenNeeded(CellFiller filler, CeilingEstimate estimate = nullptr)
+    {
+        fPendingFiller = filler;
+        fPendingCeiling = estimate;
+    }
     // Runs the pending filler; nothing when the cells are made.
     void MakeCells();
     bool CellsMade() const { return fPendingFiller == nullptr; }
@@ -64,6 +76,11 @@ public:
     void SetCellElement(int32 index, UIElement* element);
     // Removes the cell and deletes its element; an index outside the cells does nothing.
     void RemoveCell(int32 index);
+    // The height the cell's element will take while the cell has none (see Cell).
+    void HoldCellHeight(int32 index, float height);
+    // Deletes the cell's element and holds its largest height, so that the row keeps its
+    // height until an element comes again; nothing for a cell without one.
+    void GiveBackCellElement(int32 index);
     // Exchanges two cells (nothing when either index is outside the cells).
     void SwapCells(int32 first, int32 second);
     int32 CountCells() const { return int32(cells().size()); }
@@ -97,7 +114,8 @@ public:
     const char* LastCellText() const;
 
     // Pixels added to the height; the ceiling is 1000 with "vertical_zoom_all_equally",
-    // else the largest maximum height below 5000 of the cells' elements.
+    // else the largest maximum height below 5000 of the cells' elements (and of those the
+    // cells hold a height for).
     void SetVerticalZoom(float zoom);
     float VerticalZoom() const { return fVerticalZoom; }
 
@@ -170,6 +188,7 @@ private:
 
     std::vector<Cell> fCells;
     CellFiller fPendingFiller = nullptr;
+    CeilingEstimate fPendingCeiling = nullptr;
     std::unique_ptr<Extras> fExtras;
     FileInfo* fEntry;             // not owned
     UIFileListHeader* fHeader;    // not owned

@@ -4,6 +4,7 @@
 // cancel it.
 #include "browser/UIFileListItem.h"
 
+#include "browser/LiveContentViews.h"
 #include "ui/window/UIWindowBase.h"
 
 namespace {
@@ -21,6 +22,8 @@ void UIFileListItem::AttachedToWindow()
 
 void UIFileListItem::DetachedFromWindow()
 {
+    // Its previews are counted in its window's lists only.
+    LiveContentViews::Shared().Forget(this);
     removeDragOverTimer();
     if (UIWindowBase* window = Window())
         window->UnregisterElement(this);

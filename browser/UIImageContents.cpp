@@ -21,6 +21,11 @@ UIImageContents::~UIImageContents()
     ForgetHelpBitmap();
 }
 
+int64 UIImageContents::HeldBytes() const
+{
+    return UIContentView::HeldBytes() + BitmapBytes(fFull.get()) + BitmapBytes(fScaled.get());
+}
+
 void UIImageContents::ResetPreferredSize()
 {
     ResetSizes(float(fSize.height));

@@ -26,6 +26,7 @@ public:
     const PBitmap* FullBitmap() const { return fFull.get(); }
     int32 PictureWidth() const { return fSize.width; }
     int32 PictureHeight() const { return fSize.height; }
+    int64 HeldBytes() const override;
 
     void Draw(PBitmap& bitmap, PRect update) override;
     void MouseDown(PPoint point, uint32 buttons, int32 clicks, uint32 modifiers) override;

@@ -21,6 +21,7 @@
 #include "draw/UIColorManager.h"
 #include "music/song/Song.h"
 #include "music/song/SongFragment.h"
+#include "music/phrases/PhraseInstance.h"
 #include "music/song/midi/MIDIFileImport.h"
 #include "music/song/track/Track.h"
 #include "phraseeditor/PhraseEditorElement2.h"
@@ -85,6 +86,31 @@ UIMIDIContents::~UIMIDIContents()
     RemoveChild(fNoteView, false);
     fSong.reset();
     fImport->Clear();
+}
+
+int64 UIMIDIContents::HeldBytes() const
+{
+    int64 bytes = UIContentView::HeldBytes();
+    for (const MIDIImportTrack* track : fImport->tracks)
+        bytes += int64(track->notes.Capacity()) * int64(sizeof(MIDIImportNote));
+    const int32 tracks = fSong != nullptr ? fSong->CountTracks() : 0;
+    for (int32 t = 0; t < tracks; t++) {
+        const Track* track = fSong->GetTrack(t);
+        for (int32 p = 0; track != nullptr && p < track->CountPhrases(); p++) {
+            const PhraseInstance* phrase = track->GetPhrase(p);
+            if (phrase == nullptr)
+                continue;
+            for (const PhraseNoteList* notes : {&phrase->def.notes, &phrase->workingNotes, &phrase->baseNotes,
+                     &phrase->snapshotNotesA, &phrase->snapshotNotesB})
+                bytes += int64(notes->events.Capacity()) * int64(sizeof(PhraseNoteEvent));
+        }
+    }
+    return bytes;
+}
+
+bool UIMIDIContents::KeepsPlaying() const
+{
+    return fPlay->Value() != 0;
 }
 
 void UIMIDIContents::DetachedFromWindow()

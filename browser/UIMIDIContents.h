@@ -59,6 +59,10 @@ public:
     // once per run; empty when it cannot be made.
     static PString DragFolder();
 
+    // The record, the import's notes and the song's note lists.
+    int64 HeldBytes() const override;
+    bool KeepsPlaying() const override;
+
     void DetachedFromWindow() override;
     void Draw(PBitmap& bitmap, PRect update) override;
     void DrawAfterChildren(PBitmap& bitmap, PRect update) override;
