@@ -14,7 +14,9 @@
 #include "editor/FileInfoFormat.h"
 #include "editor/EditorInfoPages.h"
 #include "editor/PlimoEditor.h"
+#include "editor/RowPreviews.h"
 #include "files/ContentCache.h"
+#include "files/ContentExtractionTask.h"
 #include "files/FolderCache.h"
 #include "files/FolderReader.h"
 #include "files/FolderSizeReader.h"
@@ -84,6 +86,25 @@ void sizesFinished(void*, FileInfo* entry)
     });
 }
 
+// A row came into view whose preview's content its folder cache evicted: the tab's reader
+// extracts it again, and the row gets its preview when the content is there.
+void extractPreviewContent(void* owner, UIList* list, FileInfo& entry)
+{
+    {
+        std::lock_guard<std::mutex> locker(editorListLock());
+        const std::vector<PlimoEditor*>& editors = editorList();
+        if (std::find(editors.begin(), editors.end(), owner) == editors.end())
+            return;
+    }
+    TabSet::TabInfo* tab = static_cast<PlimoEditor*>(owner)->TabWithList(list);
+    if (tab == nullptr)
+        return;
+    if (!tab->folderSizeReader)
+        tab->folderSizeReader = std::make_unique<FolderSizeReader>();
+    AddContentExtractionTask(*tab->folderSizeReader, entry);
+    StartFolderSizeReader(*tab->folderSizeReader);
+}
+
 void scheduleRefreshOf(void* editor, int64 delayMicroseconds)
 {
     if (editor != nullptr)
@@ -99,6 +120,7 @@ void PlimoEditor::InstallHooks()
     RegisterContentPreviews();
     SetScheduleRefreshHook(scheduleRefreshOf);
     SetFolderSizeHooks(sizeUpdated, sizesFinished);
+    SetPreviewContentHook(extractPreviewContent);
     SetInfoPagesBuilder(AddInfoPages);
 }
 
@@ -265,13 +287,13 @@ void PlimoEditor::FolderSizesFinished(PlimoEditor* editor, UIElement* list, File
         editor->RefreshTabAfterSizes(list, entry);
 }
 
-// The first Content cell of the row gets its view once the content is known.
+// The row's Content cells take the content once it is known.
 void PlimoEditor::UpdateSizeCell(TabSet::TabInfo* tab, FileInfo* entry)
 {
     auto* row = static_cast<UIFileListItem*>(entry->element);
     if (row == nullptr)
         return;
-    RefreshContentCell(row, tab->folderSettings.verticalZoom);
+    RefreshRowPreviews(row, tab->folderSettings.verticalZoom);
 }
 
 // The rows of the tab's list (the rows code keeps what it can of them).

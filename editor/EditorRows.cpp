@@ -10,6 +10,7 @@
 #include "browser/FileListCells.h"
 #include "browser/UIFileListHeader.h"
 #include "browser/UIFileListItem.h"
+#include "editor/RowPreviews.h"
 #include "ui/window/UIWindowBase.h"
 #include "ui/window/UIWindowGuards.h"
 #include "ui/widgets/UIList.h"
@@ -73,17 +74,20 @@ void refreshTextCells(UIFileListItem* row)
 
 // Rows make their cells when the list first places them in view, together with the rows
 // around them: new cells ask the window for a layout of every row, which scrolling then
-// meets once per block of rows instead of at every step.
-void makeCellsAround(UIList* list, int32 index)
+// meets once per block of rows instead of at every step. A row in view gets its previews.
+void showRow(UIList* list, int32 index)
 {
     auto* shown = dynamic_cast<UIFileListItem*>(list->ItemAt(index));
-    if (shown == nullptr || shown->CellsMade())
+    if (shown == nullptr)
         return;
-    const int32 last = std::min(list->CountItems() - 1, index + kCellsAround);
-    for (int32 i = std::max(0, index - kCellsAround); i <= last; i++) {
-        if (auto* row = dynamic_cast<UIFileListItem*>(list->ItemAt(i)))
-            row->MakeCells();
+    if (!shown->CellsMade()) {
+        const int32 last = std::min(list->CountItems() - 1, index + kCellsAround);
+        for (int32 i = std::max(0, index - kCellsAround); i <= last; i++) {
+            if (auto* row = dynamic_cast<UIFileListItem*>(list->ItemAt(i)))
+                row->MakeCells();
+        }
     }
+    ShowRowPreviews(list, shown);
 }
 
 // The vertical data position that puts the point `fraction` into row `index` at the
@@ -121,7 +125,7 @@ void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, vo
     list->EnableLayout(false);
     if ((list->Options() & LIST_REPORT_SHOWN_ROWS) == 0) {
         list->SetOptions(list->Options() | LIST_REPORT_SHOWN_ROWS);
-        list->SetRowShownFunction(makeCellsAround);
+        list->SetRowShownFunction(showRow);
     }
 
     TList<UIListItem*> previous;
@@ -153,7 +157,7 @@ void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, vo
             keepable.erase(kept);
             reused.insert(row);
             StoreFileElement(*entry, row);
-            RefreshContentCell(row, zoom);
+            RefreshRowPreviews(row, zoom);
             refreshTextCells(row);
         } else {
             row = new UIFileListItem(owner, entry, tab.columnHeader, nullptr);
@@ -162,7 +166,7 @@ void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, vo
             row->SetData(entry->file_cache);
             if (isFolderLike(*entry))
                 armFolderDragOver(row);
-            row->FillCellsWhenNeeded(FillFileListRow);
+            row->FillCellsWhenNeeded(FillRowLeavingPreviews, PreviewCeilingOf);
         }
         row->SetAlternate(alternate);
         alternate = !alternate;
@@ -189,29 +193,6 @@ void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, vo
         list->SetDataPosition(PPoint(list->DataPosition().x, position), true);
 }
 
-void RefreshContentCell(UIFileListItem* row, float verticalZoom)
-{
-    FileInfo* entry = row->Entry();
-    UIFileListHeader* header = row->Header();
-    // Cells still to be made take the content as it is then.
-    const bool made = row->CellsMade();
-    for (int32 i = 0; made && i < row->CountCells() && entry != nullptr && header != nullptr; i++) {
-        if (row->CellAt(i).kind != FileHeaders::kContent)
-            continue;
-        if (row->CellAt(i).element == nullptr && header->CountHeads() > 0) {
-            const int32 head = std::min(i, header->CountHeads() - 1);
-            FileHeaders::FileHeader* column = header->HeadAt(head).header;
-            UIElement* view = column != nullptr ? CreateFileListCell(*entry, *column) : nullptr;
-            if (view != nullptr) {
-                row->SetCellElement(i, view);
-                row->SetVerticalZoom(verticalZoom);
-            }
-        }
-        break;
-    }
-    row->Invalidate();
-}
-
 void SyncFileListCells(TabSet::TabInfo& tab)
 {
     UIList* list = tab.fileList;
@@ -231,6 +212,9 @@ void SyncFileListCells(TabSet::TabInfo& tab)
         return column != nullptr && cell.column == column && cell.kind == column->kind;
     };
     const float zoom = tab.folderSettings.verticalZoom;
+    bool withPreviews = false;
+    for (int32 k = 0; k < header->CountHeads(); k++)
+        withPreviews = withPreviews || (header->HeadAt(k).header != nullptr && header->HeadAt(k).header->kind == FileHeaders::kContent);
     for (int32 r = 0; r < list->CountItems(); r++) {
         auto* row = dynamic_cast<UIFileListItem*>(list->ItemAt(r));
         // Cells still to be made follow the header as it is then.
@@ -251,7 +235,7 @@ void SyncFileListCells(TabSet::TabInfo& tab)
         for (int32 k = 0; k < header->CountHeads(); k++) {
             FileHeaders::FileHeader* column = header->HeadAt(k).header;
             if (k >= row->CountCells()) {
-                AddFileListCell(row, column, -1);
+                AddRowCellLeavingPreview(row, column, -1);
                 continue;
             }
             if (belongsTo(row->CellAt(k), column))
@@ -264,8 +248,11 @@ void SyncFileListCells(TabSet::TabInfo& tab)
             if (later >= 0)
                 row->SwapCells(k, later);
             else
-                AddFileListCell(row, column, k);
+                AddRowCellLeavingPreview(row, column, k);
         }
+        // A new Content column: rows near the view get its previews now.
+        if (withPreviews)
+            RefreshRowPreviews(row, zoom);
     }
     list->EnableLayout(true);
 }

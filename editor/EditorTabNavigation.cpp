@@ -10,6 +10,7 @@
 #include "files/FolderCache.h"
 #include "files/FolderReader.h"
 #include "files/FolderSizeReader.h"
+#include "platform/Memory.h"
 #include "ui/widgets/UIStackView.h"
 #include "ui/window/UIWindowBase.h"
 #include "ui/window/UIWindowGuards.h"
@@ -283,4 +284,8 @@ void PlimoEditor::releaseCaches(const TList<FolderCache*>& caches)
         return;
     for (FolderCache* folderCache : caches)
         cache->ReleaseFolderCache(folderCache);
+    // A big folder's rows, previews and caches went with it: their pages go back now, not
+    // whenever the heap's top happens to come free.
+    if (!caches.IsEmpty())
+        platform::ReturnFreedMemory();
 }

@@ -1,6 +1,6 @@
 // A tab's file list rows over a temporary folder on the memory-bitmap test window: a
 // deleted file's row goes and the other rows keep their cells, columns added, removed
-// and moved, cells made when rows are first shown or asked for, size bars against the
+// and moved, cells made when rows are first shown or asked for (not when zoomed), size bars against the
 // folder's largest sizes, the remembered scroll row, folders read again while their
 // sizes are measured, and a folder of a hundred thousand files: the heap its rows take,
 // and selection, sorting, scrolling, drag-over and renaming on it.
@@ -268,16 +268,19 @@ TEST(EditorRowsTests, RowsMakeTheirCellsWhenShownAndEveryQuerySeesThemMade)
     EXPECT_NE(dynamic_cast<UISizeCell*>(t.row(399)->CellAt(2).element), nullptr);
     EXPECT_STREQ(t.row(399)->CellAt(3).text.String(), t.row(399)->Entry()->type);
 
-    // Scrolled to the end, the rows shown there make theirs; a zoom makes a row's cells,
-    // whose heights bound it.
+    // Scrolled to the end, the rows shown there make theirs; a zoomed row knows its height
+    // without them (it has no previews to grow by) and makes them when asked.
     EXPECT_FALSE(t.row(398)->CellsMade());
     t.tab.fileList->SetDataPosition(PPoint(0, t.tab.fileList->DataRect().Height()), true);
     t.draw();
     EXPECT_TRUE(t.row(398)->CellsMade());
     ASSERT_FALSE(t.row(250)->CellsMade());
+    const float unzoomed = t.row(250)->Frame().Height();
     t.row(250)->SetVerticalZoom(10);
-    EXPECT_TRUE(t.row(250)->CellsMade());
+    EXPECT_FALSE(t.row(250)->CellsMade());
+    EXPECT_EQ(t.row(250)->Frame().Height(), unzoomed);
     EXPECT_EQ(t.row(250)->CountCells(), 4);
+    EXPECT_EQ(t.row(250)->Frame().Height(), unzoomed);
 }
 
 TEST(EditorRowsTests, SizeBarsMeasureFoldersAgainstFoldersAndFilesAgainstFiles)
