@@ -64,7 +64,8 @@ void LiveContentViews::Forget(const UIFileListItem* row)
 int32 LiveContentViews::CountRows(const UIList* list) const
 {
     std::lock_guard<std::mutex> locker(fLock);
-    return int32(std::count_if(fRows.begin(), fRows.end(), [list](const auto& held) { return held.second.list == list; }));
+    return int32(
+        std::count_if(fRows.begin(), fRows.end(), [list](const auto& held) { return held.second.list == list; }));
 }
 
 int64 LiveContentViews::Bytes(const UIList* list) const
@@ -125,9 +126,11 @@ void LiveContentViews::GiveBackAwayFrom(UIList* list)
                 ++it;
                 continue;
             }
-            // A row moved to another list of the window is counted there from now on.
+            // A row moved to another list of the window is counted there from now on; one
+            // out of its list while the list is built again stays counted in it.
             if (row->List() != list) {
-                entry.list = row->List();
+                if (row->List() != nullptr)
+                    entry.list = row->List();
                 ++it;
                 continue;
             }
@@ -150,7 +153,8 @@ void LiveContentViews::GiveBackAwayFrom(UIList* list)
         int32 count = int32(std::count_if(fRows.begin(), fRows.end(),
                           [list](const auto& other) { return other.second.list == list; }))
             - int32(leaving.size());
-        std::sort(held.begin(), held.end(), [](const Candidate& a, const Candidate& b) { return a.distance > b.distance; });
+        std::sort(held.begin(), held.end(),
+            [](const Candidate& a, const Candidate& b) { return a.distance > b.distance; });
         for (const Candidate& candidate : held) {
             if (count <= kMaxRows && total <= kMaxBytes)
                 break;

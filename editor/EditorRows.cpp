@@ -213,8 +213,10 @@ void SyncFileListCells(TabSet::TabInfo& tab)
     };
     const float zoom = tab.folderSettings.verticalZoom;
     bool withPreviews = false;
-    for (int32 k = 0; k < header->CountHeads(); k++)
-        withPreviews = withPreviews || (header->HeadAt(k).header != nullptr && header->HeadAt(k).header->kind == FileHeaders::kContent);
+    for (int32 k = 0; k < header->CountHeads(); k++) {
+        const FileHeaders::FileHeader* column = header->HeadAt(k).header;
+        withPreviews = withPreviews || (column != nullptr && column->kind == FileHeaders::kContent);
+    }
     for (int32 r = 0; r < list->CountItems(); r++) {
         auto* row = dynamic_cast<UIFileListItem*>(list->ItemAt(r));
         // Cells still to be made follow the header as it is then.

@@ -49,7 +49,8 @@ PRect UIList::ItemFrame(const UIListItem* row) const
     // Reading the position changes nothing.
     const PPoint position = const_cast<UIList*>(this)->DataPosition();
     PRect frame = rowFrame(row);
-    frame.OffsetBy(fScrollOffset.x - std::floor(position.x + 0.499f), fScrollOffset.y - std::floor(position.y + 0.499f));
+    frame.OffsetBy(
+        fScrollOffset.x - std::floor(position.x + 0.499f), fScrollOffset.y - std::floor(position.y + 0.499f));
     return frame;
 }
 
