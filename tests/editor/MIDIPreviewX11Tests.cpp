@@ -8,7 +8,8 @@
 // sounding block, its block energies and those of fluidsynth rendering the same file on
 // TimGM6mb correlate best within one block of each other. On a folder of files made by
 // csvmidi, a track button takes its track's notes out of the sound while the song plays, and
-// a file of 50,000 notes plays while the window goes on answering clicks.
+// a file of 50,000 notes plays while the window goes on answering clicks. Rows scrolled far
+// away and back show the same previews again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -369,6 +370,48 @@ TEST(MIDIPreviewProgram, ATrackButtonMutesItsNotesAndFiftyThousandNotesPlayWitho
     const std::vector<int16_t> samples = leftSamples(output);
     EXPECT_GT(meanEnergy(samples, samples.size() - 2 * 48000, samples.size()), 1000)
         << "many_notes.mid sounds; the window answered after " << answered.count() << " ms";
+    ASSERT_EQ(program.Quit(), 0);
+}
+
+// A folder of 93 files (three copies of each openmsx file): the rows of the first page give
+// their previews back while the list shows the last rows, and make them again when the wheel
+// brings the list back to the top, to the same picture.
+TEST(MIDIPreviewProgram, PreviewsScrolledFarAwayAndBackLookTheSame)
+{
+    ProgramX11Session program;
+    if (!program.Started())
+        GTEST_SKIP() << "Xvfb could not be started";
+    const std::vector<std::string> files = ListOpenMSXFiles();
+    ASSERT_EQ(files.size(), 31u);
+    const std::string folder = program.Home() / "Music/copies";
+    std::filesystem::create_directories(folder);
+    for (int copy = 0; copy < 3; copy++)
+        for (const std::string& path : files)
+            std::filesystem::copy_file(
+                path, folder + "/" + std::to_string(copy) + "-" + std::filesystem::path(path).filename().string());
+    ASSERT_NO_FATAL_FAILURE(showFolder(program, folder, program.Home() / "out.raw"));
+    // The wheel over the Tempo column; the pictures with the pointer on the empty part of
+    // the path bar, where no help bubble comes.
+    const auto wheel = [&](int button) {
+        ASSERT_TRUE(program.MoveTo(300, 400));
+        ASSERT_TRUE(program.ClickHere(button, 300));
+        ASSERT_TRUE(program.MoveTo(900, 30));
+        WaitUntilSettled(program, kPatience);
+    };
+    ASSERT_TRUE(program.MoveTo(900, 30));
+    WaitUntilSettled(program, kPatience);
+    const WindowPicture top = program.Grab();
+    EXPECT_GT(colouredPixels(top.pixels), 20000);
+
+    ASSERT_NO_FATAL_FAILURE(wheel(5));
+    const WindowPicture bottom = program.Grab();
+    EXPECT_NE(bottom.pixels, top.pixels);
+    EXPECT_GT(colouredPixels(bottom.pixels), 20000) << "the last rows show their notes";
+    EXPECT_TRUE(program.Screenshot("midi_preview_last_rows"));
+
+    ASSERT_NO_FATAL_FAILURE(wheel(4));
+    EXPECT_TRUE(program.Grab().pixels == top.pixels) << "the first page shows its previews again";
+    EXPECT_TRUE(program.Screenshot("midi_preview_back_at_the_top"));
     ASSERT_EQ(program.Quit(), 0);
 }
 
