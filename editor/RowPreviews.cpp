@@ -93,22 +93,22 @@ float PreviewCeilingOf(const UIFileListItem* row)
 {
     const UIFileListHeader* header = row->Header();
     const FileInfo* entry = row->Entry();
-    float ceiling = 0;
     for (int32 i = 0; entry != nullptr && header != nullptr && i < header->CountHeads(); i++) {
         if (isContentColumn(header->HeadAt(i).header))
-            ceiling = std::max(ceiling, ContentViewHeightOf(*entry));
+            return ContentViewHeightOf(*entry);
     }
-    return ceiling;
+    return 0;
 }
 
 void ShowRowPreviews(UIList* list, UIFileListItem* row)
 {
     row->MakeCells();
-    if (makePreviews(row))
+    if (makePreviews(row)) {
         row->SetVerticalZoom(row->VerticalZoom());
-    else if (lacksEvictedContent(row))
+    } else if (lacksEvictedContent(row)) {
         if (PreviewContentHook wanted = sPreviewContent.load())
             wanted(row->Owner(), list, *row->Entry());
+    }
     LiveContentViews& live = LiveContentViews::Shared();
     live.Admit(row);
     live.GiveBackAwayFrom(list);
