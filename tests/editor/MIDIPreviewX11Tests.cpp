@@ -120,17 +120,27 @@ int32 colouredPixels(const std::vector<uint32_t>& pixels)
     return coloured;
 }
 
+// The 31 files of openttd-openmsx copied into the folder; with more than one copy, each
+// copy's names begin with its number and "-".
+void copyOpenMSXFiles(const std::string& folder, int copies)
+{
+    const std::vector<std::string> files = ListOpenMSXFiles();
+    ASSERT_EQ(files.size(), 31u);
+    std::filesystem::create_directories(folder);
+    for (int copy = 0; copy < copies; copy++) {
+        const std::string prefix = copies > 1 ? std::to_string(copy) + "-" : "";
+        for (const std::string& path : files)
+            std::filesystem::copy_file(path, folder + "/" + prefix + std::filesystem::path(path).filename().string());
+    }
+}
+
 TEST(MIDIPreviewProgram, EveryRowOfAFolderOfMIDIFilesShowsItsNotes)
 {
     ProgramX11Session program;
     if (!program.Started())
         GTEST_SKIP() << "Xvfb could not be started";
-    const std::vector<std::string> files = ListOpenMSXFiles();
-    ASSERT_EQ(files.size(), 31u);
     const std::string folder = program.Home() / "Music/openmsx";
-    std::filesystem::create_directories(folder);
-    for (const std::string& path : files)
-        std::filesystem::copy_file(path, folder + "/" + std::filesystem::path(path).filename().string());
+    ASSERT_NO_FATAL_FAILURE(copyOpenMSXFiles(folder, 1));
     const std::string output = program.Home() / "out.raw";
     ASSERT_NO_FATAL_FAILURE(showFolder(program, folder, output));
     // The Content column's cells hold more colours than a row of text: the notes.
@@ -381,14 +391,8 @@ TEST(MIDIPreviewProgram, PreviewsScrolledFarAwayAndBackLookTheSame)
     ProgramX11Session program;
     if (!program.Started())
         GTEST_SKIP() << "Xvfb could not be started";
-    const std::vector<std::string> files = ListOpenMSXFiles();
-    ASSERT_EQ(files.size(), 31u);
     const std::string folder = program.Home() / "Music/copies";
-    std::filesystem::create_directories(folder);
-    for (int copy = 0; copy < 3; copy++)
-        for (const std::string& path : files)
-            std::filesystem::copy_file(
-                path, folder + "/" + std::to_string(copy) + "-" + std::filesystem::path(path).filename().string());
+    ASSERT_NO_FATAL_FAILURE(copyOpenMSXFiles(folder, 3));
     ASSERT_NO_FATAL_FAILURE(showFolder(program, folder, program.Home() / "out.raw"));
     // The wheel over the Tempo column; the pictures with the pointer on the empty part of
     // the path bar, where no help bubble comes.
