@@ -89,16 +89,24 @@ BesideCost RunBesideOurs(const std::function<bool()>& work, OursProcessor proces
     return cost;
 }
 
-// One untimed round of both, then the side that runs first changes every round. The
-// benchmark's own time is ours. Wall time is what the user waits for; processor time is
-// the work done, steadier on a busy machine.
 void RunBeside(benchmark::State& state, const std::function<bool()>& ours, const std::function<BesideCost()>& tool,
     const std::function<void()>& prepare, OursProcessor processor)
 {
-    const auto runOurs = [&] {
-        prepare();
-        return RunBesideOurs(ours, processor);
-    };
+    RunBesideCosts(
+        state,
+        [&] {
+            prepare();
+            return RunBesideOurs(ours, processor);
+        },
+        tool);
+}
+
+// One untimed round of both, then the side that runs first changes every round. The
+// benchmark's own time is ours. Wall time is what the user waits for; processor time is
+// the work done, steadier on a busy machine.
+void RunBesideCosts(
+    benchmark::State& state, const std::function<BesideCost()>& runOurs, const std::function<BesideCost()>& tool)
+{
     if (runOurs().wall < 0 || tool().wall < 0) {
         state.SkipWithError("the untimed first round failed");
         return;

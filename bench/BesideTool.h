@@ -32,3 +32,7 @@ BesideCost RunBesideOurs(const std::function<bool()>& work, OursProcessor proces
 // goes there, never into either side's timing.
 void RunBeside(benchmark::State& state, const std::function<bool()>& ours, const std::function<BesideCost()>& tool,
     const std::function<void()>& prepare = [] {}, OursProcessor processor = OursProcessor::CallingThread);
+// The same rounds and counters where our side measures itself (a program of ours run as
+// the tool is, from exec to exit).
+void RunBesideCosts(
+    benchmark::State& state, const std::function<BesideCost()>& ours, const std::function<BesideCost()>& tool);

@@ -1,0 +1,84 @@
+// The first MIDI preview of a process, as the first-preview benchmark execs it once per
+// round: the start-up the program makes before a list shows a preview (the built-in font
+// with "system" mapped to Roboto, the chord types and scales the application installs, the
+// previews' table), then the folder's cache record read from disk, the file's Content cell
+// view made from its stored block and drawn once into a row-sized bitmap, as a row draws it.
+// Usage: midi_first_preview RECORD NAME (RECORD: a folder's 'FOLD' record as folder.dat
+// holds it; NAME: the MIDI file's name in it). Exits with 0 when the view was drawn with a
+// song, 1 when not, 2 for wrong arguments.
+#include <memory>
+
+#include "browser/ContentPreviews.h"
+#include "browser/ContentViews.h"
+#include "browser/UIMIDIContents.h"
+#include "core/PBuffer.h"
+#include "draw/FontManager.h"
+#include "draw/PBitmap.h"
+#include "files/FileHeaders.h"
+#include "files/FileInfo.h"
+#include "files/FolderCache.h"
+#include "music/chords/ChordDB.h"
+#include "music/chords/ChordTypeRecord.h"
+#include "music/chords/ScaleDB.h"
+#include "phraseeditor/PhraseEditorElement2.h"
+
+namespace {
+
+// The libraries live as long as the process, as the application's do.
+struct StartUp {
+    StartUp()
+    {
+        FontManager* fonts = FontManager::Get();
+        fonts->LoadBuiltinFont();
+        fonts->RegisterFont("system", "Roboto");
+        chordTypes.LoadInternalFile(BuiltinChordTypesText(), nullptr, ChordDB::kLoadOptions);
+        SetChordTypeLibrary(&chordTypes);
+        scales.LoadInternalFile(BuiltinScalesText(), nullptr, ScaleDB::kLoadOptions);
+        SetScaleDB(&scales);
+        RegisterContentPreviews();
+    }
+    ~StartUp()
+    {
+        SetScaleDB(nullptr);
+        SetChordTypeLibrary(nullptr);
+    }
+    ChordDB chordTypes{nullptr};
+    ScaleDB scales{nullptr};
+};
+
+bool drawFirstPreview(const char* recordPath, const char* name)
+{
+    auto record = std::make_unique<PBuffer>();
+    if (record->ReadFromFile(recordPath) != P_OK)
+        return false;
+    FolderCache* folder = new FolderCache("/songs", nullptr);
+    bool drawn = false;
+    if (folder->Read(std::move(record)) == P_OK) {
+        FileInfo entry{};
+        entry.file_cache = folder->FindFileCache(name);
+        const FileHeaders::FileHeader column{FileHeaders::kContent, 0, 600};
+        std::unique_ptr<UIElement> view(entry.file_cache != nullptr ? CreateContentView(entry, column) : nullptr);
+        auto* preview = dynamic_cast<UIMIDIContents*>(view.get());
+        if (preview != nullptr && preview->GetSong() != nullptr) {
+            const PRect frame(0, 0, 600, 60);
+            PBitmap target(frame, 4);
+            preview->SetFrame(frame);
+            preview->Draw(target, frame);
+            preview->NoteView()->Draw(target, frame);
+            preview->DrawAfterChildren(target, frame);
+            drawn = true;
+        }
+    }
+    folder->Release();
+    return drawn;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return 2;
+    StartUp startUp;
+    return drawFirstPreview(argv[1], argv[2]) ? 0 : 1;
+}
