@@ -1,6 +1,8 @@
 // The first MIDI preview of a process beside midicsv, both sides from exec to exit: ours is
 // midi_first_preview (the start-up a preview needs, the folder's cache record read, the
-// file's Content view made from its stored block and drawn once), midicsv's `midicsv FILE`.
+// file's Content view made from its stored block and drawn once, then the process ends with
+// the view standing, as the preview benchmark leaves its last view untimed), midicsv's
+// `midicsv FILE`.
 // Files of chord tracks of 1,000 to 1,000,000 notes (the argument), made before timing: the
 // row's content job stores the record the preview reads (untimed), the folder's record is
 // written as folder.dat holds it, and everything is synced. Rounds alternate which side runs
