@@ -8,7 +8,8 @@
 // back with the process, which the timing still counts.
 // Usage: midi_first_preview RECORD NAME (RECORD: a folder's 'FOLD' record as folder.dat
 // holds it; NAME: the MIDI file's name in it). Exits with 0 when the view was drawn with a
-// song, 1 when not, 2 for wrong arguments.
+// song, 1 when not, 2 for wrong arguments. Without arguments it ends at once with 0: what
+// starting a process of the program's libraries costs by itself.
 #include <cstdlib>
 #include <memory>
 
@@ -80,6 +81,8 @@ bool drawFirstPreview(const char* recordPath, const char* name, ShownPreview& sh
 
 int main(int argc, char** argv)
 {
+    if (argc == 1)
+        return 0;
     if (argc != 3)
         return 2;
     StartUp startUp;

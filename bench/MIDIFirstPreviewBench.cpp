@@ -7,14 +7,18 @@
 // row's content job stores the record the preview reads (untimed), the folder's record is
 // written as folder.dat holds it, and everything is synced. Rounds alternate which side runs
 // first, after one untimed round of each. Counters: both sides' median wall times, the
-// median ratio (ours / midicsv's; goal 1.0 or less) and the same of processor times. The
-// fixture is deleted after each size. Pin the run to cores (taskset) to compare sizes.
+// median ratio (ours / midicsv's; goal 1.0 or less) and the same of processor times, and
+// start_ms: the median time of the same program started without work right after each of
+// ours (exec, the loading of its shared libraries and its end), the part of ours that no
+// preview work changes. The fixture is deleted after each size. Pin the run to cores
+// (taskset) to compare sizes.
 // Run: build/release/bench/midi_first_preview_bench (midicsv from scripts/install-deps).
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -86,9 +90,19 @@ void BM_FirstMIDIPreviewBesideMidicsv(benchmark::State& state)
         state.SkipWithError("the content job stored no record");
         return;
     }
-    RunBesideCosts(
-        state, [&] { return RunBesideTool({MIDI_FIRST_PREVIEW_PROGRAM, fixture.recordPath, kFileName}); },
-        [&] { return RunBesideTool({"midicsv", fixture.path}); });
+    std::vector<double> startTimes;
+    const auto ours = [&] {
+        const BesideCost preview = RunBesideTool({MIDI_FIRST_PREVIEW_PROGRAM, fixture.recordPath, kFileName});
+        const BesideCost start = RunBesideTool({MIDI_FIRST_PREVIEW_PROGRAM});
+        if (start.wall >= 0)
+            startTimes.push_back(start.wall);
+        return preview;
+    };
+    RunBesideCosts(state, ours, [&] { return RunBesideTool({"midicsv", fixture.path}); });
+    if (!startTimes.empty()) {
+        std::sort(startTimes.begin(), startTimes.end());
+        state.counters["start_ms"] = startTimes[startTimes.size() / 2] * 1000.0;
+    }
 }
 BENCHMARK(BM_FirstMIDIPreviewBesideMidicsv)
     ->Arg(1000)
