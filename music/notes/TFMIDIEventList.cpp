@@ -42,8 +42,12 @@ int32 grownCapacity(int32 capacity, int32 growthStep, int32 needed)
 
 } // namespace
 
-TFMIDIEventList::TFMIDIEventList() : events(0, kInitialCapacity, kGrowthStep)
+// The room is left unwritten: a song makes two lists per track, and a track that renders few
+// events never touches most of it.
+TFMIDIEventList::TFMIDIEventList()
 {
+    events.SetGrowthStep(kGrowthStep);
+    events.Reserve(kInitialCapacity);
     ResetNoteMap();
 }
 
