@@ -109,6 +109,7 @@ void PartsSweep::indexNotes()
     }
     fRunOfPitch.assign(size_t(highest - lowest) + 1, -1);
     std::vector<IndexedNote> merged;
+    std::vector<size_t> runStarts;
     for (size_t b = 0; b + 1 < bucketEnd.size(); ++b) {
         const size_t first = bucketEnd[b];
         const size_t last = bucketEnd[b + 1];
@@ -117,20 +118,19 @@ void PartsSweep::indexNotes()
         const auto begin = fNotes.begin() + ptrdiff_t(first);
         const auto end = fNotes.begin() + ptrdiff_t(last);
         // Each phrase's notes lie together in table order, mostly in start order already:
-        // merged phrase by phrase, sorted only when a phrase's own were not. The order of
-        // equal starts does not matter: the walk takes the candidates in table order.
+        // merged, sorted only when a phrase's own were not. The order of equal starts does
+        // not matter: the walk takes the candidates in table order.
         const auto byStart = [](const IndexedNote& a, const IndexedNote& c) { return a.start < c.start; };
-        for (auto middle = begin; middle != end;) {
-            auto phraseEnd = middle;
-            while (phraseEnd != end && phraseEnd->phrase == middle->phrase)
-                ++phraseEnd;
-            if (middle != begin && middle->start < (middle - 1)->start) {
-                merged.resize(size_t(phraseEnd - begin));
-                std::merge(begin, middle, middle, phraseEnd, merged.begin(), byStart);
-                std::copy(merged.begin(), merged.end(), begin);
+        runStarts.clear();
+        bool inOrder = true;
+        for (auto it = begin; it != end; ++it) {
+            if (it == begin || it->phrase != (it - 1)->phrase) {
+                runStarts.push_back(size_t(it - begin));
+                inOrder = inOrder && (it == begin || it->start >= (it - 1)->start);
             }
-            middle = phraseEnd;
         }
+        if (!inOrder)
+            mergeRuns(begin, end, runStarts, merged);
         if (!std::is_sorted(begin, end, byStart))
             std::sort(begin, end, byStart);
         int32 latestEnd = INT32_MIN;
@@ -141,6 +141,34 @@ void PartsSweep::indexNotes()
         fRunOfPitch[b] = int32(fRuns.size());
         fRuns.push_back(PitchRun{first, last, first, {}});
     }
+}
+
+// The phrases' runs of one pitch merged by start, neighbours pair by pair, between the notes
+// and a buffer of their size: each note moves once a round, and the rounds are as many as
+// the runs take halvings, where merging them one after another moved it once a run. Equal
+// starts keep the order of their runs, as the one-by-one merge kept them.
+void PartsSweep::mergeRuns(std::vector<IndexedNote>::iterator begin, std::vector<IndexedNote>::iterator end,
+    std::vector<size_t>& runStarts, std::vector<IndexedNote>& buffer)
+{
+    const auto byStart = [](const IndexedNote& a, const IndexedNote& c) { return a.start < c.start; };
+    const size_t count = size_t(end - begin);
+    buffer.resize(count);
+    IndexedNote* from = &*begin;
+    IndexedNote* into = buffer.data();
+    while (runStarts.size() > 1) {
+        size_t kept = 0;
+        for (size_t r = 0; r < runStarts.size(); r += 2) {
+            const size_t runFirst = runStarts[r];
+            const size_t middle = r + 1 < runStarts.size() ? runStarts[r + 1] : count;
+            const size_t runLast = r + 2 < runStarts.size() ? runStarts[r + 2] : count;
+            std::merge(from + runFirst, from + middle, from + middle, from + runLast, into + runFirst, byStart);
+            runStarts[kept++] = runFirst;
+        }
+        runStarts.resize(kept);
+        std::swap(from, into);
+    }
+    if (from != &*begin)
+        std::copy(from, from + count, begin);
 }
 
 PitchRun* PartsSweep::runOf(int32 note)

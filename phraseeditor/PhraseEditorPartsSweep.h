@@ -172,6 +172,8 @@ public:
 
 private:
     void indexNotes();
+    static void mergeRuns(std::vector<IndexedNote>::iterator begin, std::vector<IndexedNote>::iterator end,
+        std::vector<size_t>& runStarts, std::vector<IndexedNote>& buffer);
     PitchRun* runOf(int32 note);
     int32& groupOf(int32 slot) { return fGroupOf[size_t(slot)]; }
     OverlapGroup& group(int32 index) { return fGroups[size_t(index)]; }
