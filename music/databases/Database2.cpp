@@ -334,7 +334,11 @@ int8 Database2::ParseRecord(Record2* record, RecordFile* line)
     const char* start = line->GetCurrentLine();
     const char* end = line->GetLineEnd();
     record->properties = std::make_unique<TagList>();
-    record->properties->Parse(start, int32(end - start));
+    // A line in the written form gives its tags from the fields its getters look up.
+    const std::vector<RecordLineField>* fields = line->WrittenFormFields();
+    if (fields == nullptr
+        || !record->properties->ParseWrittenFields(start, int32(end - start), fields->data(), int32(fields->size())))
+        record->properties->Parse(start, int32(end - start));
     return kRecordTaken;
 }
 

@@ -95,6 +95,7 @@ void RecordFile::adoptText(char* text, int32 length, int32 capacity)
     }
     fPosition = fText;
     fEnd = fText + (text != nullptr ? length : 0);
+    fZeroAtEnd = true;
     forgetLineEnd();
 }
 
@@ -272,6 +273,7 @@ void RecordFile::SetToLine(const RecordFile& other, bool copy)
         freeText();
         fText = other.fPosition;
         fEnd = other.fEnd;
+        fZeroAtEnd = other.fZeroAtEnd;
         fPosition = fText;
         // Both end the line at the same byte: the reader finds it once for the two of them.
         if (!other.fWriting) {
@@ -286,6 +288,7 @@ void RecordFile::SetToLine(const RecordFile& other, bool copy)
         fText[length] = 0;
         fPosition = fText;
         fEnd = fText + length;
+        fZeroAtEnd = true;
         return;
     }
     char* line = static_cast<char*>(std::malloc(size_t(length) + kLineCopySpare));
@@ -310,6 +313,7 @@ void RecordFile::SetToRange(const char* start, const char* end)
     // Borrowed bytes are only read: a scrambled range is copied before it is unscrambled.
     fText = const_cast<char*>(start != nullptr ? start : gEmptyText);
     fEnd = const_cast<char*>(start != nullptr ? end : gEmptyText);
+    fZeroAtEnd = start == nullptr;
     fPosition = fText;
     unscrambleIfNeeded();
 }

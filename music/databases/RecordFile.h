@@ -16,6 +16,7 @@
 #include "core/PBuffer.h"
 #include "core/PString.h"
 #include "core/Types.h"
+#include "music/databases/RecordLineFields.h"
 
 class RecordFile {
 public:
@@ -120,6 +121,9 @@ public:
     const char* SkipField(const char* position) const;
     const char* FindValueEnd(const char* position) const;
     const char* FindClosingBrace(const char* position) const;
+    // The current line's fields when the whole line is in the written form
+    // (RecordLineFields.h), in line order; null for other lines and for a writer.
+    const std::vector<RecordLineField>* WrittenFormFields() const;
 
     // Scrambles the whole text in place.
     void ScrambleText();
@@ -178,6 +182,9 @@ private:
     // line that goes only as far as the keys asked for so far needed: the next place, or
     // null once the walk has reached the line's end.
     const char* walkToNextFieldStart() const;
+    // Starts a line's walk: the fields of the written form from the line's start on are
+    // found in one pass, and the walk goes on after them.
+    void scanWrittenFields() const;
 
     // Whether the line from where the walk stands holds the key's bytes: a field of that key
     // can only begin where they do, so a key the rest does not hold needs no walk.
@@ -212,6 +219,13 @@ private:
     mutable const char* fFieldsLine = nullptr;
     mutable const char* fWalkAt = nullptr;
     mutable std::vector<const char*> fFieldStarts;
+    // The fields of the written form the scan found from the line's start, and whether they
+    // are all of the line.
+    mutable std::vector<RecordLineField> fWrittenFields;
+    mutable bool fLineInWrittenForm = false;
+    // The byte at fEnd is a zero of the text (the reader's own text, or one it was set to a
+    // line of); a range held by the caller may end without one.
+    bool fZeroAtEnd = true;
 
     mutable std::vector<char> fScratch;
     // The first fIntListCount entries belong to the current line; the others keep their

@@ -158,6 +158,8 @@ const char* RecordFile::walkToNextFieldStart() const
 {
     if (fFieldsLine != fPosition) {
         fFieldStarts.clear();
+        fWrittenFields.clear();
+        fLineInWrittenForm = false;
         fFieldsLine = fPosition;
         fWalkAt = fPosition;
     }
@@ -206,15 +208,11 @@ const char* RecordFile::FindField(const char* key, int32 offset) const
     const auto matches = [&](const char* start) {
         return (keyLength == 0 || *start == key[0] || *start == '_') && keyMatchesAt(start, key, keyLength);
     };
-    if (fFieldsLine == fPosition) {
-        for (const char* start : fFieldStarts) {
-            if (matches(start))
-                return start;
-        }
-    } else {
-        walkToNextFieldStart();
-        if (!fFieldStarts.empty() && matches(fFieldStarts[0]))
-            return fFieldStarts[0];
+    if (fFieldsLine != fPosition)
+        scanWrittenFields();
+    for (const char* start : fFieldStarts) {
+        if (matches(start))
+            return start;
     }
     if (fWalkAt == nullptr || !restOfLineHolds(key, keyLength))
         return nullptr;

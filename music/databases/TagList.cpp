@@ -110,7 +110,54 @@ void TagList::Parse(const char* text, int32 length)
         return;
     fText.SetChars(text, length);
     fTags.Clear();
+    fTextCanonical = false;
     parseText();
+}
+
+bool TagList::ParseWrittenFields(const char* line, int32 length, const RecordLineField* fields, int32 count)
+{
+    // Parse keeps every tag of a line that lies below the 16-bit offsets, and Compact every tag
+    // of a canonical text that fits them.
+    if (line == nullptr || length < 0 || length >= int32(kNoValue))
+        return false;
+    int64 canonicalLength = 0;
+    for (int32 i = 0; i < count; ++i) {
+        const RecordLineField& field = fields[i];
+        canonicalLength += int64(field.keyEnd - field.keyStart) + 2;
+        if (field.valueStart != RecordLineField::kNoValue)
+            canonicalLength += 1 + int64(field.valueEnd - field.valueStart) + (field.needsQuotes ? 2 : 0);
+    }
+    if (canonicalLength > kMaxTextLength)
+        return false;
+    thread_local std::string buffer;
+    if (buffer.size() < size_t(canonicalLength))
+        buffer.resize(size_t(canonicalLength));
+    char* const text = buffer.data();
+    char* out = text;
+    fTags.Clear();
+    for (int32 i = 0; i < count; ++i) {
+        const RecordLineField& field = fields[i];
+        Span span{uint16(out - text), 0, kNoValue, 0};
+        out = writeBytes(out, line + field.keyStart, int32(field.keyEnd - field.keyStart));
+        span.keyEnd = uint16(out - text);
+        if (field.valueStart != RecordLineField::kNoValue) {
+            *out++ = '=';
+            if (field.needsQuotes)
+                *out++ = '"';
+            span.valueStart = uint16(out - text);
+            out = writeBytes(out, line + field.valueStart, int32(field.valueEnd - field.valueStart));
+            span.valueEnd = uint16(out - text);
+            if (field.needsQuotes)
+                *out++ = '"';
+        }
+        *out++ = ';';
+        *out++ = ' ';
+        fTags.Add(span);
+    }
+    fText.SetChars(text, int32(out - text));
+    fSpansAsParsed = true;
+    fTextCanonical = true;
+    return true;
 }
 
 // The spans of fText. The text ends with its only zero byte, which stops the parse like
@@ -222,8 +269,50 @@ bool TagList::canonicalParsesBack(int32* bound) const
     return length <= kMaxTextLength;
 }
 
+void TagList::dropRemovedPieces()
+{
+    const char* const base = fText.String();
+    // A piece ends after its value's closing quote, if it has one, and its "; ".
+    const auto pieceEnd = [base](const Span& span) {
+        if (span.valueStart == kNoValue)
+            return int32(span.keyEnd) + 2;
+        return int32(span.valueEnd) + (base[span.valueEnd] == '"' ? 1 : 0) + 2;
+    };
+    int32 kept = 0;
+    bool inPlace = true;
+    for (const Span& span : fTags) {
+        inPlace = inPlace && span.keyStart == kept;
+        kept += pieceEnd(span) - span.keyStart;
+    }
+    if (inPlace && kept == fText.Length())
+        return;
+    thread_local std::string buffer;
+    if (buffer.size() < size_t(kept))
+        buffer.resize(size_t(kept));
+    char* const text = buffer.data();
+    int32 at = 0;
+    for (Span& span : fTags) {
+        const int32 start = span.keyStart;
+        const int32 end = pieceEnd(span);
+        std::memcpy(text + at, base + start, size_t(end - start));
+        const int32 shift = at - start;
+        span.keyStart = uint16(span.keyStart + shift);
+        span.keyEnd = uint16(span.keyEnd + shift);
+        if (span.valueStart != kNoValue) {
+            span.valueStart = uint16(span.valueStart + shift);
+            span.valueEnd = uint16(span.valueEnd + shift);
+        }
+        at += end - start;
+    }
+    fText.SetChars(text, at);
+}
+
 void TagList::Compact()
 {
+    if (fTextCanonical) {
+        dropRemovedPieces();
+        return;
+    }
     int32 bound = 0;
     if (!canonicalParsesBack(&bound)) {
         const PString text = ToText();

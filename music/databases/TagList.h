@@ -11,6 +11,7 @@
 #include "core/PString.h"
 #include "core/Types.h"
 #include "music/databases/RecordArena.h"
+#include "music/databases/RecordLineFields.h"
 #include "music/databases/TagSpans.h"
 
 class TagList {
@@ -31,6 +32,10 @@ public:
     void Parse(const char* text);
     // The same for length bytes of text (which need not end with a zero).
     void Parse(const char* text, int32 length);
+    // The tags of a record line in the written form, from its fields (RecordLineFields.h),
+    // as Parse of the line and then Compact give them. False, with the list unchanged, for a
+    // line whose tags would pass the 16-bit offsets: Parse decides what of it is kept.
+    bool ParseWrittenFields(const char* line, int32 length, const RecordLineField* fields, int32 count);
     // Removes every tag; the text stays.
     void Clear() { fTags.Clear(); }
     void Compact();
@@ -106,6 +111,8 @@ private:
     // Appends bytes (which fitsAfterCompacting allowed); their offset.
     int32 appendText(const char* bytes, int32 count);
     PString canonicalText(bool (*keep)(const char* key, int32 length)) const;
+    // Compact of a text that is canonical but for the pieces of removed tags.
+    void dropRemovedPieces();
 
     PString128 fText;
     TagSpans fTags;
@@ -113,4 +120,8 @@ private:
     // key characters, values without a byte that stops a parse. Edits that append text
     // clear it.
     bool fSpansAsParsed = true;
+    // The text holds each tag's canonical piece ("key=value; ") in list order, with only the
+    // pieces of removed tags between them: Compact then only drops those. Set by
+    // ParseWrittenFields; Parse and edits that append text clear it.
+    bool fTextCanonical = false;
 };

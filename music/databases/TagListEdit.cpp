@@ -19,6 +19,7 @@ int32 TagList::appendText(const char* bytes, int32 count)
     const int32 offset = fText.Length();
     fText.AppendChars(bytes, count);
     fSpansAsParsed = false;
+    fTextCanonical = false;
     return offset;
 }
 
@@ -78,6 +79,9 @@ bool TagList::Rename(const char* key, const char* newKey, const char* value)
         span.valueStart = uint16(newValueLength > 0 ? appendText(value, newValueLength) : 0);
         span.valueEnd = uint16(span.valueStart + newValueLength);
     }
+    // An empty value's span lies outside the tag's piece.
+    if (keyChanges || !valueSame)
+        fTextCanonical = false;
     fTags[index] = span;
     return true;
 }

@@ -1,0 +1,102 @@
+// RecordFile: the one pass over a line in the written form (RecordLineFields.h). A library
+// load asks each line for several keys, most of them absent, and parses the same line into
+// the record's tag list: one table of its fields answers both.
+#include "music/databases/RecordByteClasses.h"
+#include "music/databases/RecordFile.h"
+
+namespace {
+
+// What ends a value of the written form, and what it may not hold: the line's end, bytes
+// below 0x20 and from 0x80 up, a double quote, ";" and a backslash.
+bool endsWrittenValue(char byte)
+{
+    return IsRecordByte(byte, kTagValueStopByte);
+}
+
+} // namespace
+
+void RecordFile::scanWrittenFields() const
+{
+    fFieldStarts.clear();
+    fWrittenFields.clear();
+    fLineInWrittenForm = false;
+    fFieldsLine = fPosition;
+    fWalkAt = fPosition;
+    const char* const line = fPosition;
+    const char* const lineEnd = GetLineEnd();
+    // The loops below stop at the byte at the line's end without looking at the bound: it must
+    // be a CR, LF or zero, which every one of them stops at.
+    if (lineEnd >= fEnd && !fZeroAtEnd)
+        return;
+    const auto offset = [line](const char* p) { return uint32(p - line); };
+    const char* p = line;
+    while (*p == ' ')
+        ++p;
+    // Each step takes one field and its ";" or leaves the rest of the line to the walk, which
+    // goes on from the field's start as if it had walked the fields before.
+    while (p != lineEnd) {
+        const char* const key = p;
+        while (IsRecordByte(*p, kKeyByte))
+            ++p;
+        if (p == key)
+            return;
+        RecordLineField field{offset(key), offset(p), RecordLineField::kNoValue, 0, false};
+        if (*p == '=') {
+            ++p;
+            if (*p == '"') {
+                const char* const value = ++p;
+                for (;; ++p) {
+                    while (!endsWrittenValue(*p))
+                        ++p;
+                    if (*p != ';')
+                        break;
+                    field.needsQuotes = true;
+                }
+                if (*p != '"')
+                    return;
+                if (p > value && *value == ' ')
+                    field.needsQuotes = true;
+                field.valueStart = offset(value);
+                field.valueEnd = offset(p);
+                ++p;
+            } else {
+                // A value that begins with a blank or a brace, or an empty one at the line's end,
+                // reads otherwise in a tag list.
+                if (p == lineEnd || *p == ' ' || *p == '\t' || *p == '{')
+                    return;
+                const char* const value = p;
+                for (;; ++p) {
+                    while (!endsWrittenValue(*p))
+                        ++p;
+                    if (*p != '\\')
+                        break;
+                }
+                field.valueStart = offset(value);
+                field.valueEnd = offset(p);
+            }
+            if (p != lineEnd && *p != ';')
+                return;
+        } else if (*p != ';') {
+            // A key alone at the line's end is no tag, and blanks after a key are left to the walk.
+            return;
+        }
+        fWrittenFields.push_back(field);
+        fFieldStarts.push_back(key);
+        if (p == lineEnd)
+            break;
+        fWalkAt = ++p;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+    }
+    fWalkAt = nullptr;
+    fLineInWrittenForm = true;
+}
+
+const std::vector<RecordLineField>* RecordFile::WrittenFormFields() const
+{
+    if (fWriting)
+        return nullptr;
+    if (fFieldsLine != fPosition)
+        scanWrittenFields();
+    return fLineInWrittenForm ? &fWrittenFields : nullptr;
+}
