@@ -7,6 +7,7 @@
 #include "core/PClock.h"
 #include "music/databases/DatabaseUI.h"
 #include "music/databases/RecordFile.h"
+#include "music/databases/ShortBytes.h"
 #include "ui/widgets/UIScrollGroup.h"
 #include "ui/window/UIWindowBase.h"
 
@@ -117,15 +118,9 @@ void Database2::enlist(Record2* record)
 
 void Database2::addKeysOf(const TagList& properties)
 {
-    // Keys are short and mostly those of the record before: compared byte by byte inline.
+    // Keys are short and mostly those of the record before: compared inline.
     const auto sameKey = [](std::string_view key, const std::string& last) {
-        if (key.size() != last.size())
-            return false;
-        for (size_t i = 0; i < key.size(); ++i) {
-            if (key[i] != last[i])
-                return false;
-        }
-        return true;
+        return key.size() == last.size() && SameShortBytes(key.data(), last.data(), key.size());
     };
     const int32 count = properties.CountTags();
     bool same = int32(fLastRecordKeys.size()) == count;

@@ -275,9 +275,9 @@ private:
     int32 loadLines(RecordFile& reader, LoadContext& context);
     int32 loadFileLines(const char* root, const char* file, int32 options, RecordFile& reader);
     int32 loadRecordPerFileData(const char* root, const char* file, int32 options, PString* data);
-    int32 assignGroup(Record2* record, const LoadContext& context);
-    bool takeLoadedRecord(Record2* record, const LoadContext& context);
-    void prepareLoadedRecord(Record2* record, const LoadContext& context);
+    int32 assignGroup(Record2* record, LoadContext& context);
+    bool takeLoadedRecord(Record2* record, LoadContext& context);
+    void prepareLoadedRecord(Record2* record, LoadContext& context);
     bool commitLoadedRecord(Record2* record);
     PString folderGroup(const char* root, const char* file) const;
     void beginFile(const char* root, const char* file, int32 options, bool recordPerFile);

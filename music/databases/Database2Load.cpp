@@ -124,6 +124,10 @@ struct Database2::LoadContext {
     // records take no folder groups.
     bool hasFolderGroup = false;
     PString folderGroup;
+    // The folder group's index, looked up when the first record takes it (a group no record
+    // takes is not added); kNotLookedUp before.
+    static constexpr int32 kNotLookedUp = -2;
+    int32 folderGroupIndex = kNotLookedUp;
 };
 
 // The group path of the file's folder relative to the root (empty directly in the root).
@@ -204,7 +208,7 @@ GroupTags findGroupTags(const TagList& properties)
 
 } // namespace
 
-int32 Database2::assignGroup(Record2* record, const LoadContext& context)
+int32 Database2::assignGroup(Record2* record, LoadContext& context)
 {
     TagList* properties = record->properties.get();
     const GroupTags tags = properties != nullptr ? findGroupTags(*properties) : GroupTags();
@@ -218,12 +222,16 @@ int32 Database2::assignGroup(Record2* record, const LoadContext& context)
         properties->Rename("group", "group2", decoded.String());
         return FindOrAddGroup(decoded.String());
     }
-    return context.hasFolderGroup ? FindOrAddGroup(context.folderGroup.String()) : -1;
+    if (!context.hasFolderGroup)
+        return -1;
+    if (context.folderGroupIndex == LoadContext::kNotLookedUp)
+        context.folderGroupIndex = FindOrAddGroup(context.folderGroup.String());
+    return context.folderGroupIndex;
 }
 
 // Compacts and groups a parsed record, and starts reading the index's places that adding
 // it will look at.
-void Database2::prepareLoadedRecord(Record2* record, const LoadContext& context)
+void Database2::prepareLoadedRecord(Record2* record, LoadContext& context)
 {
     if (record->properties != nullptr)
         record->properties->Compact();
@@ -242,7 +250,7 @@ bool Database2::commitLoadedRecord(Record2* record)
     return true;
 }
 
-bool Database2::takeLoadedRecord(Record2* record, const LoadContext& context)
+bool Database2::takeLoadedRecord(Record2* record, LoadContext& context)
 {
     prepareLoadedRecord(record, context);
     return commitLoadedRecord(record);

@@ -185,6 +185,12 @@ private:
     // Starts a line's walk: the fields of the written form from the line's start on are
     // found in one pass, and the walk goes on after them.
     void scanWrittenFields() const;
+    // The field of the written form that a key (whose first plainLength bytes are key bytes)
+    // names, as keyMatchesAt finds it.
+    const RecordLineField* findWrittenField(const char* key, size_t keyLength, size_t plainLength) const;
+    // FindField; writtenValue, when given, gets the value's start for a field of the written
+    // form (null for another).
+    const char* findField(const char* key, int32 offset, const char** writtenValue) const;
 
     // Whether the line from where the walk stands holds the key's bytes: a field of that key
     // can only begin where they do, so a key the rest does not hold needs no walk.
@@ -214,14 +220,17 @@ private:
     mutable const char* fCachedLineStart = nullptr;
     mutable const char* fCachedLineEnd = nullptr;
     // A reader's field starts found so far on the line at fFieldsLine (null when not walked
-    // yet), and where the walk goes on (null at the line's end): the loaders ask every line
-    // for several keys.
+    // yet) after those of the written form, and where the walk goes on (null at the line's
+    // end): the loaders ask every line for several keys.
     mutable const char* fFieldsLine = nullptr;
     mutable const char* fWalkAt = nullptr;
     mutable std::vector<const char*> fFieldStarts;
     // The fields of the written form the scan found from the line's start, and whether they
     // are all of the line.
     mutable std::vector<RecordLineField> fWrittenFields;
+    // One bit per first byte and length of those fields' keys that have values (see
+    // RecordFileWrittenForm.cpp): most keys a line is asked for are not on it.
+    mutable uint64 fWrittenKeyBits = 0;
     mutable bool fLineInWrittenForm = false;
     // The byte at fEnd is a zero of the text (the reader's own text, or one it was set to a
     // line of); a range held by the caller may end without one.

@@ -49,10 +49,11 @@ const std::vector<int32>* RecordFile::intList(const char* key) const
         if (fIntLists[i].name.Equals(key))
             return &fIntLists[i].values;
     }
-    const char* field = FindField(key);
+    const char* written = nullptr;
+    const char* field = findField(key, 0, &written);
     if (field == nullptr)
         return nullptr;
-    const char* value = valueStart(field);
+    const char* value = written != nullptr ? written : valueStart(field);
     const char* end = GetLineEnd();
     if (const void* semicolon = std::memchr(value, ';', size_t(end - value)))
         end = static_cast<const char*>(semicolon);

@@ -159,6 +159,7 @@ const char* RecordFile::walkToNextFieldStart() const
     if (fFieldsLine != fPosition) {
         fFieldStarts.clear();
         fWrittenFields.clear();
+        fWrittenKeyBits = 0;
         fLineInWrittenForm = false;
         fFieldsLine = fPosition;
         fWalkAt = fPosition;
@@ -197,9 +198,21 @@ bool RecordFile::restOfLineHolds(const char* key, size_t keyLength) const
 
 const char* RecordFile::FindField(const char* key, int32 offset) const
 {
+    return findField(key, offset, nullptr);
+}
+
+const char* RecordFile::findField(const char* key, int32 offset, const char** writtenValue) const
+{
+    if (writtenValue != nullptr)
+        *writtenValue = nullptr;
     if (key == nullptr)
         return nullptr;
-    const size_t keyLength = std::strlen(key);
+    // The key's bytes up to the first that no key holds: a field of the written form can only
+    // begin with those.
+    size_t plainLength = 0;
+    while (IsRecordByte(key[plainLength], kKeyByte))
+        ++plainLength;
+    const size_t keyLength = key[plainLength] == 0 ? plainLength : plainLength + std::strlen(key + plainLength);
     // A writer's text changes under it, and a search from an offset may start inside a
     // value: those walk the line.
     if (fWriting || offset != 0)
@@ -210,6 +223,11 @@ const char* RecordFile::FindField(const char* key, int32 offset) const
     };
     if (fFieldsLine != fPosition)
         scanWrittenFields();
+    if (const RecordLineField* field = findWrittenField(key, keyLength, plainLength)) {
+        if (writtenValue != nullptr)
+            *writtenValue = fPosition + field->keyEnd + 1;
+        return fPosition + field->keyStart;
+    }
     for (const char* start : fFieldStarts) {
         if (matches(start))
             return start;
@@ -248,10 +266,11 @@ bool RecordFile::findItem(const char* key, int32 index, bool quoteAware, ItemPla
         return found != nullptr ? static_cast<const char*>(found) : end;
     };
     for (;;) {
-        const char* field = FindField(key, offset);
+        const char* written = nullptr;
+        const char* field = findField(key, offset, &written);
         if (field == nullptr)
             return false;
-        const char* value = valueStart(field);
+        const char* value = written != nullptr ? written : valueStart(field);
         // The first item of a field needs its limit only where the caller reads up to it:
         // the text getters stop at the item's own end.
         if (remaining == 0 && quoteAware) {

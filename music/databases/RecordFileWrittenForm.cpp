@@ -1,8 +1,11 @@
 // RecordFile: the one pass over a line in the written form (RecordLineFields.h). A library
 // load asks each line for several keys, most of them absent, and parses the same line into
 // the record's tag list: one table of its fields answers both.
+#include <cstring>
+
 #include "music/databases/RecordByteClasses.h"
 #include "music/databases/RecordFile.h"
+#include "music/databases/ShortBytes.h"
 
 namespace {
 
@@ -13,12 +16,21 @@ bool endsWrittenValue(char byte)
     return IsRecordByte(byte, kTagValueStopByte);
 }
 
+// A key's bit in the written fields' key bits: its first byte (none for an empty key) and its
+// length.
+uint64 keyBit(const char* key, size_t length)
+{
+    const uint32 first = length > 0 ? uint8(key[0]) : 0;
+    return uint64(1) << ((first * 7 + length) & 63);
+}
+
 } // namespace
 
 void RecordFile::scanWrittenFields() const
 {
     fFieldStarts.clear();
     fWrittenFields.clear();
+    fWrittenKeyBits = 0;
     fLineInWrittenForm = false;
     fFieldsLine = fPosition;
     fWalkAt = fPosition;
@@ -42,6 +54,9 @@ void RecordFile::scanWrittenFields() const
             return;
         RecordLineField field{offset(key), offset(p), RecordLineField::kNoValue, 0, false};
         if (*p == '=') {
+            // The key answers as written and, after a "_", without it.
+            const size_t length = size_t(p - key);
+            const uint64 bits = keyBit(key, length) | (*key == '_' ? keyBit(key + 1, length - 1) : 0);
             ++p;
             if (*p == '"') {
                 const char* const value = ++p;
@@ -76,12 +91,12 @@ void RecordFile::scanWrittenFields() const
             }
             if (p != lineEnd && *p != ';')
                 return;
+            fWrittenKeyBits |= bits;
         } else if (*p != ';') {
             // A key alone at the line's end is no tag, and blanks after a key are left to the walk.
             return;
         }
         fWrittenFields.push_back(field);
-        fFieldStarts.push_back(key);
         if (p == lineEnd)
             break;
         fWalkAt = ++p;
@@ -90,6 +105,35 @@ void RecordFile::scanWrittenFields() const
     }
     fWalkAt = nullptr;
     fLineInWrittenForm = true;
+}
+
+// As keyMatchesAt: the key as written or behind a "_", followed by "=". A key of key bytes
+// only is a whole key of the table; another one may run on over the "=" into a value.
+const RecordLineField* RecordFile::findWrittenField(const char* key, size_t keyLength, size_t plainLength) const
+{
+    // A key that holds other bytes can match only a field whose key is its first plain bytes.
+    if ((fWrittenKeyBits & keyBit(key, plainLength)) == 0)
+        return nullptr;
+    if (plainLength < keyLength) {
+        for (const RecordLineField& field : fWrittenFields) {
+            if (keyMatchesAt(fPosition + field.keyStart, key, keyLength))
+                return &field;
+        }
+        return nullptr;
+    }
+    for (const RecordLineField& field : fWrittenFields) {
+        if (field.valueStart == RecordLineField::kNoValue)
+            continue;
+        const char* stored = fPosition + field.keyStart;
+        size_t length = field.keyEnd - field.keyStart;
+        if (*stored == '_' && (keyLength == 0 || key[0] != '_')) {
+            ++stored;
+            --length;
+        }
+        if (length == keyLength && (length == 0 || (*stored == key[0] && SameShortBytes(stored, key, length))))
+            return &field;
+    }
+    return nullptr;
 }
 
 const std::vector<RecordLineField>* RecordFile::WrittenFormFields() const

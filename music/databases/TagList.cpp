@@ -8,6 +8,7 @@
 #include "music/databases/CaseKey.h"
 #include "music/databases/RecordByteClasses.h"
 #include "music/databases/RecordText.h"
+#include "music/databases/ShortBytes.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ char* writeQuoted(char* out, const char* value, int32 length)
 
 char* writeBytes(char* out, const char* bytes, int32 count)
 {
-    std::memcpy(out, bytes, size_t(count));
-    return out + count;
+    return CopyShortBytes(out, bytes, size_t(count));
 }
 
 bool keepAll(const char*, int32)
@@ -116,23 +116,12 @@ void TagList::Parse(const char* text, int32 length)
 
 bool TagList::ParseWrittenFields(const char* line, int32 length, const RecordLineField* fields, int32 count)
 {
-    // Parse keeps every tag of a line that lies below the 16-bit offsets, and Compact every tag
-    // of a canonical text that fits them.
-    if (line == nullptr || length < 0 || length >= int32(kNoValue))
+    // The canonical text is at most the line, plus quotes it already has and "; " where the
+    // line has ";" or nothing; Compact keeps every tag of a canonical text within the 16-bit
+    // offsets, as Parse keeps every tag of a line below them.
+    if (line == nullptr || length < 0 || int64(length) + 2 * int64(count) > kMaxTextLength)
         return false;
-    int64 canonicalLength = 0;
-    for (int32 i = 0; i < count; ++i) {
-        const RecordLineField& field = fields[i];
-        canonicalLength += int64(field.keyEnd - field.keyStart) + 2;
-        if (field.valueStart != RecordLineField::kNoValue)
-            canonicalLength += 1 + int64(field.valueEnd - field.valueStart) + (field.needsQuotes ? 2 : 0);
-    }
-    if (canonicalLength > kMaxTextLength)
-        return false;
-    thread_local std::string buffer;
-    if (buffer.size() < size_t(canonicalLength))
-        buffer.resize(size_t(canonicalLength));
-    char* const text = buffer.data();
+    char* const text = fText.Prepare(length + 2 * count);
     char* out = text;
     fTags.Clear();
     for (int32 i = 0; i < count; ++i) {
@@ -154,7 +143,7 @@ bool TagList::ParseWrittenFields(const char* line, int32 length, const RecordLin
         *out++ = ' ';
         fTags.Add(span);
     }
-    fText.SetChars(text, int32(out - text));
+    fText.SetLength(int32(out - text));
     fSpansAsParsed = true;
     fTextCanonical = true;
     return true;
@@ -234,10 +223,8 @@ void TagList::parseText()
     }
     // A parse that ended at the text's end within the 16-bit offsets kept all of it.
     const bool wholeTextKept = *p == 0 && p - base <= kMaxTextLength;
-    if (!wholeTextKept && fText.Length() > kMaxTextLength) {
-        const PString kept(base, int32(keptEnd - base));
-        fText.Assign(kept);
-    }
+    if (!wholeTextKept && fText.Length() > kMaxTextLength)
+        fText.SetLength(int32(keptEnd - base));
     fSpansAsParsed = true;
 }
 
@@ -267,44 +254,6 @@ bool TagList::canonicalParsesBack(int32* bound) const
     }
     *bound = length;
     return length <= kMaxTextLength;
-}
-
-void TagList::dropRemovedPieces()
-{
-    const char* const base = fText.String();
-    // A piece ends after its value's closing quote, if it has one, and its "; ".
-    const auto pieceEnd = [base](const Span& span) {
-        if (span.valueStart == kNoValue)
-            return int32(span.keyEnd) + 2;
-        return int32(span.valueEnd) + (base[span.valueEnd] == '"' ? 1 : 0) + 2;
-    };
-    int32 kept = 0;
-    bool inPlace = true;
-    for (const Span& span : fTags) {
-        inPlace = inPlace && span.keyStart == kept;
-        kept += pieceEnd(span) - span.keyStart;
-    }
-    if (inPlace && kept == fText.Length())
-        return;
-    thread_local std::string buffer;
-    if (buffer.size() < size_t(kept))
-        buffer.resize(size_t(kept));
-    char* const text = buffer.data();
-    int32 at = 0;
-    for (Span& span : fTags) {
-        const int32 start = span.keyStart;
-        const int32 end = pieceEnd(span);
-        std::memcpy(text + at, base + start, size_t(end - start));
-        const int32 shift = at - start;
-        span.keyStart = uint16(span.keyStart + shift);
-        span.keyEnd = uint16(span.keyEnd + shift);
-        if (span.valueStart != kNoValue) {
-            span.valueStart = uint16(span.valueStart + shift);
-            span.valueEnd = uint16(span.valueEnd + shift);
-        }
-        at += end - start;
-    }
-    fText.SetChars(text, at);
 }
 
 void TagList::Compact()
@@ -346,6 +295,45 @@ void TagList::Compact()
     }
     fText.SetChars(text, int32(out - text));
     fSpansAsParsed = true;
+}
+
+void TagList::dropRemovedPieces()
+{
+    char* const base = fText.Data();
+    // A piece ends after its value's closing quote, if it has one, and its "; ".
+    const auto pieceEnd = [base](const Span& span) {
+        if (span.valueStart == kNoValue)
+            return int32(span.keyEnd) + 2;
+        return int32(span.valueEnd) + (base[span.valueEnd] == '"' ? 1 : 0) + 2;
+    };
+    // Runs of pieces that follow each other move together.
+    int32 at = 0;
+    int32 runStart = 0;
+    int32 runEnd = 0;
+    const auto moveRun = [&] {
+        if (runStart != at - (runEnd - runStart))
+            std::memmove(base + at - (runEnd - runStart), base + runStart, size_t(runEnd - runStart));
+    };
+    for (Span& span : fTags) {
+        const int32 start = span.keyStart;
+        const int32 end = pieceEnd(span);
+        if (start != runEnd) {
+            moveRun();
+            runStart = start;
+        }
+        runEnd = end;
+        const int32 shift = at - start;
+        span.keyStart = uint16(span.keyStart + shift);
+        span.keyEnd = uint16(span.keyEnd + shift);
+        if (span.valueStart != kNoValue) {
+            span.valueStart = uint16(span.valueStart + shift);
+            span.valueEnd = uint16(span.valueEnd + shift);
+        }
+        at += end - start;
+    }
+    moveRun();
+    if (at != fText.Length())
+        fText.SetLength(at);
 }
 
 PString TagList::canonicalText(bool (*keep)(const char* key, int32 length)) const

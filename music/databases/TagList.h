@@ -13,6 +13,7 @@
 #include "music/databases/RecordArena.h"
 #include "music/databases/RecordLineFields.h"
 #include "music/databases/TagSpans.h"
+#include "music/databases/TagText.h"
 
 class TagList {
 public:
@@ -34,7 +35,7 @@ public:
     void Parse(const char* text, int32 length);
     // The tags of a record line in the written form, from its fields (RecordLineFields.h),
     // as Parse of the line and then Compact give them. False, with the list unchanged, for a
-    // line whose tags would pass the 16-bit offsets: Parse decides what of it is kept.
+    // line that may not fit the 16-bit offsets: Parse decides what of it is kept.
     bool ParseWrittenFields(const char* line, int32 length, const RecordLineField* fields, int32 count);
     // Removes every tag; the text stays.
     void Clear() { fTags.Clear(); }
@@ -114,7 +115,7 @@ private:
     // Compact of a text that is canonical but for the pieces of removed tags.
     void dropRemovedPieces();
 
-    PString128 fText;
+    TagText fText;
     TagSpans fTags;
     // Every span came from parsing the text (or from Compact, which checked them): keys of
     // key characters, values without a byte that stops a parse. Edits that append text

@@ -79,7 +79,7 @@ bool TagList::Rename(const char* key, const char* newKey, const char* value)
         span.valueStart = uint16(newValueLength > 0 ? appendText(value, newValueLength) : 0);
         span.valueEnd = uint16(span.valueStart + newValueLength);
     }
-    // An empty value's span lies outside the tag's piece.
+    // A new key or value lies outside the tag's piece.
     if (keyChanges || !valueSame)
         fTextCanonical = false;
     fTags[index] = span;

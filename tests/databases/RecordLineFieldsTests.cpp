@@ -26,6 +26,8 @@ const LineCase kLines[] = {
     {"name=\"a;b\"; c=\" lead\"; d=\"\"; e=; f; _file=x; g-h=1", true},
     {"  a=1;b=2;\tc=3; ", true},
     {"a=x\\y; b=\"q\"", true},
+    // A key asked for with "=" in it runs on into the value.
+    {"a=x=1; b=2; ", true},
     {"   ", true},
     // A key alone at the end, an empty value at the end, a key with blanks before "=".
     {"a=1; b", false},
@@ -63,7 +65,7 @@ TEST(RecordLineFields, LinesReadAsTheWalkAndTheParseReadThem)
 // Lines of the pieces the written form is made of and of the bytes next to it.
 std::string generatedLine(std::mt19937& next)
 {
-    const char* const keys[] = {"name", "notes", "n", "_file", "@mood", "a-b", "x", "style", "group2", ""};
+    const char* const keys[] = {"name", "notes", "n", "_file", "@mood", "a-b", "x", "style", "group2", "", "_"};
     // The first ones are in the written form.
     const char* const values[] = {"1", "0,4,7", "\"Chord 1\"", "\"a;b\"", "\" x\"", "\"\"", "", "x y ", "p\\q",
         "\"x\\\"y\"", "{b=1}", "x\"y", "\"x\",2", "\tx", "\xE9", "\"open"};

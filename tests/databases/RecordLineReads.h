@@ -48,7 +48,8 @@ inline std::string DescribeLineTags(TagList& list)
 
 inline std::string DescribeLineGetters(const RecordFile& reader, const TagList& tags)
 {
-    std::string keys[] = {"name", "notes", "a", "b", "file", "_file", "group2", "x", "missing", ""};
+    std::string keys[] = {"name", "notes", "a", "b", "file", "_file", "group2", "x", "missing", "", "_", "a=x",
+        "name=\"a", "a b"};
     std::string out;
     const auto probe = [&](const std::string& key) {
         const char* field = reader.FindField(key.c_str());
