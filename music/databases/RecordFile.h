@@ -141,6 +141,13 @@ private:
     struct ItemPlace {
         const char* item;
         const char* limit;
+        // The field of the written form that holds the item as its first one, or null.
+        const RecordLineField* written;
+    };
+    // A field's key, and its entry in the table of the written form, if it is one of those.
+    struct FoundField {
+        const char* key;
+        const RecordLineField* written;
     };
 
     bool atEnd(const char* position) const { return position >= fEnd || *position == 0; }
@@ -188,9 +195,9 @@ private:
     // The field of the written form that a key (whose first plainLength bytes are key bytes)
     // names, as keyMatchesAt finds it.
     const RecordLineField* findWrittenField(const char* key, size_t keyLength, size_t plainLength) const;
-    // FindField; writtenValue, when given, gets the value's start for a field of the written
-    // form (null for another).
-    const char* findField(const char* key, int32 offset, const char** writtenValue) const;
+    FoundField findField(const char* key, int32 offset) const;
+    // The fields after those of the written form.
+    const char* findFieldAfterWritten(const char* key, size_t keyLength) const;
 
     // Whether the line from where the walk stands holds the key's bytes: a field of that key
     // can only begin where they do, so a key the rest does not hold needs no walk.

@@ -49,11 +49,10 @@ const std::vector<int32>* RecordFile::intList(const char* key) const
         if (fIntLists[i].name.Equals(key))
             return &fIntLists[i].values;
     }
-    const char* written = nullptr;
-    const char* field = findField(key, 0, &written);
-    if (field == nullptr)
+    const FoundField found = findField(key, 0);
+    if (found.key == nullptr)
         return nullptr;
-    const char* value = written != nullptr ? written : valueStart(field);
+    const char* value = found.written != nullptr ? fPosition + found.written->keyEnd + 1 : valueStart(found.key);
     const char* end = GetLineEnd();
     if (const void* semicolon = std::memchr(value, ';', size_t(end - value)))
         end = static_cast<const char*>(semicolon);
@@ -112,11 +111,12 @@ status_t RecordFile::GetString(const char* key, char* out, int32 outSize, int32 
 
 status_t RecordFile::GetPString(const char* key, PString* out, int32 index) const
 {
-    if (out != nullptr)
-        out->SetTo("");
     ItemPlace place;
-    if (!findItem(key, index, true, place))
+    if (!findItem(key, index, true, place)) {
+        if (out != nullptr)
+            out->SetTo("");
         return P_ERROR;
+    }
     const ItemText item = itemBytes(place);
     if (out != nullptr)
         out->SetChars(item.start, int32(item.end - item.start));

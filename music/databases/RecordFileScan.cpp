@@ -198,15 +198,13 @@ bool RecordFile::restOfLineHolds(const char* key, size_t keyLength) const
 
 const char* RecordFile::FindField(const char* key, int32 offset) const
 {
-    return findField(key, offset, nullptr);
+    return findField(key, offset).key;
 }
 
-const char* RecordFile::findField(const char* key, int32 offset, const char** writtenValue) const
+RecordFile::FoundField RecordFile::findField(const char* key, int32 offset) const
 {
-    if (writtenValue != nullptr)
-        *writtenValue = nullptr;
     if (key == nullptr)
-        return nullptr;
+        return FoundField{nullptr, nullptr};
     // The key's bytes up to the first that no key holds: a field of the written form can only
     // begin with those.
     size_t plainLength = 0;
@@ -216,18 +214,22 @@ const char* RecordFile::findField(const char* key, int32 offset, const char** wr
     // A writer's text changes under it, and a search from an offset may start inside a
     // value: those walk the line.
     if (fWriting || offset != 0)
-        return findFieldWalking(key, keyLength, offset);
+        return FoundField{findFieldWalking(key, keyLength, offset), nullptr};
+    if (fFieldsLine != fPosition)
+        scanWrittenFields();
+    if (const RecordLineField* field = findWrittenField(key, keyLength, plainLength))
+        return FoundField{fPosition + field->keyStart, field};
+    if (fFieldStarts.empty() && fWalkAt == nullptr)
+        return FoundField{nullptr, nullptr};
+    return FoundField{findFieldAfterWritten(key, keyLength), nullptr};
+}
+
+const char* RecordFile::findFieldAfterWritten(const char* key, size_t keyLength) const
+{
     // Most fields differ from the key in their first byte (a field's "_" is passed over).
     const auto matches = [&](const char* start) {
         return (keyLength == 0 || *start == key[0] || *start == '_') && keyMatchesAt(start, key, keyLength);
     };
-    if (fFieldsLine != fPosition)
-        scanWrittenFields();
-    if (const RecordLineField* field = findWrittenField(key, keyLength, plainLength)) {
-        if (writtenValue != nullptr)
-            *writtenValue = fPosition + field->keyEnd + 1;
-        return fPosition + field->keyStart;
-    }
     for (const char* start : fFieldStarts) {
         if (matches(start))
             return start;
@@ -266,15 +268,14 @@ bool RecordFile::findItem(const char* key, int32 index, bool quoteAware, ItemPla
         return found != nullptr ? static_cast<const char*>(found) : end;
     };
     for (;;) {
-        const char* written = nullptr;
-        const char* field = findField(key, offset, &written);
-        if (field == nullptr)
+        const FoundField found = findField(key, offset);
+        if (found.key == nullptr)
             return false;
-        const char* value = written != nullptr ? written : valueStart(field);
+        const char* value = found.written != nullptr ? fPosition + found.written->keyEnd + 1 : valueStart(found.key);
         // The first item of a field needs its limit only where the caller reads up to it:
         // the text getters stop at the item's own end.
         if (remaining == 0 && quoteAware) {
-            place = ItemPlace{skipBlanks(value), nullptr};
+            place = ItemPlace{skipBlanks(value), nullptr, found.written};
             return true;
         }
         const char* limit = nextSeparator(value, lineEnd, ';');
@@ -286,7 +287,7 @@ bool RecordFile::findItem(const char* key, int32 index, bool quoteAware, ItemPla
             item = comma + 1;
         }
         if (remaining == 0) {
-            place = ItemPlace{skipBlanks(item), limit};
+            place = ItemPlace{skipBlanks(item), limit, nullptr};
             return true;
         }
         // The field's last item counts too; the count goes on in a repeated field.
@@ -299,6 +300,9 @@ bool RecordFile::findItem(const char* key, int32 index, bool quoteAware, ItemPla
 
 RecordFile::ItemText RecordFile::itemBytes(const ItemPlace& place) const
 {
+    // The first item of a quoted value of the written form is the value.
+    if (const RecordLineField* field = place.written; field != nullptr && fPosition[field->valueStart - 1] == '"')
+        return ItemText{fPosition + field->valueStart, fPosition + field->valueEnd};
     const char* p = place.item;
     const char* lineEnd = GetLineEnd();
     if (p < lineEnd && *p == '"') {
