@@ -25,6 +25,8 @@ const LineCase kLines[] = {
     {"name=\"Chord 1\"; notes=0,3,7,10; tempo=60; @mood=calm; style=\"Swing 0\"; ", true},
     {"name=\"a;b\"; c=\" lead\"; d=\"\"; e=; f; _file=x; g-h=1", true},
     {"  a=1;b=2;\tc=3; ", true},
+    {"zone=1; Z9=2; _@-a=3; \"", false},
+    {"zone=1; Z9=2; _@-a=3; ", true},
     {"a=x\\y; b=\"q\"", true},
     // A key asked for with "=" in it runs on into the value.
     {"a=x=1; b=2; ", true},
@@ -65,7 +67,7 @@ TEST(RecordLineFields, LinesReadAsTheWalkAndTheParseReadThem)
 // Lines of the pieces the written form is made of and of the bytes next to it.
 std::string generatedLine(std::mt19937& next)
 {
-    const char* const keys[] = {"name", "notes", "n", "_file", "@mood", "a-b", "x", "style", "group2", "", "_"};
+    const char* const keys[] = {"name", "notes", "zone", "_file", "@mood", "a-b", "Z9", "style", "group2", "", "_"};
     // The first ones are in the written form.
     const char* const values[] = {"1", "0,4,7", "\"Chord 1\"", "\"a;b\"", "\" x\"", "\"\"", "", "x y ", "p\\q",
         "\"x\\\"y\"", "{b=1}", "x\"y", "\"x\",2", "\tx", "\xE9", "\"open"};

@@ -48,7 +48,7 @@ inline std::string DescribeLineTags(TagList& list)
 
 inline std::string DescribeLineGetters(const RecordFile& reader, const TagList& tags)
 {
-    std::string keys[] = {"name", "notes", "a", "b", "file", "_file", "group2", "x", "missing", "", "_", "a=x",
+    std::string keys[] = {"name", "notes", "a", "b", "file", "_file", "group2", "x", "missing", "", "_", "a=x", "zone", "Z9",
         "name=\"a", "a b"};
     std::string out;
     const auto probe = [&](const std::string& key) {
