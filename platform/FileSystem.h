@@ -29,6 +29,12 @@ bool IsRegularFile(const char* path);
 // a FIFO or device (refused, -1), in as few calls as the file's size allows. The count
 // read, or -1.
 int64_t ReadRegularFileHead(const char* path, void* buffer, int64_t n);
+// Reads a regular file whole in an open, a stat, the reads its size takes and a close,
+// refusing without blocking what is no regular file, and one larger than maxSize (-EFBIG).
+// Its bytes come in a block from std::malloc of its size plus one, ended by a zero byte,
+// which the caller frees; a file that gives fewer bytes than its size is refused (-EIO).
+// 0, or -errno (the block is then null).
+int ReadWholeRegularFile(const char* path, int64_t maxSize, char** data, int64_t* size);
 // A regular file opened through OpenRegularFile as a C stream for reading ("rb"), for the
 // libraries that read from one; null for anything else.
 FILE* OpenRegularFileStream(const char* path);

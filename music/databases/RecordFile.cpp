@@ -8,6 +8,7 @@
 #include "core/PFile.h"
 #include "music/databases/ByteScan.h"
 #include "music/databases/RecordText.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -17,6 +18,22 @@ char gEmptyText[1] = {0};
 bool isLineBreak(char byte)
 {
     return byte == '\r' || byte == '\n';
+}
+
+// A path from the root whose parts are neither empty nor "." nor "..".
+bool namesItsFile(const char* path)
+{
+    if (path[0] != '/')
+        return false;
+    for (const char* part = path + 1;; ) {
+        const char* end = std::strchr(part, '/');
+        const size_t length = end != nullptr ? size_t(end - part) : std::strlen(part);
+        if (length == 0 || (part[0] == '.' && (length == 1 || (length == 2 && part[1] == '.'))))
+            return false;
+        if (end == nullptr)
+            return true;
+        part = end + 1;
+    }
 }
 
 // Larger files are refused; the text and its growth spare must fit a 32-bit size.
@@ -107,15 +124,9 @@ void RecordFile::resetCaches()
 
 void RecordFile::readFile(const char* path)
 {
-    PFile file(path, PFile::kModeRead);
-    const int64 size = file.IsFile() ? file.Size() : -1;
-    if (size < 0 || size > kMaxFileSize) {
-        fStatus = P_ERROR;
-        return;
-    }
-    char* text = static_cast<char*>(std::malloc(size_t(size) + 1));
-    if (text == nullptr || (size > 0 && file.Read(text, size) != size)) {
-        std::free(text);
+    char* text = nullptr;
+    int64 size = 0;
+    if (readWholeFile(path, &text, &size) != P_OK) {
         fStatus = P_ERROR;
         return;
     }
@@ -147,6 +158,26 @@ void RecordFile::readFile(const char* path)
         fEnd = end;
     }
     skipLeadingCommentsAndBlanks();
+}
+
+// A library load reads many small files: a path that names its file as it stands (from the
+// root, without "." or ".." parts or doubled slashes, as the folder scan makes them) is read
+// in four system calls, any other as PFile resolves it.
+status_t RecordFile::readWholeFile(const char* path, char** text, int64* size)
+{
+    if (namesItsFile(path))
+        return platform::ReadWholeRegularFile(path, kMaxFileSize, text, size) == 0 ? P_OK : P_ERROR;
+    PFile file(path, PFile::kModeRead);
+    *size = file.IsFile() ? file.Size() : -1;
+    if (*size < 0 || *size > kMaxFileSize)
+        return P_ERROR;
+    *text = static_cast<char*>(std::malloc(size_t(*size) + 1));
+    if (*text == nullptr || (*size > 0 && file.Read(*text, *size) != *size)) {
+        std::free(*text);
+        *text = nullptr;
+        return P_ERROR;
+    }
+    return P_OK;
 }
 
 // Also false for a zero byte before the end: what follows it is never read.

@@ -172,6 +172,8 @@ private:
     void freeText();
     void adoptText(char* text, int32 length, int32 capacity);
     void readFile(const char* path);
+    // The file's bytes in a block from std::malloc, ended by a zero byte.
+    static status_t readWholeFile(const char* path, char** text, int64* size);
     void unpackWhatInflates();
     // Takes the unpacked bytes up to their first zero as the text.
     status_t adoptUnpacked(const uint8* data, int32 size);

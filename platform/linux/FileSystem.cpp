@@ -94,6 +94,62 @@ int64_t ReadRegularFileHead(const char* path, void* buffer, int64_t n)
     return done;
 }
 
+int ReadWholeRegularFile(const char* path, int64_t maxSize, char** data, int64_t* size)
+{
+    if (data == nullptr || size == nullptr)
+        return -EINVAL;
+    *data = nullptr;
+    *size = 0;
+    if (path == nullptr)
+        return -EINVAL;
+    int handle;
+    do
+        handle = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    while (handle < 0 && errno == EINTR);
+    if (handle < 0)
+        return -errno;
+    // Non-blocking changes nothing in reading a regular file, so it stays set.
+    struct stat info;
+    if (::fstat(handle, &info) != 0)
+        return closeKeepingErrno(handle);
+    if (!S_ISREG(info.st_mode)) {
+        ::close(handle);
+        return S_ISDIR(info.st_mode) ? -EISDIR : -ENXIO;
+    }
+    const int64_t length = int64_t(info.st_size);
+    if (length > maxSize) {
+        ::close(handle);
+        return -EFBIG;
+    }
+    char* block = static_cast<char*>(std::malloc(size_t(length) + 1));
+    if (block == nullptr) {
+        ::close(handle);
+        return -ENOMEM;
+    }
+    int64_t done = 0;
+    int error = 0;
+    while (done < length && error == 0) {
+        const ssize_t got = ::read(handle, block + done, size_t(length - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = errno;
+        else if (got == 0)
+            error = EIO; // the file was cut short since the stat
+        else
+            done += got;
+    }
+    ::close(handle);
+    if (error != 0) {
+        std::free(block);
+        return -error;
+    }
+    block[length] = 0;
+    *data = block;
+    *size = length;
+    return 0;
+}
+
 bool IsRegularFile(const char* path)
 {
     struct stat info;
