@@ -271,10 +271,15 @@ void Database2::addKey(std::string_view key)
         return;
     fKeyIndex.emplace(key);
     fKeys.emplace_back(key.data(), int32(key.size()));
+    fKeysSorted = false;
 }
 
 void Database2::SortKeys()
 {
+    // Every file's load sorts them: most bring no new key.
+    if (fKeysSorted)
+        return;
+    fKeysSorted = true;
     std::stable_sort(fKeys.begin(), fKeys.end(),
         [](const PString& a, const PString& b) { return StrCaseCmp(a.String(), b.String()) < 0; });
 }

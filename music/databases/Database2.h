@@ -327,6 +327,8 @@ private:
     std::vector<PString> fGroups;
     std::unordered_map<std::string, int32> fGroupIndex;
     std::vector<PString> fKeys;
+    // No key was added since the last sort.
+    bool fKeysSorted = false;
     std::unordered_set<std::string, CaseInsensitiveHash, CaseInsensitiveEqual> fKeyIndex;
     // The keys of the last record whose keys were added, as spelled: the records of a file
     // mostly share them, and keys are never taken away, so the next such record adds nothing.
@@ -347,6 +349,13 @@ private:
     bool fBinary = false;
     PMutex fLock;
     PString fCurrentFile;
+    // The group of the last folder folderGroup decoded, under its root.
+    struct FolderGroup {
+        PString root;
+        PString folder;
+        PString group;
+    };
+    mutable FolderGroup fGroupOfFolder;
     std::vector<PString> fDamagedFiles;
     PClock* fClock; // not owned
     bool fNotifyNow = true;

@@ -134,10 +134,15 @@ struct Database2::LoadContext {
 PString Database2::folderGroup(const char* root, const char* file) const
 {
     const PString folder = PString(file).ParentPath();
+    // The files of a folder are loaded one after the other: its group is decoded once.
+    if (fGroupOfFolder.folder.EqualsString(folder) && fGroupOfFolder.root.Equals(root))
+        return fGroupOfFolder.group;
     const PString base = withoutTrailingSlash(root);
-    if (folder.EqualsString(base) || !folder.IsPathInside(base))
-        return PString();
-    return DecodeGroupPath(folder.Mid(base.Length() + (base.Equals("/") ? 0 : 1)).String());
+    PString group;
+    if (!folder.EqualsString(base) && folder.IsPathInside(base))
+        group = DecodeGroupPath(folder.Mid(base.Length() + (base.Equals("/") ? 0 : 1)).String());
+    fGroupOfFolder = FolderGroup{PString(root), folder, group};
+    return group;
 }
 
 // The binary flag, the default path of a database loaded for the first time, the
