@@ -115,7 +115,8 @@ private:
     // Compact of a text that is canonical but for the pieces of removed tags.
     void dropRemovedPieces();
 
-    TagText fText;
+    // The text comes last: the room that a short text leaves unused then lies at the end of
+    // the list, where a load never touches it.
     TagSpans fTags;
     // Every span came from parsing the text (or from Compact, which checked them): keys of
     // key characters, values without a byte that stops a parse. Edits that append text
@@ -125,4 +126,5 @@ private:
     // pieces of removed tags between them: Compact then only drops those. Set by
     // ParseWrittenFields; Parse and edits that append text clear it.
     bool fTextCanonical = false;
+    TagText fText;
 };
