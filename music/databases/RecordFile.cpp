@@ -349,11 +349,8 @@ void RecordFile::SetToRange(const char* start, const char* end)
     unscrambleIfNeeded();
 }
 
-const char* RecordFile::GetLineEnd() const
+const char* RecordFile::findLineEnd() const
 {
-    // A writer's text changes under its position, so only readers keep the answer.
-    if (!fWriting && fCachedLineStart == fPosition && fCachedLineEnd != nullptr)
-        return fCachedLineEnd;
     const char* p = FindLineEnd(fPosition, fEnd > fPosition ? fEnd : fPosition);
     if (!fWriting) {
         fCachedLineStart = fPosition;

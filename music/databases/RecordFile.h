@@ -61,7 +61,14 @@ public:
     bool ReadWhole() const { return fReadWhole; }
     const char* GetCurrentLine() const { return fPosition; }
     // The first CR or LF from the current line on, or the end of the text or range.
-    const char* GetLineEnd() const;
+    const char* GetLineEnd() const
+    {
+        // A writer's text changes under its position, so only readers keep the answer, which
+        // the getters ask for again and again.
+        if (!fWriting && fCachedLineStart == fPosition && fCachedLineEnd != nullptr)
+            return fCachedLineEnd;
+        return findLineEnd();
+    }
     // 0 at the next record line (comment lines are passed over, blank lines are not);
     // -1 at the end, where the current line is then empty.
     int32 NextLine();
@@ -150,6 +157,7 @@ private:
         const RecordLineField* written;
     };
 
+    const char* findLineEnd() const;
     bool atEnd(const char* position) const { return position >= fEnd || *position == 0; }
     bool atLineEnd(const char* position) const
     {

@@ -196,34 +196,6 @@ bool RecordFile::restOfLineHolds(const char* key, size_t keyLength) const
     return fWalkAt != nullptr && HoldsBytes(fWalkAt, end, key, keyLength);
 }
 
-const char* RecordFile::FindField(const char* key, int32 offset) const
-{
-    return findField(key, offset).key;
-}
-
-RecordFile::FoundField RecordFile::findField(const char* key, int32 offset) const
-{
-    if (key == nullptr)
-        return FoundField{nullptr, nullptr};
-    // The key's bytes up to the first that no key holds: a field of the written form can only
-    // begin with those.
-    size_t plainLength = 0;
-    while (IsRecordByte(key[plainLength], kKeyByte))
-        ++plainLength;
-    const size_t keyLength = key[plainLength] == 0 ? plainLength : plainLength + std::strlen(key + plainLength);
-    // A writer's text changes under it, and a search from an offset may start inside a
-    // value: those walk the line.
-    if (fWriting || offset != 0)
-        return FoundField{findFieldWalking(key, keyLength, offset), nullptr};
-    if (fFieldsLine != fPosition)
-        scanWrittenFields();
-    if (const RecordLineField* field = findWrittenField(key, keyLength, plainLength))
-        return FoundField{fPosition + field->keyStart, field};
-    if (fFieldStarts.empty() && fWalkAt == nullptr)
-        return FoundField{nullptr, nullptr};
-    return FoundField{findFieldAfterWritten(key, keyLength), nullptr};
-}
-
 const char* RecordFile::findFieldAfterWritten(const char* key, size_t keyLength) const
 {
     // Most fields differ from the key in their first byte (a field's "_" is passed over).
