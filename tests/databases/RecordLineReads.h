@@ -17,8 +17,8 @@ struct LineReads {
     // What the getters answer.
     std::string scanned;
     std::string walked;
-    // The tag lists: their tags, then after one tag is removed and the list compacted, their
-    // text and tags.
+    // The tag lists: their tags, their text once compacted, and their tags and text after one
+    // tag is removed and the list compacted again.
     std::string scannedTags;
     std::string parsedTags;
 };
@@ -34,16 +34,21 @@ inline std::string DescribeLineTags(TagList& list)
         }
         return out;
     };
+    const auto dumped = [&list] {
+        PString dump;
+        list.Dump(&dump, "");
+        return std::string(dump.String());
+    };
     std::string out = tags();
+    list.Compact();
+    out += " <" + dumped() + ">";
     if (list.CountTags() > 1) {
         PString second;
         list.GetTag(1, &second, nullptr);
         list.Remove(second.String());
     }
     list.Compact();
-    PString dump;
-    list.Dump(&dump, "");
-    return out + " / " + tags() + " <" + dump.String() + ">";
+    return out + " / " + tags() + " <" + dumped() + ">";
 }
 
 inline std::string DescribeLineGetters(const RecordFile& reader, const TagList& tags)
