@@ -173,6 +173,8 @@ private:
         const char* end;
     };
     ItemText itemBytes(const ItemPlace& place) const;
+    // The bytes of the index-th item of a text getter, as findItem and itemBytes find them.
+    bool findTextItem(const char* key, int32 index, ItemText& item) const;
     // The item at place copied (without quotes) into a string, its escapes undone.
     void copyUnescapedItem(const ItemPlace& place, std::string& out) const;
     const std::vector<int32>* intList(const char* key) const;

@@ -99,25 +99,49 @@ status_t RecordFile::GetFloat(const char* key, float* out, int32 index) const
     return P_OK;
 }
 
-status_t RecordFile::GetString(const char* key, char* out, int32 outSize, int32 index) const
+bool RecordFile::findTextItem(const char* key, int32 index, ItemText& item) const
 {
+    // The first item of a field in the written form is read off the line's table: a quoted
+    // value whole, a plain one up to its first ",".
+    if (index <= 0) {
+        const FoundField found = findField(key, 0);
+        if (found.key == nullptr)
+            return false;
+        if (const RecordLineField* field = found.written) {
+            const char* value = fPosition + field->valueStart;
+            const char* end = fPosition + field->valueEnd;
+            if (value[-1] != '"') {
+                if (const void* comma = std::memchr(value, ',', size_t(end - value)))
+                    end = static_cast<const char*>(comma);
+            }
+            item = ItemText{value, end};
+            return true;
+        }
+    }
     ItemPlace place;
     if (!findItem(key, index, true, place))
+        return false;
+    item = itemBytes(place);
+    return true;
+}
+
+status_t RecordFile::GetString(const char* key, char* out, int32 outSize, int32 index) const
+{
+    ItemText item;
+    if (!findTextItem(key, index, item))
         return P_ERROR;
-    const ItemText item = itemBytes(place);
     CopyBounded(out, outSize, item.start, size_t(item.end - item.start));
     return P_OK;
 }
 
 status_t RecordFile::GetPString(const char* key, PString* out, int32 index) const
 {
-    ItemPlace place;
-    if (!findItem(key, index, true, place)) {
+    ItemText item;
+    if (!findTextItem(key, index, item)) {
         if (out != nullptr)
             out->SetTo("");
         return P_ERROR;
     }
-    const ItemText item = itemBytes(place);
     if (out != nullptr)
         out->SetChars(item.start, int32(item.end - item.start));
     return P_OK;
