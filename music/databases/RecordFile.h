@@ -201,6 +201,8 @@ private:
     // line that goes only as far as the keys asked for so far needed: the next place, or
     // null once the walk has reached the line's end.
     const char* walkToNextFieldStart() const;
+    // Forgets the fields found so far: the walk starts again from the current line's start.
+    void startLineWalk() const;
     // Starts a line's walk: the fields of the written form from the line's start on are
     // found in one pass, and the walk goes on after them.
     void scanWrittenFields() const;

@@ -154,16 +154,20 @@ const char* RecordFile::findFieldWalking(const char* key, size_t keyLength, int3
     }
 }
 
+void RecordFile::startLineWalk() const
+{
+    fFieldStarts.clear();
+    fWrittenFields.clear();
+    fWrittenKeyBits = 0;
+    fLineInWrittenForm = false;
+    fFieldsLine = fPosition;
+    fWalkAt = fPosition;
+}
+
 const char* RecordFile::walkToNextFieldStart() const
 {
-    if (fFieldsLine != fPosition) {
-        fFieldStarts.clear();
-        fWrittenFields.clear();
-        fWrittenKeyBits = 0;
-        fLineInWrittenForm = false;
-        fFieldsLine = fPosition;
-        fWalkAt = fPosition;
-    }
+    if (fFieldsLine != fPosition)
+        startLineWalk();
     const char* const line = fPosition;
     while (fWalkAt != nullptr) {
         const char* p = skipBlanks(fWalkAt);

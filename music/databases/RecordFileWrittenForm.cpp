@@ -28,12 +28,7 @@ uint64 keyBit(const char* key, size_t length)
 
 void RecordFile::scanWrittenFields() const
 {
-    fFieldStarts.clear();
-    fWrittenFields.clear();
-    fWrittenKeyBits = 0;
-    fLineInWrittenForm = false;
-    fFieldsLine = fPosition;
-    fWalkAt = fPosition;
+    startLineWalk();
     const char* const line = fPosition;
     const char* const lineEnd = GetLineEnd();
     // The loops below stop at the byte at the line's end without looking at the bound: it must

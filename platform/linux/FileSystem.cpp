@@ -22,8 +22,9 @@ int closeKeepingErrno(int handle)
     return -error;
 }
 
-// Non-blocking open, so a FIFO or device is never waited on; only regular files stay.
-int openRegular(const char* path, int flags, bool truncate)
+// Non-blocking open, so a FIFO or device is never waited on; only regular files stay, with
+// their stat.
+int openRegularNonBlocking(const char* path, int flags, struct stat& info)
 {
     if (path == nullptr)
         return -EINVAL;
@@ -34,13 +35,21 @@ int openRegular(const char* path, int flags, bool truncate)
     while (handle < 0 && errno == EINTR);
     if (handle < 0)
         return -errno;
-    struct stat info;
     if (::fstat(handle, &info) != 0)
         return closeKeepingErrno(handle);
     if (!S_ISREG(info.st_mode)) {
         ::close(handle);
         return S_ISDIR(info.st_mode) ? -EISDIR : -ENXIO;
     }
+    return handle;
+}
+
+int openRegular(const char* path, int flags, bool truncate)
+{
+    struct stat info;
+    const int handle = openRegularNonBlocking(path, flags, info);
+    if (handle < 0)
+        return handle;
     const int statusFlags = ::fcntl(handle, F_GETFL);
     if (statusFlags < 0 || ::fcntl(handle, F_SETFL, statusFlags & ~O_NONBLOCK) != 0)
         return closeKeepingErrno(handle);
@@ -100,22 +109,11 @@ int ReadWholeRegularFile(const char* path, int64_t maxSize, char** data, int64_t
         return -EINVAL;
     *data = nullptr;
     *size = 0;
-    if (path == nullptr)
-        return -EINVAL;
-    int handle;
-    do
-        handle = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    while (handle < 0 && errno == EINTR);
-    if (handle < 0)
-        return -errno;
     // Non-blocking changes nothing in reading a regular file, so it stays set.
     struct stat info;
-    if (::fstat(handle, &info) != 0)
-        return closeKeepingErrno(handle);
-    if (!S_ISREG(info.st_mode)) {
-        ::close(handle);
-        return S_ISDIR(info.st_mode) ? -EISDIR : -ENXIO;
-    }
+    const int handle = openRegularNonBlocking(path, O_RDONLY, info);
+    if (handle < 0)
+        return handle;
     const int64_t length = int64_t(info.st_size);
     if (length > maxSize) {
         ::close(handle);
