@@ -3,12 +3,14 @@
 // each step alone. Applying twice gives the same list and the stored settings never change;
 // each of the seven passes leaves the list sorted, with every note that starts within the
 // list sounding, and only the break pass adds notes.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "FuzzCheck.h"
 #include "core/PBuffer.h"
 #include "music/notes/PhraseNoteList.h"
+#include "music/notes/RhythmModifierFrame.h"
 #include "music/notes/RhythmModifierSettings.h"
 
 namespace {
@@ -89,14 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8> stored = bytesOf(settings);
 
     PhraseNoteList first(rhythm);
-    settings.Apply(first);
+    const status_t firstStatus = settings.Apply(first);
     PhraseNoteList second(rhythm);
-    settings.Apply(second);
+    const status_t secondStatus = settings.Apply(second);
+    FuzzCheck(firstStatus == secondStatus);
     FuzzCheck(sameEvents(first, second));
     FuzzCheck(first.len == rhythm.len);
+    // The break pass stops at the passes' bound, whatever grid and share it is given.
+    FuzzCheck(first.CountEvents() <= std::max(rhythm.CountEvents(), kMostPassNotes));
 
     // Each pass alone, on the rhythm as it came; a pass that runs rebuilds the list.
-    using Pass = void (RhythmModifierSettings::*)(PhraseNoteList&) const;
+    using Pass = bool (RhythmModifierSettings::*)(PhraseNoteList&) const;
     const Pass passes[] = {&RhythmModifierSettings::ApplyRandomOffsets, &RhythmModifierSettings::ApplyDurationOffsets,
         &RhythmModifierSettings::ApplyNoteLengths, &RhythmModifierSettings::ApplyRests,
         &RhythmModifierSettings::ApplySetRests, &RhythmModifierSettings::ApplyBreakNotes,
@@ -113,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FuzzCheck(event.start >= alone.len || event.length > 0);
         }
     }
-    for (Pass step : {&RhythmModifierSettings::ApplyAccents, &RhythmModifierSettings::ApplySwing,
+    using Step = void (RhythmModifierSettings::*)(PhraseNoteList&) const;
+    for (Step step : {&RhythmModifierSettings::ApplyAccents, &RhythmModifierSettings::ApplySwing,
              &RhythmModifierSettings::ApplyHumanize}) {
         PhraseNoteList alone(rhythm);
         (settings.*step)(alone);

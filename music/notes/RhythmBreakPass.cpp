@@ -83,6 +83,11 @@ private:
     bool fPowerOfTwo;
 };
 
+int64 notesOf(const NoteGroup& group)
+{
+    return group.notes.Count() > 0 ? group.notes.Count() : group.eventIndices.Count();
+}
+
 // The right part of the group from the line on, with copies of the group's notes starting
 // there; the group keeps the left part, and its list events stop sounding at the line.
 NoteGroup splitGroup(NoteGroup& group, int64 line, PhraseNoteList& list)
@@ -186,10 +191,12 @@ private:
 
 } // namespace
 
-void RhythmModifierSettings::ApplyBreakNotes(PhraseNoteList& list) const
+bool RhythmModifierSettings::ApplyBreakNotes(PhraseNoteList& list) const
 {
     if (!(breakAmount > 0))
-        return;
+        return true;
+    if (!WithinPassBound(list))
+        return false;
     NoteGroupArray groups;
     CollectPassGroups(list, groups);
     rnd_context state = breakRandom;
@@ -203,10 +210,20 @@ void RhythmModifierSettings::ApplyBreakNotes(PhraseNoteList& list) const
     const int64 splits = CountFromAmount(totalLines, breakAmount);
     // The parts are added at the end of the array; the candidates keep their order.
     SplitCandidates candidates(groups, std::move(lineCounts), breakOrder == 0);
+    int64 notes = 0;
+    for (const NoteGroup& group : groups)
+        notes += notesOf(group);
+    bool finished = true;
     for (int64 split = 0; split < splits && candidates.Total() > 0; ++split) {
         int64 pick = PickFromFraction(candidates.Total(), RandomDouble(&state));
         const int32 index = candidates.Find(pick);
         const NoteGroup& group = groups[index];
+        // A split copies the group's notes into its right part.
+        notes += notesOf(group);
+        if (notes > kMostPassNotes) {
+            finished = false;
+            break;
+        }
         const int64 line = lines.LineAt(group.start, int64(group.start) + SoundingLength(group), pick);
         NoteGroup piece = splitGroup(groups[index], line, list);
         groups.Add(std::move(piece));
@@ -217,4 +234,5 @@ void RhythmModifierSettings::ApplyBreakNotes(PhraseNoteList& list) const
     for (int32 index : candidates.Order())
         ordered.Add(std::move(groups[index]));
     ordered.Rebuild(list);
+    return finished;
 }

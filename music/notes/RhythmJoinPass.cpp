@@ -20,10 +20,12 @@ int64 combinedLength(const NoteGroupArray& groups, int32 later)
 
 } // namespace
 
-void RhythmModifierSettings::ApplyJoinNotes(PhraseNoteList& list) const
+bool RhythmModifierSettings::ApplyJoinNotes(PhraseNoteList& list) const
 {
     if (!(joinAmount > 0))
-        return;
+        return true;
+    if (!WithinPassBound(list))
+        return false;
     NoteGroupArray groups;
     CollectPassGroups(list, groups);
     rnd_context state = joinRandom;
@@ -70,4 +72,5 @@ void RhythmModifierSettings::ApplyJoinNotes(PhraseNoteList& list) const
         }
     }
     groups.Rebuild(list);
+    return true;
 }

@@ -32,10 +32,12 @@ int64 restOf(const NoteGroup& group)
 
 } // namespace
 
-void RhythmModifierSettings::ApplyNoteLengths(PhraseNoteList& list) const
+bool RhythmModifierSettings::ApplyNoteLengths(PhraseNoteList& list) const
 {
     if (!(lengthAmount > 0))
-        return;
+        return true;
+    if (!WithinPassBound(list))
+        return false;
     NoteGroupArray groups;
     CollectPassGroups(list, groups);
     rnd_context state = lengthRandom;
@@ -72,12 +74,15 @@ void RhythmModifierSettings::ApplyNoteLengths(PhraseNoteList& list) const
         }
     }
     groups.Rebuild(list);
+    return true;
 }
 
-void RhythmModifierSettings::ApplyRests(PhraseNoteList& list) const
+bool RhythmModifierSettings::ApplyRests(PhraseNoteList& list) const
 {
     if (!(restAmount > 0))
-        return;
+        return true;
+    if (!WithinPassBound(list))
+        return false;
     NoteGroupArray groups;
     CollectPassGroups(list, groups);
     rnd_context state = restRandom;
@@ -96,12 +101,15 @@ void RhythmModifierSettings::ApplyRests(PhraseNoteList& list) const
         setRest(groups, i, rest, newRest, restAdjustFollowing != 0);
     }
     groups.Rebuild(list);
+    return true;
 }
 
-void RhythmModifierSettings::ApplySetRests(PhraseNoteList& list) const
+bool RhythmModifierSettings::ApplySetRests(PhraseNoteList& list) const
 {
     if (!(setRestAmount > 0))
-        return;
+        return true;
+    if (!WithinPassBound(list))
+        return false;
     NoteGroupArray groups;
     CollectPassGroups(list, groups);
     rnd_context state = setRestRandom;
@@ -117,4 +125,5 @@ void RhythmModifierSettings::ApplySetRests(PhraseNoteList& list) const
         setRest(groups, i, restOf(groups[i]), newRest, restAdjustFollowing != 0);
     }
     groups.Rebuild(list);
+    return true;
 }

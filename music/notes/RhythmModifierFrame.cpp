@@ -12,6 +12,11 @@ constexpr double kLastPick = 0.999;
 
 } // namespace
 
+bool WithinPassBound(const PhraseNoteList& list)
+{
+    return list.CountEvents() <= kMostPassNotes;
+}
+
 int64 PickFromFraction(int64 count, double fraction)
 {
     if (!(fraction >= 0))

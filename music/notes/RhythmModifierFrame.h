@@ -8,6 +8,14 @@
 
 class PhraseNoteList;
 
+// The most note events a pass works on or makes. Every pass walks its groups again for each
+// group it changes or joins, so a rhythm far larger than a phrase holds (a stored chunk on a
+// whole-note rhythm broken on a fine grid) would keep its thread busy for minutes: a pass
+// leaves a larger list as it is, and the break pass stops before its notes would pass this.
+constexpr int32 kMostPassNotes = 2048;
+// Whether the pass may work on the list.
+bool WithinPassBound(const PhraseNoteList& list);
+
 // An index 0..count-1 from a draw: 0 below 0 (or not a number), the last above 0.999, else
 // count × fraction truncated.
 int64 PickFromFraction(int64 count, double fraction);

@@ -21,18 +21,19 @@ void RhythmModifierSettings::DisableAll()
     joinAmount = 0;
 }
 
-void RhythmModifierSettings::Apply(PhraseNoteList& list) const
+status_t RhythmModifierSettings::Apply(PhraseNoteList& list) const
 {
-    ApplyRandomOffsets(list);
-    ApplyDurationOffsets(list);
-    ApplyNoteLengths(list);
-    ApplyRests(list);
-    ApplySetRests(list);
-    ApplyBreakNotes(list);
-    ApplyJoinNotes(list);
+    bool finished = ApplyRandomOffsets(list);
+    finished &= ApplyDurationOffsets(list);
+    finished &= ApplyNoteLengths(list);
+    finished &= ApplyRests(list);
+    finished &= ApplySetRests(list);
+    finished &= ApplyBreakNotes(list);
+    finished &= ApplyJoinNotes(list);
     ApplyAccents(list);
     ApplySwing(list);
     ApplyHumanize(list);
+    return finished ? P_OK : P_ERROR;
 }
 
 void RhythmModifierSettings::ApplySwing(PhraseNoteList& list) const

@@ -26,21 +26,24 @@ struct RhythmModifierSettings {
     void DisableAll();
 
     // The passes in order, the accent step, the groove curve (unless swing is 1.0) and the
-    // humanisation (unless all three amounts are 0).
-    void Apply(PhraseNoteList& list) const;
+    // humanisation (unless all three amounts are 0). P_ERROR when a pass did not finish within
+    // its bound (RhythmModifierFrame.h); the list then holds what the passes made.
+    status_t Apply(PhraseNoteList& list) const;
     void ApplySwing(PhraseNoteList& list) const;
     void ApplyHumanize(PhraseNoteList& list) const;
 
     // The passes (RhythmOffsetPasses.cpp, RhythmLengthPasses.cpp, RhythmBreakPass.cpp,
     // RhythmJoinPass.cpp): each does nothing with an amount of 0 or less, else cuts the list
-    // into legato groups, changes them and rebuilds the list.
-    void ApplyRandomOffsets(PhraseNoteList& list) const;
-    void ApplyDurationOffsets(PhraseNoteList& list) const;
-    void ApplyNoteLengths(PhraseNoteList& list) const;
-    void ApplyRests(PhraseNoteList& list) const;
-    void ApplySetRests(PhraseNoteList& list) const;
-    void ApplyBreakNotes(PhraseNoteList& list) const;
-    void ApplyJoinNotes(PhraseNoteList& list) const;
+    // into legato groups, changes them and rebuilds the list. False when the pass did not
+    // finish: a list of more than kMostPassNotes events stays as it was, and the break pass
+    // stops splitting where its notes would pass that bound.
+    bool ApplyRandomOffsets(PhraseNoteList& list) const;
+    bool ApplyDurationOffsets(PhraseNoteList& list) const;
+    bool ApplyNoteLengths(PhraseNoteList& list) const;
+    bool ApplyRests(PhraseNoteList& list) const;
+    bool ApplySetRests(PhraseNoteList& list) const;
+    bool ApplyBreakNotes(PhraseNoteList& list) const;
+    bool ApplyJoinNotes(PhraseNoteList& list) const;
     // Velocity factors by the place of each start within its beat; unless all three stored
     // factors are 0 every event leaves with a plain velocity and an expression of 1.0
     // (RhythmAccentStep.cpp).

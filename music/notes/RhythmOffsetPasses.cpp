@@ -31,10 +31,12 @@ void growLength(NoteGroup& group, int64 amount)
 
 } // namespace
 
-void RhythmModifierSettings::ApplyRandomOffsets(PhraseNoteList& list) const
+bool RhythmModifierSettings::ApplyRandomOffsets(PhraseNoteList& list) const
 {
     if (!(randomOffsetAmount > 0))
-        return;
+        return true;
+    if (!WithinPassBound(list))
+        return false;
     NoteGroupArray groups;
     CollectPassGroups(list, groups);
     rnd_context state = randomOffsetRandom;
@@ -71,12 +73,15 @@ void RhythmModifierSettings::ApplyRandomOffsets(PhraseNoteList& list) const
         }
     }
     groups.Rebuild(list);
+    return true;
 }
 
-void RhythmModifierSettings::ApplyDurationOffsets(PhraseNoteList& list) const
+bool RhythmModifierSettings::ApplyDurationOffsets(PhraseNoteList& list) const
 {
     if (!(durationOffsetAmount > 0))
-        return;
+        return true;
+    if (!WithinPassBound(list))
+        return false;
     NoteGroupArray groups;
     CollectPassGroups(list, groups);
     rnd_context state = durationOffsetRandom;
@@ -105,4 +110,5 @@ void RhythmModifierSettings::ApplyDurationOffsets(PhraseNoteList& list) const
         }
     }
     groups.Rebuild(list);
+    return true;
 }

@@ -1,6 +1,7 @@
 // The break pass of the rhythm modifier against a straightforward model of it: random
 // monophonic rhythms (some notes locked), grids of powers of two, shares and both orders. The
-// model walks every group on every split, as the pass once did, and must pick the same lines.
+// model walks every group on every split, as the pass once did, and must pick the same lines
+// and stop at the same bound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +45,7 @@ EventTimes breakByModel(std::vector<Piece> pieces, const RhythmModifierSettings&
         totalLines += linesInside(piece, division);
     rnd_context state = settings.breakRandom;
     const int64 splits = CountFromAmount(totalLines, settings.breakAmount);
-    for (int64 split = 0; split < splits; ++split) {
+    for (int64 split = 0; split < splits && int64(pieces.size()) < kMostPassNotes; ++split) {
         int64 least = 0;
         if (settings.breakOrder == 0) {
             for (const Piece& piece : pieces)

@@ -1,6 +1,7 @@
 // The rhythm-modifier passes: a table of cases, each on its own small rhythm; one rhythm with a
 // locked group and a chord through every pass; how many groups a share changes over many seeds;
-// counts from huge amounts; grids that are no power of two or very fine; and the accent step.
+// counts from huge amounts; grids that are no power of two or very fine; the bound on the notes
+// a pass works on or makes; and the accent step.
 #include "music/notes/RhythmModifierSettings.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,13 @@
 
 #include "PhraseNoteListTestHelpers.h"
 #include "music/notes/PhraseNoteList.h"
+#include "music/notes/PhraseNoteListPasses.h"
+#include "music/notes/RhythmModifierFrame.h"
 
 namespace {
 
 using Settings = RhythmModifierSettings;
-using Pass = void (Settings::*)(PhraseNoteList&) const;
+using Pass = bool (Settings::*)(PhraseNoteList&) const;
 
 constexpr uint32 kLocked = NOTE_ABSOLUTE | NOTE_LOCKED;
 
@@ -567,6 +570,81 @@ TEST(RhythmModifierPasses, AccentStep)
     silent.ApplyAccents(kept);
     EXPECT_EQ(kept.events[0].level, 253);
     EXPECT_EQ(kept.events[0].expr, 0.5f);
+}
+
+// Eighths, each 100 ticks long, one onset each.
+PhraseNoteList eighthNotes(int32 count)
+{
+    std::vector<TestEvent> events;
+    for (int32 i = 0; i < count; ++i)
+        events.push_back({i * 128, 100});
+    return MakePhraseList(count * 128, events);
+}
+
+TEST(RhythmModifierPasses, KeepToTheirBound)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Settings&)> configure;
+        Pass pass;
+    };
+    const std::vector<Case> cases = {
+        {"random offsets", [](Settings& s) { s.randomOffsetAmount = 1.0f; }, &Settings::ApplyRandomOffsets},
+        {"duration offsets", [](Settings& s) { s.durationOffsetAmount = 1.0f; }, &Settings::ApplyDurationOffsets},
+        {"lengths", [](Settings& s) { s.lengthAmount = 1.0f; }, &Settings::ApplyNoteLengths},
+        {"rests", [](Settings& s) { s.restAmount = 1.0f; }, &Settings::ApplyRests},
+        {"set rests", [](Settings& s) { s.setRestAmount = 1.0f; }, &Settings::ApplySetRests},
+        {"break", [](Settings& s) { s.breakAmount = 1.0f; }, &Settings::ApplyBreakNotes},
+        {"join", [](Settings& s) { s.joinAmount = 1.0f; }, &Settings::ApplyJoinNotes},
+    };
+    const PhraseNoteList tooLarge = eighthNotes(kMostPassNotes + 1);
+    const PhraseNoteList atBound = eighthNotes(kMostPassNotes);
+    for (const Case& c : cases) {
+        Settings settings;
+        c.configure(settings);
+        PhraseNoteList list(tooLarge);
+        EXPECT_FALSE((settings.*c.pass)(list)) << c.name;
+        EXPECT_EQ(TimesOf(list), TimesOf(tooLarge)) << c.name;
+        // At the bound every pass but the break works; its first split would pass the bound.
+        const bool breaks = c.pass == &Settings::ApplyBreakNotes;
+        PhraseNoteList full(atBound);
+        EXPECT_EQ((settings.*c.pass)(full), !breaks) << c.name;
+        EXPECT_EQ(TimesOf(full) == TimesOf(atBound), breaks) << c.name;
+    }
+
+    // Breaking a long note or a chord on the finest grid stops before the notes pass the bound;
+    // the parts still cover the note without a gap.
+    for (int32 notes : {1, 3}) {
+        std::vector<TestEvent> chord;
+        for (int32 n = 0; n < notes; ++n)
+            chord.push_back({0, 8192, 60 + 4 * n});
+        PhraseNoteList list = MakePhraseList(8192, chord);
+        Settings fine;
+        fine.breakAmount = 1.0f;
+        fine.breakDivision = 1;
+        EXPECT_FALSE(fine.ApplyBreakNotes(list)) << notes;
+        EXPECT_LE(list.CountEvents(), kMostPassNotes) << notes;
+        EXPECT_GT(list.CountEvents(), kMostPassNotes - notes) << notes;
+        int64 sounding = 0;
+        for (const PhraseNoteEvent& event : list.events) {
+            EXPECT_GT(event.length, 0);
+            EXPECT_LE(EventEnd(event), 8192);
+            sounding += event.length;
+        }
+        EXPECT_EQ(sounding, int64(8192) * notes) << notes;
+    }
+
+    // The whole: P_ERROR when a pass stopped short, then the join works on what the break made.
+    Settings broken;
+    broken.breakAmount = 1e6f;
+    broken.breakDivision = 1;
+    broken.joinAmount = 0.5f;
+    PhraseNoteList whole = MakePhraseList(1 << 30, {{0, 1 << 30}, {1 << 29, 1 << 29, 64}});
+    EXPECT_EQ(broken.Apply(whole), P_ERROR);
+    EXPECT_LE(whole.CountEvents(), kMostPassNotes);
+    EXPECT_GT(whole.CountEvents(), 1);
+    PhraseNoteList small = eighthNotes(8);
+    EXPECT_EQ(broken.Apply(small), P_OK);
 }
 
 } // namespace
