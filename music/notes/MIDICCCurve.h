@@ -89,7 +89,12 @@ public:
     static constexpr uint32 kRandomTensions = 0x4;
 
     // The value buffer never holds more samples: longer spans are sampled with a wider step.
-    static constexpr int32 kMaxResampledValues = 1 << 20;
+    // Half of them give 2-tick steps over 128 bars of 4/4; the bound keeps the resampling of
+    // one stored curve within milliseconds.
+    static constexpr int32 kMaxResampledValues = 1 << 17;
+    // The probes of flat stretches one automatic resampling makes; past them a flat stretch
+    // takes the least step, as the bound on the samples allows.
+    static constexpr int32 kMaxFlatProbes = kMaxResampledValues;
 
     // The value a point of the controller holds to render as the MIDI data: a 7-bit value (of
     // a 14-bit controller its high byte, the low part 0), or a pitch bend's 14 bits
@@ -223,7 +228,9 @@ public:
     // The events of the absolute window [from, to], replacing the controller's events there.
     void RenderEvents(int32 origin, int32 from, int32 to, TFMIDIEventList& list);
     void GetResampledValues(int32 origin, TArray<MIDICCCurveValue>& out);
-    void ReplaceWithResampled();
+    // P_ERROR, with the points unchanged, when the samples would stop short of the last point
+    // (more points than the value buffer holds).
+    status_t ReplaceWithResampled();
 
     PString DensityName() const;
 
@@ -290,14 +297,18 @@ private:
     template <typename Predicate>
     void markWhere(Predicate inside, bool exclusive);
     void pasteRecords(int32 position, const TArray<MIDICCCurvePoint>& records);
-    // The cursor is null when the points are out of order.
-    void resampleAutomatic(int32* cursor);
+    // The cursor is null when the points are out of order. False when the buffer filled up
+    // before the last point.
+    bool resampleAutomatic(int32* cursor);
     static bool isMonotoneSegment(const MIDICCCurvePoint& start);
-    int32 flatStretch(int64 position, float value, int32* cursor) const;
+    // probes: what is left of kMaxFlatProbes, spent by the probes made.
+    int32 flatStretch(int64 position, float value, int32* cursor, int32& probes) const;
     void resampleOnGrid(int64 origin, int32* cursor);
     void addValueEvents(int32 position, float value, CurveEventBatch& batch) const;
     void addResetEvents(int32 position, CurveEventBatch& batch) const;
     void removeOwnEvents(int32 from, int32 to, TFMIDIEventList& list) const;
 
     std::atomic<int32> fReferenceCount{1};
+    // The last resampling stopped short of the last point.
+    bool fBufferCut = false;
 };

@@ -1,7 +1,8 @@
 // MIDICCCurve: resampling into the value buffer by the density byte. Automatic densities step
 // by the slope (a new value about every 0.01 of change, at least 2 ticks apart, probing flat
 // stretches up to 256 ticks); grid densities sample on absolute multiples of 2^density ticks;
-// individual densities take one sample a point.
+// individual densities take one sample a point. The samples and the probes are bounded, so a
+// curve read from a file resamples in milliseconds whatever its span and shapes.
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +32,7 @@ void MIDICCCurve::Resample(int32 origin)
         return;
     bufferPhase = origin & 0xFF;
     bufferValid = true;
+    fBufferCut = false;
     valueBuffer.SetCount(0);
     if (points.IsEmpty())
         return;
@@ -39,8 +41,9 @@ void MIDICCCurve::Resample(int32 origin)
     int32 cursorIndex = -1;
     int32* cursor = inOrder ? &cursorIndex : nullptr;
     if ((density & kAutomaticBit) != 0) {
-        resampleAutomatic(cursor);
+        fBufferCut = !resampleAutomatic(cursor);
     } else if ((density & kDensityIndividual) != 0) {
+        fBufferCut = points.Count() > kMaxResampledValues;
         const int32 count = std::min(points.Count(), kMaxResampledValues);
         valueBuffer.Reserve(count);
         for (int32 i = 0; i < count; ++i)
@@ -51,7 +54,7 @@ void MIDICCCurve::Resample(int32 origin)
 }
 
 // Positions are relative here: origin + position passes 2^31 on long songs.
-void MIDICCCurve::resampleAutomatic(int32* cursor)
+bool MIDICCCurve::resampleAutomatic(int32* cursor)
 {
     const int32 count = points.Count();
     const int32 last = points[count - 1].position;
@@ -61,8 +64,14 @@ void MIDICCCurve::resampleAutomatic(int32* cursor)
     const int64 minimumStep = std::max(kMinimumAutomaticStep, (span + stepBudget - 1) / stepBudget);
     const float scale = density == 17 ? 0.5f : (density == kDensityAutomaticHigh ? 0.25f : 1.0f);
 
+    int32 probes = kMaxFlatProbes;
+    bool cut = false;
     int64 position = points[0].position;
-    while (position <= last && valueBuffer.Count() < kMaxResampledValues - 1) {
+    while (position <= last) {
+        if (valueBuffer.Count() >= kMaxResampledValues - 1) {
+            cut = true;
+            break;
+        }
         bool reachesNext = false;
         int32 nextPosition = -1;
         int32 nextIndex = -1;
@@ -75,9 +84,13 @@ void MIDICCCurve::resampleAutomatic(int32* cursor)
             jump = failed || (value == ahead && nextIndex >= 0 && value == points[nextIndex].value);
             if (!jump) {
                 float step = kValueStep / std::fabs(ahead - value);
-                // A minimum step as long as the probes reach makes them moot.
-                if (step > 64)
-                    step = minimumStep >= kLongestFlatStretch ? 0 : float(flatStretch(position, value, cursor));
+                // A minimum step as long as the probes reach makes them moot; so does a spent
+                // budget, the least step then sampling the stretch.
+                if (step > 64) {
+                    step = minimumStep >= kLongestFlatStretch || probes <= 0
+                        ? 0
+                        : float(flatStretch(position, value, cursor, probes));
+                }
                 position += std::max(TruncateToInt64(std::floor(step * scale)), minimumStep);
                 continue;
             }
@@ -92,28 +105,30 @@ void MIDICCCurve::resampleAutomatic(int32* cursor)
     const MIDICCCurvePoint& lastPoint = points[count - 1];
     if (valueBuffer.IsEmpty()) {
         valueBuffer.Add({lastPoint.position, lastPoint.value});
-        return;
+        return !cut;
     }
     MIDICCCurveValue& lastValue = valueBuffer[valueBuffer.Count() - 1];
     if (lastValue.value == lastPoint.value)
-        return;
+        return !cut;
     if (lastValue.position == lastPoint.position)
         lastValue.value = lastPoint.value;
     else
         valueBuffer.Add({lastPoint.position, lastPoint.value});
+    return !cut;
 }
 
-// A segment whose values inside it never turn back: linear, or constant (jump, hold and the
-// unknown shapes, which read as 0).
+// A segment whose values inside it never turn back: the powers and S-curves of a positive
+// tension (powers of the fraction that only grow), or constant (jump, hold and the unknown
+// shapes, which read as 0). A bell turns back, and so do a tension of 0 or less and NaN.
 bool MIDICCCurve::isMonotoneSegment(const MIDICCCurvePoint& start)
 {
     switch (start.shape) {
     case kShapePower:
     case kShapeSCurve:
-        return start.tension == 1;
+    case kShapeMirroredPower:
+        return start.tension > 0;
     case kShapeBellRise:
     case kShapeBellFall:
-    case kShapeMirroredPower:
         return false;
     default:
         return true;
@@ -124,9 +139,10 @@ bool MIDICCCurve::isMonotoneSegment(const MIDICCCurvePoint& start)
 // tolerance from the value. Inside a monotone segment the probes near the value form one run
 // (the preimage of an interval), so once a probe there is near, the first far one after it is
 // found by bisection; the answer is the one probing each in turn would give.
-int32 MIDICCCurve::flatStretch(int64 position, float value, int32* cursor) const
+int32 MIDICCCurve::flatStretch(int64 position, float value, int32* cursor, int32& probes) const
 {
     const auto far = [&](int64 probe) {
+        --probes;
         bool failed = false;
         const float probed = valueInRange(toPosition(probe), failed, cursor);
         return failed || std::fabs(probed - value) > kFlatTolerance;
@@ -150,6 +166,7 @@ int32 MIDICCCurve::flatStretch(int64 position, float value, int32* cursor) const
         int32 high = lastInside + 1;
         while (low < high) {
             const int32 middle = low + (high - low) / 2;
+            --probes;
             if (std::fabs(InterpolateSegment(segment, int32(probe + int64(middle) * kSlopeProbe)) - value)
                 > kFlatTolerance)
                 high = middle;
@@ -201,9 +218,11 @@ void MIDICCCurve::GetResampledValues(int32 origin, TArray<MIDICCCurveValue>& out
         sample.position = SaturateToInt32(int64(sample.position) + origin);
 }
 
-void MIDICCCurve::ReplaceWithResampled()
+status_t MIDICCCurve::ReplaceWithResampled()
 {
     Resample(0);
+    if (fBufferCut)
+        return P_ERROR;
     const TArray<MIDICCCurveValue> samples = valueBuffer;
     points.SetCount(0);
     for (const MIDICCCurveValue& sample : samples) {
@@ -214,4 +233,5 @@ void MIDICCCurve::ReplaceWithResampled()
         points.Add(point);
     }
     bufferValid = false;
+    return P_OK;
 }

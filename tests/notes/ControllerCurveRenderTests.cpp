@@ -1,5 +1,6 @@
 // Controller curve rendering: the value buffer of each density, the MIDI data of each kind of
-// controller, the mute handshake, fixed values, windows and long spans.
+// controller, the mute handshake, fixed values, windows, long spans and the bounds on samples
+// and probes.
 #include "music/notes/MIDICCCurve.h"
 
 #include <gtest/gtest.h>
@@ -116,12 +117,13 @@ std::vector<MIDICCCurveValue> sampledProbeByProbe(const MIDICCCurve& curve)
     return samples;
 }
 
-// Random curves of every shape, tensions 1, 2 and 0.5, shared positions, long flat stretches,
-// values that step by less and by more than the flat tolerance, at the three automatic densities.
+// Random curves of every shape, tensions 1, 2, 0.5, 0.03 and -2 (powers that only grow, and one
+// that turns back), shared positions, long flat stretches, values that step by less and by more
+// than the flat tolerance, at the three automatic densities.
 TEST(ControllerCurveRendering, AutomaticSamplingFollowsTheRuleProbeByProbe)
 {
     std::mt19937 random(5);
-    const float tensions[] = {1.0f, 1.0f, 2.0f, 0.5f};
+    const float tensions[] = {1.0f, 1.0f, 2.0f, 0.5f, 0.03f, -2.0f};
     const float values[] = {0.0f, 0.25f, 0.5f, 0.505f, 0.52f, 1.0f};
     for (int32 round = 0; round < 300; ++round) {
         MIDICCCurve curve(1);
@@ -130,7 +132,7 @@ TEST(ControllerCurveRendering, AutomaticSamplingFollowsTheRuleProbeByProbe)
         const int32 count = 2 + int32(random() % 40);
         for (int32 i = 0; i < count; ++i) {
             const float value = random() % 3 == 0 ? float(random() % 1000) / 1000 : values[random() % 6];
-            curve.InsertPoint(position, value, tensions[random() % 4], uint8(random() % 8), false);
+            curve.InsertPoint(position, value, tensions[random() % 6], uint8(random() % 8), false);
             position += random() % 5 == 0 ? 0 : int32(random() % 700);
         }
         curve.Resample(0);
@@ -139,7 +141,8 @@ TEST(ControllerCurveRendering, AutomaticSamplingFollowsTheRuleProbeByProbe)
         ASSERT_EQ(got.size(), expected.size()) << "round " << round;
         for (size_t i = 0; i < got.size(); ++i) {
             ASSERT_EQ(got[i].position, expected[i].position) << "round " << round << ", sample " << i;
-            ASSERT_EQ(got[i].value, expected[i].value) << "round " << round << ", sample " << i;
+            ASSERT_TRUE(got[i].value == expected[i].value || (std::isnan(got[i].value) && std::isnan(expected[i].value)))
+                << "round " << round << ", sample " << i;
         }
     }
 }
@@ -379,6 +382,88 @@ TEST(ControllerCurveRendering, LongSpansAreSampledWithAWiderStep)
     curve.RenderEvents(origin, INT32_MAX - 1000, INT32_MAX, list);
     for (const TFMIDIEvent& event : list.events)
         EXPECT_GE(event.tick, INT32_MAX - 1000);
+}
+
+// Two points with the first segment's shape and tension.
+void setSegment(MIDICCCurve& curve, int32 length, float rise, uint8 shape, float tension)
+{
+    curve.Clear();
+    curve.InsertPoint(0, 0.0f, tension, shape, false);
+    curve.InsertPoint(length, rise, 1.0f, 0, false);
+}
+
+TEST(ControllerCurveRendering, SamplesAndProbesStayWithinTheirBounds)
+{
+    // A stored curve that barely rises over 21 million ticks: half the buffer's samples at
+    // most for the steps, whatever the span.
+    MIDICCCurve slow(11);
+    slow.density = 17;
+    setSegment(slow, 21848795, 1e-3f, MIDICCCurve::kShapePower, 0.2f);
+    slow.Resample(0);
+    EXPECT_LE(slow.valueBuffer.Count(), 65537);
+    EXPECT_EQ(slow.valueBuffer[slow.valueBuffer.Count() - 1].position, 21848795);
+
+    // A bell turns back, so its flat stretches are probed every 4 ticks; once the probes are
+    // spent the stretches take the least step the span allows (8,000,000 / 65,536 ticks).
+    MIDICCCurve bell(11);
+    bell.density = 16;
+    setSegment(bell, 8000000, 1e-3f, MIDICCCurve::kShapeBellRise, 1.0f);
+    bell.Resample(0);
+    const TArray<MIDICCCurveValue>& samples = bell.valueBuffer;
+    ASSERT_GT(samples.Count(), 2048);
+    const int32 probesPerStretch = 256 / 4;
+    const int32 probed = MIDICCCurve::kMaxFlatProbes / probesPerStretch;
+    for (int32 i = 1; i <= probed; ++i)
+        ASSERT_EQ(samples[i].position - samples[i - 1].position, 256) << i;
+    for (int32 i = probed + 2; i + 1 < samples.Count(); ++i)
+        ASSERT_EQ(samples[i].position - samples[i - 1].position, 123) << i;
+    EXPECT_LE(samples.Count(), MIDICCCurve::kMaxResampledValues);
+
+    // A 2-billion-tick grid curve doubles its grid until it fits the buffer.
+    MIDICCCurve grid(1);
+    grid.density = 0;
+    setSegment(grid, 2000000000, 1.0f, MIDICCCurve::kShapePower, 1.0f);
+    grid.Resample(0);
+    EXPECT_LE(grid.valueBuffer.Count(), 1 << 17);
+}
+
+TEST(ControllerCurveRendering, ReplacingWithTheSamplesKeepsACurveTheBufferCannotHold)
+{
+    struct Case {
+        const char* name;
+        uint8 density;
+        int32 points;
+        status_t status;
+    };
+    const std::vector<Case> cases = {
+        {"a few points, automatic", 16, 40, P_OK},
+        {"a few points, one sample each", MIDICCCurve::kDensityIndividual, 40, P_OK},
+        {"more points than samples, automatic", 16, MIDICCCurve::kMaxResampledValues + 10, P_ERROR},
+        {"more points than samples, one sample each", MIDICCCurve::kDensityIndividual,
+            MIDICCCurve::kMaxResampledValues + 10, P_ERROR},
+    };
+    for (const Case& c : cases) {
+        MIDICCCurve curve(7);
+        curve.density = c.density;
+        // Every point another value, 8 ticks apart: each one is a sample of its own.
+        for (int32 i = 0; i < c.points; ++i) {
+            MIDICCCurvePoint point;
+            point.position = 8 * i;
+            point.value = float(i % 2);
+            point.tension = 1.0f;
+            point.shape = MIDICCCurve::kShapeJump;
+            curve.AppendPointCopy(point);
+        }
+        EXPECT_EQ(curve.ReplaceWithResampled(), c.status) << c.name;
+        if (c.status == P_OK) {
+            EXPECT_GE(curve.CountPoints(), c.points) << c.name;
+            EXPECT_EQ(curve.points[0].tension, 1.0f) << c.name;
+        } else {
+            ASSERT_EQ(curve.CountPoints(), c.points) << c.name;
+            EXPECT_EQ(curve.points[c.points - 1].position, 8 * (c.points - 1)) << c.name;
+            EXPECT_EQ(curve.points[1].shape, MIDICCCurve::kShapeJump) << c.name;
+        }
+    }
 }
 
 } // namespace
