@@ -1,7 +1,9 @@
 // ScaleDB: the scale records, their library files and the lookups by name.
 #include "music/chords/ScaleDB.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "music/chords/LibraryMenus.h"
@@ -41,7 +43,9 @@ int32 readList(const RecordFile& line, const char* key, int16* out, int32 max)
 
 // The notes from the steps between them: 0, then the running sums, ending at the list's end,
 // after the step that reaches the octave, or after 12 steps. The step back to the octave is
-// never a note.
+// never a note. A step is read within the range of a note, so that twelve of them cannot
+// overflow the sum (a number too large for the line reads as the largest int32), and a sum
+// below the lowest note ends the list as the octave does above.
 int32 notesFromIntervals(const RecordFile& line, int16* out)
 {
     int32 count = 0;
@@ -49,8 +53,8 @@ int32 notesFromIntervals(const RecordFile& line, int16* out)
     int32 value = 0;
     while (count < Scale::kMaxNotes && line.GetIntList("intervals", &value, count) == P_OK) {
         out[count++] = int16(sum);
-        sum += value;
-        if (sum >= 12)
+        sum += std::clamp<int32>(value, INT16_MIN, INT16_MAX);
+        if (sum >= 12 || sum < INT16_MIN)
             break;
     }
     return count;

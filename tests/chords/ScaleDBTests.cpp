@@ -120,6 +120,30 @@ TEST(ScaleDB, ReadsRecordsFromTheFolder)
     EXPECT_EQ(db.GetScaleByName("Pentatonic", false)->DegreeEntryOf(9).degree, 5);
 }
 
+TEST(ScaleDB, StepsFarOutOfRangeEndTheirNotes)
+{
+    const struct {
+        const char* intervals;
+        std::vector<int> notes;
+    } cases[] = {
+        // A number too large for the line reads as the largest int32: it reaches the octave.
+        {"2,2,2,22222222222222222222,2,2", {0, 2, 4, 6}},
+        {"2,2,2,2147483647,2", {0, 2, 4, 6}},
+        // Steps are read within a note's range; a sum below it ends the notes.
+        {"1,-2147483648,3", {0, 1, -32767}},
+        {"-30000,-2768,5", {0, -30000, -32768}},
+        {"-30000,-3000,5", {0, -30000}},
+        {"-3,20,-40", {0, -3}},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("name=\"Steps\"; intervals=") + c.intervals + "; \r\n";
+        ScaleDB db(nullptr);
+        db.LoadInternalFile(text.c_str(), nullptr, ScaleDB::kLoadOptions);
+        ASSERT_EQ(db.CountScales(), 1) << c.intervals;
+        EXPECT_EQ(notesOf(*db.GetScaleAt(0)), c.notes) << c.intervals;
+    }
+}
+
 TEST(ScaleDB, StoresUserScalesWithNotesAndGroups)
 {
     TempFolder temp;
