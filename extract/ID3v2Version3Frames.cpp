@@ -120,6 +120,9 @@ enum : uint8 { kMaster = 1, kFrontRight, kFrontLeft, kBackRight, kBackLeft, kFro
 bool parseVolume(const ID3v2Frame& frame, std::string& identification, Channel (&channels)[9])
 {
     const std::span<const uint8> content = frame.Content();
+    // An empty frame has no data to search (its pointer may be null).
+    if (content.empty())
+        return false;
     const auto* zero = static_cast<const uint8*>(std::memchr(content.data(), 0, content.size()));
     if (zero == nullptr)
         return false;

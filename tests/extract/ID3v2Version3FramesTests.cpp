@@ -68,6 +68,9 @@ TEST(ID3v2Version3Frames, ConvertedByteByByte)
             Frame3("RVAD", std::string("\x21\x10\x00\x10\x00\x00\x00\x00\x00\x00"
                                        "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x04\x00\x00\x00",
                                26))},
+        // ID3v2.3 has no RVA2: one that gives no volume goes.
+        {"an empty volume frame", title + Frame3("RVA2", ""), title},
+        {"a volume without its identification's end", Frame3("RVA2", "track") + title, title},
         {"a volume next to the tag's RVAD", Frame3("RVAD", rvad) + Frame3("RVA2", volume("track", 1, 512, 0)),
             Frame3("RVAD", rvad)},
         {"a compressed recording time", Frame3("TDRC", compressed, 0, kID3v2FrameCompressed),
