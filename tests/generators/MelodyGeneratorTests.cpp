@@ -1,5 +1,6 @@
 // The "Melody Generator" over C, Am, F and G: the notes each mode allows, the range, the intervals,
-// the first, last and climax notes, the strong beats, the legacy option bit and reproducibility.
+// the first, last and climax notes, the strong beats, the legacy option bit, reproducibility and
+// stored option values far past their choices.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -258,4 +259,34 @@ TEST(MelodyGenerator, OneSeedGivesOneMelodyAndAnEmptyRhythmNone)
     EXPECT_EQ(empty.Run(&harmony.harmony).Count(), 0);
     // Without a harmony context the default one serves.
     EXPECT_EQ(phrase.Run(nullptr).Count(), 32);
+}
+
+TEST(MelodyGenerator, StoredValuesPastTheChoicesReadAsTheNearestChoice)
+{
+    FourChordHarmony harmony;
+    struct Case {
+        const char* what;
+        int32 slot;
+        float stored;
+        float choice;
+    };
+    const std::vector<Case> cases{
+        {"a first note past the last named note", kFirst, 3e9f, 88},
+        {"a first note below the first rule", kFirst, -3e9f, 0},
+        {"a last note past the last named note", kLast, 2147483647.0f, 88},
+        {"a last note below the first rule", kLast, -2147483648.0f, 0},
+        {"a second-last note past its choices", kSecondLast, 1e20f, 88},
+        {"a climax past its choices", kClimax, 1e10f, 10},
+    };
+    for (const Case& c : cases) {
+        for (uint64 seed = 1; seed <= 5; seed++) {
+            MelodyPhrase stored = eighths();
+            stored.Set(c.slot, c.stored);
+            stored.Seed(kOptions, seed);
+            MelodyPhrase chosen = eighths();
+            chosen.Set(c.slot, c.choice);
+            chosen.Seed(kOptions, seed);
+            EXPECT_EQ(stored.Pitches(harmony), chosen.Pitches(harmony)) << c.what << " seed " << seed;
+        }
+    }
 }

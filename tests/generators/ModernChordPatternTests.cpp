@@ -1,6 +1,6 @@
 // The "Modern Chord Pattern Generator": chords on the long events and bass on the short ones,
 // the first-event exception, one chord note at a time, bass octaves and stretched notes, and
-// placements that write nothing.
+// placements that write nothing, and stored bass notes far past their choices.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -142,6 +142,19 @@ TEST(ModernChordPattern, Options)
         for (auto [slot, value] : c.options)
             phrase.Set(slot, value);
         EXPECT_EQ(phrase.Run(), c.expected) << c.what;
+    }
+}
+
+TEST(ModernChordPattern, StoredBassNotesPastTheChoicesReadAsTheNearestChoice)
+{
+    for (uint64 seed = 1; seed <= 30; seed++) {
+        for (auto [stored, choice] : {std::pair<float, float>{-3e9f, 0}, {-2147483648.0f, 0}, {1e10f, 3}}) {
+            ModernChordPhrase far(kQuarterSixteenthsHalf, seed);
+            far.Set(kBassNote, stored);
+            ModernChordPhrase chosen(kQuarterSixteenthsHalf, seed);
+            chosen.Set(kBassNote, choice);
+            EXPECT_EQ(far.Run(), chosen.Run()) << stored << " seed " << seed;
+        }
     }
 }
 

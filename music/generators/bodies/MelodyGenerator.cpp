@@ -340,10 +340,11 @@ void ApplyMelodyGenerator(PhraseController* controller, PhraseApplyTarget target
     run.mode = ReadOptionInt(*controller, kModeSlot, at);
     run.options = uint32(ReadOptionInt(*controller, kOptionsSlot, at));
     const int32 motion = ReadOptionInt(*controller, kMotionSlot, at);
-    run.firstNote = ReadOptionInt(*controller, kFirstNoteSlot, at);
-    run.lastNote = ReadOptionInt(*controller, kLastNoteSlot, at);
-    run.secondLast = ReadOptionInt(*controller, kSecondLastSlot, at);
-    run.climax = ReadOptionInt(*controller, kClimaxSlot, at);
+    // Within their choices: a named note is the choice plus an offset.
+    run.firstNote = ReadOptionIndex(*controller, kFirstNoteSlot, at);
+    run.lastNote = ReadOptionIndex(*controller, kLastNoteSlot, at);
+    run.secondLast = ReadOptionIndex(*controller, kSecondLastSlot, at);
+    run.climax = ReadOptionIndex(*controller, kClimaxSlot, at);
     MelodySearchOptions search = ReadMelodySearchOptions(*controller, kAfterLeapSlot, at);
     run.lowest = search.lowest;
     run.highest = search.highest;

@@ -116,7 +116,8 @@ Options readOptions(const PhraseController& controller, int32 tick)
     options.polyphony = ReadOptionInt(controller, kPolyphonySlot, tick);
     options.chordLength = ReadOptionInt(controller, kChordLengthSlot, tick);
     options.bassPlacement = ReadOptionInt(controller, kBassPlacementSlot, tick);
-    options.bassNote = ReadOptionInt(controller, kBassNoteSlot, tick);
+    // Within its choices: the pattern takes the chord note one below it.
+    options.bassNote = ReadOptionIndex(controller, kBassNoteSlot, tick);
     options.bassOctaves = uint32(ReadOptionInt(controller, kBassOctaveSlot, tick)) & ((1u << kBassOctaves) - 1);
     options.bassLength = ReadOptionInt(controller, kBassLengthSlot, tick);
     return options;
