@@ -1,6 +1,6 @@
 // The melody note search: candidates of the next note, the after-leap rule, the approach to a
-// distant target, repetitions, the fallback without intervals, and searches that cannot finish
-// or run long.
+// distant target, repetitions, the fallback without intervals, searches that cannot finish (and
+// the note range of what they leave) or run long.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -211,6 +211,41 @@ TEST(MelodyNoteSearch, AnUnreachableTargetEndsWithTheBestPartialMelody)
     EXPECT_EQ(notes.back(), 120);
     for (size_t i = 0; i + 1 < notes.size(); i++)
         EXPECT_TRUE(notes[i] >= 48 && notes[i] <= 72) << i;
+}
+
+TEST(MelodyNoteSearch, APartialMelodyClosesOnlyInsideTheNoteRange)
+{
+    struct Case {
+        const char* what;
+        int32 lowest;
+        int32 highest;
+        std::vector<int16> classes;
+        std::vector<int16> notes;
+    };
+    const std::vector<Case> cases{
+        // B lies an octave below and above the range only: the melody closes with nothing.
+        {"no octave of the class inside the range", 60, 64, {11}, {60, 60}},
+        {"the range at the bottom of the notes", 0, 5, {11}, {0, 0}},
+        {"the range at the top of the notes", 122, 127, {0}, {127, 127}},
+        // Of B at 59 and 71 only 71 lies in the range.
+        {"the nearest octave inside the range", 60, 71, {11}, {60, 60, 71}},
+    };
+    for (const Case& c : cases) {
+        // The second note must repeat the first, and the third has no interval to reach it.
+        const int16 first = int16(c.highest == 127 ? 127 : c.lowest);
+        std::vector<MelodyNoteSlot> slots{fixedSlot(first), fixedSlot(first), classSlot(c.classes)};
+        MelodySearchOptions o = options(c.lowest, c.highest);
+        o.upIntervals = {};
+        o.downIntervals = {};
+        rnd_context random{5, 6};
+        const bool found = FindMelodyNotes(slots, o, random);
+        const std::vector<int16> notes = currentNotes(slots);
+        EXPECT_EQ(notes, c.notes) << c.what;
+        if (notes.size() < slots.size())
+            EXPECT_FALSE(found) << c.what;
+        for (int16 note : notes)
+            EXPECT_TRUE(note >= c.lowest && note <= c.highest) << c.what << ": " << note;
+    }
 }
 
 TEST(MelodyNoteSearch, AFailureAtTheSecondSlotLeavesNoNote)

@@ -381,9 +381,13 @@ private:
         if (next.fixed) {
             closing = lowestOf(next.candidates);
         } else {
+            // A pitch class closes the melody in an octave inside the note range, as every note
+            // the search chooses lies; without one it closes nothing.
             for (int16 pitchClass : next.candidates) {
                 const int32 base = w - positiveModulo(w, 12) + positiveModulo(pitchClass, 12);
                 for (int32 note : {base - 12, base, base + 12}) {
+                    if (note < fOptions.lowest || note > fOptions.highest)
+                        continue;
                     if (closing == kNoCandidate || std::abs(note - w) < std::abs(closing - w))
                         closing = note;
                 }
