@@ -3,7 +3,9 @@
 // a placed phrase or a track's range over up to four phrases with their notes, and a time
 // signature (or no harmony context). Every run ends, and no list grows by more than the
 // seventeen copies an echoed note can make of itself (or, for rests in every bar, a split of
-// each note per bar).
+// each note per bar; for the variations that slice notes against their rhythm, a piece per
+// eighth of each note's span).
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,21 @@ constexpr int32 kMostPhrases = 4;
 constexpr int32 kMostEvents = 64;
 constexpr int32 kMostCopiesPerNote = 17;
 constexpr int32 kShortestBar = 64;
+// The definitions' rhythm pattern of "Apply Rhythm" and "Rhythm Mapper": eighth notes.
+constexpr int64 kPatternStep = 128;
+// How much further than its own length a note may reach once the notes it continues are
+// joined to it: 32 ticks, and its offset either way.
+constexpr int64 kJoinedReach = 32 + 2 * 128;
+
+// A sliced note gives a piece at each eighth that starts inside its span, one at its start and
+// one carried over from an eighth that sounds into it; a joined one spans its continuations too.
+int64 slicedPieces(const PhraseNoteList& notes)
+{
+    int64 pieces = 0;
+    for (const PhraseNoteEvent& event : notes.events)
+        pieces += (std::max<int64>(event.length, 0) + kJoinedReach) / kPatternStep + 3;
+    return pieces;
+}
 
 PhraseNoteEvent eventFrom(FuzzBytes& bytes, int32 length)
 {
@@ -76,8 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         owned.push_back(std::move(phrase));
     }
     std::vector<int32> before;
-    for (const auto& phrase : owned)
+    std::vector<int64> sliced;
+    for (const auto& phrase : owned) {
         before.push_back(phrase->workingNotes.CountEvents());
+        sliced.push_back(slicedPieces(phrase->workingNotes));
+    }
 
     HarmonyContext* context = (mode & 2) != 0 ? &harmony : nullptr;
     if (rangeMode) {
@@ -89,9 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // "Rests" on a track may split a note that sounds across its rest once in every bar.
     const bool splitsPerBar = rangeMode && controller.name.Equals("Rests");
+    const bool slices = controller.name.Equals("Apply Rhythm") || controller.name.Equals("Rhythm Mapper");
     for (size_t p = 0; p < owned.size(); p++) {
+        const int64 count = owned[p]->workingNotes.CountEvents();
+        if (slices) {
+            FuzzCheck(count <= sliced[p]);
+            continue;
+        }
         const int32 copies = splitsPerBar ? owned[p]->GetLength() / kShortestBar + 2 : kMostCopiesPerNote;
-        FuzzCheck(owned[p]->workingNotes.CountEvents() <= before[p] * copies);
+        FuzzCheck(count <= int64(before[p]) * copies);
     }
     return 0;
 }

@@ -84,11 +84,28 @@ TEST(ApplyRhythmVariation, SlicesAndSustains)
 
 TEST(ApplyRhythmVariation, ALongNoteIsSlicedIntoTheEighths)
 {
-    auto rhythm = Defined(InitializeApplyRhythm);
-    auto phrase = PhraseWith({NoteAt(0, 1024, 60)}, 1024);
-    rhythm->Apply(phrase.get(), nullptr);
-    EXPECT_EQ(StartsOf(phrase->workingNotes), every(128, 8));
-    EXPECT_EQ(LengthsOf(phrase->workingNotes), std::vector<int32>(8, 128));
+    struct Case {
+        const char* what;
+        void (*define)(PhraseController*);
+        int32 noteLength;
+        int32 phraseLength;
+    };
+    const std::vector<Case> cases = {
+        {"a bar", InitializeApplyRhythm, 1024, 1024},
+        // As many pieces as eighths start inside the note, however long it is.
+        {"a note far past its phrase", InitializeApplyRhythm, 25923, 1024},
+        {"preserving the phrase's shape, in a phrase of no length", InitializeRhythmMapper, 25923, 0},
+    };
+    for (const Case& c : cases) {
+        auto rhythm = Defined(c.define);
+        auto phrase = PhraseWith({NoteAt(0, c.noteLength, 60)}, c.phraseLength);
+        rhythm->Apply(phrase.get(), nullptr);
+        const int32 pieces = (c.noteLength + 127) / 128;
+        EXPECT_EQ(StartsOf(phrase->workingNotes), every(128, pieces)) << c.what;
+        std::vector<int32> lengths(size_t(pieces), 128);
+        lengths.back() = c.noteLength - 128 * (pieces - 1);
+        EXPECT_EQ(LengthsOf(phrase->workingNotes), lengths) << c.what;
+    }
 }
 
 TEST(RhythmMapperVariation, DirectMappingPutsEachOnsetOnItsRhythmEvent)
