@@ -60,7 +60,8 @@ public:
     // default folder, through a temporary file renamed into place. A failure is not reported.
     void GenerateInstrumentFile(int32 soundfontId, const char* path);
     // The list text: the title line, the format line and one record per preset, "\r\n" ended,
-    // each naming the soundfont's path.
+    // each naming the soundfont's path. A name an earlier preset's record has, once cleaned,
+    // gets " (2)", " (3)"... so that every preset reads back as an instrument.
     static PString InstrumentListText(const std::vector<SoundfontPreset>& presets, const char* path,
         const char* title);
     // The presets of a loaded soundfont in its order; none for an id that is not loaded.

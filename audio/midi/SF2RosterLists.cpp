@@ -1,6 +1,8 @@
 // The instrument lists of soundfonts: one record line per preset, classified by its name.
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "audio/midi/ClassifyPresetName.h"
@@ -39,20 +41,39 @@ PString quotedValue(const char* text)
     return PString(escaped.data());
 }
 
-PString presetLine(const PString& presetName, const PString& file, int32 program, int32 bank)
+// The name a preset's line gives: cleaned for a record line, without the backslashes it ends
+// with and its line breaks as spaces, as its quoted value reads back; "Preset #n" when nothing
+// is left.
+PString shownName(const std::vector<char>& name, int32 program)
+{
+    if (name[0] == '\0')
+        return PString::Format("Preset #%d", program);
+    std::vector<char> shown(name);
+    std::replace_if(shown.begin(), shown.end(), [](char byte) { return byte == '\r' || byte == '\n'; }, ' ');
+    return PString(shown.data());
+}
+
+// Presets often share a name (one sound in several banks, empty names of one program), and the
+// library keeps one record of a name from one file: a name given before takes the number of
+// its turn, so that every preset has its instrument.
+PString unusedName(const PString& shown, std::unordered_set<std::string>& used)
+{
+    PString name = shown;
+    for (int32 turn = 2; !used.insert(name.String()).second; ++turn)
+        name = PString::Format("%s (%d)", shown.String(), turn);
+    return name;
+}
+
+PString presetLine(const PString& presetName, const PString& file, int32 program, int32 bank,
+    std::unordered_set<std::string>& usedNames)
 {
     std::vector<char> sanitized(presetName.String(), presetName.String() + presetName.Length() + 1);
     SanitizeRecordText(sanitized.data());
     const std::vector<char> name = withoutTrailingBackslashes(sanitized.data());
     PresetNameClass kind;
-    PString shown;
-    if (name[0] == '\0')
-        shown = PString::Format("Preset #%d", program);
-    else {
-        shown.SetTo(name.data());
+    if (name[0] != '\0')
         kind = ClassifyPresetName(name.data());
-    }
-    const PString nameValue = quotedValue(shown.String());
+    const PString nameValue = quotedValue(unusedName(shownName(name, program), usedNames).String());
     const PString categoryValue = quotedValue(kind.category);
     if (kind.chord != 0) {
         return PString::Format(
@@ -102,8 +123,9 @@ PString SF2Roster::InstrumentListText(const std::vector<SoundfontPreset>& preset
     PString text(title);
     text.Append(kFormatLine);
     const PString file = quotedValue(path);
+    std::unordered_set<std::string> usedNames;
     for (const SoundfontPreset& preset : presets)
-        text.Append(presetLine(preset.name, file, preset.program, preset.bank).String());
+        text.Append(presetLine(preset.name, file, preset.program, preset.bank, usedNames).String());
     return text;
 }
 

@@ -1,8 +1,8 @@
 // The soundfont roster with TimGM6mb and a one-preset soundfont made here: preset counts
 // against fluidsynth's listing, the info texts, the generated instrument lists read back by the
 // instrument library (where they land, an existing one kept, odd folder and preset names read
-// back and saved again as written), the folder scans, the progress reports, and the roster
-// stored in settings and read back.
+// back and saved again as written, presets sharing a name), the folder scans, the progress
+// reports, and the roster stored in settings and read back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,6 +251,39 @@ TEST(SF2Roster, PresetNamesAndPathsReadBackAsTheListWroteThem)
             library.MarkRecordDirty(library.GetRecord(0));
         }
     }
+}
+
+TEST(SF2Roster, PresetsSharingANameEachReadBackAsAnInstrument)
+{
+    // One sound in two banks, names equal once cleaned (quotes, line breaks, a trailing
+    // backslash), empty names of one program, and a name that is already what a repeat becomes.
+    const std::vector<SoundfontPreset> presets = {
+        {PString("Piano 1"), 0, 0},
+        {PString("Piano 1"), 8, 0},
+        {PString("Flute \"solo\""), 0, 73},
+        {PString("Flute 'solo'"), 1, 73},
+        {PString("Choir\nAahs"), 0, 52},
+        {PString("Choir Aahs\\"), 1, 52},
+        {PString(""), 0, 5},
+        {PString(""), 1, 5},
+        {PString("Piano 1 (2)"), 2, 1},
+        {PString("Piano 1"), 9, 0},
+    };
+    const std::vector<std::string> names = {"Piano 1", "Piano 1 (2)", "Flute 'solo'", "Flute 'solo' (2)",
+        "Choir Aahs", "Choir Aahs (2)", "Preset #5", "Preset #5 (2)", "Piano 1 (2) (2)", "Piano 1 (3)"};
+    InstrumentDB library(nullptr);
+    library.LoadInternalFile(SF2Roster::InstrumentListText(presets, "/fonts/font.sf2", "#Instruments:\r\n").String(),
+        "font.sf2.tfINST", InstrumentDB::kNamedListOptions);
+    ASSERT_EQ(library.CountRecords(), int32(presets.size()));
+    for (int32 i = 0; i < library.CountRecords(); ++i) {
+        const auto* instrument = static_cast<const Instrument*>(library.GetRecord(i)->object);
+        ASSERT_NE(instrument, nullptr) << i;
+        EXPECT_EQ(std::string(instrument->name.String()), names[size_t(i)]) << i;
+        EXPECT_EQ(instrument->program, presets[size_t(i)].program) << i;
+        EXPECT_EQ(instrument->bank, presets[size_t(i)].bank) << i;
+    }
+    // Classified by the preset's own name, not the number.
+    EXPECT_STREQ(static_cast<const Instrument*>(library.GetRecord(1)->object)->category.String(), "Piano");
 }
 
 TEST(SF2Roster, FindSoundfontFilesByEndingAndHeadThreeLevelsDeepSkippingDotFolders)
