@@ -120,6 +120,19 @@ const BasicChord* findType(const std::string& typeText)
     return nullptr;
 }
 
+// After a numeral or degree a "/" starts the bass, unless the type text with the part after the
+// slash (up to the next ending) names a chord type: "II6/9" is the 6/9 chord on II, as the
+// names are written, and "V7/V" still the seventh over V.
+size_t slashedTypeEnd(const std::string& text, size_t start, size_t typeEnd)
+{
+    if (typeEnd >= text.size() || text[typeEnd] != '/')
+        return typeEnd;
+    size_t end = typeEnd + 1;
+    while (end < text.size() && !isTypeEnd(text, end, RootForm::roman))
+        ++end;
+    return findType(text.substr(start, end - start)) != nullptr ? end : typeEnd;
+}
+
 // The text shortened by its last blank-separated word, or by its last character.
 std::string shortened(const std::string& text)
 {
@@ -197,6 +210,8 @@ bool BasicChord::trySetName(const char* original)
     size_t typeEnd = at;
     while (typeEnd < text.size() && !isTypeEnd(text, typeEnd, form))
         ++typeEnd;
+    if (form == RootForm::roman || form == RootForm::degree)
+        typeEnd = slashedTypeEnd(text, at, typeEnd);
     const char ending = typeEnd < text.size() ? text[typeEnd] : 0;
     std::string typeText = text.substr(at, typeEnd - at);
     int32 octaveNumber = -2;

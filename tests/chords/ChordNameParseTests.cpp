@@ -210,6 +210,32 @@ TEST_F(ChordNameParse, EveryTypeOnEveryRootReadsBack)
     }
 }
 
+// Named by numeral as the progression library writes them, alone and over a bass: "II6/9" is
+// the 6/9 chord on II, "II6/9/V" the same over V, while "V7/V" stays the seventh over V.
+TEST_F(ChordNameParse, EveryTypeOnEveryDegreeReadsBack)
+{
+    for (const BasicChord& type : fLibrary.fTypes) {
+        for (int degree = 0; degree < 7; ++degree) {
+            for (int bass : {-1, 4}) {
+                BasicChord chord = type;
+                chord.scaleRelative = true;
+                chord.root = int16(degree);
+                chord.bass = int16(bass);
+                const std::string name = formatted(chord, 15);
+                const BasicChord read(name.c_str());
+                EXPECT_EQ(read.name, type.name) << name;
+                EXPECT_TRUE(read.scaleRelative) << name;
+                EXPECT_EQ(read.root, degree) << name;
+                EXPECT_EQ(read.bass, bass) << name;
+                EXPECT_EQ(formatted(read, 15), name);
+            }
+        }
+    }
+    const BasicChord overNinth("V7/9");
+    EXPECT_STREQ(overNinth.name.String(), "7th");
+    EXPECT_EQ(overNinth.bass, 8);
+}
+
 TEST_F(ChordNameParse, IntervalSpellingsOfTheTable)
 {
     struct Case {
