@@ -82,12 +82,15 @@ TEST(Database2Groups, Templates)
 {
     TestLibrary db;
     db.LoadInternalFile("name=Bass; value=21; group2=Low\\Deep; @mood=dark; tempo=120; bare; flags=3; \r\n"
-                        "name=Lead; value=1; a={a}; b={b}{b}{b}{b}; \r\n",
+                        "name=Lead; value=1; a={a}; b={b}{b}{b}{b}; \r\n"
+                        "name=Huge; value=1258291203; \r\n",
         "/lib/Sounds.tfX", 0);
     Record2* bass = db.FindRecord("Bass");
     Record2* lead = db.FindRecord("Lead");
+    Record2* huge = db.FindRecord("Huge");
     ASSERT_NE(bass, nullptr);
     ASSERT_NE(lead, nullptr);
+    ASSERT_NE(huge, nullptr);
     bass->position = 7;
     // As for a record of its own file.
     lead->position = -1;
@@ -103,6 +106,8 @@ TEST(Database2Groups, Templates)
         {bass, "{group}/{name}", false, "Low\\Deep/Bass"},
         {bass, "{group}\\\\{name}", false, "Low\\Deep\\Bass"},
         {bass, "{flags}|{double}", false, "5|42"},
+        // Twice a value past half the 32-bit range.
+        {huge, "{double}", false, "2516582406"},
         {bass, "{tags}", false, "@mood=dark; "},
         {bass, "{fullpath} {filename} {filenamenoext}", false, "/lib/Sounds.tfX Sounds.tfX Sounds"},
         {bass, "{tempo} {bare} {mood}", false, "120 bare dark"},

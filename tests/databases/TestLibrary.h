@@ -99,7 +99,8 @@ public:
     bool GetColumnText(Record2* record, const char* key, PString* out) override
     {
         if (PString(key).Equals("double") && record->object != nullptr) {
-            *out = PString::Format("%d", 2 * ValueOf(record));
+            // Twice a value read from a file may pass the 32-bit range.
+            *out = PString::Format("%lld", 2 * static_cast<long long>(ValueOf(record)));
             return true;
         }
         return false;
