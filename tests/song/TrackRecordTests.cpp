@@ -282,18 +282,38 @@ TEST(TrackRecord, ARecordWithoutAColourSectionTakesTheLegacyColour)
 
 TEST(TrackRecord, PhraseIdsDroppedAndNumbered)
 {
-    Song song;
-    ShapeSong(song, 4096);
-    song.nextPhraseId = 40;
-    FolderRecord record;
-    record.phraseCount = 3;
-    record.phraseIds = {-1000, 0, 7};
-    ReadBack back = ReadTrackRecord(song, Track::kKindFolder, record.Bytes());
-    ASSERT_EQ(back.result, P_OK);
-    ASSERT_EQ(back.track->CountPhrases(), 2);
-    std::vector<int32> ids = {back.track->GetPhrase(0)->GetId(), back.track->GetPhrase(1)->GetId()};
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<int32>{7, 40}));
+    // Every phrase here starts at 0: the ids give their order, whatever order the record holds
+    // them in, and the order survives writing and reading again.
+    struct Case {
+        const char* what;
+        std::vector<int32> stored;
+        std::vector<int32> read;
+    };
+    const std::vector<Case> cases = {
+        {"a dropped phrase and a missing id", {-1000, 0, 7}, {7, 40}},
+        {"an id an earlier phrase holds", {7, 7, 0, 7}, {7, 40, 41, 42}},
+        {"ids out of order", {12, 5, 9, 41}, {5, 9, 12, 41}},
+        {"a missing id numbered past those held", {40, 0}, {40, 41}},
+    };
+    for (const Case& c : cases) {
+        Song song;
+        ShapeSong(song, 4096);
+        song.nextPhraseId = 40;
+        FolderRecord record;
+        record.phraseCount = int32(c.stored.size());
+        record.phraseIds = c.stored;
+        ReadBack back = ReadTrackRecord(song, Track::kKindFolder, record.Bytes());
+        ASSERT_EQ(back.result, P_OK) << c.what;
+        std::vector<int32> ids;
+        for (int32 i = 0; i < back.track->CountPhrases(); ++i)
+            ids.push_back(back.track->GetPhrase(i)->GetId());
+        EXPECT_EQ(ids, c.read) << c.what;
+
+        const std::vector<uint8> written = RecordBytes(*back.track);
+        ReadBack again = ReadTrackRecord(song, Track::kKindFolder, written);
+        ASSERT_EQ(again.result, P_OK) << c.what;
+        EXPECT_EQ(firstDifference(RecordBytes(*again.track), written), int64(written.size())) << c.what;
+    }
 }
 
 TEST(TrackRecord, RefusedRecordsKeepWhatWasReadBefore)

@@ -32,8 +32,9 @@ class Song;
 class SongFragment;
 struct FormPool;
 
-// The order of every sort of a track's phrases: by position, then by the ghost source's
-// identity, then by the phrase's own (pointer order); never 0 for two phrases.
+// The order of every sort of a track's phrases: by position, then by the ghost source's id,
+// then by the phrase's own, so that a song saved and loaded keeps it; phrases of equal ids
+// by where they lie. Never 0 for two phrases.
 int ComparePhrasesByPosition(const PhraseInstance* a, const PhraseInstance* b);
 
 // Threads: the thread that edits the song (the window's) owns the track; the song's lock

@@ -75,10 +75,19 @@ int ComparePhrasesByPosition(const PhraseInstance* a, const PhraseInstance* b)
 {
     if (a->GetPosition() != b->GetPosition())
         return a->GetPosition() < b->GetPosition() ? -1 : 1;
+    // At one start the ids decide, which a saved song keeps (where the phrases lie in memory
+    // differs from run to run): the ghost source's, 0 for none, then the phrase's own. Only
+    // phrases of one id (never read into a song) fall back to where they lie.
+    const int32 aSource = a->ghostOf != nullptr ? a->ghostOf->id : 0;
+    const int32 bSource = b->ghostOf != nullptr ? b->ghostOf->id : 0;
+    if (aSource != bSource)
+        return aSource < bSource ? -1 : 1;
     const std::less<const PhraseInstance*> before;
-    if (a->ghostOf == b->ghostOf)
-        return before(a, b) ? -1 : 1;
-    return before(a->ghostOf, b->ghostOf) ? -1 : 1;
+    if (a->ghostOf != b->ghostOf)
+        return before(a->ghostOf, b->ghostOf) ? -1 : 1;
+    if (a->id != b->id)
+        return a->id < b->id ? -1 : 1;
+    return before(a, b) ? -1 : 1;
 }
 
 void Track::SortPhrases(bool propagate)

@@ -3,6 +3,7 @@
 // sections.
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 
 #include "core/PBuffer.h"
 #include "draw/ColorOKLab.h"
@@ -82,6 +83,9 @@ status_t Track::readPhrases(PBuffer& in)
     if (!readCount(in, count))
         return P_ERROR;
     phrases.MakeEmpty();
+    // A phrase's id is its identity in the track (ghost links, the order at one start): an id
+    // an earlier phrase holds is given anew, as a missing one is.
+    std::unordered_set<int32> ids;
     for (int32 i = 0; i < count; ++i) {
         auto phrase = std::make_unique<PhraseInstance>(nullptr);
         if (phrase->Read(in) != P_OK)
@@ -89,8 +93,11 @@ status_t Track::readPhrases(PBuffer& in)
         phrase->track = this;
         if (phrase->id == kDroppedPhraseId)
             continue;
-        if (phrase->id == 0 && song != nullptr)
-            phrase->id = song->nextPhraseId++;
+        if (song != nullptr) {
+            while (phrase->id == 0 || phrase->id == kDroppedPhraseId || ids.contains(phrase->id))
+                phrase->id = song->nextPhraseId++;
+        }
+        ids.insert(phrase->id);
         phrases.Add(phrase.release());
     }
     // A master on another track keeps its id: the song links it once every track is read.
