@@ -8,11 +8,6 @@
 
 namespace {
 
-int32 clampedAmount(int32 amount)
-{
-    return std::clamp(amount, -kMaxTransposeAmount, kMaxTransposeAmount);
-}
-
 // The first of the lowest (highest) notes.
 int32 indexOfLowest(int32 count, const int16* notes)
 {
@@ -127,7 +122,7 @@ void TransposeChordNotesByMode(int32 mode, int32 amount, int32 count, int16* not
 {
     if (count <= 0 || amount == 0 || mode == 0 || skip)
         return;
-    amount = clampedAmount(amount);
+    amount = ClampedTransposeAmount(amount);
     if (mode == 3) {
         shiftAll(count, notes, 12 * octaveRoundedToNearest(amount));
         return;
@@ -167,7 +162,7 @@ void TransposeByInversion(int32 amount, int32 mode, int32 count, int16* notes, i
 {
     if (amount == 0 || mode == 0 || count <= 0)
         return;
-    amount = clampedAmount(amount);
+    amount = ClampedTransposeAmount(amount);
     const bool up = amount > 0;
     const int32 target = up ? notes[indexOfLowest(count, notes)] + amount : notes[indexOfHighest(count, notes)] + amount;
     int32 lastLimit = 0;
@@ -219,7 +214,7 @@ void TransposeScaleIntervals(int32 mode, int32 amount, int32 count, int16* inter
     if (amount == 0 || mode == 0 || count <= 0)
         return;
     count = std::min(count, Scale::kMaxNotes);
-    amount = clampedAmount(amount);
+    amount = ClampedTransposeAmount(amount);
     const Scale scale("", count, intervals);
     int16 before[Scale::kMaxNotes];
     std::copy(intervals, intervals + count, before);

@@ -11,6 +11,13 @@ class Scale;
 // Amounts beyond this many semitones act as this many: far past any MIDI note, and the note
 // arrays are 16-bit.
 constexpr int32 kMaxTransposeAmount = 1024;
+// The amount as it acts: a stored amount is any 32-bit number.
+inline int32 ClampedTransposeAmount(int32 amount)
+{
+    if (amount < -kMaxTransposeAmount)
+        return -kMaxTransposeAmount;
+    return amount > kMaxTransposeAmount ? kMaxTransposeAmount : amount;
+}
 // How many amounts NextTransposeStep and PreviousTransposeStep try before giving up.
 constexpr int32 kTransposeStepTries = 128;
 

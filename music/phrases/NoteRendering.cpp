@@ -33,7 +33,7 @@ int16 TransposeScaleIndex(int16 degree, const Scale* scale, int32 transposeMode,
 {
     if (transposeAmount == 0 || transposeMode == 0 || scale == nullptr || scale->CountNotes() == 0)
         return degree;
-    const int32 amount = std::clamp(transposeAmount, -kMaxTransposeAmount, kMaxTransposeAmount);
+    const int32 amount = ClampedTransposeAmount(transposeAmount);
     const int32 root = scale->GetRoot();
     int32 steps = 0;
     if (transposeMode == 2) {
@@ -88,7 +88,7 @@ int16 RenderPhraseNotes(PhraseNoteEvent& event, BasicChord* chord, const Scale* 
     } else if ((flags & NOTE_ABSOLUTE) != 0) {
         note = event.note_index;
         if (transpose && (flags & NOTE_FIXED_PITCH) == 0)
-            note = int16(note + transposeAmount);
+            note = int16(note + ClampedTransposeAmount(transposeAmount));
     } else if ((flags & NOTE_SCALE) != 0) {
         const int32 degree = transpose ? TransposeScaleIndex(event.note_index, scale, transposeMode, transposeAmount)
                                        : int32(event.note_index);

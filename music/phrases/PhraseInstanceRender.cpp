@@ -71,11 +71,11 @@ void PhraseInstance::Render(int32 from, int32 length, const BasicChord* chordInF
         } else if ((flags & NOTE_BASS) != 0) {
             note = working.GetBassNote(scaleInForce);
             if (transpose && transposeAmount != 0)
-                note += octavesOf(std::clamp(transposeAmount, -kMaxTransposeAmount, kMaxTransposeAmount));
+                note += octavesOf(ClampedTransposeAmount(transposeAmount));
         } else if ((flags & NOTE_ABSOLUTE) != 0) {
             note = event.note_index;
             if ((flags & NOTE_FIXED_PITCH) == 0)
-                note = int16(note + transposeAmount);
+                note = int16(note + ClampedTransposeAmount(transposeAmount));
         } else if ((flags & NOTE_SCALE) != 0) {
             if (!ScaleRelativeNote(event, event.note_index, harmony, note)) {
                 event.note_rendered = int16(kSilent);
@@ -110,7 +110,8 @@ int16 PhraseInstance::GetRenderedNoteWithExtensions(PhraseNoteEvent& event, bool
 int16 PhraseInstance::renderedNoteAtPosition(PhraseNoteEvent& event, bool showNonExistent, bool withExtensions)
 {
     if ((event.flags & NOTE_ABSOLUTE) != 0 && (event.flags & (NOTE_CHORD | NOTE_SEMITONE | NOTE_BASS)) == 0)
-        return transposeMode == 0 ? int16(event.note_index) : int16(event.note_index + transposeAmount);
+        return transposeMode == 0 ? int16(event.note_index)
+                                  : int16(event.note_index + ClampedTransposeAmount(transposeAmount));
     Song* song = track != nullptr ? track->GetSong() : nullptr;
     if (song == nullptr)
         return 0;

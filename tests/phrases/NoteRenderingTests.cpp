@@ -185,6 +185,10 @@ TEST(NoteRendering, TransposedRendering)
             13, 72, 84},
         {"the bass down", describedEvent(NOTE_BASS, 0), 1, -1, 48, 48},
         {"an absolute note", describedEvent(NOTE_ABSOLUTE, 60), 2, 3, 63, 63},
+        // A stored amount past the largest acts as the largest, in 16 bits without wrapping.
+        {"an absolute note far up", describedEvent(NOTE_ABSOLUTE, 60), 2, 32767, 1084, 1084},
+        {"an absolute note as far up as a number goes", describedEvent(NOTE_ABSOLUTE, 60), 1, INT32_MAX, 1084, 1084},
+        {"an absolute note as far down", describedEvent(NOTE_ABSOLUTE, 60), 2, INT32_MIN, -964, -964},
     };
     for (const Case& c : cases) {
         PhraseInstance phrase(nullptr);
@@ -198,6 +202,12 @@ TEST(NoteRendering, TransposedRendering)
         BasicChord copy = chord;
         EXPECT_EQ(RenderPhraseNotes(single, &copy, &cMajor, true, false, c.mode, c.amount, true), c.expectedForEvent)
             << c.what << " (one event)";
+        // An absolute note needs no harmony at its song position.
+        if (c.event.flags == NOTE_ABSOLUTE) {
+            PhraseNoteEvent placed(0, 0, 0, 0);
+            placed.CopyFrom(c.event);
+            EXPECT_EQ(phrase.GetRenderedNote(placed, false), c.expectedForEvent) << c.what << " (at its position)";
+        }
     }
 }
 
