@@ -87,6 +87,10 @@ public:
         std::unique_ptr<AudioOutputStream>* stream) = 0;
     // The reason of the last failure, for people.
     virtual std::string LastError() = 0;
+    // Stops what the back-end keeps running between calls (SDL's audio subsystem and its
+    // thread watching for devices) while no stream is open; the next call starts it again.
+    // The audio renderer calls it when it goes, so that no thread of it outlives the audio.
+    virtual void Release() {}
 };
 
 // The back-end in use: SDL's unless a test installed its own.

@@ -11,6 +11,7 @@
 #include "audio/midi/RTSequencer.h"
 #include "core/PMutex.h"
 #include "core/PThread.h"
+#include "platform/AudioOutput.h"
 #include "music/song/RendererSampleRate.h"
 
 namespace {
@@ -57,6 +58,8 @@ AudioRenderer::~AudioRenderer()
     AudioRenderer* self = this;
     if (gRenderer.compare_exchange_strong(self, nullptr))
         SetRendererSampleRate(kDefaultRendererSampleRate);
+    // The devices are gone: the back-end's own threads go too.
+    platform::AudioOutput().Release();
 }
 
 AudioRenderer* AudioRenderer::Current()

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "platform/AudioOutput.h"
@@ -14,14 +15,20 @@ namespace {
 constexpr int32_t kFrameBytes = 4;
 
 // The open device and its request; the callback reads them on SDL's audio thread, which
-// SDL joins before SDL_CloseAudioDevice returns.
+// SDL joins before SDL_CloseAudioDevice returns. An open stream counts in its back-end's
+// open streams until it goes.
 class SDLAudioStream final : public AudioOutputStream {
 public:
-    explicit SDLAudioStream(const AudioStreamRequest& request) : fRequest(request) {}
+    SDLAudioStream(const AudioStreamRequest& request, std::atomic<int32_t>& openStreams)
+        : fRequest(request), fOpenStreams(openStreams)
+    {
+    }
     ~SDLAudioStream() override
     {
-        if (fDevice != 0)
-            SDL_CloseAudioDevice(fDevice);
+        if (fDevice == 0)
+            return;
+        SDL_CloseAudioDevice(fDevice);
+        fOpenStreams.fetch_sub(1);
     }
 
     bool Open(const char* deviceName, std::string* error)
@@ -40,6 +47,7 @@ public:
             *error = SDL_GetError();
             return false;
         }
+        fOpenStreams.fetch_add(1);
         fBufferFrames = obtained.samples;
         // SDL opens paused and writes silence without calling back until now.
         SDL_PauseAudioDevice(fDevice, 0);
@@ -70,6 +78,7 @@ private:
     }
 
     AudioStreamRequest fRequest;
+    std::atomic<int32_t>& fOpenStreams;
     SDL_AudioDeviceID fDevice = 0;
     int32_t fBufferFrames = 0;
     bool fLost = false; // the audio thread's
@@ -80,8 +89,8 @@ int32_t bitsOf(SDL_AudioFormat format)
     return SDL_AUDIO_BITSIZE(format);
 }
 
-// Thread-safe: fMutex guards the subsystem start and the error text, and serialises the
-// device calls (SDL's device list is rebuilt by them).
+// Thread-safe: fMutex guards the subsystem's start and stop and the error text, and serialises
+// the device calls (SDL's device list is rebuilt by them); the open streams count atomically.
 class SDLAudioBackend final : public AudioOutputBackend {
 public:
     int32_t OutputCount() override { return deviceCount(0); }
@@ -115,7 +124,7 @@ public:
             }
             name = listed;
         }
-        auto opened = std::make_unique<SDLAudioStream>(request);
+        auto opened = std::make_unique<SDLAudioStream>(request, fOpenStreams);
         if (!opened->Open(request.device >= 0 ? name.c_str() : nullptr, &fError))
             return AudioStreamStatus::Failed;
         *stream = std::move(opened);
@@ -126,6 +135,15 @@ public:
     {
         std::lock_guard<std::mutex> lock(fMutex);
         return fError;
+    }
+
+    void Release() override
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        if (!fStarted || fOpenStreams.load() > 0)
+            return;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        fStarted = false;
     }
 
 private:
@@ -183,6 +201,7 @@ private:
 
     std::mutex fMutex;
     bool fStarted = false;
+    std::atomic<int32_t> fOpenStreams{0};
     std::string fError;
 };
 

@@ -1,5 +1,7 @@
 // Real output through SDL's disk driver (no sound card needed): the renderer plays a 1 kHz
-// tone from a test mix hook into a raw file that sox then measures.
+// tone from a test mix hook into a raw file that sox then measures; SDL's audio runs while the
+// back-end is used and stops when it is released.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -180,6 +182,42 @@ TEST(SDLAudioOutputTest, DevicesOfTheDiskDriver)
     ASSERT_EQ(backend.Open(request, &stream), platform::AudioStreamStatus::Ok);
     EXPECT_EQ(stream->BufferFrames(), platform::AudioOutputBackend::kMaximumBufferFrames);
     stream.reset();
+}
+
+TEST(SDLAudioOutputTest, SDLsAudioStopsWhenReleasedWithoutAStream)
+{
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    testing_support::TempFolder folder;
+    setenv("SDL_DISKAUDIOFILE", (folder / "out.raw").c_str(), 1);
+    platform::SetAudioOutput(nullptr);
+    platform::AudioOutputBackend& backend = platform::AudioOutput();
+    ASSERT_GE(backend.OutputCount(), 1);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
+
+    // A stream that plays keeps it.
+    platform::AudioStreamRequest request;
+    request.device = 0;
+    request.fill = [](int16_t* samples, int32_t frames) { std::fill(samples, samples + 2 * frames, int16_t(0)); };
+    std::unique_ptr<platform::AudioOutputStream> stream;
+    ASSERT_EQ(backend.Open(request, &stream), platform::AudioStreamStatus::Ok);
+    backend.Release();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    stream.reset();
+    backend.Release();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "no thread of SDL's audio is left";
+
+    // The next use starts it again, with the driver the environment names now.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_GE(backend.OutputCount(), 1);
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    // A renderer that goes releases it.
+    {
+        AudioRenderer renderer;
+        EXPECT_GE(renderer.HostApiCount(), 1);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
 }
 
 } // namespace
