@@ -278,6 +278,12 @@ TEST(MelodyGenerator, StoredValuesPastTheChoicesReadAsTheNearestChoice)
         {"a second-last note past its choices", kSecondLast, 1e20f, 88},
         {"a climax past its choices", kClimax, 1e10f, 10},
     };
+    // Options far past their bits read as the largest int32, whose legacy bit is cleared in
+    // what is stored.
+    MelodyPhrase options = eighths();
+    options.Set(kOptions, 4.19454e21f);
+    options.Pitches(harmony);
+    EXPECT_EQ(options.Controller().params[kOptions].value, float(uint32(INT32_MAX) & ~1u));
     for (const Case& c : cases) {
         for (uint64 seed = 1; seed <= 5; seed++) {
             MelodyPhrase stored = eighths();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <span>
 
+#include "core/Saturate.h"
 #include "music/chords/Scale.h"
 #include "music/generators/bodies/BodyOptions.h"
 #include "music/generators/bodies/MelodyGenerators.h"
@@ -350,7 +351,9 @@ void ApplyMelodyGenerator(PhraseController* controller, PhraseApplyTarget target
     run.highest = search.highest;
     if ((run.options & kLegacyStepAboveRoot) != 0) {
         run.secondLast = kLegacySecondLastRule;
-        controller->SetParamValue(kOptionsSlot, float(uint32(controller->GetParamFixedValue(kOptionsSlot)) & ~kLegacyStepAboveRoot));
+        // The stored value read as the options are, whatever number it holds.
+        const uint32 stored = uint32(TruncateToInt32(controller->GetParamFixedValue(kOptionsSlot)));
+        controller->SetParamValue(kOptionsSlot, float(stored & ~kLegacyStepAboveRoot));
     }
     search.chordRepetition = run.mode != 0;
     run.random = SeededRandomCopy(*controller, kOptionsSlot);
