@@ -2,22 +2,21 @@
 // archiving.
 #include "core/RandomNumbers.h"
 
+#include <mutex>
+
 #include "core/PBuffer.h"
 #include "core/SystemTime.h"
 
 namespace {
 
 // Any pair but (0, 0); fixed so that draws from the process-wide state repeat per run.
+// sGlobalLock guards it: objects made on worker threads seed from it.
 rnd_context sGlobalState = {0x9E3779B97F4A7C15ULL, 0xD1B54A32D192ED03ULL};
+std::mutex sGlobalLock;
 
 uint64 rotateLeft(uint64 value, int bits)
 {
     return (value << bits) | (value >> (64 - bits));
-}
-
-rnd_context& stateOrGlobal(rnd_context* state)
-{
-    return state != nullptr ? *state : sGlobalState;
 }
 
 uint64 step(rnd_context& state)
@@ -29,6 +28,17 @@ uint64 step(rnd_context& state)
     state.s0 = rotateLeft(s0, 24) ^ t ^ (t << 16);
     state.s1 = rotateLeft(t, 37);
     return result;
+}
+
+uint64 stepGlobal()
+{
+    std::lock_guard<std::mutex> lock(sGlobalLock);
+    return step(sGlobalState);
+}
+
+uint64 stepStateOrGlobal(rnd_context* state)
+{
+    return state != nullptr ? step(*state) : stepGlobal();
 }
 
 double exactUnitFromRaw(uint64 raw)
@@ -55,37 +65,37 @@ void rnd_context::Unarchive(PBuffer& source)
 
 uint64 RandomNext64(rnd_context* state)
 {
-    return step(stateOrGlobal(state));
+    return stepStateOrGlobal(state);
 }
 
 uint32 RandomNext32(rnd_context* state)
 {
-    return uint32(step(stateOrGlobal(state)) >> 32);
+    return uint32(stepStateOrGlobal(state) >> 32);
 }
 
 uint64 RandomUInt64()
 {
-    return step(sGlobalState);
+    return stepGlobal();
 }
 
 uint32 RandomUInt32()
 {
-    return uint32(step(sGlobalState) >> 32);
+    return uint32(stepGlobal() >> 32);
 }
 
 float RandomUnitFloat(rnd_context* state)
 {
-    return unitFromRaw(step(stateOrGlobal(state)));
+    return unitFromRaw(stepStateOrGlobal(state));
 }
 
 double RandomDouble(rnd_context* state)
 {
-    return exactUnitFromRaw(step(stateOrGlobal(state)));
+    return exactUnitFromRaw(stepStateOrGlobal(state));
 }
 
 float RandomUnitFloatGlobal()
 {
-    return unitFromRaw(step(sGlobalState));
+    return unitFromRaw(stepGlobal());
 }
 
 float RandomFloat(float a, float b, rnd_context* state)
@@ -142,6 +152,7 @@ void RandomSeed(rnd_context* state)
         return;
     const uint64 time = uint64(SystemTime());
     const uint64 reversed = __builtin_bswap64(time);
+    std::lock_guard<std::mutex> lock(sGlobalLock);
     const rnd_context first = sGlobalState;
     step(sGlobalState);
     state->s0 = reversed + first.s0 + first.s1 + time;
@@ -152,18 +163,28 @@ void RandomSeed(rnd_context* state)
 
 void CopyGlobalRandomState(rnd_context* target)
 {
-    if (target != nullptr)
-        *target = sGlobalState;
+    if (target == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(sGlobalLock);
+    *target = sGlobalState;
 }
 
 void SetGlobalRandomState(const rnd_context* source)
 {
-    if (source != nullptr)
-        sGlobalState = *source;
+    if (source == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(sGlobalLock);
+    sGlobalState = *source;
 }
 
 void CopyRandomState(rnd_context* target, const rnd_context* source)
 {
-    if (target != nullptr)
-        *target = source != nullptr ? *source : sGlobalState;
+    if (target == nullptr)
+        return;
+    if (source != nullptr) {
+        *target = *source;
+        return;
+    }
+    std::lock_guard<std::mutex> lock(sGlobalLock);
+    *target = sGlobalState;
 }

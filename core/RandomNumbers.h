@@ -1,6 +1,7 @@
 // The small pseudo-random generator (xoroshiro128+) behind every random decision: a state
 // per object that needs reproducible draws, and one process-wide state used for null.
-// The process-wide state has no lock; objects that draw on worker threads keep their own.
+// The process-wide state takes a lock (objects made on worker threads seed from it); objects
+// that draw often on worker threads keep their own.
 #pragma once
 
 #include "core/Types.h"

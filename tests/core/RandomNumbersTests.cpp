@@ -1,8 +1,12 @@
-// The generator's step, unit and range draws, seeding, the process-wide state and archiving.
+// The generator's step, unit and range draws, seeding, the process-wide state (on several
+// threads too) and archiving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/PBuffer.h"
 #include "core/RandomNumbers.h"
@@ -198,4 +202,50 @@ TEST(RandomNumbers, GlobalStateCanBeSetAndRead)
     EXPECT_EQ(RandomUInt32(), 0u);
 
     SetGlobalRandomState(&saved);
+}
+
+TEST(RandomNumbers, ThreadsDrawingFromTheGlobalStateShareOneSequence)
+{
+    constexpr int kThreads = 4;
+    constexpr int kDraws = 50000;
+    const rnd_context start{0x0123456789ABCDEFULL, 0x0FEDCBA987654321ULL};
+    SetGlobalRandomState(&start);
+    std::vector<std::vector<uint64>> drawn(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&drawn, t] {
+            for (int i = 0; i < kDraws; ++i) {
+                // Seeding takes two steps of the global state as well.
+                if (i % 100 == 0) {
+                    rnd_context seeded;
+                    RandomSeed(&seeded);
+                    drawn[size_t(t)].push_back(0);
+                    continue;
+                }
+                drawn[size_t(t)].push_back(RandomUInt64());
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    // Every draw and seed took its own steps of the one sequence: no step was lost or taken
+    // twice.
+    std::vector<uint64> all;
+    for (const std::vector<uint64>& one : drawn)
+        all.insert(all.end(), one.begin(), one.end());
+    all.erase(std::remove(all.begin(), all.end(), uint64(0)), all.end());
+    rnd_context copy;
+    CopyGlobalRandomState(&copy);
+    rnd_context replay = start;
+    std::vector<uint64> sequence;
+    while (replay.s0 != copy.s0 || replay.s1 != copy.s1) {
+        sequence.push_back(RandomNext64(&replay));
+        ASSERT_LE(sequence.size(), size_t(kThreads) * kDraws * 2) << "the global state left its sequence";
+    }
+    EXPECT_EQ(sequence.size(), all.size() + size_t(kThreads) * (kDraws / 100) * 2);
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a draw was taken twice";
+    std::vector<uint64> sortedSequence = sequence;
+    std::sort(sortedSequence.begin(), sortedSequence.end());
+    EXPECT_TRUE(std::includes(sortedSequence.begin(), sortedSequence.end(), all.begin(), all.end()));
 }
