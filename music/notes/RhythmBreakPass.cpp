@@ -13,6 +13,10 @@
 
 namespace {
 
+// The lines the pass walks on a grid that is no power of two: a few million ticks of such a
+// grid, far more than the notes the pass may make need.
+constexpr int64 kMostWalkedLines = 1 << 20;
+
 int64 floorDivide(int64 value, int64 divisor)
 {
     const int64 quotient = value / divisor;
@@ -22,13 +26,16 @@ int64 floorDivide(int64 value, int64 divisor)
 // The grid lines strictly inside a group's sounding span [p, q). A power-of-two division is
 // counted and indexed directly (a long note on a fine grid holds billions of lines); any
 // other division is walked from line to line, stopping where a line does not move forward
-// (the masks of a grid that is no power of two can round back).
+// (the masks of a grid that is no power of two can round back), at most kMostWalkedLines
+// lines in all: past them the counts and lines are cut short, which Exhausted tells.
 class SplitLines {
 public:
     explicit SplitLines(int32 division)
         : fDivision(division), fPowerOfTwo(division > 0 && (division & (division - 1)) == 0)
     {
     }
+
+    bool Exhausted() const { return fStepsLeft < 0; }
 
     int64 Count(int64 p, int64 q) const
     {
@@ -70,6 +77,8 @@ private:
         if (line == p)
             line = next(line);
         while (line < q) {
+            if (--fStepsLeft < 0)
+                return;
             if (line > p && !visit(line))
                 return;
             const int64 following = next(line);
@@ -81,6 +90,7 @@ private:
 
     int32 fDivision;
     bool fPowerOfTwo;
+    mutable int64 fStepsLeft = kMostWalkedLines;
 };
 
 int64 notesOf(const NoteGroup& group)
@@ -207,6 +217,9 @@ bool RhythmModifierSettings::ApplyBreakNotes(PhraseNoteList& list) const
         lineCounts.push_back(SplitCandidates::linesOf(group, lines));
         totalLines += lineCounts.back();
     }
+    // Lines that cannot all be counted leave the list as it is.
+    if (lines.Exhausted())
+        return false;
     const int64 splits = CountFromAmount(totalLines, breakAmount);
     // The parts are added at the end of the array; the candidates keep their order.
     SplitCandidates candidates(groups, std::move(lineCounts), breakOrder == 0);
@@ -225,9 +238,18 @@ bool RhythmModifierSettings::ApplyBreakNotes(PhraseNoteList& list) const
             break;
         }
         const int64 line = lines.LineAt(group.start, int64(group.start) + SoundingLength(group), pick);
+        if (lines.Exhausted()) {
+            finished = false;
+            break;
+        }
         NoteGroup piece = splitGroup(groups[index], line, list);
         groups.Add(std::move(piece));
         candidates.Split(index, groups[index], groups[groups.Count() - 1], lines);
+        // The parts' lines could not all be counted: the splits made so far stay.
+        if (lines.Exhausted()) {
+            finished = false;
+            break;
+        }
     }
     NoteGroupArray ordered;
     ordered.Reserve(groups.Count());

@@ -36,7 +36,8 @@ struct RhythmModifierSettings {
     // RhythmJoinPass.cpp): each does nothing with an amount of 0 or less, else cuts the list
     // into legato groups, changes them and rebuilds the list. False when the pass did not
     // finish: a list of more than kMostPassNotes events stays as it was, and the break pass
-    // stops splitting where its notes would pass that bound.
+    // stops splitting where its notes would pass that bound (or leaves the list as it was
+    // when it cannot walk every line of a grid that is no power of two).
     bool ApplyRandomOffsets(PhraseNoteList& list) const;
     bool ApplyDurationOffsets(PhraseNoteList& list) const;
     bool ApplyNoteLengths(PhraseNoteList& list) const;

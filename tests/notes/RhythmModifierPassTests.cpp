@@ -634,6 +634,17 @@ TEST(RhythmModifierPasses, KeepToTheirBound)
         EXPECT_EQ(sounding, int64(8192) * notes) << notes;
     }
 
+    // A grid that is no power of two is walked line by line: a note holding millions of its
+    // lines stays as it was; one of thousands is broken.
+    for (const auto& [length, breaks] : {std::pair<int32, bool>{1 << 28, false}, {1 << 20, true}}) {
+        PhraseNoteList list = MakePhraseList(length, {{0, length}});
+        Settings odd;
+        odd.breakAmount = 0.01f;
+        odd.breakDivision = 100;
+        EXPECT_EQ(odd.ApplyBreakNotes(list), breaks) << length;
+        EXPECT_EQ(list.CountEvents() > 1, breaks) << length;
+    }
+
     // The whole: P_ERROR when a pass stopped short, then the join works on what the break made.
     Settings broken;
     broken.breakAmount = 1e6f;
