@@ -120,7 +120,9 @@ TEST(TextControlLocks, LayerClosedUnderTheWindowLockWhileReturnEndsTheEdit)
     for (int32 round = 0; round < kRounds; round++) {
         SCOPED_TRACE(round);
         EditedFieldWindow f;
-        auto [field, layer] = f.editedFieldInLayer();
+        const auto edited = f.editedFieldInLayer();
+        UITextControl* field = edited.first;
+        const layer_id layer = edited.second;
         std::atomic<int32> changes{0};
         std::atomic<bool> changedWhileUnlocked{false};
         field->SetChangeHandler([&](UITextControl* changed) {
