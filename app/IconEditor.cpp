@@ -117,7 +117,7 @@ void UIIconEditor::DetachedFromWindow()
 UIElement* UIIconEditor::buildKindRow()
 {
     fNoneButton = newIconButton('clos', "Use the default SVG 'file' icon", [this](UIButton*) { chooseNone(); });
-    fWindowsButton = newIconButton('Wind', "Use the Windows shell icon", [this](UIButton*) { chooseWindows(); });
+    fWindowsButton = newIconButton('Wind', "Use the desktop's icon for this kind of file", [this](UIButton*) { chooseWindows(); });
     fSelectButton = newIconButton('Modl', "Select or load an SVG icon.\nBrowse icons in the Documents/Plimo/SVG folder.",
         [this](UIButton* button) { openSelector(button, false); });
     UIElement* kinds = newGroup(2);
