@@ -113,9 +113,8 @@ public:
     int32 CountFaces();
     const FontRegistration* FindRegistration(const char* name);
 
-    // Drops a font whose count reached 0; false when another thread took a reference in
-    // between (the font then lives on).
-    bool Unregister(PFont* font);
+    // Drops a font whose count reached 0 from the list (its releaser then deletes it).
+    void Unregister(PFont* font);
     int32 CountFonts();
 
     // Locks the face lock for a drawing pass; false when it is bound to another thread,

@@ -94,8 +94,8 @@ PFont* FontManager::GetFont(const char* name, uint32 style, float size, int32 ro
         for (PFont* font : fFonts) {
             if (font->Style() == storedStyle && font->Size() == size && font->Width() == width
                 && font->Rotation() == rotation && font->SizeDelta() == fSizeDelta
-                && font->Name() == text)
-                return font->Retain();
+                && font->Name() == text && font->RetainIfHeld())
+                return font;
         }
     }
 
@@ -113,16 +113,12 @@ PFont* FontManager::GetRelativeFont(int32 pixels, const char* name, uint32 style
     return GetFont(name, style, float(-pixels), 0);
 }
 
-bool FontManager::Unregister(PFont* font)
+void FontManager::Unregister(PFont* font)
 {
     PMutexLocker locker(&fFontListLock);
     const int32 index = fFonts.IndexOf(font);
-    if (index < 0)
-        return true; // not listed (the manager is gone or never listed it): free it
-    if (font->RefCount() != 0)
-        return false;
-    fFonts.RemoveItemAt(index);
-    return true;
+    if (index >= 0)
+        fFonts.RemoveItemAt(index);
 }
 
 int32 FontManager::CountFonts()

@@ -30,14 +30,25 @@ PFont* PFont::Retain()
     return this;
 }
 
+bool PFont::RetainIfHeld()
+{
+    int32 count = fRefCount.load();
+    while (count > 0) {
+        if (fRefCount.compare_exchange_weak(count, count + 1))
+            return true;
+    }
+    return false;
+}
+
 void PFont::Release()
 {
     if (fRefCount.fetch_sub(1) != 1)
         return;
-    // Another thread may have picked the font from the manager's list in between; the
-    // manager then keeps it, and that thread's release deletes it.
-    if (fManager == nullptr || fManager->Unregister(this))
-        delete this;
+    // Nothing can take the font back now: the manager's list hands out only fonts that
+    // someone still holds.
+    if (fManager != nullptr)
+        fManager->Unregister(this);
+    delete this;
 }
 
 // Under the face lock, which also guards the metrics against a rescale.

@@ -40,6 +40,9 @@ public:
     PFont& operator=(const PFont&) = delete;
 
     PFont* Retain();
+    // Takes a reference only while someone else holds one: a font whose last reference
+    // is being given back is on its way out of the manager's list.
+    bool RetainIfHeld();
     // At count 0 the manager drops the font from its list and the font is deleted.
     void Release();
     int32 RefCount() const { return fRefCount.load(); }

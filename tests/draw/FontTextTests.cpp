@@ -332,7 +332,6 @@ TEST_F(FontTextTest, CJKCharactersComeFromTheSystemsScriptFace)
     }
     // Mixed with Latin text, the width is the sum of the parts.
     EXPECT_EQ(Measure("Take \u6587\u672C", font), Measure("Take ", font) + Measure("\u6587", font) + Measure("\u672C", font));
-    font->Release();
 }
 
 TEST_F(FontTextTest, ACharacterNoFaceHasTakesTheLastFacesMissingGlyph)
@@ -550,6 +549,30 @@ TEST_F(FontTextTest, ThreadsMeasureAndShareFontsTogether)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(mismatches, std::vector<int32>(4, 0));
+    EXPECT_EQ(fManager->CountFonts(), 0);
+}
+
+// No one else holds the font: each release may drop the last reference while another
+// thread takes the font from the manager's list, and the font must be freed exactly once.
+TEST_F(FontTextTest, FontsTakenAndGivenBackAtOnceByManyThreadsAreFreedOnce)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int32> missing{0};
+    for (int32 t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int32 round = 0; round < 20000; ++round) {
+                PFont* font = fManager->GetFont("system", 0, 13, 0);
+                if (font == nullptr) {
+                    missing++;
+                    continue;
+                }
+                font->Release();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(missing.load(), 0);
     EXPECT_EQ(fManager->CountFonts(), 0);
 }
 
