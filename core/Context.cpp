@@ -7,6 +7,7 @@
 #include "core/ContextRegistry.h"
 #include "core/PLooper.h"
 #include "core/PMessage.h"
+#include "core/ReferenceCount.h"
 
 namespace {
 
@@ -87,12 +88,7 @@ bool Context::ReleaseReference()
 // A context whose count already reached 0 is being destroyed and is not revived.
 bool Context::tryAcquireReference()
 {
-    int32 count = fReferences.load();
-    while (count > 0) {
-        if (fReferences.compare_exchange_weak(count, count + 1))
-            return true;
-    }
-    return false;
+    return AddReferenceIfHeld(fReferences);
 }
 
 Context* Context::ChildAt(int32 index) const

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/PMutex.h"
+#include "core/ReferenceCount.h"
 #include "draw/FontManager.h"
 
 PFont::PFont(const char* name, uint32 style, float size, float width, int32 rotation,
@@ -32,12 +33,7 @@ PFont* PFont::Retain()
 
 bool PFont::RetainIfHeld()
 {
-    int32 count = fRefCount.load();
-    while (count > 0) {
-        if (fRefCount.compare_exchange_weak(count, count + 1))
-            return true;
-    }
-    return false;
+    return AddReferenceIfHeld(fRefCount);
 }
 
 void PFont::Release()
