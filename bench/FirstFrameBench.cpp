@@ -6,7 +6,10 @@
 // pixel in the middle of the window that is not white is the first frame. And the start of
 // plimo on a restored window whose tab shows a folder of 100,000 files (made and synced
 // before timing) to the first row of its list, beside `ls -l FOLDER | head -1` to the line
-// head prints. And the engine's libraries loaded as the start loads them (the shipped libraries
+// head prints; and started with a folder of 10,000, 100,000 or 1,000,000 files named on its
+// command line, from a home that has started once before, to the first row of the folder's
+// window beside the same, and until it is idle after opening that folder (its processor time
+// read every 100 ms) beside `du -s FOLDER`. And the engine's libraries loaded as the start loads them (the shipped libraries
 // beside the program, an empty data folder) with TimGM6mb's soundfont roster entry made (or
 // restored) and its list imported, beside a later start to the first frame: what the loader
 // adds to the start.
@@ -21,9 +24,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +37,7 @@
 #include "audio/midi/SF2Roster.h"
 #include "audio/midi/SoundfontSynth.h"
 #include "bench/BenchFolders.h"
+#include "bench/BesideTool.h"
 #include "extract/EngineDatabases.h"
 #include "music/instruments/InstrumentDB.h"
 #include "bench/PeerCompare.h"
@@ -88,10 +95,16 @@ struct Session {
         if (display == nullptr)
             return;
         IgnoreXErrors();
+        clearScreen();
+    }
+    // The root painted white again: a window mapped before its first frame shows what the
+    // screen held there, which must not be the last program's rows.
+    void clearScreen()
+    {
         Window root = DefaultRootWindow(display);
         XSetWindowBackground(display, root, WhitePixel(display, DefaultScreen(display)));
         XClearWindow(display, root);
-        XFlush(display);
+        XSync(display, False);
     }
     ~Session()
     {
@@ -105,40 +118,51 @@ struct Session {
     }
 
     // Seconds from the start until the program shows what it waits for, or a negative value
-    // after 20 s; the program is closed (or ended) afterwards. plimo's window counts as shown
-    // once shown() says so of it; another program's at its first mapped window.
+    // after limit seconds; the program is closed (or ended) afterwards. plimo counts as
+    // shown once shown() says so of one of its windows; another program at its first mapped
+    // window.
     double time(const std::vector<std::string>& argv, const TempFolder& home, bool plimo,
-        const std::function<bool(Display*, Window, const XWindowAttributes&)>& shown = centrePainted)
+        const std::function<bool(Display*, Window, const XWindowAttributes&)>& shown = centrePainted,
+        int limit = 20)
     {
+        clearScreen();
         const Clock::time_point start = Clock::now();
         ChildProcess program(argv, environment(home));
         double seconds = -1;
-        Window window = 0;
-        XWindowAttributes attributes{};
-        while (program.Pid() > 0 && Clock::now() - start < std::chrono::seconds(20)) {
+        while (program.Pid() > 0 && Clock::now() - start < std::chrono::seconds(limit)) {
             if (plimo) {
-                if (window == 0)
-                    window = FindShownWindow(display, kTitle, &attributes);
-                if (window != 0 && shown(display, window, attributes))
-                    seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            } else if ((window = anyShownWindow(display)) != 0) {
+                for (Window window : ShownWindows(display, kTitle)) {
+                    XWindowAttributes attributes{};
+                    if (seconds < 0 && XGetWindowAttributes(display, window, &attributes)
+                        && shown(display, window, attributes))
+                        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                }
+            } else if (anyShownWindow(display) != 0) {
                 seconds = std::chrono::duration<double>(Clock::now() - start).count();
             }
             if (seconds >= 0)
                 break;
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
-        if (plimo && window != 0) {
-            AskToClose(display, window);
-            program.Wait(20000);
+        close(program, plimo);
+        return seconds;
+    }
+
+    // plimo is asked to close every window (the last one ends it, writing its state); any
+    // other program is ended. The next program finds the screen empty.
+    void close(ChildProcess& program, bool plimo)
+    {
+        const std::vector<Window> windows = plimo ? ShownWindows(display, kTitle) : std::vector<Window>();
+        if (!windows.empty()) {
+            for (Window window : windows)
+                AskToClose(display, window);
+            program.Wait(60000);
         } else {
             kill(program.Pid(), SIGTERM);
             program.Wait(5000);
         }
-        // The next program finds the screen empty.
         for (int i = 0; i < 400 && anyShownWindow(display) != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return seconds;
     }
 };
 
@@ -251,19 +275,21 @@ constexpr int kFirstNameTop = 78;
 constexpr int kFirstNameWidth = 160;
 constexpr int kFirstNameHeight = 20;
 
-// The first row's name is drawn: light text over the list's dark row. Before the first
-// frame the window shows the root's white, which has no dark pixels.
+// The first row's name is drawn: light text over the list's dark grey row. Before its first
+// frame a window shows what the screen held (the root's white) or black while it is being
+// made, neither of which counts: the text is not pure white and the row not black.
 bool firstRowShown(Display* display, Window window, const XWindowAttributes&)
 {
     const WindowPicture name = GrabArea(display, window, kFirstNameLeft, kFirstNameTop, kFirstNameWidth,
         kFirstNameHeight);
-    int light = 0, dark = 0;
+    int light = 0, row = 0;
     for (uint32_t pixel : name.pixels) {
         const uint32_t red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
-        light += std::min({red, green, blue}) >= 0xB0;
-        dark += std::max({red, green, blue}) < 0x60;
+        const uint32_t least = std::min({red, green, blue}), most = std::max({red, green, blue});
+        light += least >= 0xB0 && (pixel & 0xFFFFFF) != 0xFFFFFF;
+        row += most >= 0x20 && most < 0x60;
     }
-    return !name.pixels.empty() && light >= 40 && dark * 2 >= int(name.pixels.size());
+    return !name.pixels.empty() && light >= 40 && row * 2 >= int(name.pixels.size());
 }
 
 // plimo restores one window whose tab shows the folder, each round from the home the
@@ -295,6 +321,142 @@ BENCHMARK(BM_FirstRowOfAHundredThousandFilesBesideLsHead)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);
+
+// A home that has started once before: its last window showed an empty folder (its list
+// draws no row, so the first row drawn is the named folder's), tree closed. Before every
+// start the saved windows are put back as that start left them and the folder caches are
+// cleared, so that every round opens the folder as new.
+struct StartedHome {
+    std::unique_ptr<TempFolder> home = newHome();
+    std::string empty = *home / "Empty";
+
+    StartedHome()
+    {
+        std::filesystem::create_directories(empty);
+        std::filesystem::create_directories(*home / "Documents/Plimo/Settings");
+    }
+    void reset() const
+    {
+        editor_tests::SavedWindow window;
+        window.treeOpen = false;
+        window.tabs = {empty};
+        WriteFile(*home / "Documents/Plimo/Settings/last_state",
+            editor_tests::LastStateFile({editor_tests::StateRecord(window)}));
+        std::error_code ignored;
+        std::filesystem::remove_all(*home / "Documents/Plimo/FolderCache", ignored);
+    }
+};
+
+// plimo started with the folder on its command line (it opens a window on it over the
+// restored one) to the first row drawn, beside `ls -l FOLDER | head -1` (C locale: ls sorts
+// the names as bytes), at 10,000, 100,000 and 1,000,000 files.
+void BM_FirstRowOfAFolderNamedOnTheCommandLineBesideLsHead(benchmark::State& state)
+{
+    Session session;
+    if (session.display == nullptr) {
+        state.SkipWithError("Xvfb could not be started");
+        return;
+    }
+    const SampleFolder folder(int32(state.range(0)));
+    const StartedHome started;
+    setenv("LC_ALL", "C", 1);
+    alternateSides(state,
+        [&] {
+            started.reset();
+            return session.time({PLIMO_PROGRAM, folder.path}, *started.home, true, firstRowShown, 60);
+        },
+        [&] { return SecondsOfPipe({"ls", "-l", folder.path}, {"head", "-1"}, "/dev/null", "/dev/null"); },
+        "ls_head");
+}
+BENCHMARK(BM_FirstRowOfAFolderNamedOnTheCommandLineBesideLsHead)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
+
+// The processor seconds (user and system, every thread) the process has used so far; negative
+// once it has ended.
+double processorSecondsOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+        return -1;
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    uint64_t user = 0, system = 0;
+    // After the name: state, then fields 4 to 13, then utime (14) and stime (15).
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            user = std::stoull(field);
+        else if (i == 15)
+            system = std::stoull(field);
+    }
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Seconds from the start of plimo on the folder until it is idle: its processor time is read
+// every 100 ms, and it is idle from the end of the last one-second stretch in which it used
+// more than 5 % of one core. Watched until three seconds have passed without such a stretch
+// (at most a minute); negative when the program ended early.
+double idleSeconds(Session& session, const std::vector<std::string>& argv, const TempFolder& home)
+{
+    constexpr double kStretch = 1.0, kBusyShare = 0.05, kQuiet = 3.0, kLimit = 60.0;
+    const Clock::time_point start = Clock::now();
+    ChildProcess program(argv, session.environment(home));
+    std::deque<std::pair<double, double>> samples; // (seconds since the start, processor seconds)
+    double idleFrom = 0;
+    bool ran = program.Pid() > 0;
+    while (ran) {
+        const double now = std::chrono::duration<double>(Clock::now() - start).count();
+        const double used = processorSecondsOf(program.Pid());
+        if (used < 0) {
+            ran = false;
+            break;
+        }
+        samples.emplace_back(now, used);
+        // The stretch that ends now: from the latest sample at least a second old.
+        while (samples.size() > 1 && now - samples[1].first >= kStretch)
+            samples.pop_front();
+        if (now - samples.front().first >= kStretch - 1e-3
+            && used - samples.front().second > kBusyShare * (now - samples.front().first))
+            idleFrom = now;
+        if ((now - idleFrom >= kQuiet && now >= kQuiet) || now >= kLimit)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    session.close(program, true);
+    return ran ? idleFrom : -1;
+}
+
+// plimo started on the folder, from the started home and with no cache of the folder (the
+// default columns, chosen for it as for any new folder), until it is idle, beside
+// `du -s FOLDER`, at 10,000, 100,000 and 1,000,000 files.
+void BM_IdleAfterOpeningAFolderBesideDu(benchmark::State& state)
+{
+    Session session;
+    if (session.display == nullptr) {
+        state.SkipWithError("Xvfb could not be started");
+        return;
+    }
+    const SampleFolder folder(int32(state.range(0)));
+    const StartedHome started;
+    alternateSides(state,
+        [&] {
+            started.reset();
+            return idleSeconds(session, {PLIMO_PROGRAM, folder.path}, *started.home);
+        },
+        [&] { return RunBesideTool({"du", "-s", folder.path}).wall; }, "du");
+}
+BENCHMARK(BM_IdleAfterOpeningAFolderBesideDu)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 constexpr const char* kTimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
