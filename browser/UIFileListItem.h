@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/PString.h"
@@ -63,6 +64,10 @@ public:
     // Runs the pending filler; nothing when the cells are made.
     void MakeCells();
     bool CellsMade() const { return fPendingFiller == nullptr; }
+    // Whether the owner has asked for what the row's cells show of the file's extracted
+    // tags: false the first time, true from then on.
+    bool MarkTagsAsked() { return std::exchange(fTagsAsked, true); }
+    bool TagsAsked() const { return fTagsAsked; }
 
     // Cells. A negative position, or one past the end, appends. An element cell's element
     // becomes the row's child with the column as user data and its place in the row as
@@ -199,4 +204,5 @@ private:
     float fVerticalZoom = 0;
     bool fAlternate = false;
     bool fDragOver = false;
+    bool fTagsAsked = false;
 };

@@ -12,6 +12,7 @@
 #include "editor/EditorFileInfoActions.h"
 #include "editor/EditorFolderMeasure.h"
 #include "editor/EditorPathBarParts.h"
+#include "files/FolderSizeReader.h"
 #include "files/ContentCache.h"
 #include "files/FileCache.h"
 #include "files/FolderCache.h"
@@ -266,6 +267,12 @@ UIElement* PlimoEditor::PrepareFileInfoElement(TabSet::TabInfo* tab, std::unique
     const float labelWidth = InfoLabelWidth();
     const int32 count = state->selection->Count();
     bool oneItem = false;
+    // The panel shows one entry's extracted tags and content: they are asked for first
+    // (UpdateSizeCell brings the panel up to date when they arrive).
+    if (count == 1 && !folderItself && tab->folderSizeReader != nullptr) {
+        if (FileInfo* listed = state->selection->ItemAt(0)->info)
+            RequestEntryTags(*tab->folderSizeReader, *listed, true, true, false);
+    }
     if (count == 1) {
         resolveOneItem(*state, *state->selection->ItemAt(0));
         oneItem = state->hasEntry;

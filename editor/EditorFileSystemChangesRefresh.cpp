@@ -191,6 +191,11 @@ void PlimoEditor::applyListing(TabSet::TabInfo* tab, TArray<FileInfo>* fresh, bo
         StoreFileElement(entry, nullptr);
     tab->UpdateSortedFileInfos(cache);
     SetupFileList(tab, cache, tab->sortedList);
+    // The re-listing took the jobs of the rows on show, and changed files are stale.
+    if (relist) {
+        RequestShownTags(tab);
+        RequestOrderingTags(tab);
+    }
     UpdateSelectionSummary(tab);
     cache->NoteChange();
     if (tab->folderSizeReader)
@@ -294,12 +299,24 @@ void PlimoEditor::UpdateSizeCell(TabSet::TabInfo* tab, FileInfo* entry)
     if (row == nullptr)
         return;
     RefreshRowPreviews(row, tab->folderSettings.verticalZoom);
+    // The panel of the one selected entry was built before its tags arrived. Only tags now
+    // current count: a file its extractors cannot read would build the panel, ask again
+    // and arrive here again without end.
+    FolderCache* folderCache = entry->GetFolderCache();
+    if (tab->infoPanel != nullptr && row->IsSelected() && entry->file_cache != nullptr && folderCache != nullptr
+        && folderCache->TagsCurrent(*entry->file_cache, int64(entry->size), entry->last_modified_date, true, true)
+        && tab->fileList != nullptr && tab->fileList->CountSelectedItems() == 1)
+        UpdateGetInfoDialog(tab, false);
 }
 
 // The rows of the tab's list (the rows code keeps what it can of them).
 void PlimoEditor::SetupFileList(TabSet::TabInfo* tab, FolderCache*, TList<FileInfo*>& entries)
 {
-    SetupFileListRows(*tab, entries, this);
+    // Rows are shown on the window's thread while the list is in the window, which the
+    // editor empties before it goes.
+    SetupFileListRows(*tab, entries, this, [this](UIList* list, const std::vector<UIFileListItem*>& rows) {
+        requestTagsOfRows(TabWithList(list), rows);
+    });
 }
 
 void PlimoEditor::SyncRowCells(TabSet::TabInfo* tab)

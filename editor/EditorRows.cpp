@@ -75,17 +75,26 @@ void refreshTextCells(UIFileListItem* row)
 // Rows make their cells when the list first places them in view, together with the rows
 // around them: new cells ask the window for a layout of every row, which scrolling then
 // meets once per block of rows instead of at every step. A row in view gets its previews.
-void showRow(UIList* list, int32 index)
+// The hook hears of the rows around that it has not heard of yet (a zoomed list made every
+// row's cells before it showed them).
+void showRow(UIList* list, int32 index, const RowsShownHook& hook)
 {
     auto* shown = dynamic_cast<UIFileListItem*>(list->ItemAt(index));
     if (shown == nullptr)
         return;
-    if (!shown->CellsMade()) {
+    if (!shown->CellsMade() || !shown->TagsAsked()) {
         const int32 last = std::min(list->CountItems() - 1, index + kCellsAround);
+        std::vector<UIFileListItem*> around;
         for (int32 i = std::max(0, index - kCellsAround); i <= last; i++) {
-            if (auto* row = dynamic_cast<UIFileListItem*>(list->ItemAt(i)))
-                row->MakeCells();
+            auto* row = dynamic_cast<UIFileListItem*>(list->ItemAt(i));
+            if (row == nullptr)
+                continue;
+            row->MakeCells();
+            if (!row->MarkTagsAsked())
+                around.push_back(row);
         }
+        if (hook)
+            hook(list, around);
     }
     ShowRowPreviews(list, shown);
 }
@@ -109,7 +118,7 @@ bool middlePositionOf(UIList* list, int32 index, float fraction, float* position
 
 } // namespace
 
-void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, void* owner)
+void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, void* owner, RowsShownHook shown)
 {
     UIList* list = tab.fileList;
     if (list == nullptr)
@@ -123,10 +132,11 @@ void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, vo
             window->HideHelp(0);
     }
     list->EnableLayout(false);
-    if ((list->Options() & LIST_REPORT_SHOWN_ROWS) == 0) {
+    if ((list->Options() & LIST_REPORT_SHOWN_ROWS) == 0)
         list->SetOptions(list->Options() | LIST_REPORT_SHOWN_ROWS);
-        list->SetRowShownFunction(showRow);
-    }
+    list->SetRowShownFunction([hook = std::move(shown)](UIList* shownIn, int32 index) {
+        showRow(shownIn, index, hook);
+    });
 
     TList<UIListItem*> previous;
     list->DetachAllItems(&previous, false);

@@ -135,6 +135,7 @@ UIElement* PlimoEditor::PrepareFileListUI(TabSet::TabInfo* tab, UIElement* tabEl
     installListHooks(tab, list, header);
 
     SetupFileList(tab, folderCache, tab->sortedList);
+    RequestOrderingTags(tab);
     tab->listBuilt = true;
     if (special != nullptr && tab->folder.Equals("#drives"))
         queueShareJob(tab);
@@ -156,13 +157,23 @@ void PlimoEditor::installHeaderHooks(TabSet::TabInfo* tab, UIFileListHeader* hea
         markFolderCacheChanged(tab);
         fitListToHeader(tab);
     };
-    header->onSortChanged = [this, tab](UIFileListHeader*, int32) { RefreshTabList(tab, false, false); };
-    header->onFilterChanged = [this, tab](UIFileListHeader*) { RefreshTabList(tab, false, false); };
+    // A new order or filter, or a new column, may need tags extracted.
+    header->onSortChanged = [this, tab](UIFileListHeader*, int32) {
+        RefreshTabList(tab, false, false);
+        UIWindowLocker locker(Window(), false);
+        RequestOrderingTags(tab);
+    };
+    header->onFilterChanged = [this, tab](UIFileListHeader*) {
+        RefreshTabList(tab, false, false);
+        UIWindowLocker locker(Window(), false);
+        RequestOrderingTags(tab);
+    };
     header->onColumnsChanged = [this, tab](UIFileListHeader*) {
         {
             UIWindowLocker locker(Window());
             fitListToHeader(tab);
             SyncRowCells(tab);
+            RequestShownTags(tab);
         }
         markFolderCacheChanged(tab);
     };

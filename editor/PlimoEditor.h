@@ -312,6 +312,7 @@ private:
     void openRowInTab(TabSet::TabInfo* tab, const PString& path, const PString& target, FileFlags flags);
     void queueShareJob(TabSet::TabInfo* tab);
     static bool addNetworkDrives(const std::weak_ptr<EditorLiveness>& liveness, TabSet::TabInfo* tab);
+    void requestTagsOfRows(TabSet::TabInfo* tab, const std::vector<UIFileListItem*>& rows);
 
 public:
     // --- Rows, cells and the path bar ---
@@ -320,6 +321,11 @@ public:
     void SetupFileList(TabSet::TabInfo* tab, FolderCache* cache, TList<FileInfo*>& entries);
     // Every row's cells in the header's order (SyncFileListCells).
     void SyncRowCells(TabSet::TabInfo* tab);
+    // The extraction the tab's columns need of the entries its rows show (the rows whose
+    // cells are made), and, when the tab is sorted or filtered by extracted tags, of every
+    // entry in the background (EditorTagRequests.cpp).
+    void RequestShownTags(TabSet::TabInfo* tab);
+    void RequestOrderingTags(TabSet::TabInfo* tab);
     // Rewrites the summary of the tab's path bar: counts and total size of the selected
     // rows, or of all entries when none is selected.
     void UpdateSelectionSummary(TabSet::TabInfo* tab);

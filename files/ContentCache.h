@@ -140,8 +140,10 @@ public:
     FolderCache* AcquireDrivesCache();
     FolderCache* AcquireTrashCache();
 
-    // Listings (each empties the listing first unless said otherwise). A reader may be
-    // null: no jobs are queued then.
+    // Listings (each empties the listing first unless said otherwise). The reader gets the
+    // measuring of folders whose sizes are unknown (when sizes are read); it may be null,
+    // and no jobs are queued then. No entry's extraction is queued here: whatever shows an
+    // entry's extracted tags asks for them (RequestEntryTags).
     void ListTabEntries(FolderSizeReader* reader, FolderCache* folderCache, TArray<FileInfo>& listing, bool readSizes,
         bool rescan);
     // The merge of a rescan: the listing takes a fresh read of the folder cache's path

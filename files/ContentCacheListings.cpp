@@ -1,5 +1,6 @@
 // ContentCache: a tab's listing read and merged in place, linked to the folder cache, its
-// columns chosen by the column rules, cached folder sizes taken and the slow work queued.
+// columns chosen by the column rules, cached folder sizes taken and the folders to measure
+// queued. Extraction waits until something shows an entry's tags (RequestEntryTags).
 #include "files/ContentCache.h"
 
 #include <algorithm>
@@ -248,7 +249,7 @@ bool ContentCache::ApplyFolderCache(FolderSizeReader* reader, FolderCache* folde
     const bool networkFolder = !specialList && IsNetworkPath(path.String());
     // Queued only once the listing is written: the worker starts on the first job.
     const bool queueJobs = reader != nullptr && !takesNoJobs(path);
-    std::vector<std::pair<FileInfo*, bool>> jobs;
+    std::vector<FileInfo*> measuring;
 
     for (FileInfo& entry : listing) {
         if ((entry.flags & kFileVanished) != 0)
@@ -258,20 +259,15 @@ bool ContentCache::ApplyFolderCache(FolderSizeReader* reader, FolderCache* folde
             entry.target = pooledPath;
         folderCache->oldestDate = earlier(earlier(earlier(folderCache->oldestDate, entry.created_date),
             entry.last_modified_date), entry.last_accessed_date);
-        const int64 size = (entry.flags & kFileFolder) != 0 ? int64(kSizeUnknown) : int64(entry.size);
-        bool stale = true;
-        FileCache* file = folderCache->FindUpToDateFileCache(entry.name, size, entry.last_modified_date, &stale);
+        FileCache* file = folderCache->FindFileCache(entry.name);
         if (file == nullptr) {
             file = folderCache->AddFileCache(entry.name);
             PMutexLocker locker(FileCache::TagMutex());
-            file->size = size;
+            file->size = (entry.flags & kFileFolder) != 0 ? int64(kSizeUnknown) : int64(entry.size);
             file->modified = entry.last_modified_date;
-            stale = true;
         }
         entry.file_cache = file;
         entry.folder_cache = folderCache;
-        if (stale && queueJobs)
-            jobs.emplace_back(&entry, false);
     }
 
     for (FileInfo& entry : listing) {
@@ -288,11 +284,11 @@ bool ContentCache::ApplyFolderCache(FolderSizeReader* reader, FolderCache* folde
         }
         const bool unknown = takeCachedSizes(entry);
         if (unknown && readSizes && queueJobs)
-            jobs.emplace_back(&entry, true);
+            measuring.push_back(&entry);
     }
     const bool maximaChanged = folderCache->UpdateMaxima(listing);
-    for (const auto& [entry, measure] : jobs)
-        AddFolderSizeReaderTask(*reader, *entry, measure);
+    for (FileInfo* entry : measuring)
+        AddFolderSizeReaderTask(*reader, *entry, true);
     return maximaChanged;
 }
 

@@ -149,6 +149,30 @@ uint8 FileHeaders::ReadFolderSizesOption() const
     return size->displayFolderSizes;
 }
 
+FileHeaders::ExtractedTags FileHeaders::ShownExtractedTags() const
+{
+    ExtractedTags needed;
+    for (const FileHeader* header : *this) {
+        needed.metadata = needed.metadata || header->kind == kInfo || header->kind == kCustomTag;
+        needed.content = needed.content || header->kind == kContent;
+    }
+    return needed;
+}
+
+// Info, Path, Attributes and Content columns sort by no key of their own (a Content column
+// sorts by name); filters read the Info text and the tags.
+FileHeaders::ExtractedTags FileHeaders::OrderingExtractedTags() const
+{
+    ExtractedTags needed;
+    const FileHeader* sort = SortHeader();
+    needed.metadata = sort != nullptr && sort->kind == kCustomTag;
+    for (const FileHeader* header : *this) {
+        const bool filtering = (header->filterFlags & kFilterOn) != 0;
+        needed.metadata = needed.metadata || (filtering && (header->kind == kCustomTag || header->kind == kInfo));
+    }
+    return needed;
+}
+
 void FileHeaders::ConvertPathTagColumn()
 {
     for (FileHeader* header : *this) {

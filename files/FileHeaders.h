@@ -150,6 +150,16 @@ public:
     // The folder-sizes option of the first Size column ("read_folders_sizes" when it
     // follows the preference), 0 without a Size column.
     uint8 ReadFolderSizesOption() const;
+    // Which extracted tags the columns need: the metadata (Info and tag columns), the
+    // content (Content columns). Shown: what the rows show; ordering: what the sort column
+    // and the columns whose filter is on read of every entry.
+    struct ExtractedTags {
+        bool metadata = false;
+        bool content = false;
+        bool Any() const { return metadata || content; }
+    };
+    ExtractedTags ShownExtractedTags() const;
+    ExtractedTags OrderingExtractedTags() const;
     // The first custom tag column named "Path" becomes a Path column.
     void ConvertPathTagColumn();
     // The titles joined with " | ".

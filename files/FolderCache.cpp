@@ -113,20 +113,26 @@ FileCache* FolderCache::FindUpToDateFileCache(const char* name, int64 size, Pack
             *stale = true;
         return nullptr;
     }
-    bool upToDate = file->size == size && file->modified == modified;
-    if (upToDate) {
-        const uint32 metadataStamp = fContentCache != nullptr ? fContentCache->ExtractorVersion(*file, true) : 0;
-        const uint32 contentStamp = fContentCache != nullptr ? fContentCache->ExtractorVersion(*file, false) : 0;
-        PMutexLocker locker(FileCache::TagMutex());
-        const FileCache::FileTagInfo* metadata = file->FindTag("_Vm");
-        const FileCache::FileTagInfo* content = file->FindTag("_Vc");
-        const int64 storedMetadata = metadata != nullptr && metadata->ValueType() == kTagInteger ? metadata->value.integer : 0;
-        const int64 storedContent = content != nullptr && content->ValueType() == kTagInteger ? content->value.integer : 0;
-        upToDate = storedMetadata == int64(metadataStamp) && storedContent == int64(contentStamp);
-    }
     if (stale != nullptr)
-        *stale = !upToDate;
+        *stale = !TagsCurrent(*file, size, modified, true, true);
     return file;
+}
+
+bool FolderCache::TagsCurrent(const FileCache& file, int64 size, PackedTime modified, bool metadata, bool content) const
+{
+    const auto stampMatches = [this, &file](const char* name, bool forMetadata) {
+        const uint32 expected = fContentCache != nullptr ? fContentCache->ExtractorVersion(file, forMetadata) : 0;
+        PMutexLocker locker(FileCache::TagMutex());
+        const FileCache::FileTagInfo* stamp = file.FindTag(name);
+        const int64 stored = stamp != nullptr && stamp->ValueType() == kTagInteger ? stamp->value.integer : 0;
+        return stored == int64(expected);
+    };
+    {
+        PMutexLocker locker(FileCache::TagMutex());
+        if (file.size != size || file.modified != modified)
+            return false;
+    }
+    return (!metadata || stampMatches("_Vm", true)) && (!content || stampMatches("_Vc", false));
 }
 
 FileCache* FolderCache::AddFileCache(const char* name, FileCache* file)

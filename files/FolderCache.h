@@ -68,6 +68,10 @@ public:
     // The file cache of the name; stale is cleared only when size, modified time and
     // both extractor stamps match what it holds.
     FileCache* FindUpToDateFileCache(const char* name, int64 size, PackedTime modified, bool* stale) const;
+    // Whether the file's tags were extracted from the file as it is (its size and
+    // modified time) by the extractors of today (their stamps), for the metadata, the
+    // content or both as asked.
+    bool TagsCurrent(const FileCache& file, int64 size, PackedTime modified, bool metadata, bool content) const;
     // Appends the file cache (a new one when null) with the name, owned from now on.
     FileCache* AddFileCache(const char* name, FileCache* file = nullptr);
     int32 CountFiles() const;

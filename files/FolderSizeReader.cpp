@@ -31,10 +31,13 @@ PString entryPath(const FileInfo& entry, const FolderCache& folder)
     return path;
 }
 
-// Measuring first, then metadata, then the rest, each in the order queued: one lane each,
-// so that a folder of many entries is not searched for the next job again and again.
+// Measuring first, then metadata, then the rest, then what waits in the background, each
+// in the order queued: one lane each, so that a folder of many entries is not searched for
+// the next job again and again.
 uint32 laneOf(const FolderSizeJob& job)
 {
+    if (job.background)
+        return 3;
     return job.measure ? 0 : (job.metadata ? 1 : 2);
 }
 
@@ -54,6 +57,14 @@ void storeField(uint64& field, uint64 value)
     std::atomic_ref<uint64>(field).store(value, std::memory_order_relaxed);
 }
 
+// An extractor stamp set to 0, the value of no extraction (the caller holds the tag mutex).
+void forgetStamp(FileCache& file, const char* name)
+{
+    const FileCache::FileTagInfo* stamp = file.FindTag(name);
+    if (stamp != nullptr && stamp->ValueType() == kTagInteger && stamp->value.integer != 0)
+        file.SetIntegerTag(name, stamp->type, 0);
+}
+
 // What a job needs of its entry, copied under the entry lock.
 struct EntryCopy {
     PString fullPath;
@@ -68,7 +79,8 @@ struct EntryCopy {
 bool FolderSizeJob::SameWork(const FolderSizeJob& other) const
 {
     return entry == other.entry && folderCache == other.folderCache && contentCache == other.contentCache
-        && measure == other.measure && metadata == other.metadata && content == other.content;
+        && measure == other.measure && metadata == other.metadata && content == other.content
+        && background == other.background && onlyIfStale == other.onlyIfStale;
 }
 
 EntrySizes LoadEntrySizes(const FileInfo& entry)
@@ -118,7 +130,7 @@ FolderSizeReader::WorkKey FolderSizeReader::keyOf(const FolderSizeJob& job)
 
 uint8 FolderSizeReader::kindsOf(const FolderSizeJob& job)
 {
-    return uint8((job.measure ? 1 : 0) | (job.metadata ? 2 : 0) | (job.content ? 4 : 0));
+    return uint8((job.measure ? 1 : 0) | (job.metadata ? 2 : 0) | (job.content ? 4 : 0) | (job.background ? 8 : 0));
 }
 
 bool FolderSizeReader::markQueued(QueuedWork& queued, FolderSizeJob& job)
@@ -126,11 +138,11 @@ bool FolderSizeReader::markQueued(QueuedWork& queued, FolderSizeJob& job)
     const auto [place, added] = queued.places.try_emplace(keyOf(job), uint32(queued.kinds.size()));
     if (added)
         queued.kinds.push_back(0);
-    uint8& kinds = queued.kinds[*place];
-    const uint8 bit = uint8(1u << kindsOf(job));
+    uint16& kinds = queued.kinds[*place];
+    const uint16 bit = uint16(1u << kindsOf(job));
     if ((kinds & bit) != 0)
         return false;
-    kinds = uint8(kinds | bit);
+    kinds = uint16(kinds | bit);
     ++queued.count;
     job.queuedPlace = *place;
     return true;
@@ -140,11 +152,11 @@ bool FolderSizeReader::unmarkQueued(QueuedWork& queued, const FolderSizeJob& job
 {
     if (job.queuedPlace >= queued.kinds.size())
         return false;
-    uint8& kinds = queued.kinds[job.queuedPlace];
-    const uint8 bit = uint8(1u << kindsOf(job));
+    uint16& kinds = queued.kinds[job.queuedPlace];
+    const uint16 bit = uint16(1u << kindsOf(job));
     if ((kinds & bit) == 0)
         return false;
-    kinds = uint8(kinds & ~bit);
+    kinds = uint16(kinds & ~bit);
     if (--queued.count != 0)
         return false;
     const bool large = queued.kinds.size() >= kLargeQueue;
@@ -210,10 +222,23 @@ bool runJob(FolderSizeJob& job, const std::atomic<uint8>* stop, std::mutex& entr
 
     if (copy.fileCache == nullptr)
         return true;
+    // As the listing compares it: a folder's listed size is always unknown.
+    const int64 listedSize = (copy.flags & kFileFolder) != 0 ? int64(kSizeUnknown) : int64(copy.size);
+    if (job.onlyIfStale
+        && job.folderCache->TagsCurrent(*copy.fileCache, listedSize, copy.modified, job.metadata, job.content))
+        return true;
     {
         PMutexLocker tagLocker(FileCache::TagMutex());
-        // As the listing compares it: a folder's listed size is always unknown.
-        copy.fileCache->size = (copy.flags & kFileFolder) != 0 ? int64(kSizeUnknown) : int64(copy.size);
+        // The file changed since its tags were extracted: what this job does not renew
+        // counts as stale from now on, since the size and date it is compared by are the
+        // file's again.
+        if (copy.fileCache->size != listedSize || copy.fileCache->modified != copy.modified) {
+            if (!job.metadata)
+                forgetStamp(*copy.fileCache, "_Vm");
+            if (!job.content)
+                forgetStamp(*copy.fileCache, "_Vc");
+        }
+        copy.fileCache->size = listedSize;
         copy.fileCache->modified = copy.modified;
     }
     if ((copy.flags & kFileFolder) != 0)
@@ -399,6 +424,33 @@ int32 AddFolderSizeReaderTask(FolderSizeReader& reader, FileInfo& entry, bool me
     job.metadata = false;
     job.content = true;
     return queued + (reader.AddJob(job) ? 1 : 0);
+}
+
+int32 RequestEntryTags(FolderSizeReader& reader, FileInfo& entry, bool metadata, bool content, bool background)
+{
+    FolderCache* folderCache = entry.GetFolderCache();
+    if ((entry.flags & (kFileFolder | kFileVanished)) != 0 || entry.file_cache == nullptr || folderCache == nullptr
+        || isListWithoutJobs(folderCache->Path()))
+        return 0;
+    const int64 size = int64(entry.size);
+    metadata = metadata && !folderCache->TagsCurrent(*entry.file_cache, size, entry.last_modified_date, true, false);
+    content = content && !folderCache->TagsCurrent(*entry.file_cache, size, entry.last_modified_date, false, true);
+    if ((!metadata && !content) || IsNetworkPath(folderCache->Path().String()))
+        return 0;
+    FolderSizeJob job{&reader, &entry, folderCache, dynamic_cast<ContentCache*>(folderCache->GetContentCache())};
+    job.background = background;
+    job.onlyIfStale = true;
+    int32 queued = 0;
+    if (metadata) {
+        job.metadata = true;
+        queued += reader.AddJob(job) ? 1 : 0;
+        job.metadata = false;
+    }
+    if (content) {
+        job.content = true;
+        queued += reader.AddJob(job) ? 1 : 0;
+    }
+    return queued;
 }
 
 void StartFolderSizeReader(FolderSizeReader& reader)

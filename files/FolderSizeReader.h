@@ -34,6 +34,12 @@ struct FolderSizeJob {
     bool measure = false;
     bool metadata = false;
     bool content = false;
+    // Waits behind the jobs of the entries on show (the rest of a folder sorted by an
+    // extracted column).
+    bool background = false;
+    // Extracts only what is still stale when the job runs: a tag an earlier job renewed is
+    // left as it is.
+    bool onlyIfStale = false;
     // Set by the reader as it queues the job: the place where its work is marked queued.
     uint32 queuedPlace = 0;
 
@@ -74,7 +80,7 @@ public:
 
 private:
     // The work of a job: its entry and caches, and the kinds of work it does (a number
-    // below 8); equal keys and kinds are equal jobs (SameWork).
+    // below 16); equal keys and kinds are equal jobs (SameWork).
     struct WorkKey {
         const FileInfo* entry;
         const FolderCache* folderCache;
@@ -92,7 +98,7 @@ private:
     // looking the key up anywhere in the table. The places go once no work is queued.
     struct QueuedWork {
         FlatHashMap<WorkKey, uint32, WorkKeyHash> places;
-        std::vector<uint8> kinds;
+        std::vector<uint16> kinds;
         size_t count = 0;
     };
 
@@ -133,6 +139,11 @@ private:
 // for entries of "#trash", "#drives", "#favourite" and "#lastclosed" or on a network path.
 // Answers how many jobs were queued.
 int32 AddFolderSizeReaderTask(FolderSizeReader& reader, FileInfo& entry, bool measure);
+// What is shown of an entry's extracted tags asks for them: its metadata, its content or
+// both are extracted when they are missing or stale (checked as they are asked and again
+// as the job runs), for the entries on show before those in the background. The same
+// lists and paths get none as above; folders get none. Answers how many jobs were queued.
+int32 RequestEntryTags(FolderSizeReader& reader, FileInfo& entry, bool metadata, bool content, bool background);
 void StartFolderSizeReader(FolderSizeReader& reader);
 void RemoveFolderSizeReaderTasks(FolderSizeReader& reader);
 

@@ -47,8 +47,8 @@ namespace {
 
 using TypeChooser = UIUniversalControllerT<unsigned short>;
 
-// The editor window over a folder of two WAVs whose waveforms the extractors cached, and the
-// panel window of its selection.
+// The editor window over a folder of two WAVs, and the panel window of its selection (the
+// panel of one WAV asks for its values and waveform, which the extractors cache).
 struct TagScene : InfoPanelScene {
     using InfoPanelScene::InfoPanelScene;
 
@@ -73,7 +73,6 @@ struct TagScene : InfoPanelScene {
     {
         OpenEditor(PRect(10, 20, 900, 360), {GetAudioExtractorInfo()});
         ASSERT_TRUE(WaitUntil([this] { return rowCount() == 2; }, 10000));
-        ASSERT_TRUE(WaitUntil([this] { return hasContent("kick.wav") && hasContent("snare.wav"); }, 20000));
     }
 
     // Selects the rows of these names on the editor's looper, as clicks would.
@@ -266,6 +265,12 @@ void runScene(X11Application& app, const std::string& music)
     Snooze(300000);
     ASSERT_TRUE(scene.click(scene.info, scene.pageTab("Metadata")));
     ASSERT_TRUE(WaitUntil([&] { return scene.currentPage() == 1; }));
+    // Its values come in once the extractors have read the file the panel asked for.
+    ASSERT_TRUE(WaitUntil([&] { return scene.hasContent("kick.wav"); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] {
+        UIWindowLocker locker(scene.info, false);
+        return scene.rowNamed("Content:") != nullptr;
+    }, 20000));
     ASSERT_TRUE(scene.click(scene.info, scene.centreOf(scene.info, [&]() -> UIElement* {
         UIElement* row = scene.rowNamed("Content:");
         return row != nullptr ? AllOf<UIButton>(row)[0] : nullptr;

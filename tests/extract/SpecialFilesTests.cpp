@@ -290,8 +290,9 @@ TEST_F(SpecialFilesTest, PreviewsOpenOnlyRegularFiles)
     });
 }
 
-// The whole folder through the content cache and a folder-size reader, as a tab lists it:
-// the regular files get their values and contents, and the reader finishes.
+// The whole folder through the content cache and a folder-size reader, as a tab lists it
+// and its rows ask for every file's values and content: the regular files get them, and
+// the reader finishes.
 TEST_F(SpecialFilesTest, AListedFolderIsExtractedToTheEnd)
 {
     ContentCache cache((fTemp / "cache").c_str(), true, allModules());
@@ -300,6 +301,8 @@ TEST_F(SpecialFilesTest, AListedFolderIsExtractedToTheEnd)
     FinishesInTime("the listing and its extraction", [&] {
         FolderSizeReader reader;
         cache.ListTabEntries(&reader, folder, listing, true, true);
+        for (FileInfo& entry : listing)
+            RequestEntryTags(reader, entry, true, true, false);
         auto extracted = [&] {
             for (const char* name : kRegularFiles) {
                 const FileInfo* entry = nullptr;

@@ -230,7 +230,9 @@ TEST_F(FolderListingTest, NetworkFoldersShowNoSizesAndQueueNoJobs)
     cache->ReleaseFolderCache(folder);
 }
 
-TEST_F(FolderListingTest, RaisingARevisionQueuesTheExtractorsFilesAgain)
+// A listing queues no extraction: a file's tags are extracted when something asks for them
+// and they are missing or stale, and a raised revision makes them stale again.
+TEST_F(FolderListingTest, TagsAreExtractedWhenAskedForAndStaleAgainAfterARevision)
 {
     Make("a.wav");
     Make("b.wav");
@@ -242,15 +244,25 @@ TEST_F(FolderListingTest, RaisingARevisionQueuesTheExtractorsFilesAgain)
     auto waitCalls = [](int32 expected) {
         WaitUntil([expected] { return sMetadataCalls.load() >= expected; }, 10000);
     };
+    // Every file asked for; the text file has no extractor, so nothing is queued for it.
+    auto askForAll = [&](FolderSizeReader& reader) {
+        int32 queued = 0;
+        for (FileInfo& entry : listing)
+            queued += RequestEntryTags(reader, entry, true, true, false);
+        return queued;
+    };
     {
         FolderSizeReader reader;
         cache->ListTabEntries(&reader, folder, listing, false, true);
+        EXPECT_FALSE(reader.HasReader());
+        EXPECT_EQ(askForAll(reader), 2);
         waitCalls(2);
         usleep(20000);
         reader.Stop();
     }
     EXPECT_EQ(sMetadataCalls.load(), 2);
     FileCache* a = Find(listing, "a.wav")->file_cache;
+    ASSERT_NE(a->FindTag("_Vm"), nullptr);
     EXPECT_EQ(a->FindTag("_Vm")->value.integer, 0x00010001);
     EXPECT_EQ(a->FindTag("Channels")->value.integer, 2);
 
@@ -258,6 +270,7 @@ TEST_F(FolderListingTest, RaisingARevisionQueuesTheExtractorsFilesAgain)
         // Nothing changed: no job, so no reader either.
         FolderSizeReader reader;
         cache->ListTabEntries(&reader, folder, listing, false, true);
+        EXPECT_EQ(askForAll(reader), 0);
         EXPECT_FALSE(reader.HasReader());
     }
 
@@ -265,6 +278,8 @@ TEST_F(FolderListingTest, RaisingARevisionQueuesTheExtractorsFilesAgain)
     {
         FolderSizeReader reader;
         cache->ListTabEntries(&reader, folder, listing, false, true);
+        EXPECT_FALSE(reader.HasReader());
+        EXPECT_EQ(askForAll(reader), 2);
         waitCalls(4);
         usleep(20000);
         reader.Stop();

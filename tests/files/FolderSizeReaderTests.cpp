@@ -182,6 +182,43 @@ TEST_F(FolderSizeReaderTest, MeasuringComesFirstThenMetadataThenContent)
     SetFolderSizeHooks(nullptr, nullptr);
 }
 
+// Tags asked for: only what is missing or stale is queued, the entries on show before the
+// background ones, and a job whose tags were renewed meanwhile extracts nothing. A file that
+// changed has both kinds stale again, even when only one of them was renewed since.
+TEST_F(FolderSizeReaderTest, AskedTagsComeOnlyWhenStaleAndTheEntriesOnShowFirst)
+{
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "notes.txt"})
+        WriteFile(Dir(name), "x");
+    TArray<FileInfo> listing;
+    List(listing);
+    FolderSizeReader reader(8000000, false);
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        EXPECT_EQ(RequestEntryTags(reader, Entry(listing, name), true, true, true), 2) << name;
+    // No extractor reads a text file.
+    EXPECT_EQ(RequestEntryTags(reader, Entry(listing, "notes.txt"), true, true, false), 0);
+    EXPECT_EQ(RequestEntryTags(reader, Entry(listing, "c.wav"), true, false, false), 1);
+    EXPECT_EQ(RequestEntryTags(reader, Entry(listing, "c.wav"), true, false, false), 0);
+    StartFolderSizeReader(reader);
+    const std::vector<std::string> log = WaitForLog(6);
+    WaitUntil([&reader] { return reader.IsIdle(); }, 10000);
+    EXPECT_EQ(WaitForLog(0), (std::vector<std::string>{"metadata c.wav", "metadata a.wav", "content a.wav",
+                                 "metadata b.wav", "content b.wav", "content c.wav"}));
+
+    // Everything current: nothing to ask.
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        EXPECT_EQ(RequestEntryTags(reader, Entry(listing, name), true, true, false), 0) << name;
+    // a.wav changes; its metadata alone is renewed, and its content still counts as stale.
+    WriteFile(Dir("a.wav"), "longer now");
+    List(listing);
+    EXPECT_EQ(RequestEntryTags(reader, Entry(listing, "a.wav"), true, false, false), 1);
+    WaitForLog(7);
+    WaitUntil([&reader] { return reader.IsIdle(); }, 10000);
+    EXPECT_EQ(RequestEntryTags(reader, Entry(listing, "a.wav"), true, false, false), 0);
+    EXPECT_EQ(RequestEntryTags(reader, Entry(listing, "a.wav"), false, true, false), 1);
+    EXPECT_EQ(WaitForLog(8).back(), "content a.wav");
+    reader.Stop();
+}
+
 // A FIFO, a device or a folder named like a sound never reaches an extractor (which would
 // wait on it for ever); a regular file and a path that is gone do, the latter to fail there.
 TEST_F(FolderSizeReaderTest, OnlyRegularFilesAndMissingPathsReachTheExtractors)

@@ -1,0 +1,50 @@
+// PlimoEditor: what a tab shows of its entries' extracted tags asks for their extraction.
+// The rows ask as the list first shows them (with the rows around them), for what the
+// columns show; a sort or filter by extracted tags asks for every entry, behind the rows
+// on show. Nothing else is extracted, so a folder whose columns show no extracted tags
+// costs its reader nothing.
+#include "editor/PlimoEditor.h"
+
+#include "browser/UIFileListItem.h"
+#include "files/FileHeaders.h"
+#include "files/FolderSizeReader.h"
+#include "ui/widgets/UIList.h"
+
+void PlimoEditor::requestTagsOfRows(TabSet::TabInfo* tab, const std::vector<UIFileListItem*>& rows)
+{
+    if (tab == nullptr || tab->folderSizeReader == nullptr)
+        return;
+    const FileHeaders::ExtractedTags needed = tab->folderSettings.headers.ShownExtractedTags();
+    if (!needed.Any())
+        return;
+    for (UIFileListItem* row : rows) {
+        if (FileInfo* entry = row->Entry())
+            RequestEntryTags(*tab->folderSizeReader, *entry, needed.metadata, needed.content, false);
+    }
+}
+
+void PlimoEditor::RequestShownTags(TabSet::TabInfo* tab)
+{
+    if (tab == nullptr || tab->fileList == nullptr
+        || !tab->folderSettings.headers.ShownExtractedTags().Any())
+        return;
+    // The rows the list has shown, with those around them.
+    std::vector<UIFileListItem*> shown;
+    for (int32 i = 0; i < tab->fileList->CountItems(); i++) {
+        auto* row = dynamic_cast<UIFileListItem*>(tab->fileList->ItemAt(i));
+        if (row != nullptr && row->TagsAsked())
+            shown.push_back(row);
+    }
+    requestTagsOfRows(tab, shown);
+}
+
+void PlimoEditor::RequestOrderingTags(TabSet::TabInfo* tab)
+{
+    if (tab == nullptr || tab->folderSizeReader == nullptr)
+        return;
+    const FileHeaders::ExtractedTags needed = tab->folderSettings.headers.OrderingExtractedTags();
+    if (!needed.Any())
+        return;
+    for (FileInfo& entry : tab->listing)
+        RequestEntryTags(*tab->folderSizeReader, entry, needed.metadata, needed.content, true);
+}
