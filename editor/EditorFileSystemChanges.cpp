@@ -19,6 +19,7 @@
 #include "files/FolderSizeReader.h"
 #include "files/PackedTime.h"
 #include "platform/DirectoryReader.h"
+#include "ui/widgets/UIList.h"
 #include "ui/window/UIWindowBase.h"
 #include "ui/window/UIWindowGuards.h"
 
@@ -253,6 +254,9 @@ void PlimoEditor::MarkFolderSizeStale(TabSet::TabInfo* tab, const char* name)
 
 void PlimoEditor::measureSubFolderAgain(TabSet::TabInfo* tab, const char* name, bool markStale)
 {
+    // Only an entry with a row is measured again: the rows still to come are made first.
+    if (tab->fileList != nullptr)
+        tab->fileList->MakePendingRows();
     for (FileInfo& entry : tab->listing) {
         if ((entry.flags & kFileVanished) != 0 || strcmp(entry.name, name) != 0)
             continue;

@@ -177,7 +177,10 @@ void PlimoEditor::applyListing(TabSet::TabInfo* tab, TArray<FileInfo>* fresh, bo
 {
     FolderCache* cache = tab->folderCaches.ItemAt(0);
     if (relist) {
-        // The reader's jobs point into the listing: they go before it is filled again.
+        // The reader's jobs and the rows still to come point into the listing: they go
+        // before it is filled again.
+        if (tab->fileList != nullptr)
+            tab->fileList->DropPendingRows();
         settleFolderSizeReader(tab);
         if (ContentCache* contentCache = fServices.GetContentCache()) {
             const bool readSizes = tab->folderSettings.headers.ReadFolderSizesOption() != 0;

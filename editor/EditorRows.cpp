@@ -22,6 +22,9 @@ constexpr uint32 kRowExpandedBit = 0x40000000;
 constexpr int32 kSpareRows = 100;
 // Rows on either side of a shown row that make their cells with it.
 constexpr int32 kCellsAround = 100;
+// A new list of more entries makes this many rows before it is drawn (more than any window
+// shows) and the rest as the list's pending rows.
+constexpr int32 kRowsBeforeFirstFrame = 256;
 
 bool isFolderLike(const FileInfo& entry)
 {
@@ -76,14 +79,14 @@ void refreshTextCells(UIFileListItem* row)
 // around them: new cells ask the window for a layout of every row, which scrolling then
 // meets once per block of rows instead of at every step. A row in view gets its previews.
 // The hook hears of the rows around that it has not heard of yet (a zoomed list made every
-// row's cells before it showed them).
+// row's cells before it showed them). Rows still pending are left to come.
 void showRow(UIList* list, int32 index, const RowsShownHook& hook)
 {
     auto* shown = dynamic_cast<UIFileListItem*>(list->ItemAt(index));
     if (shown == nullptr)
         return;
     if (!shown->CellsMade() || !shown->TagsAsked()) {
-        const int32 last = std::min(list->CountItems() - 1, index + kCellsAround);
+        const int32 last = std::min(list->CountMadeItems() - 1, index + kCellsAround);
         std::vector<UIFileListItem*> around;
         for (int32 i = std::max(0, index - kCellsAround); i <= last; i++) {
             auto* row = dynamic_cast<UIFileListItem*>(list->ItemAt(i));
@@ -116,6 +119,25 @@ bool middlePositionOf(UIList* list, int32 index, float fraction, float* position
     return true;
 }
 
+// A new row for the entry, its states bound, appended to the list.
+UIFileListItem* addNewRow(UIList* list, FileInfo* entry, void* owner, UIFileListHeader* header, bool alternate,
+    float zoom)
+{
+    auto* row = new UIFileListItem(owner, entry, header, nullptr);
+    row->ResetPreferredSize();
+    // The row's data names the file it was made for (not owned, never read).
+    row->SetData(entry->file_cache);
+    if (isFolderLike(*entry))
+        armFolderDragOver(row);
+    row->FillCellsWhenNeeded(FillRowLeavingPreviews, PreviewCeilingOf);
+    row->SetAlternate(alternate);
+    bindRowStates(row, *entry);
+    list->AddItem(row, -1, nullptr, false);
+    row->ResetPreferredSize();
+    row->SetVerticalZoom(zoom);
+    return row;
+}
+
 } // namespace
 
 void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, void* owner, RowsShownHook shown)
@@ -138,6 +160,8 @@ void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, vo
         showRow(shownIn, index, hook);
     });
 
+    // Rows still to come would show the entries as they were: the new rows replace them.
+    list->DropPendingRows();
     TList<UIListItem*> previous;
     list->DetachAllItems(&previous, false);
     list->PrepareForItems(entries.Count() + kSpareRows, false);
@@ -156,35 +180,52 @@ void SetupFileListRows(TabSet::TabInfo& tab, const TList<FileInfo*>& entries, vo
         StoreFileElement(entry, nullptr);
 
     const float zoom = tab.folderSettings.verticalZoom;
+    // A first list of many entries, shown from its top at rows of one height, makes only
+    // what its first frame can show now: the other rows come as its pending rows, made
+    // when anything asks for them or on the window's looper once the list has been drawn.
+    const bool firstRowsFirst = previous.IsEmpty() && tab.topVisibleRow < 0 && zoom <= 0
+        && entries.Count() > kRowsBeforeFirstFrame;
+    const int32 madeNow = firstRowsFirst ? kRowsBeforeFirstFrame : entries.Count();
     bool alternate = true;
-    for (FileInfo* entry : entries) {
-        UIFileListItem* row = nullptr;
+    for (int32 i = 0; i < madeNow; i++) {
+        FileInfo* entry = entries.ItemAt(i);
         const auto kept = keepable.find(entry);
         // The same address may now hold another file: a row is kept only for the file
         // whose cache it was made with.
-        if (kept != keepable.end() && kept->second->Data() == entry->file_cache) {
-            row = kept->second;
-            keepable.erase(kept);
-            reused.insert(row);
-            StoreFileElement(*entry, row);
-            RefreshRowPreviews(row, zoom);
-            refreshTextCells(row);
-        } else {
-            row = new UIFileListItem(owner, entry, tab.columnHeader, nullptr);
-            row->ResetPreferredSize();
-            // The row's data names the file it was made for (not owned, never read).
-            row->SetData(entry->file_cache);
-            if (isFolderLike(*entry))
-                armFolderDragOver(row);
-            row->FillCellsWhenNeeded(FillRowLeavingPreviews, PreviewCeilingOf);
+        if (kept == keepable.end() || kept->second->Data() != entry->file_cache) {
+            addNewRow(list, entry, owner, tab.columnHeader, alternate, zoom);
+            alternate = !alternate;
+            continue;
         }
+        UIFileListItem* row = kept->second;
+        keepable.erase(kept);
+        reused.insert(row);
+        StoreFileElement(*entry, row);
+        RefreshRowPreviews(row, zoom);
+        refreshTextCells(row);
         row->SetAlternate(alternate);
         alternate = !alternate;
         bindRowStates(row, *entry);
-        const bool stillChild = row->Parent() == list;
-        list->AddItem(row, -1, nullptr, stillChild);
+        list->AddItem(row, -1, nullptr, row->Parent() == list);
         row->ResetPreferredSize();
         row->SetVerticalZoom(zoom);
+    }
+    if (madeNow < entries.Count()) {
+        // The entries are the tab's listing as it is now: whoever reads the folder again
+        // rebuilds the rows, which drops these first.
+        std::vector<FileInfo*> rest(entries.begin() + madeNow, entries.end());
+        const int32 count = int32(rest.size());
+        const float rowHeight = list->ItemAt(madeNow - 1)->PlacedElement()->Frame().Height();
+        list->SetPendingRows(count, rowHeight,
+            [rest = std::move(rest), owner, header = tab.columnHeader, alternate, zoom](UIList* into) {
+                into->EnableLayout(false);
+                bool odd = alternate;
+                for (FileInfo* entry : rest) {
+                    addNewRow(into, entry, owner, header, odd, zoom);
+                    odd = !odd;
+                }
+                into->EnableLayout(true);
+            });
     }
 
     for (UIListItem* item : previous) {

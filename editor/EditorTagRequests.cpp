@@ -28,9 +28,10 @@ void PlimoEditor::RequestShownTags(TabSet::TabInfo* tab)
     if (tab == nullptr || tab->fileList == nullptr
         || !tab->folderSettings.headers.ShownExtractedTags().Any())
         return;
-    // The rows the list has shown, with those around them.
+    // The rows the list has shown, with those around them (rows still pending have shown
+    // nothing).
     std::vector<UIFileListItem*> shown;
-    for (int32 i = 0; i < tab->fileList->CountItems(); i++) {
+    for (int32 i = 0; i < tab->fileList->CountMadeItems(); i++) {
         auto* row = dynamic_cast<UIFileListItem*>(tab->fileList->ItemAt(i));
         if (row != nullptr && row->TagsAsked())
             shown.push_back(row);

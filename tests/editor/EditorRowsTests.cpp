@@ -400,6 +400,52 @@ TEST(EditorRowsTests, AHundredThousandRowsTakeLittleHeapAndKeepSelectionSortScro
     EXPECT_GT(at(descending, "sample 100000.wav"), at(descending, "sample 199999.wav"));
 }
 
+// A first list of many entries makes the rows its first frames can show and keeps room for
+// the rest, which come in order, alternating on, bound to their entries, when they are
+// asked for; a list built again before that makes all its rows at once.
+TEST(EditorRowsTests, AFirstLongListMakesItsFirstRowsAndTheRestWhenAsked)
+{
+    constexpr int32 kRows = 1000;
+    for (const bool builtAgain : {false, true}) {
+        SCOPED_TRACE(builtAgain ? "built again" : "asked for");
+        RowsTab t({FileHeaders::kName, FileHeaders::kSize});
+        for (int32 i = 0; i < kRows; i++)
+            t.makeFile("take " + std::to_string(1000 + i) + ".wav", 0);
+        t.listAndSort();
+        SetupFileListRows(t.tab, t.tab.sortedList, &t);
+        t.draw();
+        UIList* list = t.tab.fileList;
+        const int32 made = list->CountMadeItems();
+        const float rowHeight = t.row(0)->Frame().Height();
+        EXPECT_GT(made, int32(list->Frame().Height() / rowHeight));
+        EXPECT_LT(made, kRows);
+        EXPECT_EQ(list->CountPendingRows(), kRows - made);
+        float spacing = 0;
+        list->GetSpacing(nullptr, nullptr, &spacing);
+        EXPECT_EQ(list->DataRect().Height(), kRows * (rowHeight + spacing) - spacing);
+        EXPECT_TRUE(t.row(0)->CellsMade());
+        for (int32 i = 0; i < made; i++)
+            EXPECT_EQ(LoadFileElement(*t.tab.sortedList.ItemAt(i)), t.row(i)) << i;
+        EXPECT_EQ(LoadFileElement(*t.tab.sortedList.ItemAt(made)), nullptr);
+
+        if (builtAgain) {
+            t.relist();
+            EXPECT_EQ(list->CountPendingRows(), 0);
+            EXPECT_EQ(list->CountMadeItems(), kRows);
+        }
+        ASSERT_EQ(list->CountItems(), kRows);
+        for (int32 i = 0; i < kRows; i++) {
+            FileInfo* entry = t.tab.sortedList.ItemAt(i);
+            ASSERT_EQ(t.row(i)->Entry(), entry) << i;
+            EXPECT_EQ(LoadFileElement(*entry), t.row(i)) << i;
+            EXPECT_EQ(t.row(i)->IsAlternate(), i % 2 == 0) << i;
+        }
+        EXPECT_EQ(t.names().front(), "take 1000.wav");
+        EXPECT_EQ(t.names().back(), "take 1999.wav");
+        EXPECT_FALSE(t.row(kRows / 2)->CellsMade());
+    }
+}
+
 TEST(EditorRowsTests, TheRememberedRowIsBroughtToTheMiddleOnceAndARowPastTheEndScrollsNothing)
 {
     RowsTab t({FileHeaders::kName});

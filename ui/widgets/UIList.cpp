@@ -147,6 +147,7 @@ void UIList::sizeElement(UIListItem* row)
 
 UIListItem* UIList::AddItem(UIListItem* row, int32 index, UIListItem* parent, bool notAsChild)
 {
+    needRows();
     int32 position = fRows.Count();
     if (parent == nullptr) {
         if (index >= 0 && index < fRows.Count())
@@ -201,6 +202,7 @@ UIListItem* UIList::AddTextItem(const char* text, int32 index, UIListItem* paren
 
 void UIList::RemoveItem(UIListItem* row, bool withChildren)
 {
+    needRows();
     const int32 index = fRows.IndexOf(row);
     if (index < 0)
         return;
@@ -244,6 +246,7 @@ void UIList::RemoveItemWithData(void* data)
 
 void UIList::DeleteAllItems()
 {
+    DropPendingRows();
     fClickedRow = nullptr;
     // Rows that are elements go with the children; only wrapping rows are deleted here.
     TList<UIListItem*> wrappers;
@@ -267,6 +270,7 @@ void UIList::DeleteAllItems()
 
 void UIList::DetachAllItems(TList<UIListItem*>* into, bool release)
 {
+    needRows();
     fClickedRow = nullptr;
     into->AddList(fRows);
     if (release) {
@@ -280,6 +284,7 @@ void UIList::DetachAllItems(TList<UIListItem*>* into, bool release)
 
 void UIList::TakeItemsFrom(UIList* other)
 {
+    other->needRows();
     DeleteAllItems();
     fRows = std::move(other->fRows);
     other->ReleaseAllChildren();
@@ -300,6 +305,8 @@ void UIList::TakeItemsFrom(UIList* other)
 
 void UIList::PrepareForItems(int32 count, bool deleteAll)
 {
+    // The rows are cleared: those to come go with them.
+    DropPendingRows();
     if (deleteAll)
         DeleteAllItems();
     fRows.ClearAndReserve(count);
@@ -319,6 +326,7 @@ int32 UIList::blockSize(int32 index, bool withSubtree) const
 
 void UIList::MoveItems(TList<UIListItem*>* rows, int32 target, bool withSubtrees)
 {
+    needRows();
     for (UIListItem* row : *rows) {
         const int32 index = fRows.IndexOf(row);
         if (index < 0)
@@ -362,6 +370,7 @@ void UIList::MoveItems(TList<UIListItem*>* rows, int32 target, bool withSubtrees
 
 int32 UIList::MoveItem(UIListItem* row, int32 target, bool withSubtree)
 {
+    needRows();
     const int32 index = fRows.IndexOf(row);
     if (index < 0 || target == index)
         return index < 0 ? -1 : 0;
@@ -396,6 +405,7 @@ int32 UIList::MoveItem(UIListItem* row, int32 target, bool withSubtree)
 
 void UIList::SortItems(int (*compare)(const void*, const void*))
 {
+    needRows();
     fRows.SortItems(compare);
     invalidateCache();
     Relayout(false);
@@ -403,6 +413,7 @@ void UIList::SortItems(int (*compare)(const void*, const void*))
 
 int32 UIList::ChildIndex(UIListItem* row, UIListItem* parent) const
 {
+    needRows();
     const int32 parentIndex = fRows.IndexOf(parent);
     if (parentIndex < 0)
         return -1;
@@ -420,6 +431,7 @@ int32 UIList::ChildIndex(UIListItem* row, UIListItem* parent) const
 
 UIListItem* UIList::FirstChildOrLeaf(UIListItem* row, bool leaf) const
 {
+    needRows();
     const int32 index = fRows.IndexOf(row);
     if (index < 0)
         return nullptr;
@@ -433,6 +445,7 @@ UIListItem* UIList::FirstChildOrLeaf(UIListItem* row, bool leaf) const
 
 int32 UIList::NextAtLevel(int32 index, int32 direction) const
 {
+    needRows();
     if (direction == 0 || index < 0 || index >= fRows.Count())
         return index;
     const int32 depth = fRows.ItemAt(index)->fDepth;
@@ -484,6 +497,7 @@ void UIList::GetSpacing(float* elementIndent, float* levelIndent, float* spacing
 
 int32 UIList::IndexOfData(void* data) const
 {
+    needRows();
     for (int32 i = 0; i < fRows.Count(); i++) {
         if (fRows.ItemAt(i)->fData == data)
             return i;
@@ -493,6 +507,7 @@ int32 UIList::IndexOfData(void* data) const
 
 int32 UIList::IndexOfNthShown(int32 n) const
 {
+    needRows();
     for (int32 i = 0; i < fRows.Count(); i++) {
         if (fRows.ItemAt(i)->fShown && n-- == 0)
             return i;

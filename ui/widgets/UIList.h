@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/PMutex.h"
@@ -178,9 +179,33 @@ public:
     int32 LastInsertMarkIndex() const { return fLastInsertMark; }
     int32 DropTargetIndex() const { return fDropTarget; }
     bool BandActive() const { return fBandActive; }
-    int32 CountItems() const { return fRows.Count(); }
-    UIListItem* ItemAt(int32 index) const { return fRows.ItemAt(index); }
+    // Counting the rows makes the pending ones; asking for a row past the made ones too.
+    int32 CountItems() const
+    {
+        needRows();
+        return fRows.Count();
+    }
+    UIListItem* ItemAt(int32 index) const
+    {
+        if (index >= fRows.Count())
+            needRows();
+        return fRows.ItemAt(index);
+    }
     int32 IndexOf(UIListItem* row) const { return fRows.IndexOf(row); }
+
+    // Rows still to come after the made ones, so that a long list shows its first rows
+    // before it has made the rest: maker adds them (AddItem) when anything asks for rows
+    // the list has not made or changes the rows, when the list scrolls past its made rows,
+    // or on the window's looper once the list has been drawn, whichever comes first. Until
+    // then the list lays out what it has made with room below for count rows of the height
+    // (each with the row spacing). The pending rows are never selected.
+    void SetPendingRows(int32 count, float rowHeight, std::function<void(UIList*)> maker);
+    void MakePendingRows();
+    // Forgets the pending rows without making them.
+    void DropPendingRows();
+    int32 CountPendingRows() const;
+    // The rows made so far, leaving the pending ones pending.
+    int32 CountMadeItems() const { return fRows.Count(); }
     int32 IndexOfData(void* data) const;
     UIListItem* NthShownItem(int32 n) const;
     int32 IndexOfNthShown(int32 n) const;
@@ -254,6 +279,16 @@ private:
     friend class ListDragHover;
 
     void init(uint32 options, bool withHook);
+    void needRows() const
+    {
+        if (fPendingRows != nullptr)
+            const_cast<UIList*>(this)->MakePendingRows();
+    }
+    // Whether a point at y (window coordinates) lies below the made rows.
+    bool belowMadeRows(float y) const;
+    float pendingRowsHeight() const;
+    // The first drawing asks the window's looper to make the pending rows.
+    void postPendingRows();
     void sizeElement(UIListItem* row);
     void report(int32 event, int32 index, bool now);
     void tell(int32 event, int32 index);
@@ -377,4 +412,13 @@ private:
     PPoint fScrollOffset;
     uint64 fPlacementGeneration = 0;
     bool fRowsUnsettled = false;
+    struct PendingRows {
+        int32 count;
+        float rowHeight;
+        std::function<void(UIList*)> maker;
+        bool posted = false;
+    };
+    std::unique_ptr<PendingRows> fPendingRows;
+    // Lives as long as the list: a posted making of the pending rows finds it gone.
+    std::shared_ptr<UIList*> fLiveToken = std::make_shared<UIList*>(this);
 };

@@ -150,6 +150,7 @@ int32 UIList::insertionIndex() const
 
 void UIList::MessageDropped(PPoint point, PMessage* message)
 {
+    needRows();
     // The drag is over: a hover wait must not toggle a row after it.
     followDragHover(nullptr);
     if (IsHiddenOrDetached())

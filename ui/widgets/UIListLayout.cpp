@@ -153,7 +153,7 @@ int32 UIList::Relayout(bool force)
         if (moveOnly)
             placeRows(sx, sy, true);
         const float width = fRowWidth < 0 ? fFrame.Width() : fRowWidth;
-        SetDataRect(PRect(0, 0, width, height - fRowSpacing), 1, 1, true);
+        SetDataRect(PRect(0, 0, width, height + pendingRowsHeight() - fRowSpacing), 1, 1, true);
         fPlacedFrame = fFrame;
         fPlacedHideCount = HideCount();
         fPlacedHeight = height;
@@ -208,6 +208,7 @@ void UIList::CalculateLimits()
 
 void UIList::FontSizeChanged()
 {
+    needRows();
     for (UIListItem* row : fRows)
         sizeElement(row);
     invalidateCache();
@@ -216,6 +217,11 @@ void UIList::FontSizeChanged()
 
 void UIList::SetDataPosition(PPoint point, bool clamp)
 {
+    // Scrolled to where pending rows would be: they are made first (the made rows' height
+    // is known once they were placed).
+    if (fPendingRows != nullptr && !fPlacementDirty && point.y != DataPosition().y
+        && point.y + fFrame.Height() > fPlacedHeight)
+        MakePendingRows();
     UIElement::SetDataPosition(point, clamp);
     if (fLayoutEnabled && !scrollRows())
         Relayout(false);
@@ -286,6 +292,8 @@ int32 UIList::IndexAtPoint(PPoint point, UIListItem* parent) const
 {
     if (!fFrame.Contains(point))
         return -1;
+    if (belowMadeRows(point.y))
+        needRows();
     if (parent == AnyParent()) {
         for (int32 i = 0; i < fRows.Count(); i++) {
             UIListItem* row = fRows.ItemAt(i);
@@ -316,6 +324,8 @@ int32 UIList::IndexAtPoint(PPoint point, UIListItem* parent) const
 
 int32 UIList::IndexAtY(float y) const
 {
+    if (belowMadeRows(y))
+        needRows();
     for (int32 i = 0; i < fRows.Count(); i++) {
         UIListItem* row = fRows.ItemAt(i);
         if (!row->fShown)
@@ -329,6 +339,7 @@ int32 UIList::IndexAtY(float y) const
 
 PRect UIList::ShownItemsBounds() const
 {
+    needRows();
     PRect bounds;
     bool any = false;
     for (UIListItem* row : fRows) {
@@ -342,6 +353,8 @@ PRect UIList::ShownItemsBounds() const
 
 bool UIList::IsItemVisible(int32 index) const
 {
+    if (index >= fRows.Count())
+        needRows();
     UIListItem* row = fRows.ItemAt(index);
     if (row == nullptr)
         return false;
@@ -351,6 +364,8 @@ bool UIList::IsItemVisible(int32 index) const
 
 int32 UIList::FirstVisibleIndex() const
 {
+    if (belowMadeRows(fFrame.bottom))
+        needRows();
     for (int32 i = 0; i < fRows.Count(); i++) {
         if (rowFrame(fRows.ItemAt(i)).top >= fFrame.top)
             return i;
@@ -360,6 +375,8 @@ int32 UIList::FirstVisibleIndex() const
 
 int32 UIList::LastVisibleIndex() const
 {
+    if (belowMadeRows(fFrame.bottom))
+        needRows();
     for (int32 i = 0; i < fRows.Count(); i++) {
         if (rowFrame(fRows.ItemAt(i)).top > fFrame.bottom)
             return std::max(0, i - 1);
@@ -369,6 +386,8 @@ int32 UIList::LastVisibleIndex() const
 
 int32 UIList::CenterRow(float* fraction) const
 {
+    if (belowMadeRows(fFrame.bottom))
+        needRows();
     const float y = std::floor((fFrame.top + fFrame.bottom) / 2);
     for (int32 i = 0; i < fRows.Count(); i++) {
         const PRect frame = rowFrame(fRows.ItemAt(i));
@@ -490,6 +509,7 @@ void UIList::Draw(PBitmap& bitmap, PRect)
     }
     fBackground = UIColorManager::Get()->GetColor(0xF60000);
     PBitmap::FillRect(bitmap, fFrame, 0, fBackground);
+    postPendingRows();
     UIListItem* marked = fRows.ItemAt(fInsertMark);
     if (marked == nullptr)
         return;

@@ -33,6 +33,7 @@ void UIList::DetachedFromWindow()
 
 void UIList::MouseDown(PPoint point, uint32 buttons, int32, uint32 modifiers)
 {
+    needRows();
     fLastButton = buttons;
     fLastPoint = point;
     UIWindowBase* window = Window();
@@ -228,6 +229,8 @@ int32 UIList::rowNear(PPoint point, UIListItem* parent) const
 
 void UIList::MouseMoved(PPoint point, UITransitMode transit, PMessage* dragged)
 {
+    if (dragged != nullptr)
+        needRows();
     OptionalWindowLock lock(Window());
     const bool inside = transit == UI_INSIDE || transit == UI_ENTERED;
     // Without a drag message (the drag left the window or ended) nothing is hovered.
@@ -290,6 +293,8 @@ void UIList::MouseMoved(PPoint point, UITransitMode transit, PMessage* dragged)
 
 void UIList::GlobalMouseMoved(PPoint point, PMessage* dragged)
 {
+    if (dragged != nullptr)
+        needRows();
     UIWindowBase* window = Window();
     if (point.x < fFrame.left || point.x > fFrame.right || (fOptions & LIST_AUTO_SCROLL) == 0
         || dragged == nullptr || IsHiddenOrDetached() || window == nullptr) {

@@ -62,6 +62,7 @@ void UIList::Notify(uint32 code)
 
 void UIList::SetItemExpanded(UIListItem* row, bool expanded)
 {
+    needRows();
     if (row == nullptr || row->fExpanded == expanded)
         return;
     cancelClick(expanded ? 1 : 0);
@@ -89,6 +90,7 @@ void UIList::expandEveryRow()
 
 void UIList::ExpandAll()
 {
+    needRows();
     expandEveryRow();
     FilterAllItems();
     layoutIfEnabled();
@@ -99,6 +101,7 @@ void UIList::ExpandAll()
 
 void UIList::CollapseAll()
 {
+    needRows();
     for (UIListItem* row : fRows)
         row->SetExpanded(false);
     FilterAllItems();
@@ -108,6 +111,7 @@ void UIList::CollapseAll()
 
 void UIList::ExpandChildren(UIListItem* row, bool allLevels, int32 level)
 {
+    needRows();
     if (!row->fExpanded) {
         row->SetExpanded(true);
         Publisher::Notify(LIST_EVENT_EXPANDED, IndexOf(row));
@@ -131,6 +135,7 @@ void UIList::ExpandChildren(UIListItem* row, bool allLevels, int32 level)
 
 void UIList::CollapseChildren(UIListItem* row, bool allLevels, int32 level)
 {
+    needRows();
     for (UIListItem* child : fRows) {
         if (child->fParentItem != row || !child->fExpanded)
             continue;
@@ -147,6 +152,7 @@ void UIList::CollapseChildren(UIListItem* row, bool allLevels, int32 level)
 
 void UIList::ToggleChildren(UIListItem* row)
 {
+    needRows();
     bool anyExpanded = false;
     for (UIListItem* child : fRows) {
         if (child->fParentItem == row && child->fChildCount > 0 && child->fExpanded)
@@ -170,6 +176,8 @@ void UIList::ToggleChildren(UIListItem* row)
 
 void UIList::SelectItemAt(int32 index, bool notify)
 {
+    if (index >= fRows.Count())
+        needRows();
     UIListItem* row = ItemAt(index);
     if (row == nullptr)
         return;
@@ -182,6 +190,8 @@ void UIList::SelectItemAt(int32 index, bool notify)
 
 void UIList::DeselectItemAt(int32 index)
 {
+    if (index >= fRows.Count())
+        needRows();
     UIListItem* row = ItemAt(index);
     if (row == nullptr)
         return;
@@ -191,6 +201,8 @@ void UIList::DeselectItemAt(int32 index)
 
 void UIList::SelectRange(int32 a, int32 b, bool notify)
 {
+    if (std::max(a, b) >= fRows.Count())
+        needRows();
     if (fRows.Count() == 0)
         return;
     a = std::clamp(a, 0, fRows.Count() - 1);
@@ -215,6 +227,7 @@ void UIList::DeselectRange(int32 a, int32 b, bool notify)
 
 void UIList::SelectAll()
 {
+    needRows();
     for (int32 i = 0; i < fRows.Count(); i++) {
         UIListItem* row = fRows.ItemAt(i);
         if (row->fSelected)
@@ -432,6 +445,7 @@ void UIList::FilterAllItems()
 
 void UIList::SetFilterText(const char* text)
 {
+    needRows();
     fFilterText.SetTo(text != nullptr ? text : "");
     if (!fFilterText.IsEmpty())
         expandEveryRow();
@@ -441,6 +455,7 @@ void UIList::SetFilterText(const char* text)
 
 void UIList::SetFilterFunction(FilterFunction function)
 {
+    needRows();
     fFilterFunction = std::move(function);
     if (fFilterFunction)
         expandEveryRow();
