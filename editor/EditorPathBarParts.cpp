@@ -114,6 +114,13 @@ uint64 knownSize(uint64 value)
 
 void EntryTotals::Add(const FileInfo& entry)
 {
+    AddSizes(entry);
+    if (entry.file_cache != nullptr)
+        recordBytes += uint64(entry.file_cache->FlattenedSize());
+}
+
+void EntryTotals::AddSizes(const FileInfo& entry)
+{
     const EntrySizes sizes = LoadEntrySizes(entry);
     if ((entry.flags & (kFileFolder | kFileDrive)) != 0)
         folders++;
@@ -121,6 +128,4 @@ void EntryTotals::Add(const FileInfo& entry)
         files++;
     size += knownSize(sizes.size);
     sizeOnDisk += knownSize(sizes.sizeOnDisk);
-    if (entry.file_cache != nullptr)
-        recordBytes += uint64(entry.file_cache->FlattenedSize());
 }

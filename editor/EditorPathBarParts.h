@@ -52,4 +52,6 @@ struct EntryTotals {
     uint64 sizeOnDisk = 0;
     uint64 recordBytes = 0;
     void Add(const FileInfo& entry);
+    // The counts and sizes alone, without the cache record's bytes.
+    void AddSizes(const FileInfo& entry);
 };

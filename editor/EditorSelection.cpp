@@ -81,10 +81,10 @@ EntryTotals PlimoEditor::ListingTotals(const TabSet::TabInfo* tab)
     EntryTotals totals;
     if (tab == nullptr || IsSpecialTab(tab))
         return totals;
+    // A listing's total is of sizes alone (and the record bytes of a hundred thousand
+    // files took longer than sorting them).
     for (FileInfo* entry : tab->sortedList)
-        totals.Add(*entry);
-    // A listing's total is of sizes alone.
+        totals.AddSizes(*entry);
     totals.sizeOnDisk = 0;
-    totals.recordBytes = 0;
     return totals;
 }

@@ -251,23 +251,20 @@ bool ContentCache::ApplyFolderCache(FolderSizeReader* reader, FolderCache* folde
     const bool queueJobs = reader != nullptr && !takesNoJobs(path);
     std::vector<FileInfo*> measuring;
 
-    for (FileInfo& entry : listing) {
-        if ((entry.flags & kFileVanished) != 0)
-            continue;
-        // Entries of the special lists stand for paths elsewhere and keep them.
-        if (!specialList || entry.target == nullptr)
-            entry.target = pooledPath;
-        folderCache->oldestDate = earlier(earlier(earlier(folderCache->oldestDate, entry.created_date),
-            entry.last_modified_date), entry.last_accessed_date);
-        FileCache* file = folderCache->FindFileCache(entry.name);
-        if (file == nullptr) {
-            file = folderCache->AddFileCache(entry.name);
-            PMutexLocker locker(FileCache::TagMutex());
-            file->size = (entry.flags & kFileFolder) != 0 ? int64(kSizeUnknown) : int64(entry.size);
-            file->modified = entry.last_modified_date;
+    {
+        FolderCache::Linker linker(*folderCache, listing.Count());
+        for (FileInfo& entry : listing) {
+            if ((entry.flags & kFileVanished) != 0)
+                continue;
+            // Entries of the special lists stand for paths elsewhere and keep them.
+            if (!specialList || entry.target == nullptr)
+                entry.target = pooledPath;
+            folderCache->oldestDate = earlier(earlier(earlier(folderCache->oldestDate, entry.created_date),
+                entry.last_modified_date), entry.last_accessed_date);
+            const int64 size = (entry.flags & kFileFolder) != 0 ? int64(kSizeUnknown) : int64(entry.size);
+            entry.file_cache = linker.Link(entry.name, size, entry.last_modified_date);
+            entry.folder_cache = folderCache;
         }
-        entry.file_cache = file;
-        entry.folder_cache = folderCache;
     }
 
     for (FileInfo& entry : listing) {

@@ -73,7 +73,7 @@ void FolderCache::buildNameIndex() const
     fNameIndex.clear();
     fNameIndex.reserve(size_t(fFiles.Count()));
     for (FileCache* file : fFiles)
-        fNameIndex.emplace(std::string_view(file->Name().String(), size_t(file->Name().Length())), file);
+        fNameIndex.try_emplace(std::string_view(file->Name().String(), size_t(file->Name().Length())), file);
     fNameIndexValid = true;
 }
 
@@ -89,9 +89,8 @@ FileCache* FolderCache::FindFileCache(const char* name) const
     PMutexLocker locker(FileCache::TagMutex());
     if (!fNameIndexValid)
         buildNameIndex();
-    const auto found = fNameIndex.find(std::string_view(name));
-    if (found != fNameIndex.end())
-        return found->second;
+    if (FileCache* const* found = fNameIndex.find(std::string_view(name)))
+        return *found;
     // Entries of these lists stand for paths: a drive or folder may be asked for by the
     // path its "Path" tag holds.
     if (!isSpecialPathList() || name[0] != '/')
@@ -148,7 +147,32 @@ FileCache* FolderCache::AddFileCache(const char* name, FileCache* file)
     }
     fFiles.Add(file);
     if (fNameIndexValid)
-        fNameIndex.emplace(std::string_view(file->Name().String(), size_t(file->Name().Length())), file);
+        fNameIndex.try_emplace(std::string_view(file->Name().String(), size_t(file->Name().Length())), file);
+    return file;
+}
+
+FolderCache::Linker::Linker(FolderCache& folder, int32 names)
+    : fFolder(folder), fLocker(FileCache::TagMutex()),
+      fAllNew(folder.fFiles.Count() == 0 && !folder.fPath.StartsWith("#"))
+{
+    if (fAllNew) {
+        folder.fFiles.SetGrowthStep(names);
+        folder.fNameIndexValid = false;
+        folder.fNameIndex.clear();
+    }
+}
+
+FileCache* FolderCache::Linker::Link(const char* name, int64 size, PackedTime modified)
+{
+    FileCache* file = fAllNew ? nullptr : fFolder.FindFileCache(name);
+    if (file != nullptr)
+        return file;
+    file = new FileCache(&fFolder, name);
+    file->size = size;
+    file->modified = modified;
+    fFolder.fFiles.Add(file);
+    if (fFolder.fNameIndexValid)
+        fFolder.fNameIndex.try_emplace(std::string_view(file->Name().String(), size_t(file->Name().Length())), file);
     return file;
 }
 

@@ -12,9 +12,10 @@
 #include <atomic>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "core/FlatHashMap.h"
+#include "core/PMutex.h"
 #include "core/PString.h"
 #include "core/TArray.h"
 #include "core/TObjectList.h"
@@ -74,6 +75,23 @@ public:
     bool TagsCurrent(const FileCache& file, int64 size, PackedTime modified, bool metadata, bool content) const;
     // Appends the file cache (a new one when null) with the name, owned from now on.
     FileCache* AddFileCache(const char* name, FileCache* file = nullptr);
+    // Links the names of a listing to their file caches in turn (FindFileCache), a new one
+    // appended with the size and modified time given for a name that has none. Holds the
+    // tag mutex while it lives. A folder's names are unique: a folder cache of a folder
+    // that held no files yet is not searched, and its name index is built at the next
+    // search.
+    class Linker {
+    public:
+        Linker(FolderCache& folder, int32 names);
+        Linker(const Linker&) = delete;
+        Linker& operator=(const Linker&) = delete;
+        FileCache* Link(const char* name, int64 size, PackedTime modified);
+
+    private:
+        FolderCache& fFolder;
+        PMutexLocker fLocker;
+        bool fAllNew;
+    };
     int32 CountFiles() const;
     FileCache* FileAt(int32 index) const;
     // Deletes every file cache whose name is in the list.
@@ -141,6 +159,6 @@ private:
     std::atomic<bool> fDirty{false};
     bool fRecordDamaged = false;
     // Name to the first file cache of that name; built at the first search after a change.
-    mutable std::unordered_map<std::string_view, FileCache*> fNameIndex;
+    mutable FlatHashMap<std::string_view, FileCache*> fNameIndex;
     mutable bool fNameIndexValid = false;
 };

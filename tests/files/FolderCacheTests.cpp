@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/PBuffer.h"
 #include "files/FileInfo.h"
@@ -183,6 +184,44 @@ TEST(FolderCache, FindsFileCachesByNameFirstOneWinning)
     folder.RemoveUnusedFiles(names);
     EXPECT_EQ(folder.FindFileCache("same.wav"), nullptr);
     EXPECT_EQ(folder.CountFiles(), 10001);
+}
+
+// A listing linked to its file caches: an empty folder's names each get a new one with the
+// size and time they were listed with (and are found by name afterwards), a folder that
+// holds files finds theirs, and a special list's repeated name gets one file cache.
+TEST(FolderCache, ALinkerFindsOrMakesEachNamesFileCache)
+{
+    FolderCache empty("/music", nullptr);
+    std::vector<FileCache*> made;
+    {
+        FolderCache::Linker linker(empty, 3);
+        for (const char* name : {"a.wav", "b.wav", "c.wav"})
+            made.push_back(linker.Link(name, 7, 9));
+    }
+    ASSERT_EQ(empty.CountFiles(), 3);
+    for (int32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(empty.FileAt(i), made[size_t(i)]);
+        EXPECT_EQ(made[size_t(i)]->size, 7);
+        EXPECT_EQ(made[size_t(i)]->modified, 9u);
+    }
+    EXPECT_EQ(empty.FindFileCache("b.wav"), made[1]);
+
+    FolderCache held("/music", nullptr);
+    FileCache* kept = held.AddFileCache("kept.wav");
+    kept->size = 1;
+    {
+        FolderCache::Linker linker(held, 2);
+        EXPECT_EQ(linker.Link("kept.wav", 5, 5), kept);
+        FileCache* added = linker.Link("new.wav", 5, 5);
+        EXPECT_NE(added, kept);
+        EXPECT_EQ(linker.Link("new.wav", 5, 5), added);
+    }
+    EXPECT_EQ(held.CountFiles(), 2);
+    EXPECT_EQ(kept->size, 1);
+
+    FolderCache closed("#lastclosed", nullptr);
+    FolderCache::Linker linker(closed, 2);
+    EXPECT_EQ(linker.Link("Music", 0, 0), linker.Link("Music", 0, 0));
 }
 
 TEST(FolderCache, SpecialListsFindByPathTag)
