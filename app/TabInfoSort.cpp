@@ -6,11 +6,14 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/PlimoApp.h"
 #include "app/TabSet.h"
 #include "core/AccentFolding.h"
+#include "core/FoldedKeyOrder.h"
 #include "core/PString.h"
 #include "files/ContentCache.h"
 #include "files/DisplayPreferences.h"
@@ -37,46 +40,29 @@ int8 optionOrPreference(uint8 option, int8 preference)
     return int8(option) < 0 ? preference : int8(option);
 }
 
-int compareNames(const char* a, const char* b, bool caseSensitive)
-{
-    return caseSensitive ? CompareIgnoreAccents(a, b) : CompareIgnoreCaseAndAccents(a, b);
-}
-
 template <typename T>
 int compareValues(T a, T b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// The names' stored sort keys byte by byte: the order of CompareIgnoreAccents (or, ignoring
+// case, of CompareIgnoreCaseAndAccents) without folding the names again.
+int compareNameKeys(const FileInfo& a, const FileInfo& b, bool caseSensitive)
+{
+    size_t aLength = 0, bLength = 0;
+    const char* aKey = a.name.SortKey(!caseSensitive, &aLength);
+    const char* bKey = b.name.SortKey(!caseSensitive, &bLength);
+    if (aKey == nullptr || bKey == nullptr)
+        return caseSensitive ? CompareIgnoreAccents(a.name, b.name) : CompareIgnoreCaseAndAccents(a.name, b.name);
+    const int order = std::memcmp(aKey, bKey, std::min(aLength, bLength));
+    return order != 0 ? (order < 0 ? -1 : 1) : compareValues(aLength, bLength);
+}
+
 // Unknown and not applicable count as 0; the mark of a cached value is ignored.
 uint64 sizeKey(uint64 value)
 {
     return value == kSizeUnknown || value == kSizeNotShown ? 0 : value & ~kSizeCachedBit;
-}
-
-// A strict weak order: folders grouped by the option, then the key in the direction.
-template <typename KeyCompare>
-struct GroupedLess {
-    SortOptions options;
-    KeyCompare compareKeys;
-
-    bool operator()(const FileInfo* a, const FileInfo* b) const
-    {
-        if (options.grouping == 0 || options.grouping == 1) {
-            const bool aFolder = (a->flags & kFileFolder) != 0;
-            const bool bFolder = (b->flags & kFileFolder) != 0;
-            if (aFolder != bFolder)
-                return aFolder == (options.grouping == 0);
-        }
-        const int order = compareKeys(a, b);
-        return options.ascending ? order < 0 : order > 0;
-    }
-};
-
-template <typename KeyCompare>
-GroupedLess<KeyCompare> groupedLess(SortOptions options, KeyCompare compareKeys)
-{
-    return GroupedLess<KeyCompare>{options, compareKeys};
 }
 
 // A tag's value as the tag comparator sees it. An entry without the tag, compared among
@@ -166,7 +152,7 @@ struct TagLess {
         const TagInfo* aTag = find(a);
         const TagInfo* bTag = find(b);
         if (aTag == nullptr && bTag == nullptr)
-            return inDirection(compareNames(a->name, b->name, options.caseSensitive));
+            return inDirection(compareNameKeys(*a, *b, options.caseSensitive));
         if (options.grouping == 0 || options.grouping == 1) {
             if (aTag == nullptr || bTag == nullptr)
                 return (aTag == nullptr) == (options.grouping == 0);
@@ -177,76 +163,86 @@ struct TagLess {
     }
 };
 
-// One entry of a sort by name: its folder group, the first sixteen bytes of its name's
-// sort key as two numbers (most keys differ within them) and the whole key.
+// One entry of a sort by name: its folder group, the rank of its type text (0 in a sort
+// by name alone) and its name's sort key.
 struct NameSortItem {
-    uint64 head;
-    uint64 next;
-    const char* key;
-    uint32 length;
+    FoldedKeyItem key;
     uint32 group;
+    uint32 rank;
     FileInfo* entry;
 };
 
-// Eight key bytes from offset as one number, the first byte highest; 0 past the key's end.
-uint64 keyWord(const char* key, size_t length, size_t offset)
+// The name's stored sort key (FoldedSortKey), or one made into made for a name whose pool
+// keeps none (a deque: its strings never move).
+FoldedKeyItem nameKey(const FileInfo& entry, bool caseSensitive, std::deque<std::string>& made)
 {
-    uint64 word = 0;
-    for (size_t i = offset; i < offset + 8; ++i)
-        word = (word << 8) | (i < length ? uint8(key[i]) : 0);
-    return word;
-}
-
-// Keys compare as unsigned bytes, the shorter first where one begins the other. Keys hold no
-// zero bytes, so equal words of a key shorter than sixteen bytes mean equal keys up to the
-// shorter length.
-int compareNameKeys(const NameSortItem& a, const NameSortItem& b)
-{
-    if (a.head != b.head)
-        return a.head < b.head ? -1 : 1;
-    if (a.next != b.next)
-        return a.next < b.next ? -1 : 1;
-    const uint32 shorter = std::min(a.length, b.length);
-    if (shorter > 16) {
-        const int order = std::memcmp(a.key + 16, b.key + 16, shorter - 16);
-        if (order != 0)
-            return order;
+    size_t length = 0;
+    const char* key = entry.name.SortKey(!caseSensitive, &length);
+    if (key == nullptr) {
+        std::string& folded = made.emplace_back(std::strlen(entry.name), '\0');
+        folded.resize(FoldedSortKey(entry.name, folded.size(), !caseSensitive, folded.data()));
+        key = folded.c_str();
+        length = folded.size();
     }
-    return compareValues(a.length, b.length);
+    return FoldedKeyItem(key, length);
 }
 
-// The names' stored sort keys (FoldedSortKey) compared byte by byte give the order of
-// compareNames without folding a name again in every comparison.
-void sortByName(TList<FileInfo*>& entries, SortOptions options)
+uint32 groupOf(const FileInfo& entry, SortOptions options)
+{
+    const bool folder = (entry.flags & kFileFolder) != 0;
+    return options.grouping == 2 || folder == (options.grouping == 0) ? 0 : 1;
+}
+
+// The names' sort keys compared byte by byte give the order of compareNameKeys without
+// folding a name again in every comparison. With ranks, the entries go by the ranks of
+// their type texts first.
+void sortByName(TList<FileInfo*>& entries, SortOptions options, const std::vector<uint32>* ranks = nullptr)
 {
     std::vector<NameSortItem> items(size_t(entries.Count()));
-    // Keys made here for names whose pool keeps none (a deque: its strings never move).
     std::deque<std::string> made;
     for (int32 i = 0; i < entries.Count(); ++i) {
         FileInfo* entry = entries.ItemAt(i);
-        size_t length = 0;
-        const char* key = entry->name.SortKey(!options.caseSensitive, &length);
-        if (key == nullptr) {
-            std::string& folded = made.emplace_back(std::strlen(entry->name), '\0');
-            folded.resize(FoldedSortKey(entry->name, folded.size(), !options.caseSensitive, folded.data()));
-            key = folded.c_str();
-            length = folded.size();
-        }
-        const bool folder = (entry->flags & kFileFolder) != 0;
-        const uint32 group = options.grouping == 2 || folder == (options.grouping == 0) ? 0 : 1;
-        items[size_t(i)] =
-            NameSortItem{keyWord(key, length, 0), keyWord(key, length, 8), key, uint32(length), group, entry};
+        items[size_t(i)] = NameSortItem{nameKey(*entry, options.caseSensitive, made), groupOf(*entry, options),
+            ranks != nullptr ? (*ranks)[size_t(i)] : 0, entry};
     }
     const bool ascending = options.ascending;
     std::sort(items.begin(), items.end(), [ascending](const NameSortItem& a, const NameSortItem& b) {
         if (a.group != b.group)
             return a.group < b.group;
-        const int order = compareNameKeys(a, b);
+        const int order = a.rank != b.rank ? compareValues(a.rank, b.rank) : CompareFoldedKeys(a.key, b.key);
         return ascending ? order < 0 : order > 0;
     });
     auto sorted = entries.begin();
     for (const NameSortItem& item : items)
         *sorted++ = item.entry;
+}
+
+// Each entry's place among the distinct type texts in the order of their sort keys
+// ignoring case (as names sort); texts of equal keys share a place.
+std::vector<uint32> typeRanks(const TList<FileInfo*>& entries)
+{
+    std::unordered_map<std::string_view, uint32> distinct;
+    std::vector<const char*> texts;
+    for (const FileInfo* entry : entries) {
+        const char* type = entry->type != nullptr ? entry->type : "";
+        if (distinct.try_emplace(type, uint32(texts.size())).second)
+            texts.push_back(type);
+    }
+    std::vector<uint32> rankOfText(texts.size());
+    const std::vector<uint32> order = FoldedKeyOrder(texts, true);
+    std::string key, previous;
+    for (size_t place = 0; place < order.size(); ++place) {
+        const char* text = texts[order[place]];
+        key.resize(std::strlen(text));
+        key.resize(FoldedSortKey(text, key.size(), true, key.data()));
+        rankOfText[order[place]] = place > 0 && key == previous ? rankOfText[order[place - 1]] : uint32(place);
+        std::swap(key, previous);
+    }
+    std::vector<uint32> ranks;
+    ranks.reserve(size_t(entries.Count()));
+    for (const FileInfo* entry : entries)
+        ranks.push_back(rankOfText[distinct.find(entry->type != nullptr ? entry->type : "")->second]);
+    return ranks;
 }
 
 // One entry of a sort by a number: its folder group, the number turned so that ascending
@@ -267,10 +263,8 @@ void sortByNumber(TList<FileInfo*>& entries, SortOptions options, KeyOf keyOf)
     std::vector<NumberSortItem> items(size_t(entries.Count()));
     for (int32 i = 0; i < entries.Count(); ++i) {
         FileInfo* entry = entries.ItemAt(i);
-        const bool folder = (entry->flags & kFileFolder) != 0;
-        const uint32 group = options.grouping == 2 || folder == (options.grouping == 0) ? 0 : 1;
         const uint64 key = keyOf(*entry);
-        items[size_t(i)] = NumberSortItem{options.ascending ? key : ~key, group, uint32(i), entry};
+        items[size_t(i)] = NumberSortItem{options.ascending ? key : ~key, groupOf(*entry, options), uint32(i), entry};
     }
     std::sort(items.begin(), items.end(), [](const NumberSortItem& a, const NumberSortItem& b) {
         if (a.group != b.group)
@@ -296,22 +290,16 @@ void sortByTime(TList<FileInfo*>& entries, SortOptions options, Field field)
 
 void sortEntries(TList<FileInfo*>& entries, const Header& sortColumn, SortOptions options)
 {
-    const bool caseSensitive = options.caseSensitive;
-    const auto names = [caseSensitive](const FileInfo* a, const FileInfo* b) {
-        return compareNames(a->name, b->name, caseSensitive);
-    };
     switch (sortColumn.kind) {
     case FileHeaders::kName:
     case FileHeaders::kContent:
         sortByName(entries, options);
         break;
-    case FileHeaders::kType:
-        std::sort(entries.begin(), entries.end(),
-            groupedLess(options, [names](const FileInfo* a, const FileInfo* b) {
-                const int order = CompareIgnoreCaseAndAccents(a->type, b->type);
-                return order != 0 ? order : names(a, b);
-            }));
+    case FileHeaders::kType: {
+        const std::vector<uint32> ranks = typeRanks(entries);
+        sortByName(entries, options, &ranks);
         break;
+    }
     case FileHeaders::kSize:
         sortBySize(entries, options, &FileInfo::size);
         break;

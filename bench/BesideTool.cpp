@@ -33,7 +33,7 @@ double median(std::vector<double> values)
 
 } // namespace
 
-BesideCost RunBesideTool(std::vector<std::string> arguments)
+BesideCost RunBesideTool(std::vector<std::string> arguments, const char* locale)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -42,8 +42,8 @@ BesideCost RunBesideTool(std::vector<std::string> arguments)
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    std::string locale = "LC_ALL=C";
-    char* envp[] = {locale.data(), nullptr};
+    std::string localeSetting = std::string("LC_ALL=") + locale;
+    char* envp[] = {localeSetting.data(), nullptr};
     pid_t child = 0;
     int status = 0;
     struct rusage usage;

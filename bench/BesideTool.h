@@ -19,8 +19,8 @@ struct BesideCost {
 // our work runs on threads of its own (the calling thread only waits for it).
 enum class OursProcessor { CallingThread, WholeProcess };
 
-// Runs a tool with an argument vector (no shell), its output discarded, in the C locale.
-BesideCost RunBesideTool(std::vector<std::string> arguments);
+// Runs a tool with an argument vector (no shell), its output discarded, in the locale (LC_ALL).
+BesideCost RunBesideTool(std::vector<std::string> arguments, const char* locale = "C");
 // Runs the tool once for each file, the file's path after the arguments; the costs summed, or
 // the first failure.
 BesideCost RunBesideToolOnEach(const std::vector<std::string>& arguments, const std::vector<std::string>& files);

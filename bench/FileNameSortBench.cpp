@@ -1,7 +1,8 @@
-// Sorting 100,000 file names with StrCaseCmp and with the accent-folding comparison, the
-// latter beside `sort -f` (C locale) on the same names (RunBeside alternates the sides and
-// gives the median ratio). `--write-names=FILE` writes the names and exits, to
-// time other tools by hand.
+// Sorting 100,000 file names with StrCaseCmp, and ignoring case and accents as the file
+// list sorts names (each name folded once into its sort key, the keys compared byte by
+// byte) beside `sort -f` (LC_ALL=C.UTF-8) on the same names (RunBeside alternates the sides
+// and gives the median ratio). `--write-names=FILE` writes the names and exits, to time
+// other tools by hand.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 
 #include "bench/BesideTool.h"
 #include "bench/SampleFileNames.h"
-#include "core/AccentFolding.h"
+#include "core/FoldedKeyOrder.h"
 #include "core/PString.h"
 
 namespace {
@@ -61,7 +62,7 @@ void BM_SortStrCaseCmp(benchmark::State& state)
     sortNames(state, StrCaseCmp);
 }
 
-// The accent-folding sort beside `sort -f` (C locale) over the same names, written to a
+// The folded-key sort beside `sort -f` (LC_ALL=C.UTF-8) over the same names, written to a
 // file and synced before timing, output discarded.
 void BM_SortIgnoringCaseAndAccentsBesideSortF(benchmark::State& state)
 {
@@ -74,13 +75,11 @@ void BM_SortIgnoringCaseAndAccentsBesideSortF(benchmark::State& state)
     sync();
     const std::vector<const char*> names = namePointers();
     auto ours = [&names] {
-        std::vector<const char*> sorted = names;
-        std::sort(sorted.begin(), sorted.end(),
-            [](const char* a, const char* b) { return CompareIgnoreCaseAndAccents(a, b) < 0; });
-        benchmark::DoNotOptimize(sorted.data());
-        return true;
+        const std::vector<uint32> order = FoldedKeyOrder(names, true);
+        benchmark::DoNotOptimize(order.data());
+        return order.size() == names.size();
     };
-    RunBeside(state, ours, [&path] { return RunBesideTool({"sort", "-f", path}); });
+    RunBeside(state, ours, [&path] { return RunBesideTool({"sort", "-f", path}, "C.UTF-8"); });
     unlink(path);
     state.SetItemsProcessed(int64_t(state.iterations()) * kNameCount);
 }

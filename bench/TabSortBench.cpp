@@ -1,8 +1,9 @@
 // A tab's sorted list over 100,000 entries (the names of the file-name sort benchmark)
-// beside the sort tools on the same names or sizes, C locale, each tool timed with its
+// beside the sort tools on the same names or sizes, LC_ALL=C.UTF-8, each tool timed with its
 // process start: by name ignoring case beside `sort -f`, by name with case beside `sort`,
-// by size beside `sort -n`, and a name filter "*kick*" with the sort beside
-// `grep -i kick | sort -f`. Prints the median ratio (ours / the tool's) of each.
+// by size beside `sort -n`, by type beside `sort -f` of the types, and a name filter
+// "*kick*" with the sort beside `grep -i kick | sort -f`. Prints the median ratio (ours /
+// the tool's) of each.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,12 +33,14 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines)
 
 int main()
 {
-    setenv("LC_ALL", "C", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
     const std::vector<std::string>& names = SampleFileNames();
     std::vector<std::string> sizes;
+    std::vector<std::string> typed;
     TabSet::TabInfo tab("/bench");
     uint32 state = 777;
-    // One pool for the names, as a folder's listing has.
+    // One pool for the names, as a folder's listing has, and the type texts of their
+    // extensions, as file types give them.
     NamePool* pool = NamePool::Create();
     for (const std::string& name : names) {
         FileInfo entry{};
@@ -45,6 +48,13 @@ int main()
         state = state * 1664525u + 1013904223u;
         entry.size = state >> 4;
         sizes.push_back(std::to_string(entry.size));
+        const std::string extension = name.substr(name.rfind('.') + 1);
+        const char* type = extension == "mid" ? "Standard MIDI file"
+            : extension == "flac"             ? "FLAC audio"
+            : extension == "aif"              ? "AIFF sound"
+                                              : "WAVe PCM Sound";
+        entry.SetType(type);
+        typed.push_back(std::string(type) + "\t" + name);
         tab.listing.Add(entry);
     }
     pool->Release();
@@ -53,15 +63,18 @@ int main()
         return 1;
     const std::string namesPath = std::string(folder) + "/names";
     const std::string sizesPath = std::string(folder) + "/sizes";
-    if (!writeLines(namesPath, names) || !writeLines(sizesPath, sizes))
+    const std::string typesPath = std::string(folder) + "/types";
+    if (!writeLines(namesPath, names) || !writeLines(sizesPath, sizes) || !writeLines(typesPath, typed))
         return 1;
     sync();
 
     FolderCache cache("/bench", nullptr);
     FileHeaders::FileHeader* name = tab.folderSettings.headers.AddHeader(FileHeaders::kName, nullptr, 0, false);
     FileHeaders::FileHeader* size = tab.folderSettings.headers.AddHeader(FileHeaders::kSize, nullptr, 0, false);
+    FileHeaders::FileHeader* type = tab.folderSettings.headers.AddHeader(FileHeaders::kType, nullptr, 0, false);
     *name = FileHeaders::FileHeader(FileHeaders::kName, 1, 120);
     *size = FileHeaders::FileHeader(FileHeaders::kSize, 0, 80);
+    *type = FileHeaders::FileHeader(FileHeaders::kType, 0, 120);
     name->insertFolders = 2;
     const auto ours = [&tab, &cache] {
         tab.UpdateSortedFileInfos(&cache);
@@ -80,6 +93,12 @@ int main()
     ComparePeer("size / sort -n", kRepetitions, ours,
         [&] { return RunPeerTool({"sort", "-n"}, sizesPath, "/dev/null"); });
     size->sortOrder = 0;
+    type->sortOrder = 1;
+    type->insertFolders = 2;
+    type->caseSensitiveSort = 0;
+    ComparePeer("type ignoring case / sort -f", kRepetitions, ours,
+        [&] { return RunPeerTool({"sort", "-f"}, typesPath, "/dev/null"); });
+    type->sortOrder = 0;
     name->sortOrder = 1;
     name->caseSensitiveSort = 0;
     name->filterFlags = FileHeaders::kFilterOn | FileHeaders::kFilterBetween;
@@ -89,6 +108,7 @@ int main()
 
     unlink(namesPath.c_str());
     unlink(sizesPath.c_str());
+    unlink(typesPath.c_str());
     rmdir(folder);
     return 0;
 }

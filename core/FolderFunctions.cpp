@@ -123,6 +123,8 @@ namespace {
 // For a pattern of plain characters between two stars ("*kick*", what a name filter mostly
 // is): whether the name holds them anywhere, compared as MatchWildcard compares them. False
 // (and nothing answered) for any other pattern.
+// The places to try are found by the first character in either case (strpbrk), so a name
+// without it is passed over at the speed of the C library's search.
 bool matchStarPartStar(const char* pattern, const char* name, bool* matches)
 {
     if (pattern[0] != '*')
@@ -131,11 +133,13 @@ bool matchStarPartStar(const char* pattern, const char* name, bool* matches)
     const size_t length = std::strcspn(part, "*?");
     if (length == 0 || part[length] != '*' || part[length + 1] != 0)
         return false;
-    const size_t nameLength = std::strlen(name);
+    const char upper = foldAscii(part[0]);
+    const char lower = upper >= 'A' && upper <= 'Z' ? char(upper - 'A' + 'a') : upper;
+    const char firsts[3] = {upper, lower, 0};
     *matches = false;
-    for (size_t at = 0; at + length <= nameLength && !*matches; ++at) {
-        size_t i = 0;
-        while (i < length && foldAscii(name[at + i]) == foldAscii(part[i]))
+    for (const char* at = std::strpbrk(name, firsts); at != nullptr && !*matches; at = std::strpbrk(at + 1, firsts)) {
+        size_t i = 1;
+        while (i < length && at[i] != 0 && foldAscii(at[i]) == foldAscii(part[i]))
             ++i;
         *matches = i == length;
     }

@@ -323,6 +323,18 @@ TEST_F(SortedListTest, TagColumnsPlaceUntaggedEntriesAndCompareAcrossTypes)
 // comparison without case is no order where an accented letter meets an ASCII letter of
 // the other case ('\xC3\x89' comes before 'c' but after 'C', which equals 'c'), so in this
 // table accented letters meet only letters of their own case.
+// The tab's only column is one of the kind, sorting in the direction with folders among
+// files and with or without case.
+void sortByOneColumn(TabSet::TabInfo& tab, FolderCache& cache, uint8 kind, uint8 sortOrder, bool caseSensitive)
+{
+    tab.folderSettings.headers.CopyFrom(FileHeaders());
+    Header* column = tab.folderSettings.headers.AddHeader(kind, nullptr, 0, false);
+    *column = Header(kind, sortOrder, 120);
+    column->insertFolders = 2;
+    column->caseSensitiveSort = caseSensitive ? 1 : 0;
+    tab.UpdateSortedFileInfos(&cache);
+}
+
 TEST(SortedList, NameKeysSortAsTheFoldingComparisons)
 {
     const char* const names[] = {"Kick 01.wav", "kick 02.wav", "Kick 10.wav", "kick 9.wav", "KICK 3.wav",
@@ -357,13 +369,50 @@ TEST(SortedList, NameKeysSortAsTheFoldingComparisons)
         std::sort(expected.begin(), expected.end(),
             [compare](const std::string& a, const std::string& b) { return compare(a.c_str(), b.c_str()) < 0; });
         for (uint8 sortOrder : {1, 2}) {
-            tab.folderSettings.headers.CopyFrom(FileHeaders());
-            Header* column = tab.folderSettings.headers.AddHeader(FileHeaders::kName, nullptr, 0, false);
-            *column = Header(FileHeaders::kName, sortOrder, 120);
-            column->insertFolders = 2;
-            column->caseSensitiveSort = caseSensitive ? 1 : 0;
-            tab.UpdateSortedFileInfos(&cache);
+            sortByOneColumn(tab, cache, FileHeaders::kName, sortOrder, caseSensitive);
             std::vector<std::string> order = expected;
+            if (sortOrder == 2)
+                std::reverse(order.begin(), order.end());
+            EXPECT_EQ(shownNames(tab), order) << (caseSensitive ? "with case" : "without case") << " order "
+                                              << int(sortOrder);
+        }
+    }
+}
+
+// By type: the type texts ignoring case and accents (equal ones together), then the
+// names as the Name column sorts them, in either direction. (An accented letter meets
+// only letters of its own case: there the comparisons are an order.)
+TEST(SortedList, TypesSortIgnoringCaseAndAccentsThenByName)
+{
+    struct Named {
+        const char* name;
+        const char* type;
+    };
+    const Named entries[] = {{"b.wav", "ECHO"}, {"a.wav", "\xC3\x89" "CHO"}, {"C.wav", "Echo"}, {"kick.wav", "Drum"},
+        {"Kick 2.wav", "drum"}, {"snare.wav", "Drum loop"}, {"alpha", "Folder"}, {"zeta.mid", "MIDI"},
+        {"Alpha.mid", "MIDI"}, {"beta.mid", "M\xC3\x8D" "DI"}};
+    FolderCache cache("/types", nullptr);
+    TabSet::TabInfo tab;
+    NamePool* pool = NamePool::Create();
+    for (const Named& named : entries) {
+        FileInfo entry{};
+        entry.name.Set(named.name, pool);
+        entry.SetType(named.type);
+        tab.listing.Add(entry);
+    }
+    pool->Release();
+    for (bool caseSensitive : {false, true}) {
+        const auto names = caseSensitive ? CompareIgnoreAccents : CompareIgnoreCaseAndAccents;
+        std::vector<Named> expected(std::begin(entries), std::end(entries));
+        std::stable_sort(expected.begin(), expected.end(), [names](const Named& a, const Named& b) {
+            const int order = CompareIgnoreCaseAndAccents(a.type, b.type);
+            return order != 0 ? order < 0 : names(a.name, b.name) < 0;
+        });
+        for (uint8 sortOrder : {1, 2}) {
+            sortByOneColumn(tab, cache, FileHeaders::kType, sortOrder, caseSensitive);
+            std::vector<std::string> order;
+            for (const Named& named : expected)
+                order.emplace_back(named.name);
             if (sortOrder == 2)
                 std::reverse(order.begin(), order.end());
             EXPECT_EQ(shownNames(tab), order) << (caseSensitive ? "with case" : "without case") << " order "

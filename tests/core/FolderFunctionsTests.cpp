@@ -51,6 +51,11 @@ TEST(MatchWildcard, Cases)
         {"*k.w*", "kick.wav", true},
         {"*\xc3\xa4*", "B\xc3\x84r", false},
         {"*ki?k*", "a kick", true},
+        {"*KiCk*", "xxkICKyy", true},
+        {"*_1*", "snare_1.wav", true},
+        {"*aab*", "aaab", true},
+        {"*ck*", "c", false},
+        {"*ck*", "xcxcxck", true},
         {"**", "a", true},
     };
     for (const Case& c : cases)
