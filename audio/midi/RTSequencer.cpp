@@ -2,6 +2,7 @@
 #include "audio/midi/RTSequencer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,9 @@ namespace {
 constexpr int32 kDispatchPriority = 120;
 constexpr int64 kFirstDispatchMicroseconds = 100000;
 constexpr int64 kPeriodMicroseconds = 1000;
+// How long the thread waits without an event queued before it looks again (an event queued
+// wakes it at once).
+constexpr auto kIdleWait = std::chrono::milliseconds(100);
 constexpr int64 kMicrosPerSecond = 1000000;
 constexpr size_t kActiveNotesGrowth = 128;
 
@@ -51,6 +55,16 @@ void RTSequencer::dispatchLoop()
     platform::SleepUntilMonotonic(wake);
     while (!fStopThread.load()) {
         Dispatch();
+        // With nothing queued there is nothing to send: the thread waits for the next
+        // event instead of waking every millisecond (a thousand times a second for nothing).
+        if (queueEmpty()) {
+            fWaiting.store(true);
+            if (queueEmpty() && !fStopThread.load())
+                (void)fWork.try_acquire_for(kIdleWait);
+            fWaiting.store(false);
+            wake = platform::MonotonicMicroseconds();
+            continue;
+        }
         wake += kPeriodMicroseconds;
         const int64 now = platform::MonotonicMicroseconds();
         // After a stall the thread catches up with one round instead of many.
@@ -78,9 +92,22 @@ void RTSequencer::startThread()
     fStatus = 0;
 }
 
+bool RTSequencer::queueEmpty()
+{
+    PMutexLocker locker(fLock);
+    return !locker.IsLocked() || fQueue.empty();
+}
+
+void RTSequencer::wakeDispatch()
+{
+    if (fWaiting.exchange(false))
+        fWork.release();
+}
+
 void RTSequencer::stopThread()
 {
     fStopThread.store(true);
+    fWork.release();
     if (fThread) {
         uint32 exitCode = 0;
         fThread->WaitForExit(&exitCode);
@@ -239,6 +266,7 @@ size_t RTSequencer::insertionIndexLocked(int64 time) const
 void RTSequencer::insertLocked(RTEventSlot* slot)
 {
     fQueue.insert(fQueue.begin() + std::ptrdiff_t(insertionIndexLocked(slot->time)), slot);
+    wakeDispatch();
 }
 
 void RTSequencer::cancelLaterLocked(int64 time, uint8 channel, int32 port)
@@ -279,6 +307,7 @@ void RTSequencer::ReleaseChannel(int64 time, bool absolute, RTEventCallback call
         fQueue.insert(fQueue.begin() + std::ptrdiff_t(position), slot);
         ++position;
     }
+    wakeDispatch();
 }
 
 void RTSequencer::cancelAfterLocked(int64 time)

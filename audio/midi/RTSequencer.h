@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <semaphore>
 #include <vector>
 
 #include "core/PClock.h"
@@ -40,7 +41,8 @@ struct RTActiveNotes {
 // Thread-safe: fLock (recursive, may be bound) guards the slots, the queue, the active notes
 // and the microsecond base; an operation called while it is bound to another thread does
 // nothing. Callbacks run on the dispatch thread with the lock held: a callback must not wait
-// for a thread that adds events. fRunning and fTimerActive are atomics read without the lock.
+// for a thread that adds events. fRunning and fTimerActive are atomics read without the lock;
+// fWaiting and fWork wake the dispatch thread that waits while nothing is queued.
 class RTSequencer {
 public:
     static constexpr int32 kSlotCount = 1024;
@@ -134,6 +136,8 @@ private:
     void cancelAfterLocked(int64 time);
     RTActiveNotes* findActiveLocked(int32 port, uint8 channel);
     void dispatchLoop();
+    bool queueEmpty();
+    void wakeDispatch();
 
     PClock& fClock;
     PMutex fLock;
@@ -143,6 +147,10 @@ private:
     std::atomic<bool> fTimerActive{true};
     std::atomic<bool> fRunning{true};
     std::atomic<bool> fStopThread{false};
+    // Set while the dispatch thread waits for an event to be queued; whoever queues one
+    // while it is set wakes it through fWork.
+    std::atomic<bool> fWaiting{false};
+    std::counting_semaphore<> fWork{0};
     bool fClockSync = false;
     bool fMicrosecondMode = true;
     std::atomic<const std::atomic<int64>*> fClockPointer{nullptr};

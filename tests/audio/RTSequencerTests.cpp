@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -229,6 +232,45 @@ TEST(RTSequencerThread, DispatchesOnItsOwnAndStopsWhenTheTimerIsOff)
     while (recorder.Events().size() < 2 && std::chrono::steady_clock::now() < again)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(recorder.Data1(), (std::vector<int32>{1, 2}));
+}
+
+// The voluntary context switches of this process's thread of the name (each sleep is one),
+// -1 when there is none.
+int64 voluntarySwitchesOf(const std::string& threadName)
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name != threadName)
+            continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                return std::stoll(line.substr(line.find(':') + 1));
+        }
+    }
+    return -1;
+}
+
+// With nothing queued the dispatch thread waits instead of waking every millisecond, and an
+// event queued then wakes it at once.
+TEST(RTSequencerThread, WaitsWhileNothingIsQueuedAndWakesForAnEvent)
+{
+    Recorder recorder;
+    RTSequencer sequencer;
+    // Past the first dispatch, which comes 100 ms after the start.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const int64 before = voluntarySwitchesOf("RTSequencer");
+    ASSERT_GE(before, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LT(voluntarySwitchesOf("RTSequencer") - before, 50) << "the thread woke while nothing was queued";
+
+    const auto queued = std::chrono::steady_clock::now();
+    sequencer.ScheduleEventMicros(0, false, &record, &recorder, 0x90, 0, 7, 1, 0);
+    while (recorder.Events().empty() && std::chrono::steady_clock::now() - queued < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    EXPECT_EQ(recorder.Data1(), (std::vector<int32>{7}));
+    EXPECT_LT(std::chrono::steady_clock::now() - queued, std::chrono::milliseconds(50));
 }
 
 } // namespace
