@@ -163,18 +163,21 @@ struct TagLess {
     }
 };
 
-// One entry of a sort by name: its folder group, the rank of its type text (0 in a sort
-// by name alone) and its name's sort key.
+// One entry of a sort by name: its name's sort key with its folder group (the key's extra
+// number), and, in a sort by type, the rank of its type text.
 struct NameSortItem {
     FoldedKeyItem key;
-    uint32 group;
+    FileInfo* entry;
+};
+struct TypeSortItem {
+    FoldedKeyItem key;
     uint32 rank;
     FileInfo* entry;
 };
 
 // The name's stored sort key (FoldedSortKey), or one made into made for a name whose pool
 // keeps none (a deque: its strings never move).
-FoldedKeyItem nameKey(const FileInfo& entry, bool caseSensitive, std::deque<std::string>& made)
+FoldedKeyItem nameKey(const FileInfo& entry, bool caseSensitive, uint32 group, std::deque<std::string>& made)
 {
     size_t length = 0;
     const char* key = entry.name.SortKey(!caseSensitive, &length);
@@ -184,7 +187,7 @@ FoldedKeyItem nameKey(const FileInfo& entry, bool caseSensitive, std::deque<std:
         key = folded.c_str();
         length = folded.size();
     }
-    return FoldedKeyItem(key, length);
+    return FoldedKeyItem(key, length, group);
 }
 
 uint32 groupOf(const FileInfo& entry, SortOptions options)
@@ -194,26 +197,50 @@ uint32 groupOf(const FileInfo& entry, SortOptions options)
 }
 
 // The names' sort keys compared byte by byte give the order of compareNameKeys without
-// folding a name again in every comparison. With ranks, the entries go by the ranks of
-// their type texts first.
-void sortByName(TList<FileInfo*>& entries, SortOptions options, const std::vector<uint32>* ranks = nullptr)
+// folding a name again in every comparison; the folder group goes first.
+template <typename Item>
+bool nameBefore(const Item& a, const Item& b, bool ascending)
+{
+    if (a.key.extra != b.key.extra)
+        return a.key.extra < b.key.extra;
+    const int order = CompareFoldedKeys(a.key, b.key);
+    return ascending ? order < 0 : order > 0;
+}
+
+void sortByName(TList<FileInfo*>& entries, SortOptions options)
 {
     std::vector<NameSortItem> items(size_t(entries.Count()));
     std::deque<std::string> made;
     for (int32 i = 0; i < entries.Count(); ++i) {
         FileInfo* entry = entries.ItemAt(i);
-        items[size_t(i)] = NameSortItem{nameKey(*entry, options.caseSensitive, made), groupOf(*entry, options),
-            ranks != nullptr ? (*ranks)[size_t(i)] : 0, entry};
+        items[size_t(i)] = NameSortItem{nameKey(*entry, options.caseSensitive, groupOf(*entry, options), made), entry};
     }
     const bool ascending = options.ascending;
-    std::sort(items.begin(), items.end(), [ascending](const NameSortItem& a, const NameSortItem& b) {
-        if (a.group != b.group)
-            return a.group < b.group;
-        const int order = a.rank != b.rank ? compareValues(a.rank, b.rank) : CompareFoldedKeys(a.key, b.key);
-        return ascending ? order < 0 : order > 0;
-    });
+    std::sort(items.begin(), items.end(),
+        [ascending](const NameSortItem& a, const NameSortItem& b) { return nameBefore(a, b, ascending); });
     auto sorted = entries.begin();
     for (const NameSortItem& item : items)
+        *sorted++ = item.entry;
+}
+
+// By the ranks of the type texts, then as by name.
+void sortByType(TList<FileInfo*>& entries, SortOptions options, const std::vector<uint32>& ranks)
+{
+    std::vector<TypeSortItem> items(size_t(entries.Count()));
+    std::deque<std::string> made;
+    for (int32 i = 0; i < entries.Count(); ++i) {
+        FileInfo* entry = entries.ItemAt(i);
+        items[size_t(i)] = TypeSortItem{nameKey(*entry, options.caseSensitive, groupOf(*entry, options), made),
+            ranks[size_t(i)], entry};
+    }
+    const bool ascending = options.ascending;
+    std::sort(items.begin(), items.end(), [ascending](const TypeSortItem& a, const TypeSortItem& b) {
+        if (a.key.extra == b.key.extra && a.rank != b.rank)
+            return ascending ? a.rank < b.rank : a.rank > b.rank;
+        return nameBefore(a, b, ascending);
+    });
+    auto sorted = entries.begin();
+    for (const TypeSortItem& item : items)
         *sorted++ = item.entry;
 }
 
@@ -295,11 +322,9 @@ void sortEntries(TList<FileInfo*>& entries, const Header& sortColumn, SortOption
     case FileHeaders::kContent:
         sortByName(entries, options);
         break;
-    case FileHeaders::kType: {
-        const std::vector<uint32> ranks = typeRanks(entries);
-        sortByName(entries, options, &ranks);
+    case FileHeaders::kType:
+        sortByType(entries, options, typeRanks(entries));
         break;
-    }
     case FileHeaders::kSize:
         sortBySize(entries, options, &FileInfo::size);
         break;
