@@ -1,13 +1,14 @@
 // A 100,000-entry folder opened in a new tab of an editor window beside
 // `find DIR -maxdepth 1 -printf '%s %T@ %m\n'` on the same folder (made and synced before
 // any timing): each round starts from a fresh data folder (no cached knowledge of the
-// folder) and ends with the first frame of the tab drawn. Then the resident memory the open
-// tab adds (and what of it the heap holds in use), and one scroll step of the tab's list at 100 and at 100,000 rows (it should cost
-// about the same). And the background work of an opened tab (folder sizes, the extractors on
-// every file) on a folder of 100,000 entries, half of them named .wav but no audio, from the
-// opening to the reader's empty queue (also split into the opening and the rest), beside
-// `du -sb` on the same folder; then the processor time the process spends in the second
-// after it (it should be idle).
+// folder) and ends with the first frame of the tab drawn (its other rows still to come).
+// Then the resident memory the open tab adds with all its rows made (and what of it the heap
+// holds in use), and one scroll step of the tab's list at 100 and at 100,000 rows (it should
+// cost about the same). And the background work of an opened tab (folder sizes, and the
+// extractors on what its rows and columns show) on a folder of 100,000 entries, half of them
+// named .wav but no audio, from the opening to the reader's empty queue (also split into the
+// opening and the rest), beside `du -sb` on the same folder; then the processor time the
+// process spends in the second after it (it should be idle).
 // Run: build/release/bench/folder_open_bench
 #include <benchmark/benchmark.h>
 
@@ -94,13 +95,14 @@ Folders& folders()
 }
 
 // Opens the folder in a new tab and draws the window once; false unless every entry got
-// its row.
+// its row or is one of the rows still to come.
 bool openTab(EditorTabFixture& window, const std::string& path, int32 count)
 {
     window.editor->OpenNewTab(path.c_str(), true);
     window.window->DrawPass();
     TabSet::TabInfo* tab = window.tab(0);
-    return tab != nullptr && tab->fileList != nullptr && tab->fileList->CountItems() == count;
+    return tab != nullptr && tab->fileList != nullptr
+        && tab->fileList->CountMadeItems() + tab->fileList->CountPendingRows() == count;
 }
 
 // The tab's background work (folder sizes, extraction) ends, so that it runs beside nothing.
@@ -222,6 +224,10 @@ void BM_ResidentGrowthOfAnOpenTab(benchmark::State& state)
         }
         state.PauseTiming();
         stopReader(*window);
+        {
+            UIWindowLocker locker(window->window, false);
+            window->tab(0)->fileList->MakePendingRows();
+        }
         const double grown = double(ResidentBytes() - before);
         state.counters["rss_growth_mb"] = grown / 1e6;
         state.counters["bytes_per_entry"] = grown / kEntryCount;
