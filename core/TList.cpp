@@ -1,6 +1,7 @@
 // The untyped core of every TList: storage, growth and the item operations on void*.
 #include "core/TList.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -126,13 +127,15 @@ void TListBase::ensureRoomForOneMore()
     if (fCapacity == 0) {
         if (fCount < kInlineSlots)
             return;
-        Reserve(fGrowthStep);
+        // A growth step below the inline slots still makes room for one more.
+        Reserve(std::max(fGrowthStep, fCount + 1));
         return;
     }
     if (fCount < fCapacity)
         return;
     Reserve(fCapacity + fGrowthStep);
-    int64 step = (int64(fGrowthStep) * 3 / 2) & ~int64(1);
+    // Kept even and at least 2, so that a step of 1 does not become 0.
+    const int64 step = std::max(int64(2), (int64(fGrowthStep) * 3 / 2) & ~int64(1));
     fGrowthStep = step > kMaxGrowthStep ? kMaxGrowthStep : int32(step);
 }
 

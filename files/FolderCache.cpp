@@ -156,7 +156,7 @@ FolderCache::Linker::Linker(FolderCache& folder, int32 names)
       fAllNew(folder.fFiles.Count() == 0 && !folder.fPath.StartsWith("#"))
 {
     if (fAllNew) {
-        folder.fFiles.SetGrowthStep(names);
+        folder.fFiles.Reserve(names);
         folder.fNameIndexValid = false;
         folder.fNameIndex.clear();
     }

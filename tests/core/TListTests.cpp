@@ -54,6 +54,21 @@ TEST(TList, GrowthSequence)
         ASSERT_EQ(list.ItemAt(i), item(i));
 }
 
+// A growth step smaller than the inline slots still makes room for the item past them.
+TEST(TList, SmallGrowthStepsStillGrowPastTheInlineSlots)
+{
+    for (int32 step : {1, 2, 7, 8}) {
+        TList<int*> list;
+        list.SetGrowthStep(step);
+        for (int i = 0; i < 40; ++i) {
+            list.Add(item(i));
+            ASSERT_GE(list.Capacity(), i < 8 ? 0 : i + 1) << "step " << step << ", " << i + 1 << " items";
+        }
+        for (int i = 0; i < 40; ++i)
+            ASSERT_EQ(list.ItemAt(i), item(i)) << "step " << step;
+    }
+}
+
 TEST(TList, AddItemPositions)
 {
     struct Case {
