@@ -1,7 +1,7 @@
 // A folder cache written by the build before the one that keeps a MIDI file's tempo changes:
 // its record holds the file's values and 'MIDf' block of the first version, stamped with the
 // MIDI extractors' old version. Read from disk, the old block still previews (never an empty
-// view), and one listing of the folder extracts the file again: the Duration through the
+// view), and one listing of the folder that shows it extracts the file again: the Duration through the
 // tempo changes and a block whose song changes tempo where the file does.
 #include <gtest/gtest.h>
 
@@ -90,13 +90,16 @@ int32 chordFragmentsOf(Song& song)
     return chords.Count();
 }
 
-// Lists the folder once, as a tab shows it, and waits until its worker stamped the file with
-// this build's extractor version.
+// Lists the folder once, as a tab shows it with its rows asking for their values and
+// previews, and waits until its worker stamped the file with this build's extractor version.
 void listOnce(ContentCache& cache, FolderCache* folder)
 {
     TArray<FileInfo> listing;
     FolderSizeReader reader;
     cache.ListTabEntries(&reader, folder, listing, true, true);
+    for (FileInfo& entry : listing)
+        RequestEntryTags(reader, entry, true, true, false);
+    StartFolderSizeReader(reader);
     EXPECT_TRUE(WaitUntil(
         [&] {
             const FileCache* file = folder->FindFileCache(kFile);

@@ -1,6 +1,6 @@
 // Values an older build cached: a folder cache record whose file is stamped with the version
 // an extractor had before its values were mended, holding a wrong value, is extracted again
-// at the next listing of its folder and then holds what the extractor gives now. A record of
+// when the next listing of its folder shows it and then holds what the extractor gives now. A record of
 // an extractor whose values never changed keeps what it holds.
 #include <gtest/gtest.h>
 
@@ -109,7 +109,8 @@ protected:
     std::string CacheFolder() const { return fTemp / "cache"; }
 
     // One listing of the folder by a content cache of its own, as a tab lists it when the
-    // program starts: every stale file extracted; then the record stored.
+    // program starts and its rows ask for what they show: every stale file extracted; then
+    // the record stored.
     void ListOnce(const std::function<void(ContentCache&, FolderCache&)>& look)
     {
         ContentCache cache(CacheFolder().c_str(), true, allModules());
@@ -117,6 +118,9 @@ protected:
         TArray<FileInfo> listing;
         FolderSizeReader reader;
         cache.ListTabEntries(&reader, folder, listing, false, true);
+        for (FileInfo& entry : listing)
+            RequestEntryTags(reader, entry, true, true, false);
+        StartFolderSizeReader(reader);
         EXPECT_TRUE(WaitUntil([&] { return reader.IsIdle(); }, 120000)) << "the extraction never ended";
         reader.Stop();
         look(cache, *folder);
