@@ -118,6 +118,9 @@ public:
     };
     // Fills the list with one tag per distinct tag name of the folder's files.
     std::function<void(UIFileListHeader*, std::vector<FolderTag>&)> collectFolderTags;
+    // Heard as the add-column panel is made: the folder's tags it offers are those of
+    // the files read so far, so the files on show are read for them.
+    std::function<void(UIFileListHeader*)> onAddColumnsPanel;
     // The current tab, with special set for the program's own tabs (settings, drives,
     // favourites, trash, last closed, special folders, file search).
     std::function<TabSet::TabInfo*(UIFileListHeader*, bool* special)> getTabInfo;

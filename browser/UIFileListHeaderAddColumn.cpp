@@ -187,6 +187,8 @@ UIElement* UIFileListHeader::PrepareAddHeadMenu()
     FolderSettings* settings = Settings();
     if (settings == nullptr)
         return nullptr;
+    if (onAddColumnsPanel)
+        onAddColumnsPanel(this);
     UIElement* group = NewPanelGroup(2, "add_columns");
     group->AddChild(NewPanelTitle("File List Columns"));
     for (uint8 kind : offeredKinds(settings->listingKind)) {

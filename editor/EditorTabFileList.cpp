@@ -180,6 +180,7 @@ void PlimoEditor::installHeaderHooks(TabSet::TabInfo* tab, UIFileListHeader* hea
     header->collectFolderTags = [tab](UIFileListHeader*, std::vector<UIFileListHeader::FolderTag>& tags) {
         collectFolderTags(*tab, tags);
     };
+    header->onAddColumnsPanel = [this, tab](UIFileListHeader*) { RequestMetadataOfShownRows(tab); };
     header->onVerticalZoom = [this, tab](UIFileListHeader*, float zoom) {
         tab->folderSettings.verticalZoom = zoom < 0 ? 0 : zoom;
         if (tab->fileList != nullptr)

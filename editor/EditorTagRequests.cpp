@@ -23,20 +23,39 @@ void PlimoEditor::requestTagsOfRows(TabSet::TabInfo* tab, const std::vector<UIFi
     }
 }
 
+namespace {
+
+// The rows the list has shown, with those around them (rows still pending have shown
+// nothing).
+std::vector<UIFileListItem*> shownRows(UIList* list)
+{
+    std::vector<UIFileListItem*> shown;
+    for (int32 i = 0; i < list->CountMadeItems(); i++) {
+        auto* row = dynamic_cast<UIFileListItem*>(list->ItemAt(i));
+        if (row != nullptr && row->TagsAsked())
+            shown.push_back(row);
+    }
+    return shown;
+}
+
+} // namespace
+
 void PlimoEditor::RequestShownTags(TabSet::TabInfo* tab)
 {
     if (tab == nullptr || tab->fileList == nullptr
         || !tab->folderSettings.headers.ShownExtractedTags().Any())
         return;
-    // The rows the list has shown, with those around them (rows still pending have shown
-    // nothing).
-    std::vector<UIFileListItem*> shown;
-    for (int32 i = 0; i < tab->fileList->CountMadeItems(); i++) {
-        auto* row = dynamic_cast<UIFileListItem*>(tab->fileList->ItemAt(i));
-        if (row != nullptr && row->TagsAsked())
-            shown.push_back(row);
+    requestTagsOfRows(tab, shownRows(tab->fileList));
+}
+
+void PlimoEditor::RequestMetadataOfShownRows(TabSet::TabInfo* tab)
+{
+    if (tab == nullptr || tab->fileList == nullptr || tab->folderSizeReader == nullptr)
+        return;
+    for (UIFileListItem* row : shownRows(tab->fileList)) {
+        if (FileInfo* entry = row->Entry())
+            RequestEntryTags(*tab->folderSizeReader, *entry, true, false, false);
     }
-    requestTagsOfRows(tab, shown);
 }
 
 void PlimoEditor::RequestOrderingTags(TabSet::TabInfo* tab)

@@ -326,6 +326,9 @@ public:
     // entry in the background (EditorTagRequests.cpp).
     void RequestShownTags(TabSet::TabInfo* tab);
     void RequestOrderingTags(TabSet::TabInfo* tab);
+    // The metadata of the entries the rows show, whatever the columns show: the add-column
+    // panel offers the tags found on the folder's files.
+    void RequestMetadataOfShownRows(TabSet::TabInfo* tab);
     // Rewrites the summary of the tab's path bar: counts and total size of the selected
     // rows, or of all entries when none is selected.
     void UpdateSelectionSummary(TabSet::TabInfo* tab);

@@ -123,6 +123,31 @@ TEST(EditorTagRequestsTest, DefaultColumnsAskNothingOfTheExtractors)
     EXPECT_FALSE(scene.tab->folderSizeReader->HasReader());
 }
 
+// The add-column panel's "Select other..." offers the tags found on the folder's files:
+// opening the panel reads the files on show for them, though no column shows a value.
+TEST(EditorTagRequestsTest, TheAddColumnPanelReadsTheFilesOnShowForTheirTags)
+{
+    Scene scene(FileHeaders::kName, false);
+    UIFileListHeader* header = nullptr;
+    {
+        UIWindowLocker locker(scene.f.window, false);
+        header = scene.tab->columnHeader;
+        ASSERT_NE(header, nullptr);
+        header->OpenAddHeadMenu(PRect(10, 10, 10, 10));
+    }
+    scene.f.window->DrawPass();
+    ASSERT_TRUE(WaitUntil([&] { return extracted().count(fileName(0)) == 1 && scene.readerIdle(); }));
+    EXPECT_LT(extracted().size(), size_t(kFiles / 2));
+    std::vector<UIFileListHeader::FolderTag> tags;
+    {
+        UIWindowLocker locker(scene.f.window, false);
+        header->collectFolderTags(header, tags);
+    }
+    EXPECT_TRUE(std::any_of(tags.begin(), tags.end(), [](const UIFileListHeader::FolderTag& tag) {
+        return tag.name == "Take";
+    }));
+}
+
 // A tag column shows the rows of the first screen, each file extracted once with the rows
 // around them made ready for scrolling; the rows scrolled to later come then.
 TEST(EditorTagRequestsTest, AShownTagColumnAsksForTheRowsOnShowAndAroundThem)
