@@ -8,6 +8,8 @@
 #include "music/databases/DatabaseUI.h"
 #include "music/databases/RecordFile.h"
 #include "music/databases/ShortBytes.h"
+#include "ui/widgets/OptionalWindowLock.h"
+#include "ui/widgets/UIList.h"
 #include "ui/widgets/UIScrollGroup.h"
 #include "ui/window/UIWindowBase.h"
 
@@ -143,8 +145,17 @@ void Database2::freeRecord(Record2* record)
     delete record;
 }
 
+// The list's rebuilds take its window's lock before the records' lock: whatever changes
+// the rows with the records locked takes the two in that order too.
+UIWindowBase* Database2::listWindow() const
+{
+    UIList* list = fListView != nullptr ? fListView->List() : nullptr;
+    return list != nullptr ? list->Window() : nullptr;
+}
+
 void Database2::RemoveRecord(Record2* record)
 {
+    OptionalWindowLock windowLock(listWindow());
     PMutexLocker locker(fLock);
     if (!locker.IsLocked() || record == nullptr)
         return;
@@ -163,6 +174,7 @@ void Database2::RemoveRecord(Record2* record)
 
 void Database2::Clear()
 {
+    OptionalWindowLock windowLock(listWindow());
     PMutexLocker locker(fLock);
     if (!locker.IsLocked())
         return;

@@ -34,6 +34,7 @@ class PClock;
 class PMessage;
 class RecordFile;
 class UIPopUp;
+class UIWindowBase;
 
 class Database2 {
 public:
@@ -314,6 +315,7 @@ private:
     // An indexed record appended to the list, its keys taken.
     void enlist(Record2* record);
     void freeRecord(Record2* record);
+    UIWindowBase* listWindow() const;
     void addKey(std::string_view key);
     void addKeysOf(const TagList& properties);
     PString groupFolderSuffix(const Record2* record) const;

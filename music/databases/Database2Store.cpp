@@ -8,6 +8,7 @@
 #include "core/SystemTime.h"
 #include "music/databases/Database2.h"
 #include "music/databases/LibraryPaths.h"
+#include "ui/widgets/OptionalWindowLock.h"
 #include "music/databases/RecordFile.h"
 #include "platform/FileIO.h"
 
@@ -158,6 +159,7 @@ void Database2::DeleteRecord(Record2* record)
 {
     if (record == nullptr)
         return;
+    OptionalWindowLock windowLock(listWindow());
     PMutexLocker locker(fLock);
     if (!locker.IsLocked())
         return;
