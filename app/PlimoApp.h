@@ -385,6 +385,11 @@ private:
     std::vector<UIWindowBase*> fWindows; // not owned: a window deletes itself when it quits
     std::recursive_mutex fEditorListLock;
     std::vector<PlimoEditor*> fEditors; // owned until a window that closes alone takes its editor
+    // A window leaving the lists on its own and the application taking the editors and
+    // windows away at the end wait for each other. The list locks are taken on a window's
+    // thread under its lock (a window opened from a window's handler), so they are never
+    // held while a window is locked; this lock is, and is never taken under a window's lock.
+    std::recursive_mutex fWindowHandoverLock;
     // What did not read whole or could not be written at start-up, told once the windows are
     // up (start-up thread).
     std::vector<PString> fDamagedFileNotes;

@@ -341,42 +341,49 @@ void PlimoApp::RestoreWindow(PBuffer& record)
 void PlimoApp::SaveAndDeleteEditors()
 {
     EditorWindows* editors = sEditorWindows.load();
-    std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
     if (editors == nullptr)
         return;
-    PBuffer buffer;
-    buffer.AddUInt32(kLastStateMagic);
-    buffer.AddInt32(kLastStateVersion);
-    buffer.AddInt32(int32(fEditors.size()));
-    for (PlimoEditor* editor : fEditors)
-        editors->SaveState(editor, buffer);
-    CreateDirectoryPath(settingsFolder().String());
-    buffer.WriteToFile(lastStatePath().String());
+    std::lock_guard<std::recursive_mutex> handover(fWindowHandoverLock);
+    std::vector<PlimoEditor*> owned;
     std::vector<UIWindowBase*> windows;
     {
+        std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
+        owned.swap(fEditors);
         std::lock_guard<std::recursive_mutex> windowLocker(fWindowListLock);
         windows = fWindows;
     }
-    for (size_t i = 0; i < fEditors.size(); ++i) {
+    PBuffer buffer;
+    buffer.AddUInt32(kLastStateMagic);
+    buffer.AddInt32(kLastStateVersion);
+    buffer.AddInt32(int32(owned.size()));
+    for (PlimoEditor* editor : owned)
+        editors->SaveState(editor, buffer);
+    CreateDirectoryPath(settingsFolder().String());
+    buffer.WriteToFile(lastStatePath().String());
+    for (size_t i = 0; i < owned.size(); ++i) {
         if (i < windows.size() && windows[i]->LockWindow()) {
             if (UIElement* root = windows[i]->RootElement())
                 root->SetUserData(nullptr);
             windows[i]->UnlockWindow();
         }
-        editors->DeleteEditor(fEditors[i]);
+        editors->DeleteEditor(owned[i]);
     }
-    fEditors.clear();
 }
 
-// Each window, its editor gone, is asked to close while the list lock keeps it from
-// going; its quit takes the lock to leave the list, so the wait for the windows to be gone
+// Each window, its editor gone, is asked to close while the handover lock keeps it from
+// going; its quit takes the lock to leave the lists, so the wait for the windows to be gone
 // runs without it.
 void PlimoApp::CloseAllWindows()
 {
     SetShuttingDown();
     {
-        std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
-        for (UIWindowBase* window : fWindows) {
+        std::lock_guard<std::recursive_mutex> handover(fWindowHandoverLock);
+        std::vector<UIWindowBase*> windows;
+        {
+            std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
+            windows.swap(fWindows);
+        }
+        for (UIWindowBase* window : windows) {
             if (window->LockWindow()) {
                 if (UIElement* root = window->RootElement())
                     root->SetUserData(nullptr);
@@ -387,7 +394,6 @@ void PlimoApp::CloseAllWindows()
             close.AddBool("quit", true);
             window->PostMessage(close);
         }
-        fWindows.clear();
     }
     for (int32 i = 0; i < 400 && countPlatformWindows() > 0; ++i)
         Snooze(5000);
@@ -395,6 +401,7 @@ void PlimoApp::CloseAllWindows()
 
 void PlimoApp::RemoveWindow(UIWindowBase* window)
 {
+    std::lock_guard<std::recursive_mutex> handover(fWindowHandoverLock);
     PlimoEditor* editor = editorOf(window);
     {
         std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
