@@ -338,6 +338,8 @@ public:
     void SetSynthGain(float gain) { fSynthGain = gain; }
     // Sets the User Interface page's colour and shape rows again from the colour manager.
     void RefreshColorRows();
+    // The same on the window's own thread, when the rows are that window's.
+    void RefreshColorRowsIn(UIWindowBase* window);
     // The About page's update button: the query's answer, or the download page after an
     // update was found.
     void UpdateCheckClicked(UIElement* button);
@@ -441,7 +443,7 @@ private:
     // Settings pages: the newest User Interface page's colour list, the About page's update
     // state (2 not checked, after a check the query's status) and elements, the query, and
     // the open dialog of a page.
-    UIList* fColorList = nullptr;
+    std::atomic<UIList*> fColorList{nullptr};
     int32 fUpdateState = 2;
     UIButton* fUpdateButton = nullptr;
     UILabel* fUpdateLabel = nullptr;

@@ -23,6 +23,7 @@
 #include "ui/widgets/UIMenuField.h"
 #include "ui/widgets/UIPopUp.h"
 #include "ui/window/UIWindowBase.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -163,7 +164,10 @@ void addThemeSection(InterfacePage& page)
                 window->PostLambda([app, path]() {
                     UIColorManager::Get()->LoadThemeFile(path.String());
                     redrawEveryWindow(app);
-                    app->RefreshColorRows();
+                    // The rows are the settings window's, which need not be the front one.
+                    app->ForEachWindow([app](UIWindowBase* each) {
+                        each->PostLambda([app, each] { app->RefreshColorRowsIn(each); });
+                    });
                 });
             }));
     }));
@@ -303,17 +307,27 @@ UIElement* PlimoApp::PrepareUserInterfaceSettings()
     addColorsSection(page);
     addShapesSection(page);
     addFontSection(page);
-    fColorList = list;
+    fColorList.store(list);
     list->SetDetachHandler([this](UIElement* detached) {
-        if (fColorList == detached)
-            fColorList = nullptr;
+        UIList* shown = static_cast<UIList*>(detached);
+        fColorList.compare_exchange_strong(shown, nullptr);
     });
     return root;
 }
 
+// Another window's thread may hold the list's address while the list goes: only the window
+// that holds the list, under its lock, looks into it.
+void PlimoApp::RefreshColorRowsIn(UIWindowBase* window)
+{
+    UIWindowLocker locker(window, false);
+    UIList* list = fColorList.load();
+    if (locker.IsLocked() && list != nullptr && window->HasElement(list))
+        RefreshColorRows();
+}
+
 void PlimoApp::RefreshColorRows()
 {
-    UIList* list = fColorList;
+    UIList* list = fColorList.load();
     if (list == nullptr)
         return;
     for (int32 i = 0; i < list->CountItems(); i++) {
