@@ -14,6 +14,7 @@
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "ui/values/UIChoiceController.h"
 #include "ui/widgets/UIPopUp.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -177,10 +178,17 @@ TEST_F(FileTypeEditorsTests, AProgramFromTheDialogSetsWhereTheNextDialogStarts)
         ScriptedFileDialogs dialogs;
         dialogs.QueueAnswer(0, bin + "/tool");
         w.click(programButton(editor, 0));
-        WaitUntil([&action] { return !action.command.IsEmpty(); });
-        EXPECT_EQ(action.command.String(), bin + "/tool");
-        EXPECT_EQ(RowControl<UITextControl>(editor, "Executable:")->Text().String(), bin + "/tool");
-        EXPECT_EQ(app.Preferences().lastExecutableFolder.String(), bin);
+        // The dialog's thread sets the program under the window's lock.
+        WaitUntil([&action, &w] {
+            UIWindowLocker locker(w.window, false);
+            return !action.command.IsEmpty();
+        });
+        {
+            UIWindowLocker locker(w.window, false);
+            EXPECT_EQ(action.command.String(), bin + "/tool");
+            EXPECT_EQ(RowControl<UITextControl>(editor, "Executable:")->Text().String(), bin + "/tool");
+            EXPECT_EQ(app.Preferences().lastExecutableFolder.String(), bin);
+        }
         w.click(programButton(editor, 0));
         WaitUntil([&dialogs] { return dialogs.Requests().size() >= 2; });
         const auto requests = dialogs.Requests();
