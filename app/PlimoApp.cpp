@@ -96,6 +96,8 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
     for (const PString& notice : TakeEngineLibraryNotices())
         fDamagedFileNotes.push_back(notice);
     startAudioObjects();
+    // Before the first window: its verb editor may ask for the programs as soon as it runs.
+    fExecutableScanner = std::make_unique<ExecutableScanner>(ExecutableScanner::ProgramFolders());
     RestoreWindows();
     showDamagedFilesNotice();
     // A folder named on the command line opens after the restored windows.
@@ -103,7 +105,6 @@ PlimoApp::PlimoApp(PMessage* contextMessage)
         OpenCommandLineFolder(application->CommandLinePath().String());
         application->SetCommandLinePath("");
     }
-    fExecutableScanner = std::make_unique<ExecutableScanner>(ExecutableScanner::ProgramFolders());
 }
 
 PlimoApp::~PlimoApp()
