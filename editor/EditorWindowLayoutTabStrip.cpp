@@ -29,8 +29,8 @@ void PlimoEditor::tabBecameCurrent(int32 index)
     const UIModernTabs::TabInfo* stripTab = tabStrip->TabAt(index);
     if (window == nullptr || stripTab == nullptr)
         return;
-    window->SetLayerOption(stripTab->idBit);
     UIWindowLocker locker(window, false);
+    window->SetLayerOption(stripTab->idBit);
     void* pointer = stripTab->userPointer;
     if (IsSpecialTab(pointer))
         return;

@@ -81,6 +81,12 @@ layer_id UIWindowBase::ShowNotification(uint32 fillColor, int32 cornerRadius, in
     int64 displayTime = 0;
     UIRoundedBackground* panel = PrepareNotificationPanel(fillColor, cornerRadius, margin,
         text, textSize, textColor, secondText, secondSize, secondColor, &displayTime);
+    // Any thread may tell: the size, the current tab's layer option and the layers are read
+    // under the lock that their changes hold.
+    if (!LockWindow()) {
+        delete panel;
+        return 0;
+    }
     const PRect bounds = Bounds();
     const PPoint at(std::floor((bounds.Width() - panel->Frame().Width()) * 0.5f),
         std::floor((bounds.Height() - panel->Frame().Height()) * 0.5f));
@@ -88,11 +94,10 @@ layer_id UIWindowBase::ShowNotification(uint32 fillColor, int32 cornerRadius, in
         LAYER_CLICK_THROUGH | LAYER_PASS_OUTSIDE_CLICK | LAYER_TOP_BAND, 0, false,
         LayerOption(), 0);
     if (id == 0) {
+        UnlockWindow();
         delete panel;
         return 0;
     }
-    if (!LockWindow())
-        return id;
     const int64 now = Now();
     AnimateLayerAt(id, now, kFadeInTime, true, 0, kShownOpacity, false, false, PRect(),
         PRect(), false, false, false);
