@@ -1,6 +1,7 @@
 // UIElement's size limits: declared and current limits, layout rules, and the limits a
 // group derives from its children.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "draw/FontManager.h"
@@ -8,7 +9,9 @@
 
 namespace {
 
-UIElement::AlignLabelsFunction sAlignLabels = nullptr;
+// Installed by every label group made, on whichever window's thread makes it, and read by
+// every window's layout.
+std::atomic<UIElement::AlignLabelsFunction> sAlignLabels{nullptr};
 
 float clampPreferred(float preferred, float minimum, float maximum)
 {
@@ -19,7 +22,7 @@ float clampPreferred(float preferred, float minimum, float maximum)
 
 void UIElement::SetAlignLabelsFunction(AlignLabelsFunction function)
 {
-    sAlignLabels = function;
+    sAlignLabels.store(function);
 }
 
 void UIElement::SetSizeLimits(float minWidth, float maxWidth, float minHeight,
@@ -432,8 +435,9 @@ void UIElement::CalculateLimits()
             SumChildLimits(reset, sums);
         return;
     }
-    if (fGroupKind == 2 && CountChildren() > 0 && sAlignLabels != nullptr)
-        sAlignLabels(this);
+    const AlignLabelsFunction alignLabels = sAlignLabels.load();
+    if (fGroupKind == 2 && CountChildren() > 0 && alignLabels != nullptr)
+        alignLabels(this);
     SumChildLimits(reset, sums);
     const float hm = fMarginLeft + fMarginRight;
     const float vm = fMarginTop + fMarginBottom;
