@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "app/FileTypeRows.h"
 #include "app/PlimoApp.h"
@@ -315,14 +317,16 @@ void FileTypesPage::addVerb()
 
 void FileTypesPage::removeSelected()
 {
-    TList<UIListItem*> selected = fList->GetSelectedItems();
+    // What each selected row stands for is read before any goes: a type's row takes its verb
+    // rows with it.
+    std::vector<std::pair<FileActionsAndIcon*, FileAction*>> chosen;
+    for (UIListItem* row : fList->GetSelectedItems())
+        chosen.emplace_back(RowFileType(row), RowFileAction(row));
     std::vector<FileActionsAndIcon*> removedTypes;
-    for (UIListItem* row : selected) {
-        FileActionsAndIcon* type = RowFileType(row);
-        // A verb row whose type went earlier in this pass went with it.
+    for (const auto& [type, action] : chosen) {
+        // A verb whose type went earlier in this pass went with it.
         if (std::find(removedTypes.begin(), removedTypes.end(), type) != removedTypes.end())
             continue;
-        FileAction* action = RowFileAction(row);
         if (action == nullptr) {
             fApp.RemoveFileTypeRow(type);
             removedTypes.push_back(type);

@@ -213,6 +213,8 @@ TEST_F(FileTypesPageTests, ExportProposesANameFromTheMasksAndAddsTxt)
         dialogs.QueueAnswer(0, chosen);
         p.press("Export selected file type as text");
         ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(chosen + ".txt"); }));
+        // The dialog's thread writes the file under the window's lock: the window goes after it let go.
+        { UIWindowLocker settled(p.window, false); }
         const auto requests = dialogs.Requests();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].fileName, "MID.txt");
