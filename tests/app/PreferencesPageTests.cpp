@@ -25,6 +25,7 @@
 #include "ui/values/UISliderControl.h"
 #include "ui/widgets/UILabel.h"
 #include "ui/widgets/UIPopUp.h"
+#include "ui/window/UIWindowGuards.h"
 #include "ui/widgets/UITabView.h"
 
 namespace {
@@ -198,7 +199,10 @@ TEST_F(AppRuns, ASoundfontThatCannotLoadIsToldOnce)
         TypeInto(field, missing.c_str());
         EXPECT_STREQ(app.Preferences().gmSoundfont.String(), missing.c_str());
         // The load runs on a job thread; its error comes back to the window.
-        ASSERT_TRUE(WaitUntil([&] { return page.window->CountLayers() == layers + 1; }, 20000));
+        ASSERT_TRUE(WaitUntil([&] {
+            UIWindowLocker locker(page.window, false);
+            return page.window->CountLayers() == layers + 1;
+        }, 20000));
         // The same path again loads nothing and tells nothing.
         TypeInto(field, missing.c_str());
         page.settle();

@@ -30,6 +30,13 @@ constexpr int32 kRate = 48000;
 // Samples above this count as sound: the sines are at half scale.
 constexpr int16 kSoundLevel = 2000;
 
+// The playing views switch their buttons on their window's thread, under its lock.
+int32 valueOf(UIButton* button)
+{
+    UIWindowLocker locker(button->Window(), false);
+    return button->Value();
+}
+
 // The raw output of SDL's disk driver: 16-bit stereo frames at 48 kHz, read from a mark.
 class DiskOutput {
 public:
@@ -140,7 +147,7 @@ TEST_F(AudioPreviewRuns, PreviewsPlayStopLoopAndHandOverInTheOutput)
         click(f.window, centre(sine->PlayButton()));
         ASSERT_TRUE(WaitUntil([&] { return sine->IsPlaying(); }));
         EXPECT_TRUE(app.IsAudioEngineRunning());
-        ASSERT_TRUE(WaitUntil([&] { return sine->PlayButton()->Value() == 0; }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return valueOf(sine->PlayButton()) == 0; }, 10000));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::vector<int16> played = output.sinceMark();
         EXPECT_NEAR(soundFrames(played), kRate, kRate / 10);
@@ -151,12 +158,12 @@ TEST_F(AudioPreviewRuns, PreviewsPlayStopLoopAndHandOverInTheOutput)
         output.mark();
         click(f.window, PPoint(frame.left, bottom));
         ASSERT_TRUE(WaitUntil([&] { return sine->IsPlaying(); }));
-        ASSERT_TRUE(WaitUntil([&] { return sine->PlayButton()->Value() == 0; }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return valueOf(sine->PlayButton()) == 0; }, 10000));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_NEAR(soundFrames(output.sinceMark()), kRate, kRate / 10);
         output.mark();
         click(f.window, PPoint(frame.right - 1, bottom));
-        ASSERT_TRUE(WaitUntil([&] { return sine->PlayButton()->Value() == 0; }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return valueOf(sine->PlayButton()) == 0; }, 10000));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_LT(soundFrames(output.sinceMark()), kRate / 50);
 
@@ -164,23 +171,23 @@ TEST_F(AudioPreviewRuns, PreviewsPlayStopLoopAndHandOverInTheOutput)
         click(f.window, centre(longer->PlayButton()));
         ASSERT_TRUE(WaitUntil([&] { return longer->IsPlaying(); }));
         click(f.window, PPoint(longer->Frame().left + 200, longer->Frame().bottom - 3));
-        ASSERT_TRUE(WaitUntil([&] { return !longer->IsPlaying() && longer->PlayButton()->Value() == 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return !longer->IsPlaying() && valueOf(longer->PlayButton()) == 0; }));
 
         // LOOP keeps a tenth of a second going for a whole second and more.
         click(f.window, centre(shorter->LoopButton()));
-        ASSERT_TRUE(WaitUntil([&] { return shorter->LoopButton()->Value() == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return valueOf(shorter->LoopButton()) == 1; }));
         output.mark();
         click(f.window, centre(shorter->PlayButton()));
         ASSERT_TRUE(WaitUntil([&] { return shorter->IsPlaying(); }));
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         EXPECT_TRUE(shorter->IsPlaying());
-        EXPECT_EQ(shorter->PlayButton()->Value(), 1);
+        EXPECT_EQ(valueOf(shorter->PlayButton()), 1);
         EXPECT_GT(soundFrames(output.sinceMark()), kRate * 8 / 10);
 
         // Starting a second preview stops the first, whose PLAY switches itself off.
         click(f.window, centre(longer->PlayButton()));
         ASSERT_TRUE(WaitUntil([&] { return longer->IsPlaying(); }));
-        ASSERT_TRUE(WaitUntil([&] { return shorter->PlayButton()->Value() == 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return valueOf(shorter->PlayButton()) == 0; }));
         EXPECT_FALSE(shorter->IsPlaying());
 
         // Detaching a playing view releases its sound: the output falls silent.
@@ -201,14 +208,14 @@ TEST_F(AudioPreviewRuns, PreviewsPlayStopLoopAndHandOverInTheOutput)
 
         // A view deleted while its sound ends is left alone by the end function.
         click(f.window, centre(shorter->LoopButton()));
-        ASSERT_TRUE(WaitUntil([&] { return shorter->LoopButton()->Value() == 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return valueOf(shorter->LoopButton()) == 0; }));
         for (int32 delay : {60, 90, 110, 140}) {
             PreviewRows again(folder, {"short.wav"}, kAudioRows);
             again.start();
             UIAudioContents* view = again.audio(0);
             ASSERT_NE(view, nullptr);
             click(again.window, centre(view->PlayButton()));
-            ASSERT_TRUE(WaitUntil([&] { return view->PlayButton()->Value() == 1; }));
+            ASSERT_TRUE(WaitUntil([&] { return valueOf(view->PlayButton()) == 1; }));
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
             {
                 UIWindowLocker locker(again.window, false);

@@ -77,7 +77,11 @@ void useBrowser(X11Application& app, Scene& scene)
     auto* root = new FilledColumn();
     root->SetSpacing(4);
     scene.strip = new UIModernTabs(0xF7);
-    scene.strip->onTabsReordered = [&scene](UIModernTabs*) { scene.reordered++; };
+    // The drag ends on the mouse thread: the handler takes the window's lock, as the editor's does.
+    scene.strip->onTabsReordered = [&scene](UIModernTabs*) {
+        UIWindowLocker locker(scene.window, false);
+        scene.reordered++;
+    };
     root->AddChild(scene.strip);
     PMessage state;
     Context appContext(&state, "app", false, 0);
@@ -107,7 +111,10 @@ void useBrowser(X11Application& app, Scene& scene)
     for (float step : {10.0f, 30.0f, 60.0f})
         ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, from + PPoint(step, 0)), {"sleep", "0.1"}}), 0);
     ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, to), {"sleep", "0.3", "mouseup", "1"}}), 0);
-    ASSERT_TRUE(WaitUntil([&scene] { return scene.reordered == 1; }));
+    ASSERT_TRUE(WaitUntil([&scene] {
+        UIWindowLocker locker(scene.window, false);
+        return scene.reordered == 1;
+    }));
     {
         UIWindowLocker locker(scene.window, false);
         EXPECT_EQ(scene.strip->TabPointerAt(2), reinterpret_cast<void*>(intptr_t(1)));

@@ -136,7 +136,11 @@ void useColumns(X11Application& app, Scene& scene)
     ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, field), {"click", "1"}, {"sleep", "0.5"}}), 0);
     ASSERT_EQ(Xdotool(app, {{"type", "--delay", "30", "*.wav"}}), 0);
     ASSERT_EQ(Xdotool(app, {{"sleep", "0.2"}, {"key", "Return"}}), 0);
-    ASSERT_TRUE(WaitUntil([name] { return name->filterText == "*.wav"; }));
+    // The panel sets the filter on the window's thread, under its lock.
+    ASSERT_TRUE(WaitUntil([&scene, name] {
+        UIWindowLocker locker(scene.window, false);
+        return name->filterText == "*.wav";
+    }));
     ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, PPoint(700, 460)), {"click", "1"}}), 0);
     ASSERT_TRUE(WaitUntil([&scene] { return scene.openPanelWith("column_filter") == nullptr; }));
     EXPECT_EQ(scene.rows().size(), 4u);

@@ -173,12 +173,19 @@ void useFileList(X11Application& app, Scene& scene)
     const int32 sizeHead = scene.header->FindHeadByKind(FileHeaders::kSize);
     ASSERT_GE(sizeHead, 0);
     ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, headFrame(scene, sizeHead).Center()), {"click", "1"}}), 0);
-    ASSERT_TRUE(WaitUntil([&scene] { return scene.sorted == 1; }));
-    const std::vector<uint64> sizes = rowSizes(scene);
-    EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()));
-    EXPECT_EQ(sizes.size(), std::size(kEntries));
-    EXPECT_EQ(scene.settings.headers.HeaderAt(sizeHead)->sortOrder, 1);
-    EXPECT_EQ(scene.settings.headers.HeaderAt(0)->sortOrder, 0);
+    // The header's handlers run on the mouse thread under the window's lock.
+    ASSERT_TRUE(WaitUntil([&scene] {
+        UIWindowLocker locker(scene.window, false);
+        return scene.sorted == 1;
+    }));
+    {
+        UIWindowLocker locker(scene.window, false);
+        const std::vector<uint64> sizes = rowSizes(scene);
+        EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()));
+        EXPECT_EQ(sizes.size(), std::size(kEntries));
+        EXPECT_EQ(scene.settings.headers.HeaderAt(sizeHead)->sortOrder, 1);
+        EXPECT_EQ(scene.settings.headers.HeaderAt(0)->sortOrder, 0);
+    }
 
     // The Name column's right edge dragged 60 pixels right: the cells after it follow.
     const PRect name = headFrame(scene, 0);
@@ -188,8 +195,14 @@ void useFileList(X11Application& app, Scene& scene)
     for (float step : {10.0f, 30.0f, 60.0f})
         ASSERT_EQ(Xdotool(app, {MoveTo(scene.window, edge + PPoint(step, 0)), {"sleep", "0.1"}}), 0);
     ASSERT_EQ(Xdotool(app, {{"mouseup", "1"}}), 0);
-    ASSERT_TRUE(WaitUntil([&scene] { return scene.resized > 0; }));
-    EXPECT_NEAR(scene.settings.headers.HeaderAt(0)->width, 280, 3);
+    ASSERT_TRUE(WaitUntil([&scene] {
+        UIWindowLocker locker(scene.window, false);
+        return scene.resized > 0;
+    }));
+    {
+        UIWindowLocker locker(scene.window, false);
+        EXPECT_NEAR(scene.settings.headers.HeaderAt(0)->width, 280, 3);
+    }
     ASSERT_TRUE(WaitUntil([&scene, sizeHead] {
         UIWindowLocker locker(scene.window, false);
         auto* row = static_cast<UIFileListItem*>(scene.list->ItemAt(0));

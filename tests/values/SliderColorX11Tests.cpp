@@ -157,11 +157,13 @@ void useValueControls(const X11Application& app)
     const PPoint to(gain.left + 1 + 0.75f * gain.Width(), from.y);
     ASSERT_EQ(app.Command(XdotoolDragCommand(window, from, to)), 0);
     EXPECT_TRUE(WaitUntil([&] { return !controls.gain->IsTracking(); }));
-    EXPECT_NEAR(controls.gain->Value(), 150, 1);
+    EXPECT_NEAR(locked(window, [&] { return controls.gain->Value(); }), 150, 1);
     EXPECT_TRUE(WaitUntil([&] {
-        const std::string shown = locked(window, [&] { return std::string(controls.gain->ShownValueText()); });
-        return shown == "Soundfont gain: " + number(controls.gain->Value()) + " %";
-    })) << controls.gain->ShownValueText();
+        return locked(window, [&] {
+            return std::string(controls.gain->ShownValueText())
+                == "Soundfont gain: " + number(controls.gain->Value()) + " %";
+        });
+    })) << locked(window, [&] { return std::string(controls.gain->ShownValueText()); });
     Snooze(300000);
     EXPECT_TRUE(app.Screenshot(kTitle, "value-controls"));
 
@@ -184,15 +186,16 @@ void useValueControls(const X11Application& app)
     // Dragging its hue slider recolours the token: the swatch and the sliders' fill at once.
     auto* hue = locked(window, [&] { return dynamic_cast<UISliderControl*>(callout->ChildAt(0)); });
     ASSERT_NE(hue, nullptr);
-    const uint32 before = UIColorManager::Get()->GetColor(kSelectedRange);
+    // The drags set the sliders and the token on the mouse thread, under the window's lock.
+    const uint32 before = locked(window, [&] { return UIColorManager::Get()->GetColor(kSelectedRange); });
     const PRect hueFrame = locked(window, [&] { return hue->Frame(); });
-    const float hueNow = hue->Value();
+    const float hueNow = locked(window, [&] { return hue->Value(); });
     const PPoint hueFrom(hueFrame.left + 1 + hueNow / 255 * hueFrame.Width(), hueFrame.top + 6);
     const float hueTarget = hueNow < 128 ? hueNow + 100 : hueNow - 100;
     const PPoint hueTo(hueFrame.left + 1 + hueTarget / 255 * hueFrame.Width(), hueFrame.top + 6);
     ASSERT_EQ(app.Command(XdotoolDragCommand(window, hueFrom, hueTo)), 0);
     EXPECT_TRUE(WaitUntil([&] { return !hue->IsTracking(); }));
-    const uint32 after = UIColorManager::Get()->GetColor(kSelectedRange);
+    const uint32 after = locked(window, [&] { return UIColorManager::Get()->GetColor(kSelectedRange); });
     EXPECT_NE(after, before);
     EXPECT_NEAR(float((RGBToPackedHSV(after) >> 16) & 0xFF), hueTarget, 3);
     // The drawn pixels: the swatch's centre and the gain slider's fill.
@@ -218,7 +221,9 @@ void useValueControls(const X11Application& app)
     })) << std::hex << pixelAt(swatchCentre) << " " << pixelAt(fillPoint) << " " << after;
     Snooze(300000);
     EXPECT_TRUE(app.Screenshot(kTitle, "color-selector"));
+    window->LockWindow();
     UIColorManager::Get()->SetColor(kSelectedRange, before);
+    window->UnlockWindow();
     EXPECT_TRUE(CloseProgramWindow(window));
 }
 
