@@ -23,9 +23,8 @@ void UIWindowBase::queueMouseRecord(const UIMouseButtonRecord& record)
 }
 
 // Runs on the mouse job thread while motion runs on the main thread: the mouse-down
-// element and the receiver lists are read and changed under the window lock, the release
-// is delivered under it, the other element calls are made without it (a press may track
-// the mouse until the button goes up).
+// element and the receiver lists are read and changed under the window lock, the element
+// calls are made without it.
 void UIWindowBase::HandleMouseButton(const UIMouseButtonRecord& record)
 {
     const DeliveringWindow delivering(this);
@@ -43,17 +42,16 @@ void UIWindowBase::HandleMouseButton(const UIMouseButtonRecord& record)
             if (element->IsEnabled())
                 element->GlobalMouseUp();
         }
-        // The release reaches the pressed element under the lock, as a release outside the
-        // window does: another thread may delete the element the moment the lock is let go.
+        UIElement* pressed = nullptr;
         if (LockWindow()) {
-            UIElement* pressed = fMouseDownElement;
+            pressed = fMouseDownElement;
             if (pressed != nullptr && !IsInRootTree(pressed) && !IsInAnyLayer(pressed))
                 pressed = nullptr;
             fMouseDownElement = nullptr;
-            if (pressed != nullptr)
-                pressed->DispatchMouseUp(point);
             UnlockWindow();
         }
+        if (pressed != nullptr)
+            pressed->DispatchMouseUp(point);
         return;
     }
     int32 modifiers = record.modifiers | int32(ModifierKeysNow() & 4);
