@@ -173,8 +173,8 @@ public:
     // Closes every window (the shutting-down flag is set first).
     void CloseAllWindows();
     // Takes one window and its editor (the root element's user data) out of the lists;
-    // the editor is not deleted.
-    void RemoveWindow(UIWindowBase* window);
+    // the editor is not deleted. False when the application had taken the editor already.
+    bool RemoveWindow(UIWindowBase* window);
     // Asks the application to close and save every window together ('QWIT').
     void QuitAllWindows();
     // The window whose editor shows the settings tab (or holds the tab), with the editor

@@ -399,10 +399,16 @@ void PlimoApp::CloseAllWindows()
         Snooze(5000);
 }
 
-void PlimoApp::RemoveWindow(UIWindowBase* window)
+bool PlimoApp::RemoveWindow(UIWindowBase* window)
 {
     std::lock_guard<std::recursive_mutex> handover(fWindowHandoverLock);
-    PlimoEditor* editor = editorOf(window);
+    // The root's user data is read and cleared under the window's lock, which is not held
+    // while the lists are taken.
+    PlimoEditor* editor = nullptr;
+    {
+        UIWindowLocker windowLocker(window, false);
+        editor = editorOf(window);
+    }
     {
         std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
         fEditors.erase(std::remove(fEditors.begin(), fEditors.end(), editor), fEditors.end());
@@ -411,8 +417,10 @@ void PlimoApp::RemoveWindow(UIWindowBase* window)
         std::lock_guard<std::recursive_mutex> locker(fWindowListLock);
         fWindows.erase(std::remove(fWindows.begin(), fWindows.end(), window), fWindows.end());
     }
+    UIWindowLocker windowLocker(window, false);
     if (UIElement* root = window != nullptr ? window->RootElement() : nullptr)
         root->SetUserData(nullptr);
+    return editor != nullptr;
 }
 
 void PlimoApp::QuitAllWindows()

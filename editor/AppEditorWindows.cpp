@@ -215,9 +215,9 @@ void AppEditorWindows::MarkCutFiles(const TList<FileInfo*>* entries)
 }
 
 // The editor goes with its window: only the lists let go of both.
-void AppEditorWindows::WindowClosing(PlimoEditor*, UIWindowBase* window)
+bool AppEditorWindows::WindowClosing(PlimoEditor*, UIWindowBase* window)
 {
-    app().RemoveWindow(window);
+    return app().RemoveWindow(window);
 }
 
 UIElement* AppEditorWindows::PrepareEditActionElement(FileAction* action)

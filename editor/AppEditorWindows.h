@@ -55,7 +55,7 @@ public:
     void QuitAllWindows() override;
     void MarkCutFiles(const TList<FileInfo*>* entries) override;
     UIWindowBase* CreateInfoWindow(PRect frame, const char* title, int32 options) override;
-    void WindowClosing(PlimoEditor* editor, UIWindowBase* window) override;
+    bool WindowClosing(PlimoEditor* editor, UIWindowBase* window) override;
     UIElement* PrepareEditActionElement(FileAction* action) override;
     void FileTypeActionAdded(FileActionsAndIcon* type, FileAction* action) override;
     void FileTypeActionChanged(FileActionsAndIcon* type, FileAction* action) override;

@@ -81,7 +81,9 @@ public:
     // (0x2000 above other windows, 0x20000 not activated by clicks), not yet shown; null
     // when none can be made.
     virtual UIWindowBase* CreateInfoWindow(PRect frame, const char* title, int32 options) = 0;
-    virtual void WindowClosing(PlimoEditor* editor, UIWindowBase* window) = 0;
+    // The window and its editor leave the application's lists; false when the application
+    // took the editor away first (it is shutting down and deletes it).
+    virtual bool WindowClosing(PlimoEditor* editor, UIWindowBase* window) = 0;
 
     // The verbs of the actions menu: the editor of one action (its edits go into the action
     // itself; null when there is none), and the rows of the File Types settings list kept

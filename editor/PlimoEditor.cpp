@@ -462,18 +462,30 @@ bool PlimoEditor::handleAnyMessage(void* data, PMessage* message)
 bool PlimoEditor::handleQuitRequest(void* data, PMessage*)
 {
     auto* window = static_cast<UIWindowBase*>(data);
-    PlimoEditor* editor = EditorOf(window);
-    if (editor == nullptr)
-        return false;
+    PlimoEditor* editor = nullptr;
+    EditorAppServices* services = nullptr;
     int32 modifiers = CloseRequestModifiers();
-    if (modifiers < 0)
-        modifiers = int32(window->ModifierKeysNow());
-    EditorAppServices& services = editor->fServices;
-    if (services.CountWindows() == 1 || (modifiers & 4) != 0) {
-        services.QuitAllWindows();
+    {
+        // The application takes the editor out of the window under this lock before it
+        // deletes the editor: while the lock is held, the editor found is alive.
+        UIWindowLocker locker(window, false);
+        editor = EditorOf(window);
+        if (editor == nullptr)
+            return false;
+        if (modifiers < 0)
+            modifiers = int32(window->ModifierKeysNow());
+        services = &editor->fServices;
+    }
+    // The services outlive the editors; the window list is not taken under a window's lock.
+    if (services->CountWindows() == 1 || (modifiers & 4) != 0) {
+        services->QuitAllWindows();
         return false;
     }
-    services.WindowClosing(editor, window);
+    // The lists are left without the window's lock (the application locks windows while it
+    // holds the lock that leaving takes); the editor stays this window's only if the
+    // application had not taken it meanwhile.
+    if (!services->WindowClosing(editor, window))
+        return false;
     {
         UIWindowLocker locker(window, false);
         window->RootElement()->SetUserData(nullptr);

@@ -124,7 +124,11 @@ public:
         for (int32 i = 0; entries != nullptr && i < entries->Count(); i++)
             cutEntries.push_back(entries->ItemAt(i));
     }
-    void WindowClosing(PlimoEditor*, UIWindowBase*) override { record("window closing"); }
+    bool WindowClosing(PlimoEditor*, UIWindowBase*) override
+    {
+        record("window closing");
+        return true;
+    }
     // A plain group standing for the action editor.
     UIElement* PrepareEditActionElement(FileAction* action) override
     {
