@@ -34,6 +34,13 @@ uint8 readUInt8(PBuffer& in)
     return value;
 }
 
+// The count of a list whose entries take size bytes; -1 when the bytes left cannot hold it.
+int32 readListCount(PBuffer& in, int64 size)
+{
+    const int32 count = readInt32(in);
+    return count < 0 || int64(count) * size > in.Remaining() ? -1 : count;
+}
+
 // Appends size bytes that write lays out in place; nothing when the buffer cannot hold them.
 template <typename Write>
 void appendRecord(PBuffer& out, int64 size, const Write& write)
@@ -86,6 +93,32 @@ struct RecordWriter {
         at += size;
     }
 };
+
+// Takes values from a read position, in the byte order of the buffer's own reads.
+struct RecordReader {
+    const uint8* at;
+
+    template <typename T>
+    void take(T& value)
+    {
+        std::memcpy(&value, at, sizeof value);
+        at += sizeof value;
+    }
+};
+
+// Reads the count of a list stored in itemSize bytes per item and makes room for that many:
+// -1 when the bytes left cannot hold the list or memory runs out.
+template <typename Item>
+int32 readStoredList(TArray<Item>& items, PBuffer& in, int64 itemSize)
+{
+    const int32 count = readListCount(in, itemSize);
+    if (count < 0)
+        return -1;
+    items.SetCount(0);
+    items.Reserve(count);
+    items.SetCount(count);
+    return items.Count() == count ? count : -1;
+}
 
 } // namespace
 
@@ -154,45 +187,35 @@ status_t MIDIImportTrack::Read(PBuffer& in, int32 version)
     multiplePrograms = readUInt8(in) != 0;
     in.ReadString(name);
     const bool compact = readUInt8(in) != 0;
-    const int32 count = readInt32(in);
-    const int64 noteSize = compact ? kCompactNoteSize : kFullNoteSize;
-    if (channel > 15 || count < 0 || int64(count) * noteSize > in.Remaining())
+    const int32 count = readStoredList(notes, in, compact ? kCompactNoteSize : kFullNoteSize);
+    if (channel > 15 || count < 0)
         return P_ERROR;
-    // The notes are decoded straight from the buffer's bytes, which hold them all (checked
-    // above), in the byte order of the buffer's own reads.
-    notes.SetCount(0);
-    notes.Reserve(count);
-    notes.SetCount(count);
-    if (notes.Count() != count)
-        return P_ERROR;
-    const uint8* at = in.Data() + in.Position();
-    const auto take = [&at](auto& value) {
-        std::memcpy(&value, at, sizeof value);
-        at += sizeof value;
-    };
+    // The notes are decoded straight from the buffer's bytes, which hold them all.
+    RecordReader record{in.Data() + in.Position()};
     for (int32 i = 0; i < count; ++i) {
         MIDIImportNote& note = notes[i];
         if (compact) {
             uint16 tick = 0;
-            take(tick);
+            record.take(tick);
             note.tick = tick;
-            note.length = int32(uint32(at[0]) | uint32(at[1]) << 8 | uint32(at[2]) << 16);
-            at += 3;
+            const uint8* length = record.at;
+            note.length = int32(uint32(length[0]) | uint32(length[1]) << 8 | uint32(length[2]) << 16);
+            record.at += 3;
             note.status = 0x90;
         } else {
-            take(note.tick);
-            take(note.length);
-            take(note.status);
+            record.take(note.tick);
+            record.take(note.length);
+            record.take(note.status);
         }
-        take(note.note);
-        take(note.velocity);
+        record.take(note.note);
+        record.take(note.velocity);
         if (note.status != 0x90 || note.note > 127 || note.velocity > 127) {
             notes.SetCount(i);
-            in.SetPosition(int32(at - in.Data()));
+            in.SetPosition(int32(record.at - in.Data()));
             return P_ERROR;
         }
     }
-    in.SetPosition(int32(at - in.Data()));
+    in.SetPosition(int32(record.at - in.Data()));
     controllers.SetCount(0);
     return version == kFirstRecordVersion ? P_OK : readControllers(in);
 }
@@ -200,38 +223,29 @@ status_t MIDIImportTrack::Read(PBuffer& in, int32 version)
 status_t MIDIImportTrack::readControllers(PBuffer& in)
 {
     const bool compact = readUInt8(in) != 0;
-    const int32 count = readInt32(in);
-    const int64 changeSize = compact ? kCompactControllerSize : kFullControllerSize;
-    if (count < 0 || int64(count) * changeSize > in.Remaining())
+    const int32 count = readStoredList(controllers, in, compact ? kCompactControllerSize : kFullControllerSize);
+    if (count < 0)
         return P_ERROR;
-    controllers.Reserve(count);
-    controllers.SetCount(count);
-    if (controllers.Count() != count)
-        return P_ERROR;
-    const uint8* at = in.Data() + in.Position();
-    const auto take = [&at](auto& value) {
-        std::memcpy(&value, at, sizeof value);
-        at += sizeof value;
-    };
+    RecordReader record{in.Data() + in.Position()};
     for (int32 i = 0; i < count; ++i) {
         MIDIImportController& change = controllers[i];
         if (compact) {
             uint16 tick = 0;
-            take(tick);
+            record.take(tick);
             change.tick = tick;
         } else {
-            take(change.tick);
+            record.take(change.tick);
         }
-        take(change.controller);
-        take(change.value);
+        record.take(change.controller);
+        record.take(change.value);
         const bool bend = change.controller == kMIDIImportPitchBend;
         if ((!bend && !MIDIFileImport::IsKeptController(change.controller)) || change.value > (bend ? 16383 : 127)) {
             controllers.SetCount(i);
-            in.SetPosition(int32(at - in.Data()));
+            in.SetPosition(int32(record.at - in.Data()));
             return P_ERROR;
         }
     }
-    in.SetPosition(int32(at - in.Data()));
+    in.SetPosition(int32(record.at - in.Data()));
     return P_OK;
 }
 
@@ -279,17 +293,6 @@ void MIDIFileImport::WriteCache(PBuffer& out) const
 {
     appendRecord(out, CacheSize(), [this](uint8* bytes) { WriteCacheInto(bytes); });
 }
-
-namespace {
-
-// The count of a list whose entries take size bytes; -1 when the bytes left cannot hold it.
-int32 readListCount(PBuffer& in, int64 size)
-{
-    const int32 count = readInt32(in);
-    return count < 0 || int64(count) * size > in.Remaining() ? -1 : count;
-}
-
-} // namespace
 
 // The import keeps the changes in time order with positive tempos: a list out of order is
 // no record it wrote.
