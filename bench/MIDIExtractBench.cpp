@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "bench/BesideTool.h"
+#include "bench/BuiltinMusicLibraries.h"
 #include "bench/OpenMSXFiles.h"
 #include "extract/MIDIExtractors.h"
 #include "files/MetadataValue.h"
-#include "music/chords/ChordDB.h"
-#include "music/chords/ChordTypeRecord.h"
-#include "music/chords/ScaleDB.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -29,15 +27,10 @@ struct Fixture {
     {
         files = CopyOpenMSXFiles(folder.Path());
         sync();
-        chordTypes.LoadInternalFile(BuiltinChordTypesText(), nullptr, ChordDB::kLoadOptions);
-        SetChordTypeLibrary(&chordTypes);
-        scales.LoadInternalFile(BuiltinScalesText(), nullptr, ScaleDB::kLoadOptions);
-        SetScaleDB(&scales);
     }
     testing_support::TempFolder folder;
     std::vector<std::string> files;
-    ChordDB chordTypes{nullptr};
-    ScaleDB scales{nullptr};
+    BuiltinMusicLibraries libraries;
 };
 
 Fixture& fixture()

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/BuiltinMusicLibraries.h"
 #include "browser/ContentPreviews.h"
 #include "browser/ContentViews.h"
 #include "browser/UIMIDIContents.h"
@@ -22,9 +23,6 @@
 #include "files/FileHeaders.h"
 #include "files/FileInfo.h"
 #include "files/FolderCache.h"
-#include "music/chords/ChordDB.h"
-#include "music/chords/ChordTypeRecord.h"
-#include "music/chords/ScaleDB.h"
 #include "phraseeditor/PhraseEditorElement2.h"
 
 namespace {
@@ -36,14 +34,9 @@ struct StartUp {
         FontManager* fonts = FontManager::Get();
         fonts->LoadBuiltinFont();
         fonts->RegisterFont("system", "Roboto");
-        chordTypes.LoadInternalFile(BuiltinChordTypesText(), nullptr, ChordDB::kLoadOptions);
-        SetChordTypeLibrary(&chordTypes);
-        scales.LoadInternalFile(BuiltinScalesText(), nullptr, ScaleDB::kLoadOptions);
-        SetScaleDB(&scales);
         RegisterContentPreviews();
     }
-    ChordDB chordTypes{nullptr};
-    ScaleDB scales{nullptr};
+    BuiltinMusicLibraries libraries;
 };
 
 // The folder's record, and the view drawn from it.

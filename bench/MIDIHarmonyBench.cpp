@@ -14,11 +14,9 @@
 #include <vector>
 
 #include "bench/BesideTool.h"
+#include "bench/BuiltinMusicLibraries.h"
 #include "bench/MidiFileBytes.h"
 #include "bench/OpenMSXFiles.h"
-#include "music/chords/ChordDB.h"
-#include "music/chords/ChordTypeRecord.h"
-#include "music/chords/ScaleDB.h"
 #include "music/song/midi/MIDIFileImport.h"
 #include "tests/support/TempFolder.h"
 
@@ -33,17 +31,12 @@ struct Fixture {
         std::ofstream(large, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         openMSX = CopyOpenMSXFiles(folder.Path());
         sync();
-        chordTypes.LoadInternalFile(BuiltinChordTypesText(), nullptr, ChordDB::kLoadOptions);
-        SetChordTypeLibrary(&chordTypes);
-        scales.LoadInternalFile(BuiltinScalesText(), nullptr, ScaleDB::kLoadOptions);
-        SetScaleDB(&scales);
         MIDIFileImport::chordsFromMarkers = false;
     }
     testing_support::TempFolder folder;
     std::string large = folder / "large.mid";
     std::vector<std::string> openMSX;
-    ChordDB chordTypes{nullptr};
-    ScaleDB scales{nullptr};
+    BuiltinMusicLibraries libraries;
 };
 
 Fixture& fixture()

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/BesideTool.h"
+#include "bench/BuiltinMusicLibraries.h"
 #include "bench/MidiFileBytes.h"
 #include "browser/ContentPreviews.h"
 #include "browser/ContentViews.h"
@@ -37,9 +38,6 @@
 #include "files/FileHeaders.h"
 #include "files/FileInfo.h"
 #include "files/FolderCache.h"
-#include "music/chords/ChordDB.h"
-#include "music/chords/ChordTypeRecord.h"
-#include "music/chords/ScaleDB.h"
 #include "phraseeditor/PhraseEditorElement2.h"
 #include "tests/support/TempFolder.h"
 
@@ -62,19 +60,12 @@ struct Fixture {
         FontManager* fonts = FontManager::Get();
         fonts->LoadBuiltinFont();
         fonts->RegisterFont("system", "Roboto");
-        // The metadata extractor names the key with the chord types and scales the
-        // application installs at start.
-        chordTypes.LoadInternalFile(BuiltinChordTypesText(), nullptr, ChordDB::kLoadOptions);
-        SetChordTypeLibrary(&chordTypes);
-        scales.LoadInternalFile(BuiltinScalesText(), nullptr, ScaleDB::kLoadOptions);
-        SetScaleDB(&scales);
         RegisterContentPreviews();
     }
     testing_support::TempFolder root;
     std::string folder = root / "songs";
     std::string path = folder + "/" + kFileName;
-    ChordDB chordTypes{nullptr};
-    ScaleDB scales{nullptr};
+    BuiltinMusicLibraries libraries;
 };
 
 Fixture& fixture()
