@@ -170,7 +170,7 @@ TEST(EditorTagRequestsTest, AShownTagColumnAsksForTheRowsOnShowAndAroundThem)
     EXPECT_EQ(later.count(fileName(0)), 1u);
 }
 
-// Sorted by the tag, every file is extracted, the rows on show first.
+// Sorted by the tag, every file is extracted in the background, not only the rows on show.
 TEST(EditorTagRequestsTest, SortingByATagExtractsEveryFileInTheBackground)
 {
     Scene scene(FileHeaders::kCustomTag, true);

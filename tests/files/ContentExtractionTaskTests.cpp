@@ -118,12 +118,12 @@ TEST_F(ContentExtractionTaskTest, OnlyTheContentIsExtractedAgain)
     FolderSizeReader reader;
     sHold = true;
     EXPECT_EQ(AddContentExtractionTask(reader, Entry("a.mid")), 1);
-    WaitUntil([&reader] { return reader.IsBusy(); }, 10000);
+    EXPECT_TRUE(WaitUntil([&reader] { return reader.IsBusy(); }, 10000));
     // Queued again while the first waits for its extractor: one more, then refused.
     EXPECT_EQ(AddContentExtractionTask(reader, Entry("a.mid")), 1);
     EXPECT_EQ(AddContentExtractionTask(reader, Entry("a.mid")), 0);
     sHold = false;
-    WaitUntil([&reader] { return reader.IsIdle(); }, 10000);
+    ASSERT_TRUE(WaitUntil([&reader] { return reader.IsIdle(); }, 10000));
     reader.Stop();
     EXPECT_EQ(logged(), (std::vector<std::string>{"content a.mid", "content a.mid"}));
     EXPECT_FALSE(file->ContentEvicted());

@@ -63,12 +63,13 @@ TEST(ListPendingRowsTests, AskingForUnmadeRowsOrChangingTheRowsMakesThemOnce)
     struct Case {
         const char* what;
         std::function<void(UIList*)> ask;
+        int32 added = 0; // rows the step adds itself
     };
     const Case cases[] = {
         {"count", [](UIList* list) { EXPECT_EQ(list->CountItems(), kMade + kPending); }},
         {"a row past the made ones", [](UIList* list) { EXPECT_NE(list->ItemAt(kMade), nullptr); }},
         {"select all", [](UIList* list) { list->SelectAll(); }},
-        {"add a row", [](UIList* list) { list->AddItem(new BoxRow("last", kRow)); }},
+        {"add a row", [](UIList* list) { list->AddItem(new BoxRow("last", kRow)); }, 1},
         {"a point below the made rows",
             [](UIList* list) { EXPECT_EQ(list->IndexAtPoint(PPoint(10, 250), UIList::AnyParent()), 12); }},
         {"scroll past the made rows", [](UIList* list) { list->SetDataPosition(PPoint(0, 500), true); }},
@@ -80,7 +81,7 @@ TEST(ListPendingRowsTests, AskingForUnmadeRowsOrChangingTheRowsMakesThemOnce)
         c.ask(p.w.list);
         EXPECT_EQ(p.makes, 1);
         EXPECT_EQ(p.w.list->CountPendingRows(), 0);
-        EXPECT_EQ(p.w.list->CountMadeItems(), kMade + kPending + (std::string(c.what) == "add a row" ? 1 : 0));
+        EXPECT_EQ(p.w.list->CountMadeItems(), kMade + kPending + c.added);
         EXPECT_EQ(p.w.list->ItemAt(kMade)->FilterText(), "10");
         EXPECT_EQ(p.w.list->ItemAt(kMade + kPending - 1)->FilterText(), "99");
         // Made once: asking again makes nothing.
