@@ -29,6 +29,7 @@
 #include "files/DataRoot.h"
 #include "files/FolderCache.h"
 #include "files/FolderSizeReader.h"
+#include "tests/editor/TabOnTestWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/ui/WidgetTestSupport.h"
@@ -42,44 +43,10 @@ using testing_support::WriteFile;
 
 // A tab over a temporary folder, its list in a test window, rows built as the editor
 // builds them.
-class RowsTab {
+class RowsTab : public TabOnTestWindow {
 public:
-    explicit RowsTab(std::initializer_list<uint8> kinds)
-    {
-        LoadTestFonts();
-        SetDataRoot(fTemp.Path().c_str());
-        std::filesystem::create_directory(dir());
-        fCache = std::make_unique<ContentCache>((fTemp / "cache").c_str(), true);
-        fWindow = new TestWindow(PRect(0, 0, 700, 400));
-        auto* root = new UIElement(PRect(0, 0, 700, 400), "root", 0, 0, 64000, 0, 64000, 1, 0);
-        fWindow->SetRootElement(root, false, true, false);
-        tab.fileList = new UIList(0x2);
-        root->AddChildQuietly(tab.fileList);
-        tab.fileList->SetFrame(PRect(0, 20, 700, 400));
-        fWindow->PlatformShow();
-        tab.folder.SetTo(dir().c_str());
-        for (uint8 kind : kinds) {
-            FileHeaders::FileHeader* column = tab.folderSettings.headers.AddHeader(kind, nullptr, 0, false);
-            column->width = 120;
-        }
-        fHeader = std::make_unique<UIFileListHeader>(&tab.folderSettings);
-        for (FileHeaders::FileHeader* column : tab.folderSettings.headers)
-            fHeader->AddHead(column->GetName().String(), column, -1);
-        tab.columnHeader = fHeader.get();
-        fFolder = fCache->AcquireFolderCache(dir().c_str());
-        tab.folderCaches.Add(fFolder);
-    }
-    ~RowsTab()
-    {
-        if (tab.folderSizeReader != nullptr)
-            tab.folderSizeReader->Stop();
-        delete fWindow;
-        fCache->ReleaseFolderCache(fFolder);
-        fCache.reset();
-        SetDataRoot(nullptr);
-    }
+    explicit RowsTab(std::initializer_list<uint8> kinds) : TabOnTestWindow(kinds, 120, 380) {}
 
-    std::string dir(const std::string& name = "") const { return name.empty() ? fTemp / "dir" : fTemp / ("dir/" + name); }
     void makeFile(const std::string& name, size_t bytes) { WriteFile(dir(name), std::string(bytes, 'x')); }
 
     // The folder read again (merged into the listing), sorted and its rows rebuilt.
@@ -88,17 +55,6 @@ public:
         listAndSort(readSizes);
         SetupFileListRows(tab, tab.sortedList, this);
     }
-    void listAndSort(bool readSizes = false)
-    {
-        fCache->ListTabEntries(tab.folderSizeReader.get(), fFolder, tab.listing, readSizes, true);
-        tab.UpdateSortedFileInfos(fFolder);
-    }
-    void draw()
-    {
-        tab.fileList->Invalidate();
-        fWindow->DrawPass();
-    }
-    UIFileListItem* row(int32 index) const { return dynamic_cast<UIFileListItem*>(tab.fileList->ItemAt(index)); }
     UIFileListItem* rowNamed(const char* name) const
     {
         for (int32 i = 0; i < tab.fileList->CountItems(); i++) {
@@ -125,18 +81,6 @@ public:
         }
         return cells;
     }
-    UIFileListHeader& header() { return *fHeader; }
-    TestWindow* window() const { return fWindow; }
-    FolderCache* folder() { return fFolder; }
-
-    TabSet::TabInfo tab;
-
-private:
-    testing_support::TempFolder fTemp;
-    std::unique_ptr<ContentCache> fCache;
-    std::unique_ptr<UIFileListHeader> fHeader;
-    TestWindow* fWindow = nullptr;
-    FolderCache* fFolder = nullptr;
 };
 
 TEST(EditorRowsTests, ADeletedFilesRowGoesAndTheOthersKeepTheirRowsAndCells)

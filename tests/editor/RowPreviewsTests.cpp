@@ -24,6 +24,7 @@
 #include "files/ContentCache.h"
 #include "files/DataRoot.h"
 #include "files/FolderCache.h"
+#include "tests/editor/TabOnTestWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "tests/ui/support/TestWindow.h"
@@ -72,50 +73,24 @@ void wantContent(void*, UIList*, FileInfo& entry)
 
 // A folder of files in Name and Content columns, its rows in a list 700 wide and 380 (or
 // the given height) high.
-class PreviewsTab {
+class PreviewsTab : public TabOnTestWindow {
 public:
     explicit PreviewsTab(int32 files, float zoom = kZoom, float listHeight = 380)
+        : TabOnTestWindow({FileHeaders::kName, FileHeaders::kContent}, 300, listHeight, zoom)
     {
-        LoadTestFonts();
-        SetDataRoot(fTemp.Path().c_str());
         RegisterContentView(kTestKind, makeFake, fakeHeight);
         SetPreviewContentHook(wantContent);
         sWanted.clear();
         FakePreview::sHeldBytes = 1000;
         FakePreview::sPlaying.clear();
-        std::filesystem::create_directory(fTemp / "dir");
         for (int32 i = 0; i < files; i++)
-            testing_support::WriteFile(fTemp / ("dir/" + nameOf(i)), "x");
-        fCache = std::make_unique<ContentCache>((fTemp / "cache").c_str(), true);
-        const float bottom = 20 + listHeight;
-        fWindow = new TestWindow(PRect(0, 0, 700, bottom));
-        auto* root = new UIElement(PRect(0, 0, 700, bottom), "root", 0, 0, 64000, 0, 64000, 1, 0);
-        fWindow->SetRootElement(root, false, true, false);
-        tab.fileList = new UIList(0x2);
-        root->AddChildQuietly(tab.fileList);
-        tab.fileList->SetFrame(PRect(0, 20, 700, bottom));
-        fWindow->PlatformShow();
-        tab.folder.SetTo((fTemp / "dir").c_str());
-        for (uint8 kind : {FileHeaders::kName, FileHeaders::kContent})
-            tab.folderSettings.headers.AddHeader(kind, nullptr, 0, false)->width = 300;
-        tab.folderSettings.verticalZoom = zoom;
-        fHeader = std::make_unique<UIFileListHeader>(&tab.folderSettings);
-        for (FileHeaders::FileHeader* column : tab.folderSettings.headers)
-            fHeader->AddHead(column->GetName().String(), column, -1);
-        tab.columnHeader = fHeader.get();
-        fFolder = fCache->AcquireFolderCache(tab.folder.String());
-        tab.folderCaches.Add(fFolder);
-        fCache->ListTabEntries(nullptr, fFolder, tab.listing, false, true);
-        tab.UpdateSortedFileInfos(fFolder);
+            testing_support::WriteFile(dir(nameOf(i)), "x");
+        listAndSort();
     }
     ~PreviewsTab()
     {
-        delete fWindow;
-        fCache->ReleaseFolderCache(fFolder);
-        fCache.reset();
         SetPreviewContentHook(nullptr);
         RegisterContentView(kTestKind, nullptr);
-        SetDataRoot(nullptr);
     }
 
     static std::string nameOf(int32 index) { return "song " + std::to_string(1000 + index) + ".mid"; }
@@ -128,17 +103,11 @@ public:
     }
     FileInfo& entry(int32 index) const { return *tab.sortedList.ItemAt(index); }
     void buildRows() { SetupFileListRows(tab, tab.sortedList, this); }
-    void draw()
-    {
-        tab.fileList->Invalidate();
-        fWindow->DrawPass();
-    }
     void scrollTo(float y)
     {
         tab.fileList->SetDataPosition(PPoint(0, y), true);
         draw();
     }
-    UIFileListItem* row(int32 index) const { return dynamic_cast<UIFileListItem*>(tab.fileList->ItemAt(index)); }
     bool hasPreview(int32 index) const
     {
         return row(index)->CellsMade() && dynamic_cast<FakePreview*>(row(index)->CellAt(1).element) != nullptr;
@@ -154,15 +123,6 @@ public:
     }
     bool inView(int32 index) const { return LiveContentViews::DistanceFromView(tab.fileList, row(index)) == 0; }
     int32 counted() const { return LiveContentViews::Shared().CountRows(tab.fileList); }
-
-    TabSet::TabInfo tab;
-
-private:
-    testing_support::TempFolder fTemp;
-    std::unique_ptr<ContentCache> fCache;
-    std::unique_ptr<UIFileListHeader> fHeader;
-    TestWindow* fWindow = nullptr;
-    FolderCache* fFolder = nullptr;
 };
 
 TEST(RowPreviewsTests, TheBoundsOfAListsPreviews)
