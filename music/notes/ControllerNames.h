@@ -17,7 +17,10 @@ bool IsHighResolutionController(uint8 code);
 // 0 a plain controller, 1 the high part of a 14-bit pair, 2 a low part or a register byte, 255
 // a code beyond the control changes.
 uint8 ControllerPairKind(uint8 code);
-// The controller that carries the low 7 bits of a 14-bit controller; 255 for every other code.
+// What GetPairedLSBController answers for a code without a low part.
+constexpr uint8 kNoPairedController = 255;
+// The controller that carries the low 7 bits of a 14-bit controller; kNoPairedController for
+// every other code.
 uint8 GetPairedLSBController(uint8 code);
 // 0..16383 for pitch bend and the 14-bit controllers (lsb their low part), 0..1 for automation,
 // 0..127 otherwise (lsb 0).

@@ -6,19 +6,13 @@
 #include "music/notes/ControllerNames.h"
 #include "music/notes/MIDICCCurve.h"
 
-namespace {
-
-constexpr uint8 kNoPair = 255;
-
-} // namespace
-
 float MIDICCCurve::ValueOfMIDIData(int8 controllerCode, int32 data)
 {
     if (controllerCode == kPitchBend)
         return float(std::clamp(data, 0, 16383)) / 16384.0f;
     const uint8 code = uint8(controllerCode);
     const float level = float(std::clamp(data, 0, 127));
-    if (code < 128 && GetPairedLSBController(code) != kNoPair)
+    if (code < 128 && GetPairedLSBController(code) != kNoPairedController)
         return (level * 128 + 0.5f) / 16383.0f;
     return std::min((level + 0.5f) / 127.0f, 1.0f);
 }

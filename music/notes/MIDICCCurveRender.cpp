@@ -16,7 +16,6 @@ constexpr uint8 kControlChange = 0xB0;
 constexpr uint8 kPitchWheel = 0xE0;
 constexpr uint8 kChannelPressure = 0xD0;
 constexpr uint8 kPolyPressure = 0xA0;
-constexpr uint8 kNoPair = 255;
 
 // NaN as 0: a value outside 0..1 would wrap around in 7 bits.
 float midiValue(float value)
@@ -68,7 +67,7 @@ void MIDICCCurve::addValueEvents(int32 position, float value, CurveEventBatch& b
     const uint8 code = uint8(controller);
     if (code < 128) {
         const uint8 lowPart = GetPairedLSBController(code);
-        if (lowPart == kNoPair) {
+        if (lowPart == kNoPairedController) {
             batch.Add(position, kControlChange, sevenBits(clamped), code);
             return;
         }
@@ -105,7 +104,7 @@ void MIDICCCurve::addResetEvents(int32 position, CurveEventBatch& batch) const
     if (code < 128) {
         batch.Add(position, kControlChange, uint8(value14 >> 7), code);
         const uint8 lowPart = GetPairedLSBController(code);
-        if (lowPart != kNoPair)
+        if (lowPart != kNoPairedController)
             batch.Add(position, kControlChange, 0, lowPart);
         return;
     }
@@ -130,7 +129,7 @@ void MIDICCCurve::removeOwnEvents(int32 from, int32 to, TFMIDIEventList& list) c
     const uint8 code = uint8(controller);
     list.RemoveControllerEvents(code, from, to);
     const uint8 lowPart = GetPairedLSBController(code);
-    if (lowPart != kNoPair)
+    if (lowPart != kNoPairedController)
         list.RemoveControllerEvents(lowPart, from, to);
 }
 

@@ -326,9 +326,6 @@ TEST(MIDIFileImport, SecondsFollowTheTempoChanges)
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(import->SecondsAt(c.tick), c.seconds) << c.tick;
     }
-    EXPECT_EQ(import->MicrosecondsPerQuarterAt(95), 500000);
-    EXPECT_EQ(import->MicrosecondsPerQuarterAt(200), 2000000);
-    EXPECT_EQ(import->MicrosecondsPerQuarterAt(1000), 250000);
 }
 
 TEST(MIDIFileImport, HeaderValuesAndDivisions)

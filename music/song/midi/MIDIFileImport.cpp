@@ -97,17 +97,6 @@ void MIDIFileImport::orderChanges()
     }
 }
 
-int32 MIDIFileImport::MicrosecondsPerQuarterAt(int64 tick) const
-{
-    int32 inForce = kDefaultMicrosecondsPerQuarter;
-    for (const MIDIImportTempo& change : tempoChanges) {
-        if (change.tick > tick)
-            break;
-        inForce = change.microsecondsPerQuarter;
-    }
-    return inForce;
-}
-
 double MIDIFileImport::SecondsAt(int64 tick) const
 {
     if (division <= 0)

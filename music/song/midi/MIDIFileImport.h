@@ -265,9 +265,6 @@ public:
     static bool IsKeptController(int32 controller);
     void AddMessage(const char* text);
 
-    // The tempo in force at the tick (file ticks), in microseconds a quarter: 500,000 before
-    // the first change.
-    int32 MicrosecondsPerQuarterAt(int64 tick) const;
     // The seconds from the file's start to the tick through the tempo changes; 0 for a
     // division of 0 or below.
     double SecondsAt(int64 tick) const;

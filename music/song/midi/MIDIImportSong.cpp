@@ -12,6 +12,7 @@
 #include "music/phrases/PhraseInstance.h"
 #include "music/song/Song.h"
 #include "music/song/SongFragment.h"
+#include "music/song/TempoMath.h"
 #include "music/song/midi/MIDIFileImport.h"
 #include "music/song/midi/MIDIImportSongParts.h"
 #include "music/song/midi/MIDIImportTicks.h"
@@ -24,7 +25,6 @@ constexpr int64 kQuarter = 256;
 constexpr int64 kSongEnd = PhraseInstance::kWholeTrackEnd;
 constexpr float kLowestTempo = 10.0f;
 constexpr float kHighestTempo = 600.0f;
-constexpr float kDefaultTempo = 120.0f;
 constexpr int32 kNoProgram = 255;
 
 bool isNoteValue(int32 value)
@@ -72,7 +72,7 @@ namespace midiimport {
 
 float PlayableTempo(float bpm)
 {
-    return bpm >= kLowestTempo && bpm <= kHighestTempo ? bpm : kDefaultTempo;
+    return bpm >= kLowestTempo && bpm <= kHighestTempo ? bpm : tempo_math::kDefaultTempo;
 }
 
 void SetUpRoot(SongFragment* root, float tempo, int32 numerator, int32 denominator)

@@ -9,13 +9,13 @@
 #include "core/Saturate.h"
 #include "music/song/Song.h"
 #include "music/song/SongFragment.h"
+#include "music/song/TempoMath.h"
 #include "music/song/midi/MIDIFileImport.h"
 #include "music/song/midi/MIDIImportSongParts.h"
 #include "music/song/midi/MIDIImportTicks.h"
 
 namespace {
 
-constexpr float kDefaultTempo = 120.0f;
 
 bool isPlayableSignature(const MIDIImportSignature& change)
 {
@@ -107,7 +107,7 @@ StartTiming TimingAtStart(const MIDIFileImport& import)
     // A record without change lists keeps the one tempo and signature it holds.
     if (!import.tempoChanges.IsEmpty()) {
         const MIDIImportTempo* tempo = inForceAt(timed(import.tempoChanges, import.division), 0);
-        start.tempo = tempo != nullptr ? float(60000000.0 / double(tempo->microsecondsPerQuarter)) : kDefaultTempo;
+        start.tempo = tempo != nullptr ? float(60000000.0 / double(tempo->microsecondsPerQuarter)) : tempo_math::kDefaultTempo;
     }
     if (!import.signatureChanges.IsEmpty()) {
         const MIDIImportSignature* signature = inForceAt(timed(import.signatureChanges, import.division), 0);
