@@ -76,13 +76,6 @@ struct EntryCopy {
 
 } // namespace
 
-bool FolderSizeJob::SameWork(const FolderSizeJob& other) const
-{
-    return entry == other.entry && folderCache == other.folderCache && contentCache == other.contentCache
-        && measure == other.measure && metadata == other.metadata && content == other.content
-        && background == other.background && onlyIfStale == other.onlyIfStale;
-}
-
 EntrySizes LoadEntrySizes(const FileInfo& entry)
 {
     return {loadField(entry.size), loadField(entry.size_on_disk), loadField(entry.file_count),

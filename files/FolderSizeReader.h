@@ -42,9 +42,6 @@ struct FolderSizeJob {
     bool onlyIfStale = false;
     // Set by the reader as it queues the job: the place where its work is marked queued.
     uint32 queuedPlace = 0;
-
-    // Equal in every field but the holder and the place.
-    bool SameWork(const FolderSizeJob& other) const;
 };
 
 class FolderSizeReader {
@@ -80,7 +77,7 @@ public:
 
 private:
     // The work of a job: its entry and caches, and the kinds of work it does (a number
-    // below 16); equal keys and kinds are equal jobs (SameWork).
+    // below 16); equal keys and kinds are equal jobs.
     struct WorkKey {
         const FileInfo* entry;
         const FolderCache* folderCache;

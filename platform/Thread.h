@@ -31,7 +31,7 @@ void ReleaseThread(ThreadRecord* thread);
 // released thread, still counts while it finishes. The process ends only once they are
 // done, or it would destroy its static objects under them.
 int CountRunningThreads();
-// Their kernel thread ids, for reports of those that did not end.
+// Their kernel thread ids, for a test's report of those that did not end.
 std::vector<uint32_t> RunningThreadIds();
 // Waits until no counted thread runs but the caller; false when some still run at the
 // end of the wait.
