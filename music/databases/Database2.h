@@ -278,8 +278,15 @@ private:
     int32 loadRecordPerFileData(const char* root, const char* file, int32 options, PString* data);
     int32 assignGroup(Record2* record, LoadContext& context);
     bool takeLoadedRecord(Record2* record, LoadContext& context);
+    // The prepared records of a file that join the library together.
+    struct LoadedRecords {
+        std::vector<RecordIndex::Pending> records;
+        // Per record: it holds the same keys as the one before it.
+        std::vector<uint8> sameKeysAsBefore;
+        void Add(Record2* record);
+    };
+    void takeLoadedRecords(const LoadedRecords& loaded);
     void prepareLoadedRecord(Record2* record, LoadContext& context);
-    bool commitLoadedRecord(Record2* record);
     PString folderGroup(const char* root, const char* file) const;
     void beginFile(const char* root, const char* file, int32 options, bool recordPerFile);
     LoadContext fileContext(const char* root, const char* file, int32 options);

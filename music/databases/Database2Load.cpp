@@ -14,6 +14,7 @@
 #include "music/databases/Database2.h"
 #include "music/databases/LibraryPaths.h"
 #include "music/databases/RecordFile.h"
+#include "music/databases/ShortBytes.h"
 #include "platform/DirectoryReader.h"
 #include "platform/FileSystem.h"
 
@@ -241,13 +242,13 @@ void Database2::prepareLoadedRecord(Record2* record, LoadContext& context)
     if (record->properties != nullptr)
         record->properties->Compact();
     record->group = assignGroup(record, context);
-    fIndex.Prefetch(record);
 }
 
 // Adds a prepared record, or deletes it when a record of the same name from the same file
 // is already in its group (the first one wins).
-bool Database2::commitLoadedRecord(Record2* record)
+bool Database2::takeLoadedRecord(Record2* record, LoadContext& context)
 {
+    prepareLoadedRecord(record, context);
     if (!addUnlessInSameFile(record)) {
         freeRecord(record);
         return false;
@@ -255,17 +256,68 @@ bool Database2::commitLoadedRecord(Record2* record)
     return true;
 }
 
-bool Database2::takeLoadedRecord(Record2* record, LoadContext& context)
+namespace {
+
+// Both records hold the same keys in the same order (or neither holds properties).
+bool sameKeys(const Record2* a, const Record2* b)
 {
-    prepareLoadedRecord(record, context);
-    return commitLoadedRecord(record);
+    if (a->properties == nullptr || b->properties == nullptr)
+        return a->properties == b->properties;
+    const int32 count = a->properties->CountTags();
+    if (count != b->properties->CountTags())
+        return false;
+    for (int32 i = 0; i < count; ++i) {
+        const std::string_view key = a->properties->KeyAt(i), other = b->properties->KeyAt(i);
+        if (key.size() != other.size() || !SameShortBytes(key.data(), other.data(), key.size()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Notes a prepared record of a file for takeLoadedRecords, while the record is at hand.
+void Database2::LoadedRecords::Add(Record2* record)
+{
+    sameKeysAsBefore.push_back(records.empty() ? 0 : uint8(sameKeys(records.back().record, record)));
+    records.push_back(RecordIndex::PendingOf(record));
+}
+
+// The prepared records of a file, in their order, as takeLoadedRecord would take them one by
+// one. A record's keys are taken from the first kept record of a run of records with the
+// same keys, so that the lists of the others are not read again.
+void Database2::takeLoadedRecords(const LoadedRecords& loaded)
+{
+    std::vector<uint8> kept;
+    fIndex.AddAllUnlessInSameFile(loaded.records, kept);
+    bool keysTaken = false;
+    for (size_t i = 0; i < loaded.records.size(); ++i) {
+        Record2* const record = loaded.records[i].record;
+        keysTaken = keysTaken && loaded.sameKeysAsBefore[i] != 0;
+        if (kept[i] == 0) {
+            freeRecord(record);
+            continue;
+        }
+        fRecords.push_back(record);
+        fDirty = true;
+        if (!keysTaken && record->properties != nullptr)
+            addKeysOf(*record->properties);
+        keysTaken = true;
+    }
 }
 
 int32 Database2::loadLines(RecordFile& reader, LoadContext& context)
 {
+    // The records join the library together once the file is read: the index then takes them
+    // in the order of its places. The subclass's parse of a line never looks at the library's
+    // records.
+    LoadedRecords loaded;
     // A file of many lines gets its room in the index and the record list at once.
     if (countLineBreaks(reader, kLinesWorthReserving) >= kLinesWorthReserving) {
-        const size_t records = fRecords.size() + size_t(countLineBreaks(reader, INT32_MAX));
+        const size_t lines = size_t(countLineBreaks(reader, INT32_MAX));
+        loaded.records.reserve(lines);
+        loaded.sameKeysAsBefore.reserve(lines);
+        const size_t records = fRecords.size() + lines;
         fIndex.Reserve(records);
         // Grown at least twofold, so that many large files in a row copy the list rarely.
         if (fRecords.capacity() < records)
@@ -273,15 +325,6 @@ int32 Database2::loadLines(RecordFile& reader, LoadContext& context)
     }
     int32 lines = 0;
     RecordFile line;
-    // Each record joins the library once the next line is parsed: the index's places it
-    // needs, read at random in tables larger than the cache, have arrived by then. The
-    // subclass's parse of a line never looks at the library's records.
-    Record2* waiting = nullptr;
-    const auto commitWaiting = [&] {
-        if (waiting != nullptr)
-            commitLoadedRecord(waiting);
-        waiting = nullptr;
-    };
     while (true) {
         skipBlankAndCommentLines(reader);
         if (*reader.GetCurrentLine() == 0)
@@ -291,21 +334,23 @@ int32 Database2::loadLines(RecordFile& reader, LoadContext& context)
         record->position = lines++;
         line.SetToLine(reader, false);
         const int8 result = ParseRecord(record, &line);
-        commitWaiting();
         if (result == kStopFile) {
             freeRecord(record);
+            takeLoadedRecords(loaded);
             return -1;
         }
         if (result == kRecordSkipped) {
             freeRecord(record);
         } else {
             prepareLoadedRecord(record, context);
-            waiting = record;
+            // Set while the record is at hand; a record left out is freed.
+            record->db = this;
+            loaded.Add(record);
         }
         if (reader.NextLine() != 0)
             break;
     }
-    commitWaiting();
+    takeLoadedRecords(loaded);
     return 0;
 }
 

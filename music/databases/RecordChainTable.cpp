@@ -22,10 +22,10 @@ void RecordChainTable::Erase(const Chain* chain)
 
 void RecordChainTable::Reserve(size_t count)
 {
-    size_t places = fTags == nullptr ? kFirstPlaces : placeCount();
+    size_t places = fTags == nullptr ? kFirstPlaces : PlaceCount();
     while (count * 4 > places * 3)
         places *= 2;
-    if (places > placeCount())
+    if (places > PlaceCount())
         resize(places);
 }
 

@@ -43,8 +43,8 @@ public:
     template <typename HeadMatches>
     std::pair<Chain*, bool> FindOrAdd(size_t hash, HeadMatches matches, Record2* record)
     {
-        if ((fCount + 1) * 4 > placeCount() * 3)
-            resize(fTags == nullptr ? kFirstPlaces : placeCount() * 2);
+        if ((fCount + 1) * 4 > PlaceCount() * 3)
+            resize(fTags == nullptr ? kFirstPlaces : PlaceCount() * 2);
         const uint32 tag = tagOf(hash);
         size_t place = tag & fMask;
         for (; fTags[place] != 0; place = (place + 1) & fMask) {
@@ -60,14 +60,9 @@ public:
     // Takes out a chain that Find or FindOrAdd answered.
     void Erase(const Chain* chain);
 
-    // Starts reading the places a probe of the hash looks at first (a table without
-    // storage has a mask of 0 and null arrays: a prefetch never faults).
-    void Prefetch(size_t hash) const
-    {
-        const size_t place = tagOf(hash) & fMask;
-        prefetchLine(fTags.get() + place);
-        prefetchLine(fChains.get() + place);
-    }
+    // Where a probe of the hash starts, and how many places there are (0 without storage).
+    size_t HomePlace(size_t hash) const { return tagOf(hash) & fMask; }
+    size_t PlaceCount() const { return fTags == nullptr ? 0 : fMask + 1; }
 
     // Room for count chains without growing.
     void Reserve(size_t count);
@@ -80,18 +75,7 @@ private:
     // low bits, which choose its home place.
     static constexpr uint32 kUsed = uint32(1) << 31;
 
-    // GCC 12 deletes __builtin_prefetch as dead code where the address is computed as here;
-    // the instruction written out stays.
-    static void prefetchLine(const void* address)
-    {
-#if defined(__x86_64__) || defined(__i386__)
-        asm volatile("prefetcht0 (%0)" : : "r"(address));
-#else
-        __builtin_prefetch(address);
-#endif
-    }
     static uint32 tagOf(size_t hash) { return uint32(hash) | kUsed; }
-    size_t placeCount() const { return fTags == nullptr ? 0 : fMask + 1; }
     void resize(size_t places);
 
     std::unique_ptr<uint32[]> fTags;

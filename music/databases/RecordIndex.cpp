@@ -44,6 +44,55 @@ struct InGroupNamedSo {
     bool operator()(const Record2* head) const { return head->group == group && nameOf(head) == name; }
 };
 
+// The same for a record of a batch, whose name is read only where a head's tag agrees: the
+// batch visits its records out of their order, and most of them are new keys.
+struct NamedAsRecord {
+    const Record2* record;
+    bool operator()(const Record2* head) const { return CaseInsensitiveEqual()(nameOf(head), nameOf(record)); }
+};
+
+struct InGroupNamedAsRecord {
+    const Record2* record;
+    bool operator()(const Record2* head) const
+    {
+        return head->group == record->group && nameOf(head) == nameOf(record);
+    }
+};
+
+// A record of a batch with one of its hashes and its place in the batch.
+struct Placed {
+    Record2* record;
+    size_t hash;
+    size_t index;
+};
+
+// Those records (where kept, when given) in the order of the home places of their hashes in
+// the table, in their own order where those are near: a counting sort by runs of
+// kPlacesPerRun places, which the table's part for one run stays in the cache for. They are
+// copied, so that the visit reads them one after the other too.
+template <typename HashOf>
+void inPlaceOrder(const RecordChainTable& table, const std::vector<RecordIndex::Pending>& records,
+    const std::vector<uint8>* kept, HashOf hashOf, std::vector<Placed>& placed)
+{
+    constexpr size_t kPlacesPerRun = 1024;
+    const size_t runs = table.PlaceCount() / kPlacesPerRun + 1;
+    std::vector<size_t> starts(runs + 1, 0);
+    std::vector<size_t> hashes(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (kept != nullptr && (*kept)[i] == 0)
+            continue;
+        hashes[i] = hashOf(records[i]);
+        ++starts[table.HomePlace(hashes[i]) / kPlacesPerRun + 1];
+    }
+    for (size_t run = 0; run < runs; ++run)
+        starts[run + 1] += starts[run];
+    placed.resize(starts[runs]);
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (kept == nullptr || (*kept)[i] != 0)
+            placed[starts[table.HomePlace(hashes[i]) / kPlacesPerRun]++] = Placed{records[i].record, hashes[i], i};
+    }
+}
+
 // Takes the record out of its chain; a chain that loses its head goes on from the next
 // record, which holds the same key.
 void unlink(RecordChainTable& table, Chain* chain, Record2* record, Record2* Record2::*next)
@@ -83,20 +132,12 @@ bool RecordIndex::AddUnlessInSameFile(Record2* record)
     return add(record, true);
 }
 
-RecordIndex::HashedName RecordIndex::hashedNameOf(const Record2* record) const
-{
-    if (record == fPrefetched)
-        return fPrefetchedName;
-    const std::string_view name = nameOf(record);
-    return HashedName{name, CaseInsensitiveHash()(name)};
-}
-
 bool RecordIndex::add(Record2* record, bool unlessInSameFile)
 {
     record->fNextSameName = nullptr;
     record->fNextInGroup = nullptr;
-    const auto [name, folded] = hashedNameOf(record);
-    fPrefetched = nullptr;
+    const std::string_view name = nameOf(record);
+    const size_t folded = CaseInsensitiveHash()(name);
     const auto [inGroup, newGroupKey] =
         fByGroup.FindOrAdd(groupHash(folded, record->group), InGroupNamedSo{record->group, name}, record);
     if (!newGroupKey) {
@@ -115,19 +156,50 @@ bool RecordIndex::add(Record2* record, bool unlessInSameFile)
     return true;
 }
 
-void RecordIndex::Prefetch(const Record2* record) const
+RecordIndex::Pending RecordIndex::PendingOf(Record2* record)
 {
-    const std::string_view name = nameOf(record);
-    const size_t folded = CaseInsensitiveHash()(name);
-    fPrefetched = record;
-    fPrefetchedName = HashedName{name, folded};
-    fByGroup.Prefetch(groupHash(folded, record->group));
-    fByName.Prefetch(nameHash(folded));
+    record->fNextSameName = nullptr;
+    record->fNextInGroup = nullptr;
+    return Pending{record, CaseInsensitiveHash()(nameOf(record)), record->group};
+}
+
+void RecordIndex::AddAllUnlessInSameFile(const std::vector<Pending>& records, std::vector<uint8>& kept)
+{
+    kept.assign(records.size(), 0);
+    // Grown once, before the places are put in order.
+    fByGroup.Reserve(fByGroup.Count() + records.size());
+    fByName.Reserve(fByName.Count() + records.size());
+    std::vector<Placed> placed;
+    inPlaceOrder(fByGroup, records, nullptr,
+        [](const Pending& pending) { return groupHash(pending.foldedName, pending.group); }, placed);
+    for (const Placed& entry : placed) {
+        Record2* const record = entry.record;
+        const auto [inGroup, newGroupKey] = fByGroup.FindOrAdd(entry.hash, InGroupNamedAsRecord{record}, record);
+        if (!newGroupKey) {
+            // Records of one key come in their own order: the chain's records all came before.
+            const Record2* twin = inGroup->head;
+            while (twin != nullptr && twin->file != record->file)
+                twin = twin->fNextInGroup;
+            if (twin != nullptr)
+                continue;
+            inGroup->tail->fNextInGroup = record;
+            inGroup->tail = record;
+        }
+        kept[entry.index] = 1;
+    }
+    inPlaceOrder(fByName, records, &kept, [](const Pending& pending) { return nameHash(pending.foldedName); }, placed);
+    for (const Placed& entry : placed) {
+        Record2* const record = entry.record;
+        const auto [named, newName] = fByName.FindOrAdd(entry.hash, NamedAsRecord{record}, record);
+        if (!newName) {
+            named->tail->fNextSameName = record;
+            named->tail = record;
+        }
+    }
 }
 
 void RecordIndex::Remove(Record2* record)
 {
-    fPrefetched = nullptr;
     const std::string_view name = nameOf(record);
     const size_t folded = CaseInsensitiveHash()(name);
     unlink(fByName, fByName.Find(nameHash(folded), NamedSo{name}), record, &Record2::fNextSameName);
@@ -137,7 +209,6 @@ void RecordIndex::Remove(Record2* record)
 
 void RecordIndex::Clear()
 {
-    fPrefetched = nullptr;
     fByName.Clear();
     fByGroup.Clear();
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "core/Types.h"
 #include "music/databases/RecordChainTable.h"
@@ -25,10 +26,20 @@ public:
     // Room for this many records in all, so that a large load does not grow the tables
     // step by step.
     void Reserve(size_t count);
-    // Starts reading the places where adding the record will look, so that a load finds
-    // them in the cache when it adds the record after other work. The next call that
-    // changes the index must add that record, its name unchanged.
-    void Prefetch(const Record2* record) const;
+
+    // A record that a load adds with others, its name's hash taken while the record is at
+    // hand; the record is in no index.
+    struct Pending {
+        Record2* record;
+        size_t foldedName;
+        int32 group;
+    };
+    static Pending PendingOf(Record2* record);
+    // Adds the records as AddUnlessInSameFile would one after the other, in their order (a
+    // record counts as indexed for those after it); kept[i] tells whether records[i] was
+    // added. The tables are visited in the order of their places: a load of many records
+    // reads them as a stream instead of at random places of tables larger than the cache.
+    void AddAllUnlessInSameFile(const std::vector<Pending>& records, std::vector<uint8>& kept);
 
     // The first record named so (ignoring ASCII case); NextNamed follows the chain.
     Record2* FirstNamed(const char* name) const;
@@ -38,18 +49,9 @@ public:
     static Record2* NextInGroup(const Record2* record);
 
 private:
-    // A record's name and its hash ignoring case; those Prefetch took are kept for the add
-    // after it.
-    struct HashedName {
-        std::string_view name;
-        size_t folded;
-    };
-    HashedName hashedNameOf(const Record2* record) const;
     // Add, or AddUnlessInSameFile when asked to refuse a record of the same file.
     bool add(Record2* record, bool unlessInSameFile);
 
     RecordChainTable fByName;
     RecordChainTable fByGroup;
-    mutable const Record2* fPrefetched = nullptr;
-    mutable HashedName fPrefetchedName{};
 };

@@ -3,11 +3,14 @@
 // passes over (dot names, the 13th level, a link back up), and record lines in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/PBuffer.h"
 #include "music/databases/RecordFile.h"
@@ -29,6 +32,15 @@ std::map<std::string, int32> contents(const Database2& db)
         out[std::string(db.GetRecordGroup(record)) + "|" + record->name.String()] = TestLibrary::ValueOf(record);
     }
     return out;
+}
+
+// The library's keys in its order.
+std::vector<std::string> keysOf(const Database2& db)
+{
+    std::vector<std::string> keys;
+    for (int32 i = 0; i < db.CountKeys(); ++i)
+        keys.push_back(db.KeyAt(i));
+    return keys;
 }
 
 // A binary library file: "TFBN" and the records (name, value, properties) packed.
@@ -101,10 +113,7 @@ TEST(Database2Load, FolderTreeAsRecords)
     db.CollectRecordsInFolder(inRoot, temp.Path().c_str());
     EXPECT_EQ(int32(inRoot.size()), db.CountRecords());
     // Keys are those of every record, sorted ignoring case, without the name.
-    std::vector<std::string> keys;
-    for (int32 i = 0; i < db.CountKeys(); ++i)
-        keys.push_back(db.KeyAt(i));
-    EXPECT_EQ(keys, (std::vector<std::string>{"group2", "name"}));
+    EXPECT_EQ(keysOf(db), (std::vector<std::string>{"group2", "name"}));
 }
 
 // Records mostly repeat the keys of the one before: the keys are still every record's,
@@ -122,10 +131,124 @@ TEST(Database2Load, KeysOfRunsOfAlikeRecords)
                         "name=g; tempo=7; style=t; _hidden=2; extra; \r\n",
         nullptr, 0);
     ASSERT_EQ(db.CountRecords(), 7);
-    std::vector<std::string> keys;
-    for (int32 i = 0; i < db.CountKeys(); ++i)
-        keys.push_back(db.KeyAt(i));
-    EXPECT_EQ(keys, (std::vector<std::string>{"@mood", "extra", "name", "style", "tempo"}));
+    EXPECT_EQ(keysOf(db), (std::vector<std::string>{"@mood", "extra", "name", "style", "tempo"}));
+}
+
+// A file of many lines whose names repeat within groups, in other groups and in other case:
+// the first line of a name in its group wins, whatever lies between, every record keeps its
+// line's place, a key only a dropped line has is no key of the library, and a stop keeps the
+// lines before it. The libraries hold 40 and 5,000 lines, so that the records join the
+// index in another order than the file's; a second file adds the same names again.
+struct DuplicateRun {
+    const char* what;
+    int32 lines;
+    int32 stopAt; // -1: no stop line
+};
+
+class Database2LoadDuplicates : public testing::TestWithParam<DuplicateRun> {};
+
+TEST_P(Database2LoadDuplicates, FirstOfANameInItsGroupWinsInLineOrder)
+{
+    const DuplicateRun run = GetParam();
+    const char* const names[] = {"Am", "am", "C7", "Dm7", "Swing 1", "swing 1", "G"};
+    const char* const groups[] = {"", "Pop", "Pop/Rock", "Jazz"};
+    std::mt19937 random(20261229);
+    TempFolder temp;
+    struct Line {
+        std::string group, name, key;
+        int32 value;
+    };
+    const auto write = [&](const std::string& file, int32 firstValue, int32 stopAt, std::vector<Line>& lines) {
+        std::string text = "#This is a library file.\r\n";
+        for (int32 i = 0; i < run.lines; ++i) {
+            if (i == stopAt)
+                text += "stop=1; \r\n";
+            if (i >= stopAt && stopAt >= 0)
+                continue;
+            // Unique names after the pool's, so that most lines are new keys of the index.
+            Line line{groups[random() % std::size(groups)],
+                random() % 3 == 0 ? std::string(names[random() % std::size(names)]) : "Chord " + std::to_string(i),
+                "key" + std::to_string(random() % 50), firstValue + i};
+            text += "name=\"" + line.name + "\"; value=" + std::to_string(line.value) + "; " + line.key + "=1; ";
+            if (!line.group.empty())
+                text += "group=" + line.group + "; ";
+            text += "\r\n";
+            lines.push_back(line);
+        }
+        WriteLibraryFile(temp, file, text);
+    };
+    std::vector<Line> first, second;
+    write("One.tfX", 0, run.stopAt, first);
+    write("Two.tfX", 100000, -1, second);
+
+    TestLibrary db(Database2::LOAD_NO_FOLDER_GROUPS);
+    db.Load(temp.Path().c_str(), "*.tfX", Database2::LOAD_NO_FOLDER_GROUPS);
+    // The expected records: per file, the first line of each group and exact name, in line
+    // order; the keys of those records.
+    std::vector<std::string> expected;
+    std::set<std::string> expectedKeys = {"group2", "name"};
+    for (const std::vector<Line>* lines : {&first, &second}) {
+        std::set<std::pair<std::string, std::string>> seen;
+        for (const Line& line : *lines) {
+            std::string group = line.group;
+            std::replace(group.begin(), group.end(), '/', '\\');
+            if (!seen.insert({group, line.name}).second)
+                continue;
+            expected.push_back(group + "|" + line.name + "=" + std::to_string(line.value));
+            expectedKeys.insert(line.key);
+        }
+    }
+    std::vector<std::string> loaded;
+    for (int32 i = 0; i < db.CountRecords(); ++i) {
+        const Record2* record = db.GetRecord(i);
+        loaded.push_back(std::string(db.GetRecordGroup(record)) + "|" + record->name.String() + "="
+            + std::to_string(TestLibrary::ValueOf(record)));
+        // A record's place is its line's among the file's record lines (the stop line counts).
+        EXPECT_EQ(record->position, TestLibrary::ValueOf(record) % 100000) << loaded.back();
+    }
+    EXPECT_EQ(loaded, expected);
+    const std::vector<std::string> keys = keysOf(db);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), expectedKeys);
+    // Lookups find the first record of a name in list order, ignoring case, and in a group
+    // the first of that exact name.
+    for (const char* name : names) {
+        const Record2* firstNamed = nullptr;
+        for (int32 i = 0; i < db.CountRecords() && firstNamed == nullptr; ++i) {
+            if (db.GetRecord(i)->name.EqualsIgnoreCase(PString(name)))
+                firstNamed = db.GetRecord(i);
+        }
+        EXPECT_EQ(db.FindRecord(name), firstNamed) << name;
+        for (const char* group : groups) {
+            std::string path = group;
+            std::replace(path.begin(), path.end(), '/', '\\');
+            const Record2* firstInGroup = nullptr;
+            for (int32 i = 0; i < db.CountRecords() && firstInGroup == nullptr; ++i) {
+                const Record2* record = db.GetRecord(i);
+                if (record->name.Equals(name) && path == db.GetRecordGroup(record))
+                    firstInGroup = record;
+            }
+            EXPECT_EQ(db.FindRecordInGroup(name, db.FindOrAddGroup(path.c_str())), firstInGroup) << name << " in " << path;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Database2Load, Database2LoadDuplicates,
+    testing::Values(DuplicateRun{"fewLines", 40, -1}, DuplicateRun{"manyLines", 5000, -1},
+        DuplicateRun{"manyLinesStopped", 5000, 3100}),
+    [](const testing::TestParamInfo<DuplicateRun>& info) { return std::string(info.param.what); });
+
+// A run of records with the same keys after a dropped line: the keys of a dropped line are
+// not taken, those of the records after it are.
+TEST(Database2Load, KeysOfALineDroppedAsADuplicate)
+{
+    TestLibrary db;
+    db.LoadInternalFile("name=a; value=1; style=x; \r\n"
+                        "name=a; value=2; odd=1; \r\n"
+                        "name=b; value=3; odd=2; \r\n"
+                        "name=a; value=4; rare=1; \r\n",
+        nullptr, 0);
+    ASSERT_EQ(db.CountRecords(), 2);
+    EXPECT_EQ(keysOf(db), (std::vector<std::string>{"name", "odd", "style"}));
 }
 
 TEST(Database2Load, FindRecord)

@@ -158,4 +158,63 @@ TEST(RecordIndex, ManyDistinctNamesAreFoundAfterGrowingAndRemoving)
     }
 }
 
+// A load's batches against adds one by one: the same records (twice over, as the chains run
+// through the records) under names of the pool and many distinct ones, in groups and files
+// drawn at random, added in batches of every size up to thousands (whose records join the
+// tables out of their order) or one after another; every chain must hold the same records in
+// the same order, and a batch must keep exactly the records the adds one by one take.
+TEST(RecordIndex, BatchesAddAsOneByOne)
+{
+    std::mt19937 random(20261229);
+    std::vector<std::unique_ptr<Record2>> single, batched;
+    RecordIndex one, many;
+    for (size_t batch : {size_t(1), size_t(7), size_t(300), size_t(5000), size_t(40), size_t(12000)}) {
+        std::vector<RecordIndex::Pending> pending;
+        std::vector<bool> taken;
+        for (size_t i = 0; i < batch; ++i) {
+            const std::string name =
+                random() % 4 == 0 ? kNames[random() % std::size(kNames)] : "Chord " + std::to_string(single.size());
+            const int32 group = int32(random() % 4) - 1;
+            const int32 file = int32(random() % 3);
+            for (auto* records : {&single, &batched}) {
+                auto record = std::make_unique<Record2>();
+                record->name.SetTo(name.c_str());
+                record->group = group;
+                record->file = file;
+                records->push_back(std::move(record));
+            }
+            taken.push_back(one.AddUnlessInSameFile(single.back().get()));
+            pending.push_back(RecordIndex::PendingOf(batched.back().get()));
+        }
+        std::vector<uint8> kept;
+        many.AddAllUnlessInSameFile(pending, kept);
+        ASSERT_EQ(kept.size(), taken.size());
+        for (size_t i = 0; i < taken.size(); ++i)
+            ASSERT_EQ(kept[i] != 0, taken[i]) << "record " << i << " of a batch of " << batch;
+    }
+    // A chain as the places of its records among those made for its index.
+    const auto chain = [](const std::vector<std::unique_ptr<Record2>>& records, const Record2* first,
+                           Record2* (*next)(const Record2*)) {
+        std::vector<int64> places;
+        for (const Record2* r = first; r != nullptr; r = next(r)) {
+            const auto at = std::find_if(records.begin(), records.end(), [r](const auto& made) { return made.get() == r; });
+            places.push_back(at - records.begin());
+        }
+        return places;
+    };
+    std::vector<std::string> probed(std::begin(kNames), std::end(kNames));
+    for (size_t i = 0; i < single.size(); i += 97)
+        probed.emplace_back(single[i]->name.String());
+    for (const std::string& name : probed) {
+        EXPECT_EQ(chain(batched, many.FirstNamed(name.c_str()), RecordIndex::NextNamed),
+            chain(single, one.FirstNamed(name.c_str()), RecordIndex::NextNamed))
+            << name;
+        for (int32 group = -1; group < 3; ++group) {
+            EXPECT_EQ(chain(batched, many.FirstInGroup(group, name.c_str()), RecordIndex::NextInGroup),
+                chain(single, one.FirstInGroup(group, name.c_str()), RecordIndex::NextInGroup))
+                << name << " in group " << group;
+        }
+    }
+}
+
 } // namespace
