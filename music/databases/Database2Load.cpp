@@ -235,8 +235,7 @@ int32 Database2::assignGroup(Record2* record, LoadContext& context)
     return context.folderGroupIndex;
 }
 
-// Compacts and groups a parsed record, and starts reading the index's places that adding
-// it will look at.
+// Compacts and groups a parsed record.
 void Database2::prepareLoadedRecord(Record2* record, LoadContext& context)
 {
     if (record->properties != nullptr)

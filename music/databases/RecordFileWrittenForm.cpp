@@ -152,11 +152,16 @@ RecordFile::FoundField RecordFile::findField(const char* key, int32 offset) cons
         return FoundField{findFieldWalking(key, keyLength, offset), nullptr};
     if (fFieldsLine != fPosition)
         scanWrittenFields();
+    // Most keys a load asks for are on no line of its library: those are told by their bit
+    // alone when the table holds the whole line.
+    const bool walked = fFieldStarts.empty() && fWalkAt == nullptr;
+    if ((fWrittenKeyBits & keyBit(key, plainLength)) == 0 && walked)
+        return FoundField{nullptr, nullptr};
     if (const RecordLineField* field = findWrittenField(key, keyLength, plainLength))
         return FoundField{fPosition + field->keyStart, field};
     // The walk's part of the line is looked at in calls of their own, which most lookups of a
     // load never make.
-    if (fFieldStarts.empty() && fWalkAt == nullptr)
+    if (walked)
         return FoundField{nullptr, nullptr};
     return FoundField{findFieldAfterWritten(key, keyLength), nullptr};
 }
