@@ -2,7 +2,6 @@
 // files of one record, files of binary records and record lines held in memory, with the
 // groups that records take from their keys or folders.
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -72,24 +71,6 @@ int32 countRecordLines(RecordFile& reader, int32 limit)
         ++count;
         if (reader.NextLine() != 0)
             break;
-    }
-    return count;
-}
-
-// Below this many lines a file's records are indexed as they come.
-constexpr int32 kLinesWorthReserving = 256;
-
-// The line feeds from the reader's current line to its end, counted up to the limit.
-int32 countLineBreaks(const RecordFile& reader, int32 limit)
-{
-    int32 count = 0;
-    const char* end = reader.Text() + reader.TextLength();
-    for (const char* p = reader.GetCurrentLine(); count < limit && p < end;) {
-        const void* found = std::memchr(p, '\n', size_t(end - p));
-        if (found == nullptr)
-            break;
-        ++count;
-        p = static_cast<const char*>(found) + 1;
     }
     return count;
 }
@@ -289,6 +270,10 @@ void Database2::takeLoadedRecords(const LoadedRecords& loaded)
 {
     std::vector<uint8> kept;
     fIndex.AddAllUnlessInSameFile(loaded.records, kept);
+    // Grown at least twofold, so that many large files in a row copy the list rarely.
+    const size_t records = fRecords.size() + loaded.records.size();
+    if (fRecords.capacity() < records)
+        fRecords.reserve(std::max(records, 2 * fRecords.capacity()));
     bool keysTaken = false;
     for (size_t i = 0; i < loaded.records.size(); ++i) {
         Record2* const record = loaded.records[i].record;
@@ -311,17 +296,6 @@ int32 Database2::loadLines(RecordFile& reader, LoadContext& context)
     // in the order of its places. The subclass's parse of a line never looks at the library's
     // records.
     LoadedRecords loaded;
-    // A file of many lines gets its room in the index and the record list at once.
-    if (countLineBreaks(reader, kLinesWorthReserving) >= kLinesWorthReserving) {
-        const size_t lines = size_t(countLineBreaks(reader, INT32_MAX));
-        loaded.records.reserve(lines);
-        loaded.sameKeysAsBefore.reserve(lines);
-        const size_t records = fRecords.size() + lines;
-        fIndex.Reserve(records);
-        // Grown at least twofold, so that many large files in a row copy the list rarely.
-        if (fRecords.capacity() < records)
-            fRecords.reserve(std::max(records, 2 * fRecords.capacity()));
-    }
     int32 lines = 0;
     RecordFile line;
     while (true) {
