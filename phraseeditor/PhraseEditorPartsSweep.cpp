@@ -47,29 +47,33 @@ int32 PartsSweep::phraseOfSlot(int32 slot) const
     return int32(std::upper_bound(fFirstSlot.begin(), fFirstSlot.end(), slot) - fFirstSlot.begin()) - 1;
 }
 
-// One pass over every event of the table: the notes read into the slots, and the phrases
-// taking part get their marks of the slot cleared and each of their notes its owner (the
-// walk would give each the same on its turn). Then the notes are bucketed by pitch (a
-// counting pass: the pitches span at most a few hundred values), and each pitch's notes are
-// sorted by start.
-void PartsSweep::indexNotes()
+// One pass over every event of the table: the notes read into the slots when the walk looks
+// them up by slot, and the phrases taking part get their marks of the slot cleared and each of
+// their notes its owner (the walk would give each the same on its turn).
+bool PartsSweep::readSlots(bool withSlotNotes)
 {
     size_t total = 0;
     for (const ShownPhrase& shown : fPhrases)
         total += size_t(shown.list->events.Count());
-    fSlotNotes.reserve(total);
+    if (withSlotNotes)
+        fSlotNotes.reserve(total);
     fFirstSlot.reserve(fPhrases.size() + 1);
     total = 0;
     int32 lowest = INT32_MAX;
     int32 highest = INT32_MIN;
+    bool inStartOrder = true;
     for (const ShownPhrase& shown : fPhrases) {
         fFirstSlot.push_back(int32(total));
+        int32 previousStart = INT32_MIN;
         for (PhraseNoteEvent& event : shown.list->events) {
             const int32 start = shown.position + event.start;
-            fSlotNotes.push_back({event.note_rendered, start, start + event.length});
+            if (withSlotNotes)
+                fSlotNotes.push_back({event.note_rendered, start, start + event.length});
             if (event.note_rendered >= 0) {
                 lowest = std::min(lowest, int32(event.note_rendered));
                 highest = std::max(highest, int32(event.note_rendered));
+                inStartOrder = inStartOrder && start >= previousStart;
+                previousStart = start;
             }
             if (shown.taking) {
                 event.lanes[fSlot] = 0;
@@ -82,11 +86,21 @@ void PartsSweep::indexNotes()
     }
     fNextLinked.assign(total, -1);
     fGroupOf.assign(total, -1);
-    // A group holds two notes at least.
-    fGroups.reserve(total / 2);
-    if (lowest > highest)
-        return;
     fLowestPitch = lowest;
+    fHighestPitch = highest;
+    return inStartOrder;
+}
+
+// The notes bucketed by pitch (a counting pass: the pitches span at most a few hundred
+// values), and each pitch's notes sorted by start.
+void PartsSweep::indexNotes()
+{
+    // A group holds two notes at least.
+    fGroups.reserve(fSlotNotes.size() / 2);
+    if (fLowestPitch > fHighestPitch)
+        return;
+    const int32 lowest = fLowestPitch;
+    const int32 highest = fHighestPitch;
     std::vector<size_t> bucketEnd(size_t(highest - lowest) + 2, 0);
     for (const SlotNote& slotNote : fSlotNotes) {
         if (slotNote.note >= 0)
@@ -225,11 +239,11 @@ void PartsSweep::collectOverlapping(PitchRun& run, const ShownPhrase& walked, in
         std::sort(fCandidates.begin(), fCandidates.end());
 }
 
-void PartsSweep::compareWithCandidates(PitchRun& run, const ShownPhrase& walked, int32 eventSlot)
+void PartsSweep::compareWithCandidates(PitchRun& run, const ShownPhrase& walked, int32 eventSlot, int32 start,
+    int32 end)
 {
-    const SlotNote& slotNote = fSlotNotes[size_t(eventSlot)];
     fEventOnTrack = walked.onTrack;
-    collectOverlapping(run, walked, slotNote.start, slotNote.end);
+    collectOverlapping(run, walked, start, end);
     for (const auto& [otherIndex, candidateSlot] : fCandidates) {
         if (candidateSlot != eventSlot)
             compare(run, eventSlot, otherIndex, candidateSlot);
@@ -248,9 +262,9 @@ void PartsSweep::walkByPhrases()
         const int32 firstSlot = fFirstSlot[size_t(taking)];
         for (int32 i = 0; i < count; ++i) {
             const int32 eventSlot = firstSlot + i;
-            const int32 note = fSlotNotes[size_t(eventSlot)].note;
-            if (note >= 0)
-                compareWithCandidates(*runOf(note), shown, eventSlot);
+            const SlotNote& slotNote = fSlotNotes[size_t(eventSlot)];
+            if (slotNote.note >= 0)
+                compareWithCandidates(*runOf(slotNote.note), shown, eventSlot, slotNote.start, slotNote.end);
         }
     }
 }
@@ -283,21 +297,24 @@ void PartsSweep::walkByClusters()
 
 void PartsSweep::walkCluster(PitchRun& run, size_t first, size_t last)
 {
-    // Small clusters compare every pair; in larger ones each note looks its candidates up.
-    constexpr size_t kPairwise = 16;
     fCluster.clear();
     for (size_t i = first; i < last; ++i)
         fCluster.push_back({fNotes[i].slot, fNotes[i].phrase, fNotes[i].start, fNotes[i].end});
+    run.cursor = first;
+    walkClusterNotes(run);
+}
+
+void PartsSweep::walkClusterNotes(PitchRun& run)
+{
     std::sort(fCluster.begin(), fCluster.end(),
         [](const ClusterNote& a, const ClusterNote& b) { return a.slot < b.slot; });
-    const bool pairwise = fCluster.size() <= kPairwise;
-    run.cursor = first;
+    const bool pairwise = fCluster.size() <= kPairwiseCluster;
     for (const ClusterNote& event : fCluster) {
         const ShownPhrase& walked = At(event.phrase);
         if (!walked.taking)
             continue;
         if (!pairwise) {
-            compareWithCandidates(run, walked, event.slot);
+            compareWithCandidates(run, walked, event.slot, event.start, event.end);
             continue;
         }
         fEventOnTrack = walked.onTrack;
@@ -419,6 +436,15 @@ void PartsSweep::Run()
         std::sort(shown.compared.begin(), shown.compared.end());
         shown.compared.erase(std::unique(shown.compared.begin(), shown.compared.end()), shown.compared.end());
         inTableOrder = inTableOrder && (i == 0 || fTaking[i] > fTaking[i - 1]);
+    }
+    if (readSlots(!inTableOrder) && inTableOrder) {
+        walkByStarts();
+        return;
+    }
+    if (fSlotNotes.empty()) {
+        // A phrase's notes out of start order: the walk goes through the index after all.
+        fFirstSlot.clear();
+        readSlots(true);
     }
     indexNotes();
     if (inTableOrder)

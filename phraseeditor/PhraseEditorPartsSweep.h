@@ -85,6 +85,14 @@ struct ClusterNote {
     int32 end;
 };
 
+// The notes of one pitch met so far that may still overlap the next one of that pitch, in
+// start order, while the walk by starts goes on.
+struct OpenCluster {
+    std::vector<ClusterNote> notes;
+    int32 lastStart = 0;
+    int32 latestEnd = 0;
+};
+
 // The notes of one pitch in the index, and the groups made for it in list order (a group
 // may stand in it twice, as the walk appends a group each time a note joins one).
 struct PitchRun {
@@ -135,6 +143,9 @@ SweepArrays& ThreadSweepArrays();
 
 class PartsSweep {
 public:
+    // Small clusters compare every pair; in larger ones each note looks its candidates up.
+    static constexpr size_t kPairwiseCluster = 16;
+
     PartsSweep(int32 slot, bool numberMembers, SweepArrays& arrays)
         : fSlot(slot), fNumberMembers(numberMembers), fArrays(arrays), fNotes(arrays.notes), fGroups(arrays.groups),
           fSpilledMembers(arrays.spilledMembers), fSlotNotes(arrays.slotNotes), fGroupOf(arrays.groupOf),
@@ -171,6 +182,9 @@ public:
     void Run();
 
 private:
+    // Reads every phrase's events into the slots (their notes too when asked) and clears the
+    // marks of the phrases taking part; true when each phrase's notes come in start order.
+    bool readSlots(bool withSlotNotes);
     void indexNotes();
     static void mergeRuns(std::vector<IndexedNote>::iterator begin, std::vector<IndexedNote>::iterator end,
         std::vector<size_t>& runStarts, std::vector<IndexedNote>& buffer);
@@ -195,10 +209,14 @@ private:
     // overlap [start, end).
     void collectOverlapping(PitchRun& run, const ShownPhrase& walked, int32 start, int32 end);
     size_t firstStartingAtOrAfter(PitchRun& run, int32 start) const;
-    void compareWithCandidates(PitchRun& run, const ShownPhrase& walked, int32 eventSlot);
+    void compareWithCandidates(PitchRun& run, const ShownPhrase& walked, int32 eventSlot, int32 start, int32 end);
     void walkByPhrases();
     void walkByClusters();
     void walkCluster(PitchRun& run, size_t first, size_t last);
+    // The cluster's notes in fCluster walked in slot order.
+    void walkClusterNotes(PitchRun& run);
+    void walkByStarts();
+    void closeCluster(OpenCluster& open);
     void compare(PitchRun& run, int32 eventSlot, int32 otherIndex, int32 candidateSlot);
     void merge(PitchRun& run, int32 from, int32 to);
     void link(int32 slot, int32 groupIndex, bool onTrack);
@@ -228,6 +246,11 @@ private:
     std::vector<int32>& fNextLinked;
     std::vector<std::pair<int32, int32>>& fCandidates;
     std::vector<ClusterNote>& fCluster;
+    int32 fHighestPitch = -1;
+    // The walk by starts: the cluster being gathered for each pitch from fLowestPitch up, and
+    // the run that stands for the one being walked.
+    std::vector<OpenCluster> fOpen;
+    PitchRun fClusterRun;
     bool fEventOnTrack = false;
 };
 
