@@ -40,47 +40,62 @@ void PartsSweep::closeCluster(OpenCluster& open)
     open.notes.clear();
 }
 
+void PartsSweep::meetNote(int32 phrase, int32 index, int32 start, int32 end, int32 note)
+{
+    OpenCluster& open = fOpen[size_t(note - fLowestPitch)];
+    // The same end as the walk by clusters finds: a note starting after the one before it
+    // and at or after the latest end so far begins the next cluster.
+    if (!open.notes.empty() && start > open.lastStart && start >= open.latestEnd)
+        closeCluster(open);
+    open.latestEnd = open.notes.empty() ? end : std::max(open.latestEnd, end);
+    open.lastStart = start;
+    open.notes.push_back({fFirstSlot[size_t(phrase)] + index, phrase, start, end});
+}
+
 void PartsSweep::walkByStarts()
 {
     if (fLowestPitch > fHighestPitch)
         return;
     fOpen.resize(size_t(fHighestPitch - fLowestPitch) + 1);
-    // The next shown note of each phrase, by start; equal starts by table order.
+    // The next shown note of each phrase, by start; equal starts by table order. A phrase
+    // taken from the top gives its notes until one would come after the next phrase's.
     using Next = std::pair<int32, int32>;
     std::vector<Next> heads;
     std::vector<int32> cursors(fPhrases.size(), 0);
-    const auto pushNext = [&](int32 phrase) {
-        const ShownPhrase& shown = fPhrases[size_t(phrase)];
+    const auto nextShown = [&](const ShownPhrase& shown, int32& cursor) {
         const int32 count = shown.list->events.Count();
-        int32& cursor = cursors[size_t(phrase)];
         while (cursor < count && shown.list->events[cursor].note_rendered < 0)
             ++cursor;
-        if (cursor == count)
-            return;
-        heads.emplace_back(shown.position + shown.list->events[cursor].start, phrase);
-        std::push_heap(heads.begin(), heads.end(), std::greater<Next>());
+        return cursor < count;
     };
-    for (size_t p = 0; p < fPhrases.size(); ++p)
-        pushNext(int32(p));
+    for (size_t p = 0; p < fPhrases.size(); ++p) {
+        const ShownPhrase& shown = fPhrases[p];
+        if (nextShown(shown, cursors[p]))
+            heads.emplace_back(shown.position + shown.list->events[cursors[p]].start, int32(p));
+    }
+    const auto later = std::greater<Next>();
+    std::make_heap(heads.begin(), heads.end(), later);
     while (!heads.empty()) {
-        std::pop_heap(heads.begin(), heads.end(), std::greater<Next>());
+        std::pop_heap(heads.begin(), heads.end(), later);
         const int32 phrase = heads.back().second;
         heads.pop_back();
+        const Next bound = heads.empty() ? Next(INT32_MAX, INT32_MAX) : heads.front();
         const ShownPhrase& shown = fPhrases[size_t(phrase)];
         int32& cursor = cursors[size_t(phrase)];
-        const PhraseNoteEvent& event = shown.list->events[cursor];
-        const int32 start = shown.position + event.start;
-        const int32 end = start + event.length;
-        OpenCluster& open = fOpen[size_t(event.note_rendered - fLowestPitch)];
-        // The same end as the walk by clusters finds: a note starting after the one before
-        // it and at or after the latest end so far begins the next cluster.
-        if (!open.notes.empty() && start > open.lastStart && start >= open.latestEnd)
-            closeCluster(open);
-        open.latestEnd = open.notes.empty() ? end : std::max(open.latestEnd, end);
-        open.lastStart = start;
-        open.notes.push_back({fFirstSlot[size_t(phrase)] + cursor, phrase, start, end});
-        ++cursor;
-        pushNext(phrase);
+        while (true) {
+            const PhraseNoteEvent& event = shown.list->events[cursor];
+            const int32 start = shown.position + event.start;
+            meetNote(phrase, cursor, start, start + event.length, event.note_rendered);
+            ++cursor;
+            if (!nextShown(shown, cursor))
+                break;
+            const Next next(shown.position + shown.list->events[cursor].start, phrase);
+            if (later(next, bound)) {
+                heads.push_back(next);
+                std::push_heap(heads.begin(), heads.end(), later);
+                break;
+            }
+        }
     }
     for (OpenCluster& open : fOpen)
         closeCluster(open);

@@ -133,7 +133,7 @@ struct SweepArrays {
     }
     void GiveBackWhenLarge()
     {
-        if (slotNotes.capacity() > kKeptNotes)
+        if (groupOf.capacity() > kKeptNotes)
             *this = SweepArrays();
     }
 };
@@ -216,6 +216,7 @@ private:
     // The cluster's notes in fCluster walked in slot order.
     void walkClusterNotes(PitchRun& run);
     void walkByStarts();
+    void meetNote(int32 phrase, int32 index, int32 start, int32 end, int32 note);
     void closeCluster(OpenCluster& open);
     void compare(PitchRun& run, int32 eventSlot, int32 otherIndex, int32 candidateSlot);
     void merge(PitchRun& run, int32 from, int32 to);
