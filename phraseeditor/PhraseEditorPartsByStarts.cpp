@@ -83,6 +83,11 @@ void PartsSweep::walkByStarts()
         const ShownPhrase& shown = fPhrases[size_t(phrase)];
         int32& cursor = cursors[size_t(phrase)];
         while (true) {
+            // A song's worth of events no longer lies in the caches: each phrase's are
+            // fetched ahead of its walk.
+            constexpr int32 kAhead = 6;
+            if (cursor + kAhead < shown.list->events.Count())
+                __builtin_prefetch(&shown.list->events[cursor + kAhead]);
             const PhraseNoteEvent& event = shown.list->events[cursor];
             const int32 start = shown.position + event.start;
             meetNote(phrase, cursor, start, start + event.length, event.note_rendered);
