@@ -190,6 +190,27 @@ public:
     static uint32* Pixels(uint8* address) { return reinterpret_cast<uint32*>(address); }
 };
 
+// Many mode-0 fills into one bitmap, as a note view draws thousands of small notes: the
+// bitmap's area and clip are resolved once, and a rectangle on whole pixels inside a clip
+// on whole pixels is filled without VisibleRect's rounding. The pixels come out as
+// PBitmap::FillRect gives them. Valid while the bitmap's geometry and clip stay.
+class PBitmapSolidFills {
+public:
+    explicit PBitmapSolidFills(PBitmap& target);
+    void Fill(const PRect& rect, uint32 color);
+
+private:
+    PBitmap& fTarget;
+    // The visible area in pixels from the first pixel, when it lies on whole pixels.
+    bool fWhole = false;
+    int32 fLeft = 0;
+    int32 fTop = 0;
+    int32 fRight = 0;
+    int32 fBottom = 0;
+    int32 fOriginX = 0;
+    int32 fOriginY = 0;
+};
+
 // A disc blended in the colour, optionally shaded as a ball lit from the top left.
 void DrawShadedDisc(PBitmap& target, float cx, float cy, float radius, uint32 color,
                     bool shaded);

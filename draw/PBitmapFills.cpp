@@ -1,6 +1,8 @@
 // Solid fills in the four modes, frames, the diagonal stipple and the alpha fade.
 #include "draw/PBitmap.h"
 
+#include <algorithm>
+
 #include "draw/PixelKernels.h"
 
 namespace {
@@ -28,6 +30,49 @@ PRect PBitmap::FillRect(PBitmap& target, const PRect& rect, int32 mode, uint32 c
     for (int32 row = 0; row < visible.IntegerHeight(); ++row)
         applyMode(Pixels(first) + size_t(row) * size_t(target.width), width, mode, color);
     return visible;
+}
+
+namespace {
+
+bool isWhole(float value)
+{
+    return value >= -1e9f && value <= 1e9f && float(int32(value)) == value;
+}
+
+} // namespace
+
+PBitmapSolidFills::PBitmapSolidFills(PBitmap& target) : fTarget(target)
+{
+    const PRect& clip = target.clip;
+    if (target.pixels == nullptr || target.bytesPerPixel != 4 || !clip.IsNonEmpty() || !isWhole(target.x)
+        || !isWhole(target.y) || !isWhole(clip.left) || !isWhole(clip.top) || !isWhole(clip.right)
+        || !isWhole(clip.bottom))
+        return;
+    fOriginX = int32(target.x);
+    fOriginY = int32(target.y);
+    fLeft = std::max(int32(clip.left), fOriginX);
+    fTop = std::max(int32(clip.top), fOriginY);
+    fRight = std::min(int32(clip.right), fOriginX + target.width);
+    fBottom = std::min(int32(clip.bottom), fOriginY + target.height);
+    fWhole = true;
+}
+
+void PBitmapSolidFills::Fill(const PRect& rect, uint32 color)
+{
+    if (!fWhole || !isWhole(rect.left) || !isWhole(rect.top) || !isWhole(rect.right) || !isWhole(rect.bottom)) {
+        PBitmap::FillRect(fTarget, rect, 0, color);
+        return;
+    }
+    const int32 left = std::max(int32(rect.left), fLeft);
+    const int32 top = std::max(int32(rect.top), fTop);
+    const int32 right = std::min(int32(rect.right), fRight);
+    const int32 bottom = std::min(int32(rect.bottom), fBottom);
+    if (left >= right || top >= bottom)
+        return;
+    uint32* row = PBitmap::Pixels(fTarget.pixels)
+        + (size_t(top - fOriginY) * size_t(fTarget.width) + size_t(left - fOriginX));
+    for (int32 y = top; y < bottom; ++y, row += fTarget.width)
+        FillPixelSpan(row, right - left, color);
 }
 
 PRect PBitmap::FrameRect(PBitmap& target, const PRect& rect, int32 mode, uint32 color)

@@ -284,6 +284,8 @@ void PhraseEditorElement2::drawNotes(PBitmap* bitmap, PhraseInstance* phrase, bo
     NotePlacement placement(*this);
     NoteLooks looks(*this, phraseColor, phrase);
     ShapePainter painter = shapePainter(noteShape);
+    // Rows of a pixel or two: a song's notes are mostly single fills.
+    PBitmapSolidFills fills(*bitmap);
     int32 largestPart = 0;
     auto visible = [&](const PhraseNoteEvent& event) {
         const int32 start = phrase->position + event.start;
@@ -330,7 +332,7 @@ void PhraseEditorElement2::drawNotes(PBitmap* bitmap, PhraseInstance* phrase, bo
         } else if (rowHeight <= 2) {
             if (border != 0)
                 fill = BlendColors(fill, withAlpha(border, 0x80));
-            PBitmap::FillRect(*bitmap, PRect(l, t, r, rowHeight <= 1 ? t + 1 : b), 0, fill);
+            fills.Fill(PRect(l, t, r, rowHeight <= 1 ? t + 1 : b), fill);
         } else if (painter != nullptr) {
             painter(*bitmap, l, t, r, b, fill, border);
             r -= shapeShortening(noteShape, b - t);
@@ -379,9 +381,9 @@ void PhraseEditorElement2::drawNotes(PBitmap* bitmap, PhraseInstance* phrase, bo
                 border = kDimmedBorder;
             border = fadeBorder(border, fill, rowHeight, {0xE5, 0xCC, 0x99, 0x66}, false);
             if (rowHeight <= 1)
-                PBitmap::FillRect(*bitmap, PRect(l, t, r - 1, t + 1), 0, fill);
+                fills.Fill(PRect(l, t, r - 1, t + 1), fill);
             else if (rowHeight <= 2)
-                PBitmap::FillRect(*bitmap, PRect(l, t, r - 1, t + 2), 0, fill);
+                fills.Fill(PRect(l, t, r - 1, t + 2), fill);
             else if (painter != nullptr)
                 painter(*bitmap, l, t, r, b, fill, border);
         }

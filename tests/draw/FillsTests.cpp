@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,51 @@ TEST(Fills, RectanglesInsideTheClipCoverEveryPixelTheyTouch)
                     << column << "," << row;
             }
         }
+    }
+}
+
+// A run of fills made through one PBitmapSolidFills leaves the pixels FillRect leaves:
+// bitmaps with whole and fractional origins and clips, rectangles inside, across and
+// outside them, on whole pixels and between.
+TEST(Fills, SolidFillsGiveFillRectsPixels)
+{
+    struct Case {
+        PRect bounds;
+        PRect clip;
+    };
+    const Case cases[] = {
+        {PRect(0, 0, 20, 12), PRect(0, 0, 20, 12)},
+        {PRect(0, 0, 20, 12), PRect(3, 2, 15, 9)},
+        {PRect(-5, 7, 15, 19), PRect(-2, 8, 30, 18)},
+        {PRect(0.5f, 0, 20.5f, 12), PRect(0, 0, 30, 12)},
+        {PRect(0, 0, 20, 12), PRect(2.5f, 1, 14.25f, 9.5f)},
+        {PRect(0, 0, 20, 12), PRect(5, 5, 5, 9)},
+    };
+    std::mt19937 random(7);
+    const auto coordinate = [&](float low, float high) {
+        const float value = std::uniform_real_distribution<float>(low, high)(random);
+        return random() % 3 == 0 ? value : std::floor(value);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bounds.left << "," << c.clip.left << "," << c.clip.right);
+        PBitmap expected(c.bounds, 4);
+        PBitmap ours(c.bounds, 4);
+        expected.clip = c.clip;
+        ours.clip = c.clip;
+        fillNumbered(expected);
+        fillNumbered(ours);
+        PBitmapSolidFills fills(ours);
+        for (int32 i = 0; i < 400; ++i) {
+            const float left = coordinate(c.bounds.left - 4, c.bounds.right + 2);
+            const float top = coordinate(c.bounds.top - 4, c.bounds.bottom + 2);
+            const PRect rect(left, top, left + coordinate(-1, 6), top + coordinate(-1, 4));
+            const uint32 color = 0x01000000u * uint32(i % 255 + 1) | uint32(i);
+            PBitmap::FillRect(expected, rect, 0, color);
+            fills.Fill(rect, color);
+        }
+        for (int32 row = 0; row < expected.height; ++row)
+            for (int32 column = 0; column < expected.width; ++column)
+                ASSERT_EQ(ours.GetPixel(column, row), expected.GetPixel(column, row)) << column << "," << row;
     }
 }
 
