@@ -117,6 +117,17 @@ public:
 
     void Add(const T& value) { Insert(value, -1); }
     void Add(T&& value) { Insert(std::move(value), -1); }
+    // Appends an empty item made in its slot, where a large item built aside would be moved
+    // in field by field, and answers it.
+    T& AddEmpty()
+    {
+        growForOneMore();
+        if (fCount == fConstructed)
+            new (fItems + fConstructed++) T{};
+        else
+            fItems[fCount] = T{};
+        return fItems[fCount++];
+    }
     // Appends a copy and answers the array, so appends chain.
     TArray& operator+=(const T& value)
     {

@@ -107,6 +107,27 @@ TEST(TArray, InsertRemoveAndClamp)
     EXPECT_EQ(texts[2], PString("a"));
 }
 
+// An item appended empty is empty whether its slot is new, held a value before the count
+// was lowered, or came with growth; the items before it stay.
+TEST(TArray, AddEmptyGivesAnEmptyItemInEverySlot)
+{
+    TArray<PString> texts(0, 0, 2);
+    texts.AddEmpty().SetTo("a");
+    texts.AddEmpty().SetTo("b");
+    texts.AddEmpty().SetTo("c");
+    texts.SetCount(1);
+    PString& reused = texts.AddEmpty();
+    EXPECT_TRUE(reused.IsEmpty());
+    reused.SetTo("d");
+    for (int32 i = 0; i < 40; ++i)
+        texts.AddEmpty();
+    ASSERT_EQ(texts.Count(), 42);
+    EXPECT_EQ(texts[0], PString("a"));
+    EXPECT_EQ(texts[1], PString("d"));
+    EXPECT_TRUE(texts[2].IsEmpty());
+    EXPECT_TRUE(texts[41].IsEmpty());
+}
+
 // The zeroed integer arrays of the form placement and the rich-text layout.
 TEST(TArray, SizedIntegerArrayIsZeroed)
 {

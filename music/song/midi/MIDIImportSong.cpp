@@ -124,11 +124,10 @@ PhraseInstance* MakePhrase(const MIDIImportTrack& record, int32 division, int32 
     definition.group = "";
     definition.length = songLength;
     PhraseNoteList& list = definition.notes;
-    // The events are made in their slots: a 96-byte event moved in would be copied field by
-    // field twice. Slots of notes the song leaves out stay empty past the count.
+    // The events are made in their slots, each written while it is at hand: a 96-byte event
+    // moved in would be copied field by field twice, and slots all emptied first would be
+    // read back from memory for the notes of a large file.
     list.events.Reserve(record.notes.Count());
-    list.events.SetCount(record.notes.Count());
-    PhraseNoteEvent* event = list.events.Items();
     const std::vector<int64> openEnds = openNoteEnds(record, int64(songLength) * division / kQuarter);
     for (int32 i = 0; i < record.notes.Count(); ++i) {
         const MIDIImportNote& note = record.notes[i];
@@ -138,9 +137,8 @@ PhraseInstance* MakePhrase(const MIDIImportTrack& record, int32 division, int32 
             continue;
         const int64 fileLength = note.length > 0 || openEnds.empty() ? note.length : openEnds[size_t(i)] - tick;
         const int64 length = std::clamp<int64>(fileLength * kQuarter / division, 0, kSongEnd - start);
-        (event++)->Set(int32(start), int32(length), note.note, note.velocity);
+        list.events.AddEmpty().Set(int32(start), int32(length), note.note, note.velocity);
     }
-    list.events.SetCount(int32(event - list.events.Items()));
     list.len = songLength;
     list.SortEvents();
     phrase->SetLength(songLength);
