@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "draw/BuiltinImages.h"
 #include "draw/ColorBlend.h"
@@ -295,12 +296,27 @@ void PhraseEditorElement2::drawNotes(PBitmap* bitmap, PhraseInstance* phrase, bo
     auto outsideFrame = [&](float l, float t, float r, float b) {
         return b < frame.top || t > frame.bottom || r < frame.left || l >= frame.right;
     };
-    for (const PhraseNoteEvent& event : list->events) {
+    // A thin note's fill takes half its border; the notes of a phrase share a few of both.
+    uint32 thinFrom[2] = {0, 0};
+    uint32 thin = 0;
+    auto thinFill = [&](uint32 noteFill, uint32 noteBorder) {
+        if (thin == 0 || thinFrom[0] != noteFill || thinFrom[1] != noteBorder) {
+            thin = BlendColors(noteFill, withAlpha(noteBorder, 0x80));
+            thinFrom[0] = noteFill;
+            thinFrom[1] = noteBorder;
+        }
+        return thin;
+    };
+    // The visible notes of the later parts, in list order, for the passes part by part.
+    std::vector<int32> laterParts;
+    for (int32 index = 0; index < list->events.Count(); ++index) {
+        const PhraseNoteEvent& event = list->events[index];
         if (!visible(event))
             continue;
         const uint8 part = event.lanes[slot];
         if ((part & 0xF) != 0) {
             largestPart = std::max(largestPart, part & 0xF);
+            laterParts.push_back(index);
             continue;
         }
         float l = 0;
@@ -331,7 +347,7 @@ void PhraseEditorElement2::drawNotes(PBitmap* bitmap, PhraseInstance* phrase, bo
             DrawNoteDiamond(*bitmap, l, t, r, b, fill, border);
         } else if (rowHeight <= 2) {
             if (border != 0)
-                fill = BlendColors(fill, withAlpha(border, 0x80));
+                fill = thinFill(fill, border);
             fills.Fill(PRect(l, t, r, rowHeight <= 1 ? t + 1 : b), fill);
         } else if (painter != nullptr) {
             painter(*bitmap, l, t, r, b, fill, border);
@@ -359,8 +375,9 @@ void PhraseEditorElement2::drawNotes(PBitmap* bitmap, PhraseInstance* phrase, bo
     if (eventPartsMode <= 0 || (options & kOptionRhythmView) != 0 || largestPart < 1)
         return;
     for (int32 p = 1; p <= largestPart; ++p) {
-        for (const PhraseNoteEvent& event : list->events) {
-            if (!visible(event) || (event.lanes[slot] & 0xF) != p)
+        for (const int32 index : laterParts) {
+            const PhraseNoteEvent& event = list->events[index];
+            if ((event.lanes[slot] & 0xF) != p)
                 continue;
             float l = 0;
             float t = 0;
