@@ -6,8 +6,8 @@
 // phrases, in phrase order, note order and list order, exactly as a walk over every pair
 // would meet them: groups, member order and part bytes come out the same. Only the pairs
 // that overlap are visited (PhraseEditorPartsSweep.cpp): the notes of all the phrases are
-// indexed by pitch and start, so each note finds the notes sounding with it at once; the
-// groups are freed once the part bytes are written.
+// met in start order, or indexed by pitch and start, so each note finds the notes sounding
+// with it at once; the groups are freed once the part bytes are written.
 #include <vector>
 
 #include "music/notes/PhraseNoteList.h"

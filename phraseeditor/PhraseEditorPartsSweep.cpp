@@ -1,5 +1,6 @@
-// The overlapping-note parts sweep: the index of the notes, the walks (by clusters of
-// overlapping notes, or phrase by phrase), groups, merges and links, and the part bytes.
+// The overlapping-note parts sweep: the slots, the index of the notes, the walks (by
+// clusters of overlapping notes, or phrase by phrase; the walk by starts is in
+// PhraseEditorPartsByStarts.cpp), groups, merges and links, and the part bytes.
 #include "phraseeditor/PhraseEditorPartsSweep.h"
 
 #include <algorithm>

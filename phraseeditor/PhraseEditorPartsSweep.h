@@ -1,7 +1,7 @@
 // The overlapping-note parts sweep of the phrase editor: the notes of the phrases taking part
-// indexed by pitch and start, walked as the pair walk over every note would meet them, and
-// the part bytes of the groups they form. PhraseEditorEventParts.cpp fills it from the
-// element's phrases and tracks.
+// met in start order (or, when a list is out of order, indexed by pitch and start), walked as
+// the pair walk over every note would meet them, and the part bytes of the groups they form.
+// PhraseEditorEventParts.cpp fills it from the element's phrases and tracks.
 #pragma once
 
 #include <algorithm>
