@@ -302,6 +302,15 @@ public:
     void DispatchMouseWheel(PPoint point, float delta, uint32 modifiers);
     void DispatchMouseMoved(PPoint point, UITransitMode transit, PMessage* dragged);
     void DispatchMouseWheelXY(PPoint point, float dx, float dy, uint32 modifiers);
+    // A press or release reaches the element on the calling thread between these two; the
+    // window calls both under its lock, which orders every later deletion after the
+    // handler.
+    static void PinForDelivery(const UIElement* element);
+    static void UnpinDelivery(const UIElement* element);
+    // Deletes an element taken out of its tree, unless another thread still delivers a
+    // press or release to it or into it: then it goes to that delivery, which deletes it
+    // when the handler has returned.
+    static void DeleteRemoved(UIElement* element);
     void PropagateFontSizeChanged();
 
     PString Dump(int32 indentLevel, bool keepMarkup, int32 firstChild = 0);

@@ -98,7 +98,7 @@ UIElement::~UIElement()
     fEnabled = false;
     if (fChildren != nullptr) {
         for (UIElement* child : *fChildren)
-            delete child;
+            DeleteRemoved(child);
         delete fChildren;
     }
     delete fSparse;
@@ -312,7 +312,7 @@ int32 UIElement::takeOutChild(UIElement* child, bool relayout, bool deleteChild)
     child->NotifyTree('Remo');
     const PRect oldFrame = child->fFrame;
     if (deleteChild)
-        delete child;
+        DeleteRemoved(child);
     if (relayout)
         relayoutWindow();
     if (window != nullptr) {
@@ -376,7 +376,7 @@ void UIElement::takeOutAllChildren(bool relayout, bool deleteChildren,
         if (list != nullptr)
             list->Add(child);
         else if (deleteChildren)
-            delete child;
+            DeleteRemoved(child);
     }
     fChildren->MakeEmpty();
     if (relayout && window != nullptr && !window->IsHidden()) {
@@ -453,7 +453,7 @@ void UIElement::RemoveFloatingChild(UIElement* child, bool deleteChild)
         if (window != nullptr)
             window->ClearMouseElementsIn(this);
         if (deleteChild)
-            delete child;
+            DeleteRemoved(child);
     }
     if (window != nullptr)
         window->UnlockWindow();

@@ -241,7 +241,7 @@ void UIWindowBase::SetRootElement(UIElement* element, bool keepChildren, bool de
             old->DetachFromWindowTree();
         }
         if (deleteOld)
-            delete old;
+            UIElement::DeleteRemoved(old);
     }
     fRootElement = element;
     element->MoveTo(PPoint(0, 0), false);

@@ -538,6 +538,7 @@ protected:
     // Hands a press or release to the mouse job thread. Without one (the platform window
     // runs its processor thread) the record is handled on the calling thread.
     virtual void queueMouseRecord(const UIMouseButtonRecord& record);
+    bool endDelivery(UIElement* element);
     void stopAnimationThread();
     void joinAnimationThread();
     void removeLayerAnimations(layer_id id);

@@ -96,7 +96,7 @@ void UIWindowBase::freeLayer(UILayerRecord* record, bool deleteElement)
         ClearMouseElementsIn(element);
         UnregisterElement(element);
         if (deleteElement)
-            delete element;
+            UIElement::DeleteRemoved(element);
         else
             element->DetachFromWindowTree();
     }

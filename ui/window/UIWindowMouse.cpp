@@ -22,6 +22,25 @@ void UIWindowBase::queueMouseRecord(const UIMouseButtonRecord& record)
     HandleMouseButton(record);
 }
 
+// The element is pinned under the window lock, so that a thread that removes it while its
+// handler runs leaves it to this delivery to delete; taking the lock again to unpin orders
+// every later deletion after the handler. False when the handler destroyed the window.
+bool UIWindowBase::endDelivery(UIElement* element)
+{
+    if (gWindowBeingDestroyed.load() == this) {
+        UIElement::UnpinDelivery(element);
+        return false;
+    }
+    const bool locked = LockWindow();
+    if (locked && fMouseDownElement == element && !IsInRootTree(element)
+        && !IsInAnyLayer(element))
+        fMouseDownElement = nullptr;
+    UIElement::UnpinDelivery(element);
+    if (locked)
+        UnlockWindow();
+    return true;
+}
+
 // Runs on the mouse job thread while motion runs on the main thread: the mouse-down
 // element and the receiver lists are read and changed under the window lock, the element
 // calls are made without it.
@@ -48,10 +67,15 @@ void UIWindowBase::HandleMouseButton(const UIMouseButtonRecord& record)
             if (pressed != nullptr && !IsInRootTree(pressed) && !IsInAnyLayer(pressed))
                 pressed = nullptr;
             fMouseDownElement = nullptr;
+            if (pressed != nullptr)
+                UIElement::PinForDelivery(pressed);
             UnlockWindow();
         }
-        if (pressed != nullptr)
+        if (pressed != nullptr) {
+            gWindowBeingDestroyed.store(nullptr);
             pressed->DispatchMouseUp(point);
+            endDelivery(pressed);
+        }
         return;
     }
     int32 modifiers = record.modifiers | int32(ModifierKeysNow() & 4);
@@ -71,21 +95,23 @@ void UIWindowBase::HandleMouseButton(const UIMouseButtonRecord& record)
     PMutexLocker buttonLocker(*buttonLock);
     fInMouseDown.store(true);
     UIElement* element = FindElement(point, false, true);
-    if (element != nullptr && element->IsEnabled()) {
-        if (LockWindow()) {
+    // Another thread may have removed the element since the search let the lock go.
+    if (element != nullptr && LockWindow()) {
+        if (element->IsEnabled() && (IsInRootTree(element) || IsInAnyLayer(element))) {
             fMouseDownElement = element;
-            UnlockWindow();
+            UIElement::PinForDelivery(element);
+        } else {
+            element = nullptr;
         }
+        UnlockWindow();
+    } else {
+        element = nullptr;
+    }
+    if (element != nullptr) {
         gWindowBeingDestroyed.store(nullptr);
         element->DispatchMouseDown(point, uint32(record.button), clicks, uint32(modifiers));
-        if (gWindowBeingDestroyed.load() == this)
+        if (!endDelivery(element))
             return;
-        if (LockWindow()) {
-            if (fMouseDownElement == element && !IsInRootTree(element)
-                && !IsInAnyLayer(element))
-                fMouseDownElement = nullptr;
-            UnlockWindow();
-        }
     }
     fInMouseDown.store(false);
 }
