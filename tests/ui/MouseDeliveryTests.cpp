@@ -142,6 +142,22 @@ const std::vector<RemovalCase>& removalCases()
     return cases;
 }
 
+// Delivers on a thread of its own while this one removes during the handler's pause: the
+// row stays until the handler went on, and then goes once.
+void removeDuringPause(Fixture& f, Pause& pause, const RemovalCase& c,
+    const std::function<void()>& deliver)
+{
+    std::thread mouse(deliver);
+    pause.paused.wait();
+    c.remove(f);
+    EXPECT_EQ(f.record.deletions.load(), 0);
+    pause.resume.count_down();
+    mouse.join();
+    EXPECT_EQ(f.record.deletionsSeenAfterPause.load(), 0);
+    EXPECT_EQ(f.record.deletions.load(), 1);
+    EXPECT_EQ(f.window->MouseDownElement(), nullptr);
+}
+
 TEST(MouseDeliveryTests, ARowRemovedWhileItsReleaseRunsIsDeletedOnceAfterward)
 {
     for (const RemovalCase& c : removalCases()) {
@@ -151,16 +167,8 @@ TEST(MouseDeliveryTests, ARowRemovedWhileItsReleaseRunsIsDeletedOnceAfterward)
         ASSERT_EQ(f.window->MouseDownElement(), f.row);
         Pause pause;
         f.row->pauseInRelease = pause.inHandler();
-        std::thread mouse([&] { f.window->QueueMouseRelease(125, 125); });
-        pause.paused.wait();
-        c.remove(f);
-        EXPECT_EQ(f.record.deletions.load(), 0);
-        pause.resume.count_down();
-        mouse.join();
-        EXPECT_EQ(f.record.deletionsSeenAfterPause.load(), 0);
+        removeDuringPause(f, pause, c, [&] { f.window->QueueMouseRelease(125, 125); });
         EXPECT_EQ(f.record.ups.load(), 1);
-        EXPECT_EQ(f.record.deletions.load(), 1);
-        EXPECT_EQ(f.window->MouseDownElement(), nullptr);
     }
 }
 
@@ -171,15 +179,7 @@ TEST(MouseDeliveryTests, ARowRemovedWhileItsPressRunsIsDeletedOnceAndGetsNoRelea
         Fixture f(c.inLayer);
         Pause pause;
         f.row->pauseInPress = pause.inHandler();
-        std::thread mouse([&] { f.window->QueueMouseButton(125, 125, 0, 1, 1); });
-        pause.paused.wait();
-        c.remove(f);
-        EXPECT_EQ(f.record.deletions.load(), 0);
-        pause.resume.count_down();
-        mouse.join();
-        EXPECT_EQ(f.record.deletionsSeenAfterPause.load(), 0);
-        EXPECT_EQ(f.record.deletions.load(), 1);
-        EXPECT_EQ(f.window->MouseDownElement(), nullptr);
+        removeDuringPause(f, pause, c, [&] { f.window->QueueMouseButton(125, 125, 0, 1, 1); });
         f.window->QueueMouseRelease(125, 125);
         EXPECT_EQ(f.record.downs.load(), 1);
         EXPECT_EQ(f.record.ups.load(), 0);
