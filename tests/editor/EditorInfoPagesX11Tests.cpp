@@ -211,7 +211,10 @@ void addRatingTag(TagScene& scene)
     Snooze(300000);
     EXPECT_TRUE(app.Screenshot("Selection properties", "info-pages-add-tag"));
     ASSERT_TRUE(scene.click(scene.info, scene.centreOf(scene.info, [&] { return scene.buttonLabelled(scene.topLayer(), "Add"); })));
-    ASSERT_TRUE(WaitUntil([&] { return scene.info->CountLayers() == 0; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        UIWindowLocker locker(scene.info, false);
+        return scene.info->CountLayers() == 0;
+    }));
 }
 
 void runScene(X11Application& app, const std::string& music)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "core/SystemTime.h"
@@ -97,6 +98,37 @@ TEST(AnimationTests, ClosingFadeRemovesTheLayerAtItsEnd)
             EXPECT_EQ(detached.load(), 1);
             delete element;
         }
+    }
+}
+
+// A window's looper closes layers (a type-ahead's field at its time-out) while their closing
+// fades end on the anim thread: each layer goes once, by whichever comes first, and the list
+// is read and changed under the window lock on both sides.
+TEST(AnimationTests, LayersClosedWhileTheirClosingFadesEndGoOnce)
+{
+    constexpr int32 kLayers = 8;
+    AnimationFixture f;
+    for (int32 round = 0; round < 100; round++) {
+        SCOPED_TRACE(round);
+        std::vector<layer_id> ids;
+        std::vector<std::atomic<int32>> closes(kLayers);
+        for (int32 i = 0; i < kLayers; i++) {
+            const layer_id id = f.addPanel();
+            f.window->SetLayerCallback(id, [&closes, i](layer_id) { closes[i]++; });
+            f.window->AnimateLayer(id, 10000, true, 1, 0, false, false, PRect(), PRect(),
+                true, true, false);
+            ids.push_back(id);
+        }
+        f.window->Clock().Advance(10000);
+        std::thread anim([&] { f.window->Tick(); });
+        for (int32 i = kLayers - 1; i >= 0; i--)
+            f.window->CloseLayer(ids[i], true, true);
+        anim.join();
+        for (int32 i = 0; i < kLayers; i++)
+            EXPECT_EQ(closes[i].load(), 1) << "layer " << i;
+        EXPECT_EQ(f.window->CountLayers(), 0);
+        f.tick(16666);
+        EXPECT_EQ(f.window->CountAnimations(), 0);
     }
 }
 

@@ -576,6 +576,7 @@ private:
     void raiseLayer(int32 index);
     void dragLayer(UILayerRecord* layer);
     void removeLayerFromList(UILayerRecord* record);
+    void finishClosingLayer(UILayerRecord* record, bool deleteElement, bool callCallback);
     void placeElement(UIElement* element, PPoint point);
     void freeLayer(UILayerRecord* record, bool deleteElement);
     void layoutRootForRun();

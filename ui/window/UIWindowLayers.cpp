@@ -114,6 +114,13 @@ void UIWindowBase::CloseLayerRecord(UILayerRecord* record, bool deleteElement,
             return;
         removeLayerFromList(record);
     }
+    finishClosingLayer(record, deleteElement, callCallback);
+}
+
+// The record is out of the list already, so no other thread reaches it any more.
+void UIWindowBase::finishClosingLayer(UILayerRecord* record, bool deleteElement,
+    bool callCallback)
+{
     FinishFlyingTextControl(1);
     {
         PMutexLocker locker(fWindowLock);
@@ -150,9 +157,19 @@ void UIWindowBase::RemoveLayerRecord(UILayerRecord* record, bool deleteElement)
     freeLayer(record, deleteElement);
 }
 
+// Found and taken out under one hold of the lock: an animation on its own thread may end
+// the same layer, and a record looked up before the lock could be freed by then.
 void UIWindowBase::CloseLayer(layer_id id, bool deleteElement, bool callCallback)
 {
-    CloseLayerRecord(FindLayer(id), deleteElement, callCallback);
+    UILayerRecord* record = nullptr;
+    {
+        PMutexLocker locker(fWindowLock);
+        record = FindLayer(id);
+        if (record == nullptr)
+            return;
+        removeLayerFromList(record);
+    }
+    finishClosingLayer(record, deleteElement, callCallback);
 }
 
 void UIWindowBase::CloseAllLayers()
@@ -172,10 +189,14 @@ void UIWindowBase::CloseTopLayer(bool deleteElement)
 void UIWindowBase::CloseTopTransientLayer()
 {
     const layer_id id = TopLayerId();
-    UILayerRecord* record = FindLayer(id);
-    if (record != nullptr && (record->flags & LAYER_MODAL) != 0
-        && (record->flags & (LAYER_CLOSE_ON_OUTSIDE_CLICK | LAYER_CLOSE_ON_CLICK_INSIDE)) != 0)
-        CloseLayerRecord(record, true, true);
+    int32 flags = 0;
+    {
+        PMutexLocker locker(fWindowLock);
+        flags = LayerFlags(id);
+    }
+    if ((flags & LAYER_MODAL) != 0
+        && (flags & (LAYER_CLOSE_ON_OUTSIDE_CLICK | LAYER_CLOSE_ON_CLICK_INSIDE)) != 0)
+        CloseLayer(id, true, true);
 }
 
 layer_id UIWindowBase::TopLayerId()
