@@ -19,6 +19,7 @@
 #include "files/DisplayPreferences.h"
 #include "files/FileCache.h"
 #include "files/FolderCache.h"
+#include "files/FolderSizeReader.h"
 
 namespace {
 
@@ -306,7 +307,7 @@ void sortByNumber(TList<FileInfo*>& entries, SortOptions options, KeyOf keyOf)
 template <typename Field>
 void sortBySize(TList<FileInfo*>& entries, SortOptions options, Field field)
 {
-    sortByNumber(entries, options, [field](const FileInfo& entry) { return sizeKey(entry.*field); });
+    sortByNumber(entries, options, [field](const FileInfo& entry) { return sizeKey(LoadEntryValue(entry.*field)); });
 }
 
 template <typename Field>

@@ -3,7 +3,6 @@
 #include "browser/UIFileListCell.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "browser/FileHelpElement.h"
@@ -155,12 +154,3 @@ void UIFileListCell::DrawValueAndBar(PBitmap& bitmap, const PString& text, bool 
     }
 }
 
-uint64 LoadEntryValue(const uint64& field)
-{
-    return std::atomic_ref<uint64>(const_cast<uint64&>(field)).load(std::memory_order_relaxed);
-}
-
-void MarkEntryValueIncomplete(uint64& field)
-{
-    std::atomic_ref<uint64>(field).fetch_or(kSizeCachedBit, std::memory_order_relaxed);
-}

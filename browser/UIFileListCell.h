@@ -93,9 +93,3 @@ CellOptions ResolveCellOptions(const FileHeaders::FileHeader* column);
 // visualization or a maximum; 1 a linear scale, any other kind the square-root scale. The
 // top bit of a value still being measured is left out.
 float ValueBarRatio(uint64 value, uint64 maximum, uint8 visualization);
-
-// The value of one of the entry's 64-bit size and count fields as any thread may read it
-// while the folder-size reader writes it.
-uint64 LoadEntryValue(const uint64& field);
-// Marks a complete value as one still being measured (sets its top bit).
-void MarkEntryValueIncomplete(uint64& field);

@@ -4,6 +4,7 @@
 
 #include "files/DisplayFormats.h"
 #include "files/FileInfo.h"
+#include "files/FolderSizeReader.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "files/DisplayFormats.h"
 #include "files/FileCache.h"
 #include "files/FileInfo.h"
+#include "files/FolderSizeReader.h"
 #include "files/RenderFormat.h"
 
 namespace {
@@ -79,13 +80,13 @@ PString placeholderValue(const PString& name, const FileInfo& entry, const FileH
     if (name.EqualsIgnoreCase("Attributes"))
         return FormatAttributeLetters(entry.flags);
     if (name.EqualsIgnoreCase("Size"))
-        return sizeText(entry.size, header);
+        return sizeText(LoadEntryValue(entry.size), header);
     if (name.EqualsIgnoreCase("Size On Disk") || name.EqualsIgnoreCase("SizeOnDisk"))
-        return sizeText(entry.size_on_disk, header);
+        return sizeText(LoadEntryValue(entry.size_on_disk), header);
     if (name.EqualsIgnoreCase("Files"))
-        return countText(entry.file_count);
+        return countText(LoadEntryValue(entry.file_count));
     if (name.EqualsIgnoreCase("Folders"))
-        return countText(entry.folder_count);
+        return countText(LoadEntryValue(entry.folder_count));
     if (name.EqualsIgnoreCase("Modified"))
         return dateText(entry.last_modified_date, header);
     if (name.EqualsIgnoreCase("Created"))

@@ -47,11 +47,6 @@ bool isListWithoutJobs(const PString& path)
         || path.Equals("#lastclosed");
 }
 
-uint64 loadField(const uint64& field)
-{
-    return std::atomic_ref<uint64>(const_cast<uint64&>(field)).load(std::memory_order_relaxed);
-}
-
 void storeField(uint64& field, uint64 value)
 {
     std::atomic_ref<uint64>(field).store(value, std::memory_order_relaxed);
@@ -76,10 +71,20 @@ struct EntryCopy {
 
 } // namespace
 
+uint64 LoadEntryValue(const uint64& field)
+{
+    return std::atomic_ref<uint64>(const_cast<uint64&>(field)).load(std::memory_order_relaxed);
+}
+
+void MarkEntryValueIncomplete(uint64& field)
+{
+    std::atomic_ref<uint64>(field).fetch_or(kSizeCachedBit, std::memory_order_relaxed);
+}
+
 EntrySizes LoadEntrySizes(const FileInfo& entry)
 {
-    return {loadField(entry.size), loadField(entry.size_on_disk), loadField(entry.file_count),
-        loadField(entry.folder_count)};
+    return {LoadEntryValue(entry.size), LoadEntryValue(entry.size_on_disk), LoadEntryValue(entry.file_count),
+        LoadEntryValue(entry.folder_count)};
 }
 
 void StoreEntrySizes(FileInfo& entry, const EntrySizes& sizes)
@@ -187,7 +192,7 @@ bool runJob(FolderSizeJob& job, const std::atomic<uint8>* stop, std::mutex& entr
         if ((copy.flags & kFileVanished) != 0)
             return true;
         copy.fileCache = entry.file_cache;
-        copy.size = loadField(entry.size);
+        copy.size = LoadEntryValue(entry.size);
         copy.modified = entry.last_modified_date;
         copy.fullPath = entryPath(entry, *job.folderCache);
     }

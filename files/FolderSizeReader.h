@@ -158,4 +158,8 @@ struct EntrySizes {
     uint64 folderCount;
 };
 EntrySizes LoadEntrySizes(const FileInfo& entry);
+// One of the four, as any thread may read it while the worker writes it.
+uint64 LoadEntryValue(const uint64& field);
+// Marks a complete value as one still being measured (sets its top bit).
+void MarkEntryValueIncomplete(uint64& field);
 void StoreEntrySizes(FileInfo& entry, const EntrySizes& sizes);
