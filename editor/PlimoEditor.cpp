@@ -165,8 +165,11 @@ UIWindowBase* PlimoEditor::Window() const
     return root != nullptr ? root->Window() : nullptr;
 }
 
+// Under the window's lock: the window may still be drawn meanwhile, and drawing moves what
+// the state reads (a scrollbar clamps the folder tree's scroll position).
 void PlimoEditor::SaveState(PBuffer& buffer)
 {
+    UIWindowLocker locker(Window(), false);
     WindowState state;
     state.x = frame[0];
     state.y = frame[1];

@@ -145,7 +145,8 @@ public:
     // --- Object, saved state and the window's handlers ---
 
     // Appends a version-4 'Plim' record: the frame (kept on screen), the current tab, the
-    // tabs, the folder tree's state.
+    // tabs, the folder tree's state. Takes the window's lock: the caller holds no lock that
+    // a window's thread takes while it holds its own.
     void SaveState(PBuffer& buffer);
     // Reads one record at the buffer's position into a new editor, before its window
     // exists; 0, EditorWindows::kStateDamaged when the record was cut short or damaged
