@@ -52,10 +52,11 @@ function(plimo_test name)
   if(ARG_SERIAL)
     set(serial RUN_SERIAL TRUE)
   endif()
+  # A test that hangs fails on its own instead of holding up the whole run.
+  math(EXPR timeout "300 * ${PLIMO_SANITIZER_SLOWDOWN}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES
     PROPERTIES ENVIRONMENT "PLIMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    # A test that hangs fails on its own instead of holding up the whole run.
-    TIMEOUT 300 ${serial})
+    TIMEOUT ${timeout} ${serial})
 endfunction()
 
 # plimo_fuzz(name SOURCE file [DEPS libs...]): a fuzz target with its seed corpus in

@@ -25,6 +25,7 @@
 #include "files/FileOperationKind.h"
 #include "files/FolderSizeReader.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/ui/support/ApplicationScenario.h"
 #include "ui/widgets/UIList.h"
 #include "ui/window/UIWindowGuards.h"
@@ -225,13 +226,13 @@ TEST(EditorFileSystemChangesTest, AStormOfNewFilesArrivesInAFewRelistings)
         std::ofstream(folder + "/file" + std::to_string(i) + ".txt") << i;
         if (i % 1000 == 999) {
             const int64 start = SystemTime();
-            EXPECT_TRUE(f.onLooper([] {}, 10000));
+            EXPECT_TRUE(f.onLooper([] {}, 10000 * SanitizerSlowdown()));
             slowest = std::max(slowest, SystemTime() - start);
         }
     }
-    EXPECT_TRUE(WaitUntil([&] { return f.rowNames(tab).size() == 10001; }, 60000));
+    EXPECT_TRUE(WaitUntil([&] { return f.rowNames(tab).size() == 10001; }, 60000 * SanitizerSlowdown()));
     EXPECT_LE(f.editor->CountRelistings(tab), 40);
-    EXPECT_LT(slowest, 10000000);
+    EXPECT_LT(slowest, int64(10000000) * SanitizerSlowdown());
 }
 
 // In a mount namespace of its own the test mounts a small file system, shows a folder on

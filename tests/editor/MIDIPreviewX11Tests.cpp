@@ -29,6 +29,7 @@
 #include "tests/editor/SettledWindow.h"
 #include "tests/extract/OpenMSXMido.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ using editor_tests::StateRecord;
 constexpr const char* kTitle = "Plimo v1.2.3 (x64)";
 constexpr int kWidth = 1240;
 constexpr int kHeight = 900;
-constexpr int kPatience = 60000;
+const int kPatience = 60000 * SanitizerSlowdown();
 
 // The program on the folder in the "MIDI preview" columns, its engine playing on SDL's disk
 // driver into the output file; returns once the window holds still.

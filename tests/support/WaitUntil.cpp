@@ -3,6 +3,11 @@
 
 #include <thread>
 
+int SanitizerSlowdown()
+{
+    return PLIMO_SANITIZER_SLOWDOWN;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
 {
     return WaitUntil(condition, std::chrono::milliseconds(milliseconds));
