@@ -22,6 +22,7 @@
 #include "platform/SingleInstance.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/MessageInbox.h"
+#include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/X11Windows.h"
@@ -53,6 +54,8 @@ protected:
             "XDG_RUNTIME_DIR=" + fHome.Path(), "XDG_CONFIG_HOME=" + fHome / "config",
             "PATH=/usr/bin:/bin", "LSAN_OPTIONS=detect_leaks=0"};
         variables.push_back(display.empty() ? "SDL_VIDEODRIVER=dummy" : "DISPLAY=" + display);
+        for (const std::string& variable : testing_support::ProgramSanitizerEnvironment())
+            variables.push_back(variable);
         return variables;
     }
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments,

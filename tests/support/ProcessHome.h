@@ -5,7 +5,9 @@
 // home. The folder goes with the object.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <unistd.h>
 
@@ -28,5 +30,14 @@ private:
     std::unique_ptr<TempFolder> fFolder;
     pid_t fOwner = 0;
 };
+
+// Where the programs the tests start write their thread-sanitizer reports, in the process's
+// home (empty without one): a report there fails the test program at its end, since the
+// program itself may pass every check of the test while a race is reported in it.
+inline std::string ProgramReportFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home != nullptr && *home != 0 ? std::string(home) + "/program-sanitizer-reports" : std::string();
+}
 
 } // namespace testing_support

@@ -13,6 +13,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramHome.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/X11Windows.h"
@@ -25,6 +26,13 @@ using testing_support::TempFolder;
 using testing_support::XvfbServer;
 
 constexpr const char* kTitle = "Plimo v1.2.3 (x64)";
+
+std::vector<std::string> withSanitizerEnvironment(std::vector<std::string> environment)
+{
+    for (const std::string& variable : testing_support::ProgramSanitizerEnvironment())
+        environment.push_back(variable);
+    return environment;
+}
 
 bool isWhite(XImage* image, int x, int y)
 {
@@ -42,9 +50,9 @@ TEST(ProgramWindow, OpensWithItsTitleDrawsAndQuitsWhenClosed)
     // sanitizer build must not turn them into an exit status (the dummy-driver test below
     // keeps leak checking on).
     ChildProcess program({PLIMO_PROGRAM},
-        {"DISPLAY=" + server.Name(), "HOME=" + home.Path(), "XDG_RUNTIME_DIR=" + home.Path(),
-            "XDG_CONFIG_HOME=" + home / "config", "PATH=/usr/bin:/bin",
-            "LSAN_OPTIONS=detect_leaks=0"});
+        withSanitizerEnvironment({"DISPLAY=" + server.Name(), "HOME=" + home.Path(),
+            "XDG_RUNTIME_DIR=" + home.Path(), "XDG_CONFIG_HOME=" + home / "config",
+            "PATH=/usr/bin:/bin", "LSAN_OPTIONS=detect_leaks=0"}));
     ASSERT_GT(program.Pid(), 0);
     Display* display = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(display, nullptr);
@@ -111,8 +119,9 @@ TEST(ProgramWindow, QuitRequestEndsTheProgramOnTheDummyDriver)
     TempFolder home;
     chmod(home.Path().c_str(), 0700);
     ChildProcess program({PLIMO_PROGRAM},
-        {"SDL_VIDEODRIVER=dummy", "HOME=" + home.Path(), "XDG_RUNTIME_DIR=" + home.Path(),
-            "XDG_CONFIG_HOME=" + home / "config", "PATH=/usr/bin:/bin"});
+        withSanitizerEnvironment({"SDL_VIDEODRIVER=dummy", "HOME=" + home.Path(),
+            "XDG_RUNTIME_DIR=" + home.Path(), "XDG_CONFIG_HOME=" + home / "config",
+            "PATH=/usr/bin:/bin"}));
     ASSERT_GT(program.Pid(), 0);
     // The instance socket is made after SDL started and before the window opens.
     const std::string socket = home / "plimo/mutex.Plimo";
