@@ -2,9 +2,10 @@
 // libraries that synchronise their own threads in ways the sanitizer cannot see (Mesa's
 // software GL driver and the LLVM compiler it runs, which SDL's renderer loads on X servers
 // without a GPU), GNU OpenMP, whose worker threads FluidSynth uses to load soundfonts, and
-// FluidSynth's own "timer" thread: a soundfont unloaded while a channel's preset still holds
-// it is freed later by a timer that FluidSynth starts and that frees itself after its sleep,
-// apart from the thread that made it.
+// FluidSynth itself: a soundfont unloaded while a channel's preset still holds it is freed
+// later on a "timer" thread FluidSynth starts, which then drops the soundfont's samples from
+// FluidSynth's sample cache under a GLib mutex (a futex the sanitizer does not see) that a
+// thread loading a soundfont takes as well.
 extern "C" const char* __tsan_default_suppressions()
 {
     return "race:swrast_dri.so\n"
