@@ -3,8 +3,11 @@
 // button and the last closed folders, dragging tabs into another order.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "browser/UIFileBrowser.h"
@@ -153,6 +156,35 @@ TEST(EditorWindowTest, TreeFollowsThePreferenceAndKeepsItsWidth)
     EXPECT_EQ(treeFrameWidth(f), 350);
     // Showing sets only the tree's maximum height: it keeps the weight it was built with.
     EXPECT_EQ(f.editor->treeElement->Weight(), 0);
+}
+
+// At shut-down the application saves each window's state while the main thread may still
+// draw the window, and drawing the folder tree's scrollbar settles the tree's scroll
+// position that the state holds: every state saved meanwhile is the same.
+TEST(EditorWindowTest, TheStateSavedWhileTheWindowIsDrawnStaysTheSame)
+{
+    EditorWindowFixture f;
+    f.services.preferences.browserOpenState = 1;
+    f.editor->treeWidth = 200;
+    f.open();
+    ASSERT_FALSE(f.editor->treeElement->IsHidden());
+    PBuffer first;
+    f.editor->SaveState(first);
+    std::atomic<bool> saving{true};
+    std::thread drawing([&] {
+        while (saving.load()) {
+            f.window->Update();
+            f.window->DrawPass();
+        }
+    });
+    for (int32 i = 0; i < 200; i++) {
+        PBuffer again;
+        f.editor->SaveState(again);
+        ASSERT_EQ(again.Position(), first.Position()) << i;
+        EXPECT_EQ(std::memcmp(again.Data(), first.Data(), size_t(first.Position())), 0) << i;
+    }
+    saving.store(false);
+    drawing.join();
 }
 
 // Each closed folder goes to the front of the last closed folders, which keep the newest
