@@ -15,6 +15,7 @@
 #include "tests/ui/LayerWindow.h"
 #include "ui/KeyCodes.h"
 #include "ui/widgets/UITextControl.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -96,6 +97,31 @@ TEST(TextControlLocks, HandlersRunUnderTheWindowLock)
 
 // Both sides run on threads of their own, so that a deadlock fails the test instead of
 // hanging it.
+// Presses reach a field on the mouse thread while the main thread draws it: each opens the
+// field's editor, and what the drawing reads of the field (its editing state, its text box)
+// changes under the window lock.
+TEST(TextControlLocks, PressesWhileTheFieldIsDrawnOpenItsEditor)
+{
+    EditedFieldWindow f;
+    UITextControl* field = f.editedFieldInLayer().first;
+    const PPoint inside = field->TextBox().LeftTop() + PPoint(5, 5);
+    std::atomic<bool> pressing{true};
+    std::thread drawing([&] {
+        while (pressing.load()) {
+            f.window->Update();
+            f.window->DrawPass();
+        }
+    });
+    for (int32 press = 0; press < 100; press++) {
+        field->MouseDown(inside, 1, 1, 0);
+        UIWindowLocker locker(f.window, false);
+        EXPECT_TRUE(field->IsEditing()) << press;
+        EXPECT_NE(f.window->FlyingTextControl(), nullptr) << press;
+    }
+    pressing.store(false);
+    drawing.join();
+}
+
 struct Race {
     std::mutex mutex;
     std::condition_variable finished;

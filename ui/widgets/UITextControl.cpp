@@ -11,6 +11,7 @@
 #include "draw/UIColorManager.h"
 #include "ui/widgets/RecentItems.h"
 #include "ui/window/UIWindowBase.h"
+#include "ui/window/UIWindowGuards.h"
 
 // The way from the window's editor back to its field. The editor calls back on the main
 // thread (or on a thread that ends it) without the window lock, possibly after the field is
@@ -338,22 +339,36 @@ void UITextControl::Draw(PBitmap& bitmap, PRect)
         drawRecentArrow(bitmap);
 }
 
+// A press comes on the mouse thread while the main thread draws the field: the field's state
+// changes under the window's lock, and the editor opens (and the recent menu) after it is let
+// go, since opening may wait for an earlier edit to end.
 void UITextControl::MouseDown(PPoint point, uint32, int32, uint32)
 {
     UIWindowBase* window = Window();
-    if (window == nullptr || !fTextBox.Contains(point)
-        || (fOptions & TEXTFIELD_READ_ONLY) != 0)
+    if (window == nullptr)
         return;
-    if (inRecentArrow(point)) {
+    PRect editorRect;
+    PString initial;
+    int32 generation = 0;
+    bool onRecentArrow = false;
+    {
+        UIWindowLocker locker(window, false);
+        if (!fTextBox.Contains(point) || (fOptions & TEXTFIELD_READ_ONLY) != 0)
+            return;
+        onRecentArrow = inRecentArrow(point);
+        if (!onRecentArrow) {
+            fEditing = true;
+            InvalidateRect(fTextBox.InsetByCopy(-2, -2));
+            editorRect = fTextBox.InsetByCopy(1, 1);
+            initial = ownsOpenEditor() ? window->FlyingText() : fValue;
+            generation = ++fGeneration;
+            fEditorOpen = true;
+        }
+    }
+    if (onRecentArrow) {
         openRecentMenu();
         return;
     }
-    fEditing = true;
-    InvalidateRect(fTextBox.InsetByCopy(-2, -2));
-    const PRect editorRect = fTextBox.InsetByCopy(1, 1);
-    const PString initial = ownsOpenEditor() ? window->FlyingText() : fValue;
-    const int32 generation = ++fGeneration;
-    fEditorOpen = true;
     std::shared_ptr<Link> link = fLink;
     // Opening ends an editor that is still open, this field's own included, on this
     // thread: the generation tells that earlier edit's end from this one's.
@@ -366,6 +381,7 @@ void UITextControl::MouseDown(PPoint point, uint32, int32, uint32)
             link->withField(window, [key](UITextControl& field) { field.keyTyped(key); });
         },
         false, nullptr, false, int32(fOptions));
+    UIWindowLocker locker(window, false);
     fEditing = true;
     fEditor = window->FlyingTextControl();
 }
