@@ -1,6 +1,8 @@
 // Layers: bands, placement, masks, closing with parents, and drawing with opacity.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "core/PMessage.h"
@@ -44,6 +46,26 @@ TEST(LayerTests, BandsKeepTheirOrder)
     EXPECT_EQ(f.order(), (std::vector<layer_id>{normal, normal2, upper, top}));
     EXPECT_EQ(normal, top + 1);
     EXPECT_EQ(f.window->TopLayerId(), top);
+}
+
+// A release handler on the mouse thread opens a menu layer and then sets its callbacks,
+// while a key on the window's looper closes the layer: each callback goes to the listed
+// layer or nowhere, and the close callback is called once at most.
+TEST(LayerTests, CallbacksSetWhileAnotherThreadClosesTheLayer)
+{
+    LayerFixture f;
+    for (int32 round = 0; round < 200; round++) {
+        SCOPED_TRACE(round);
+        const layer_id id = f.window->AddLayer(panel(10, 10), PPoint(), 1, 0, 0, false);
+        std::atomic<int32> closes{0};
+        std::thread closer([&] { f.window->CloseLayer(id, true, true); });
+        f.window->SetLayerCallback(id, [&closes](layer_id) { closes++; });
+        f.window->SetLayerResizeCallback(id, [](layer_id) {});
+        f.window->SetLayerRenderedCallback(id, [](layer_id) {});
+        closer.join();
+        EXPECT_LE(closes.load(), 1);
+        EXPECT_FALSE(f.window->HasLayer(id));
+    }
 }
 
 TEST(LayerTests, PlacementFollowsTheHints)

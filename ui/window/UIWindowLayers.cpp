@@ -375,14 +375,18 @@ void UIWindowBase::SetLayerOption(uint32 option)
     Update();
 }
 
+// The callbacks are set under the window lock: a handler on the mouse thread sets them just
+// after it opened the layer, while a key on the window's looper may close it.
 void UIWindowBase::SetLayerCallback(layer_id id, std::function<void(layer_id)> callback)
 {
+    PMutexLocker locker(fWindowLock);
     if (UILayerRecord* record = FindLayer(id))
         record->closeCallback = std::move(callback);
 }
 
 void UIWindowBase::SetLayerResizeCallback(layer_id id, std::function<void(layer_id)> callback)
 {
+    PMutexLocker locker(fWindowLock);
     if (UILayerRecord* record = FindLayer(id))
         record->resizedCallback = std::move(callback);
 }
@@ -390,6 +394,7 @@ void UIWindowBase::SetLayerResizeCallback(layer_id id, std::function<void(layer_
 void UIWindowBase::SetLayerRenderedCallback(layer_id id,
     std::function<void(layer_id)> callback)
 {
+    PMutexLocker locker(fWindowLock);
     if (UILayerRecord* record = FindLayer(id))
         record->renderedCallback = std::move(callback);
 }
