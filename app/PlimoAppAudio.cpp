@@ -22,6 +22,7 @@
 #include "ui/platform/MessageBox.h"
 #include "ui/widgets/UILevelMeter.h"
 #include "ui/window/UIWindowBase.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -266,7 +267,10 @@ void PlimoApp::postPeaks()
     UIWindowBase* window = fLevelMeterWindow.load();
     if (std::find(fWindows.begin(), fWindows.end(), window) == fWindows.end())
         return;
-    window->PostLambda([this, meter, left, right] {
+    window->PostLambda([this, window, meter, left, right] {
+        // The looper's own lock is not the window's, under which the main thread draws the
+        // meter and the page that holds it goes.
+        UIWindowLocker windowLocker(window, false);
         if (fLevelMeter.load() != meter)
             return;
         meter->AddPeaks(left, right);
