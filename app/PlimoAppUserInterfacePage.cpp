@@ -195,7 +195,8 @@ void addColorsSection(InterfacePage& page)
             continue;
         const size_t nameLength = strnlen(entry->name, sizeof entry->name);
         const bool namedTransparent = nameLength > 0 && entry->name[nameLength - 1] == ' ';
-        const bool literalTranslucent = !IsColorTokenReference(entry->value) && (entry->value >> 24) != 0xFF;
+        const uint32 value = entry->Value();
+        const bool literalTranslucent = !IsColorTokenReference(value) && (value >> 24) != 0xFF;
         auto* control = new UIColorControl(colors, height, height, namedTransparent || literalTranslucent, true, true,
             "Color", page.labelWidth);
         control->SetColorToken(entry->id);

@@ -54,13 +54,13 @@ uint32 UIColorManager::GetColor(uint32 value)
         if (entry == nullptr)
             break;
         if (IsNumberTokenId(entry->id)) {
-            color = entry->value;
+            color = entry->Value();
             break;
         }
         if (depth == kMaxLinks)
             return kCycleColor;
         transforms[depth++] = uint16(color & 0xFFF);
-        color = entry->value;
+        color = entry->Value();
         if (!IsColorTokenReference(color))
             break;
     }

@@ -35,7 +35,7 @@ int32 UIColorManager::WriteColorSet(void* buffer) const
     out += sizeof(kColorSetTag);
     for (const ColorTokenEntry* entry : *this) {
         WriteLittleEndian32(out, entry->id);
-        WriteLittleEndian32(out + 4, entry->value);
+        WriteLittleEndian32(out + 4, entry->Value());
         out += kPairSize;
     }
     return Count();
@@ -56,7 +56,7 @@ void UIColorManager::ApplyColorSet(const void* blob, size_t size, bool knownOnly
 
     const auto applyPair = [&](uint32 id, uint32 value) {
         if (auto found = entries.find(id); found != entries.end())
-            found->second->value = value;
+            found->second->SetValue(value);
         else if (!knownOnly && isWellFormedId(id))
             entries.emplace(id, appendEntry(id, value, nullptr));
     };

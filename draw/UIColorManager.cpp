@@ -119,19 +119,19 @@ void UIColorManager::DefineToken(uint32 id, uint32 defaultValue, const char* nam
 void UIColorManager::SetColor(uint32 id, uint32 value)
 {
     if (ColorTokenEntry* entry = findEntry(id))
-        entry->value = value;
+        entry->SetValue(value);
 }
 
 void UIColorManager::SetColorAsHSV(uint32 id, uint32 packedHSV)
 {
     if (ColorTokenEntry* entry = findEntry(id))
-        entry->value = PackedHSVToColor(packedHSV);
+        entry->SetValue(PackedHSVToColor(packedHSV));
 }
 
 void UIColorManager::SetColorHCL(uint32 id, const ui_hcl_color& color)
 {
     if (ColorTokenEntry* entry = findEntry(id))
-        entry->value = HCLToColor(color);
+        entry->SetValue(HCLToColor(color));
 }
 
 void UIColorManager::GetTokenAt(int32 index, char* name, uint32* id) const
@@ -145,7 +145,8 @@ void UIColorManager::GetTokenAt(int32 index, char* name, uint32* id) const
 uint32 UIColorManager::GetTokenLink(uint32 reference) const
 {
     const ColorTokenEntry* entry = findEntry(reference & ~0xFFFu);
-    return entry && IsColorTokenReference(entry->value) ? entry->value : 0;
+    const uint32 value = entry != nullptr ? entry->Value() : 0;
+    return IsColorTokenReference(value) ? value : 0;
 }
 
 void UIColorManager::RemoveToken(uint32 id)

@@ -2,6 +2,7 @@
 // is a literal ARGB word or a reference to a token, resolved through GetColor on each draw.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 #include "core/TList.h"
@@ -16,6 +17,11 @@ struct ColorTokenEntry {
     uint32 id;
     uint32 value;
     char name[64];
+
+    // A setting or a theme's menu changes a value on a window's thread while other windows
+    // draw with it: one word, read and written whole.
+    uint32 Value() const { return std::atomic_ref<uint32>(const_cast<uint32&>(value)).load(std::memory_order_relaxed); }
+    void SetValue(uint32 newValue) { std::atomic_ref<uint32>(value).store(newValue, std::memory_order_relaxed); }
 };
 
 // Colour values: a value with a non-zero top byte, or below 0x100, is a literal ARGB colour;

@@ -1,5 +1,9 @@
 // Colour resolution: literal colours, links between tokens, number tokens, every
-// transformation kind, and link cycles that must still resolve.
+// transformation kind, link cycles that must still resolve, and a token changed while
+// another thread resolves it.
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "draw/UIColorManager.h"
@@ -154,6 +158,29 @@ TEST(ColorResolution, LinkCyclesResolveToTransparent)
     EXPECT_EQ(chain.GetColor(0x010000), 0xFF102030u);
     chain.SetColor(0xFF0000, 0x010000);
     EXPECT_EQ(chain.GetColor(0x010000), 0x00000000u);
+}
+
+// A settings page changes a token on its window's thread while other windows draw with it:
+// every draw sees the old colour or the new one, never a mix (and the thread sanitizer sees
+// the value read and written whole).
+TEST(ColorResolution, ATokenChangedWhileAnotherThreadDrawsResolvesToOneOfItsValues)
+{
+    UIColorManager manager(nullptr, kNoPreset);
+    manager.DefineToken(0x400000, 0xFF102030, "changed");
+    manager.DefineToken(0x410000, 0x400000, "links to the changed one");
+    std::atomic<bool> drawing{true};
+    std::thread setter([&] {
+        for (int i = 0; i < 20000; ++i)
+            manager.SetColor(0x400000, (i & 1) != 0 ? 0xFF405060u : 0xFF102030u);
+        drawing.store(false);
+    });
+    int32 mixed = 0;
+    while (drawing.load()) {
+        const uint32 color = manager.GetColor(0x410000);
+        mixed += color != 0xFF102030u && color != 0xFF405060u ? 1 : 0;
+    }
+    setter.join();
+    EXPECT_EQ(mixed, 0);
 }
 
 TEST(ColorResolution, ContrastingTextColorUsesTheSingletonWhenThereIsOne)
