@@ -274,7 +274,7 @@ public:
     UILayerRecord* LayerAt(int32 index) const { return fLayers.ItemAt(index); }
     UILayerRecord* FindLayer(layer_id id) const;
     int32 IndexOfLayer(layer_id id) const;
-    uint32 LayerOption() const { return fLayerOption; }
+    uint32 LayerOption() const { return fLayerOption.load(std::memory_order_relaxed); }
     void SetLayerOption(uint32 option);
     // Standard panels over the window. Each builds its tree around the caller's content,
     // adds it as a layer that owns it from then on and returns the layer's id (0 when the
@@ -551,7 +551,8 @@ protected:
     void deleteTimer();
 
     TList<UILayerRecord*> fLayers; // owned records, bottom first
-    uint32 fLayerOption = 0;
+    // Read without the lock by whoever adds a layer (it passes the option on); set under it.
+    std::atomic<uint32> fLayerOption{0};
     UIElement* fMouseDownElement = nullptr; // not owned
     UIElement* fHoverElement = nullptr;     // not owned
     TList<UIElement*> fGlobalMouseMoved;    // not owned
