@@ -414,11 +414,8 @@ TEST(MIDIPreviewProgram, PreviewsScrolledFarAwayAndBackLookTheSame)
     EXPECT_GT(colouredPixels(bottom.pixels), 20000) << "the last rows show their notes";
     EXPECT_TRUE(program.Screenshot("midi_preview_last_rows"));
 
-    // The rows make their previews again in the background, which a sanitizer build may
-    // still be doing when the window first looks settled.
     ASSERT_NO_FATAL_FAILURE(wheel(4));
-    EXPECT_TRUE(WaitUntil([&] { return program.Grab().pixels == top.pixels; }, kPatience))
-        << "the first page shows its previews again";
+    EXPECT_TRUE(program.Grab().pixels == top.pixels) << "the first page shows its previews again";
     EXPECT_TRUE(program.Screenshot("midi_preview_back_at_the_top"));
     ASSERT_EQ(program.Quit(), 0);
 }
