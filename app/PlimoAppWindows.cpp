@@ -18,6 +18,7 @@
 #include "draw/IconProvider.h"
 #include "draw/PBitmap.h"
 #include "draw/RichText.h"
+#include "draw/SDLPixelFormatRecords.h"
 #include "files/ContentCache.h"
 #include "files/DataRoot.h"
 #include "files/FileFlags.h"
@@ -62,6 +63,7 @@ void setWindowIcon(UIWindowBase* window)
     if (icon == nullptr || icon->bytesPerPixel != 4)
         return;
     sdlWindow->RunOnMainThread([sdlWindow, icon] {
+        KeepSDLPixelFormatRecords();
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels, icon->width,
             icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
         if (surface == nullptr || sdlWindow->Window() == nullptr)

@@ -8,6 +8,7 @@
 
 #include "draw/PBitmap.h"
 #include "draw/PixelRows.h"
+#include "draw/SDLPixelFormatRecords.h"
 #include "platform/FileSystem.h"
 
 std::unique_ptr<PBitmap> ReadImageFileToBitmap(const char* path)
@@ -20,6 +21,7 @@ std::unique_ptr<PBitmap> ReadImageFileToBitmap(const char* path)
             std::fclose(file);
         return nullptr;
     }
+    KeepSDLPixelFormatRecords();
     SDL_Surface* loaded = IMG_Load_RW(source, 1);
     if (loaded == nullptr)
         return nullptr;

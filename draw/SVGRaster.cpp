@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "draw/PBitmap.h"
+#include "draw/SDLPixelFormatRecords.h"
 #include "draw/SVGGradientStops.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -57,6 +58,7 @@ SDL_Surface* loadSurface(const char* text, size_t length, int32 width, int32 hei
     SDL_RWops* source = SDL_RWFromConstMem(text, int(length));
     if (source == nullptr)
         return nullptr;
+    KeepSDLPixelFormatRecords();
     SDL_Surface* surface = nullptr;
     {
         [[maybe_unused]] LibraryLeakScope ignoreLibraryLeak;
@@ -85,19 +87,11 @@ void copyInto(PBitmap& target, const SDL_Surface* surface)
     }
 }
 
-// SDL keeps one pixel-format record for all surfaces of a format, made by the thread that
-// first needs it and handed to the others under SDL's own lock, which the thread sanitizer
-// cannot see inside the library: the record is read here without its instrumentation.
-__attribute__((noinline, no_sanitize("thread"))) uint32 pixelFormatOf(const SDL_Surface* surface)
-{
-    return surface->format->format;
-}
-
 // Copies the surface into the target in ARGB words and frees it.
 SVGRasterResult copyAndFree(PBitmap& target, SDL_Surface* surface)
 {
     SVGRasterResult result = kSVGRasterOK;
-    if (pixelFormatOf(surface) == SDL_PIXELFORMAT_ABGR8888) {
+    if (surface->format->format == SDL_PIXELFORMAT_ABGR8888) {
         copyInto(target, surface);
     } else if (SDL_Surface* converted =
                    SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0)) {

@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "draw/IconProvider.h"
 #include "draw/PBitmap.h"
@@ -113,6 +115,31 @@ TEST(IconSVGFile, CachedByPathSizeAndColour)
     const std::string samePlace = folder.Path() + "/./halves.svg";
     EXPECT_NE(GetSVGFileIcon(samePlace.c_str(), 0xFF00C000, 16, 16), icon)
         << "keyed by the path's text";
+}
+
+// Icons are drawn on every window's thread and thumbnails on workers, all at once: each
+// drawing comes out whole (and the thread sanitizer sees no two threads make or free SDL's
+// shared record of the surfaces' pixel format).
+TEST(IconSVGFile, DrawnOnSeveralThreadsAtOnce)
+{
+    TempFolder folder;
+    const std::string path = writeFile(folder, "halves.svg", kTwoHalves);
+    // The program makes its colour manager before any window.
+    UIColorManager::Get();
+    std::vector<int> wholeDrawings(4, 0);
+    std::vector<std::thread> drawers;
+    for (int& whole : wholeDrawings) {
+        drawers.emplace_back([&path, &whole] {
+            for (int i = 0; i < 100; i++) {
+                std::unique_ptr<PBitmap> drawn = RenderSVGFileToBitmap(path.c_str(), 0, 10, 10);
+                whole += drawn != nullptr && drawn->GetPixel(2, 5) == 0xFFFF0000u &&
+                        (drawn->GetPixel(7, 5) & 0xFFFFFF) == 0x0000FFu ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& drawer : drawers)
+        drawer.join();
+    EXPECT_EQ(wholeDrawings, std::vector<int>(4, 100));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/platform/MouseCursor.h"
 #include <SDL2/SDL.h>
 #include <atomic>
+#include "draw/SDLPixelFormatRecords.h"
 #include "ui/PApplication.h"
 #include "ui/platform/CursorPictures.h"
 #include "ui/platform/SDLMainLoop.h"
@@ -28,6 +29,7 @@ SDL_Cursor* makeCursor(int32 kind)
     CursorPicture picture;
     if (!DrawCursorPicture(kind, picture))
         return SDL_CreateSystemCursor(kSystemCursors[kind]);
+    KeepSDLPixelFormatRecords();
     SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(picture.pixels, CursorPicture::kSize,
         CursorPicture::kSize, 32, CursorPicture::kSize * 4, 0x00FF0000, 0x0000FF00, 0x000000FF,
         0xFF000000);

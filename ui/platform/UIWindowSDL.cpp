@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <cstring>
 #include "core/PClock.h"
+#include "draw/SDLPixelFormatRecords.h"
 #include "draw/UIColorManager.h"
 #include "ui/ProcessorThread.h"
 #include "ui/platform/Display.h"
@@ -191,6 +192,7 @@ void UIWindowSDL::AllocateSurface(int32 width, int32 height)
     height = int32(float(height) * Scale());
     if (fSurface != nullptr && fSurface->w >= width && fSurface->h >= height)
         return;
+    KeepSDLPixelFormatRecords();
     SDL_Surface* surface = SDL_CreateRGBSurface(0, std::max(width, 1), std::max(height, 1), 32,
         0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
     if (surface == nullptr) {
