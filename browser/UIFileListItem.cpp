@@ -298,8 +298,12 @@ void UIFileListItem::SetVerticalZoom(float zoom)
     const bool bounds = zoom > 0 || CellsMade();
     fMaxHeight = bounds ? std::max(zoomCeiling(), fMinHeight) : fMinHeight;
     fVerticalZoom = zoom;
-    if (Parent() != nullptr)
-        ResizeTo(Frame().Width(), std::min(fMinHeight + zoom, fMaxHeight), true);
+    if (Parent() == nullptr)
+        return;
+    const float height = Frame().Height();
+    ResizeTo(Frame().Width(), std::min(fMinHeight + zoom, fMaxHeight), true);
+    if (Frame().Height() != height && List() != nullptr)
+        List()->RowHeightChanged();
 }
 
 int32 UIFileListItem::nameCellIndex() const

@@ -1,18 +1,24 @@
 // The list's layout: data-rectangle heights, row positions and indents, scrolling rows
 // into view, the visible-row queries, smooth scrolling, the text row's colours and indent,
-// and the visible-rows index giving the same hits and pixels as the walk over all rows.
+// the visible-rows index giving the same hits and pixels as the walk over all rows, and rows
+// that grow outside a placement.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "draw/ColorBlend.h"
 #include "draw/RichText.h"
 #include "core/PMessage.h"
 #include "draw/UIColorManager.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/ui/ListTestSupport.h"
 #include "ui/widgets/UITextListItem.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -293,6 +299,62 @@ TEST(ListLayoutTests, ScrollingPlacesRowsInViewAndQueriesStayExact)
 } // namespace
 
 namespace {
+
+// Rows out of view that grow (their content came) move the rows below them and the scroll
+// range once the window's looper has run; a list deleted before it runs is left alone.
+TEST(ListLayoutTests, RowsThatGrowOutOfViewMoveTheRowsBelowAndTheScrollRange)
+{
+    auto* window = new TestWindow(PRect(0, 0, 400, 300));
+    auto* root = new UIElement(PRect(0, 0, 400, 300), "root", 0, 0, 64000, 0, 64000, 1, 0);
+    window->SetRootElement(root, false, true, false);
+    auto* list = new UIList(0);
+    root->AddChildQuietly(list);
+    list->SetSpacing(-1, -1, 0);
+    for (int32 i = 0; i < 50; ++i)
+        list->AddItem(new BoxRow(std::to_string(i).c_str(), 20));
+    window->PlatformShow();
+    window->Run();
+    const auto grow = [&](int32 index, float height) {
+        UIElement* row = list->ItemAt(index);
+        row->ResizeTo(row->Frame().Width(), height, true);
+        list->RowHeightChanged();
+    };
+    {
+        UIWindowLocker locker(window, false);
+        root->SetFrame(PRect(0, 0, 400, 300));
+        list->SetFrame(PRect(0, 0, 200, 100));
+        list->Relayout(true);
+        EXPECT_EQ(list->DataRect().Height(), 1000);
+        grow(30, 69);
+        grow(40, 69);
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        UIWindowLocker locker(window, false);
+        return list->DataRect().Height() == 1000 + 2 * 49;
+    }));
+    {
+        UIWindowLocker locker(window, false);
+        list->SetDataPosition(PPoint(0, 600), true);
+        EXPECT_EQ(list->ItemAt(31)->Frame().top, 69) << "below the first grown row";
+        EXPECT_EQ(list->IndexAtY(99), 32);
+        // Soon after a placement, the next waits for the window's timer.
+        grow(45, 30);
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        UIWindowLocker locker(window, false);
+        return list->DataRect().Height() == 1000 + 2 * 49 + 10;
+    }));
+    {
+        UIWindowLocker locker(window, false);
+        grow(0, 40);
+        root->RemoveChild(list, true);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(3 * UIList::kRowHeightPlacementInterval));
+    std::promise<void> ran;
+    window->PostLambda([&ran] { ran.set_value(); });
+    EXPECT_EQ(ran.get_future().wait_for(std::chrono::seconds(10) * SanitizerSlowdown()), std::future_status::ready);
+    window->Quit();
+}
 
 TEST(ListLayoutTests, ChildrenGrowInLargeStepsAndADataUnitIsAPixel)
 {

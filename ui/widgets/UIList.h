@@ -4,6 +4,7 @@
 // Changes are told through the item hook and, as event bits, through the Publisher base.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -214,6 +215,13 @@ public:
 
     // Layout, geometry and scrolling.
     int32 Relayout(bool force);
+    // A row's height changed outside a placement (its content came while it was out of
+    // view, say): the window's looper places the rows again, so the rows below it and the
+    // scroll range follow. One placement serves every row that changes before it runs, and
+    // placements come at most every kRowHeightPlacementInterval: placing a hundred
+    // thousand rows takes milliseconds, and their contents come one by one.
+    void RowHeightChanged();
+    static constexpr int64 kRowHeightPlacementInterval = 100000;
     int32 IndexAtPoint(PPoint point, UIListItem* parent) const;
     int32 IndexAtY(float y) const;
     PRect ShownItemsBounds() const;
@@ -419,6 +427,10 @@ private:
         bool posted = false;
     };
     std::unique_ptr<PendingRows> fPendingRows;
-    // Lives as long as the list: a posted making of the pending rows finds it gone.
+    // The window whose looper is to place the rows for a row's new height, while one is.
+    UIWindowBase* fHeightPlacementWindow = nullptr;
+    int64 fHeightPlacedAt = INT64_MIN; // the window's time of the last such placement
+    // Lives as long as the list: a posted making of the pending rows or placing of the
+    // rows finds it gone.
     std::shared_ptr<UIList*> fLiveToken = std::make_shared<UIList*>(this);
 };

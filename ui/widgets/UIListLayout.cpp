@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 
+#include "core/PTimer.h"
 #include "draw/ColorBlend.h"
 #include "draw/UIColorManager.h"
 #include "ui/widgets/UIList.h"
 #include "ui/window/UIWindowBase.h"
+#include "ui/window/UIWindowGuards.h"
 
 bool UIList::takeLock(bool* locked)
 {
@@ -29,6 +32,7 @@ void UIList::releaseLock(bool locked)
 namespace {
 
 constexpr uint32 kShiftModifier = 1;
+constexpr uint32 kRowHeightTimerCode = 'lsrh';
 
 // Placements are numbered process-wide, so that a row taken over from another list never
 // passes for one placed here.
@@ -80,6 +84,37 @@ void UIList::layoutIfEnabled()
 {
     if (fLayoutEnabled)
         Relayout(false);
+}
+
+void UIList::RowHeightChanged()
+{
+    UIWindowBase* window = Window();
+    if (window == nullptr || fHeightPlacementWindow == window)
+        return;
+    fHeightPlacementWindow = window;
+    // The looper takes the window's lock before the list: a list deleted meanwhile (under
+    // that lock) has let its token go.
+    auto place = [window, alive = std::weak_ptr<UIList*>(fLiveToken)] {
+        UIWindowLocker locker(window);
+        const std::shared_ptr<UIList*> list = alive.lock();
+        if (!locker.IsLocked() || list == nullptr || (*list)->Window() != window)
+            return;
+        (*list)->fHeightPlacementWindow = nullptr;
+        (*list)->fHeightPlacedAt = window->Now();
+        (*list)->layoutIfEnabled();
+    };
+    const int64 wait = fHeightPlacedAt == INT64_MIN
+        ? 0 : fHeightPlacedAt + kRowHeightPlacementInterval - window->Now();
+    if (wait <= 0) {
+        window->PostLambda(std::move(place));
+        return;
+    }
+    window->Timer()->AddTimer(
+        [window, place = std::move(place)](int32) {
+            window->PostLambda(place);
+            return false;
+        },
+        kRowHeightTimerCode, wait, 0, 0, false);
 }
 
 float UIList::placeRows(float sx, float sy, bool full)
