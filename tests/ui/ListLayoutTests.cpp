@@ -304,16 +304,10 @@ namespace {
 // range once the window's looper has run; a list deleted before it runs is left alone.
 TEST(ListLayoutTests, RowsThatGrowOutOfViewMoveTheRowsBelowAndTheScrollRange)
 {
-    auto* window = new TestWindow(PRect(0, 0, 400, 300));
-    auto* root = new UIElement(PRect(0, 0, 400, 300), "root", 0, 0, 64000, 0, 64000, 1, 0);
-    window->SetRootElement(root, false, true, false);
-    auto* list = new UIList(0);
-    root->AddChildQuietly(list);
-    list->SetSpacing(-1, -1, 0);
-    for (int32 i = 0; i < 50; ++i)
-        list->AddItem(new BoxRow(std::to_string(i).c_str(), 20));
-    window->PlatformShow();
-    window->Run();
+    const auto [window, list] = StartListWindow([](UIList* list) {
+        for (int32 i = 0; i < 50; ++i)
+            list->AddItem(new BoxRow(std::to_string(i).c_str(), 20));
+    });
     const auto grow = [&](int32 index, float height) {
         UIElement* row = list->ItemAt(index);
         row->ResizeTo(row->Frame().Width(), height, true);
@@ -321,8 +315,6 @@ TEST(ListLayoutTests, RowsThatGrowOutOfViewMoveTheRowsBelowAndTheScrollRange)
     };
     {
         UIWindowLocker locker(window, false);
-        root->SetFrame(PRect(0, 0, 400, 300));
-        list->SetFrame(PRect(0, 0, 200, 100));
         list->Relayout(true);
         EXPECT_EQ(list->DataRect().Height(), 1000);
         grow(30, 69);
@@ -347,7 +339,7 @@ TEST(ListLayoutTests, RowsThatGrowOutOfViewMoveTheRowsBelowAndTheScrollRange)
     {
         UIWindowLocker locker(window, false);
         grow(0, 40);
-        root->RemoveChild(list, true);
+        list->Parent()->RemoveChild(list, true);
     }
     std::this_thread::sleep_for(std::chrono::microseconds(3 * UIList::kRowHeightPlacementInterval));
     std::promise<void> ran;

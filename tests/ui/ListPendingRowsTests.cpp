@@ -93,28 +93,18 @@ TEST(ListPendingRowsTests, AskingForUnmadeRowsOrChangingTheRowsMakesThemOnce)
 // Drawn once, the list has its looper make them; dropped rows make nothing.
 TEST(ListPendingRowsTests, TheLooperMakesThemAfterTheFirstDrawing)
 {
-    auto* window = new TestWindow(PRect(0, 0, 400, 300));
-    auto* root = new UIElement(PRect(0, 0, 400, 300), "root", 0, 0, 64000, 0, 64000, 1, 0);
-    window->SetRootElement(root, false, true, false);
-    auto* list = new UIList(0);
-    root->AddChildQuietly(list);
-    list->SetFrame(PRect(0, 0, 200, 100));
-    list->SetSpacing(-1, -1, 0);
     std::atomic<int32> makes{0};
-    for (int32 i = 0; i < kMade; ++i)
-        list->AddItem(new BoxRow(std::to_string(i).c_str(), kRow));
-    list->SetPendingRows(kPending, kRow, [&makes](UIList* into) {
-        ++makes;
-        for (int32 i = kMade; i < kMade + kPending; ++i)
-            into->AddItem(new BoxRow(std::to_string(i).c_str(), kRow));
+    const auto [window, list] = StartListWindow([&makes](UIList* list) {
+        for (int32 i = 0; i < kMade; ++i)
+            list->AddItem(new BoxRow(std::to_string(i).c_str(), kRow));
+        list->SetPendingRows(kPending, kRow, [&makes](UIList* into) {
+            ++makes;
+            for (int32 i = kMade; i < kMade + kPending; ++i)
+                into->AddItem(new BoxRow(std::to_string(i).c_str(), kRow));
+        });
     });
-    window->PlatformShow();
-    window->Run();
     {
-        // The running window laid its root out at its preferred size, which is none.
         UIWindowLocker locker(window, false);
-        root->SetFrame(PRect(0, 0, 400, 300));
-        list->SetFrame(PRect(0, 0, 200, 100));
         EXPECT_EQ(list->CountPendingRows(), kPending);
         list->Invalidate();
     }

@@ -7,6 +7,7 @@
 
 #include "tests/ui/support/ApplicationScenario.h"
 #include "ui/window/UIDragSession.h"
+#include "ui/window/UIWindowGuards.h"
 
 ListEvents& CurrentListEvents()
 {
@@ -17,6 +18,25 @@ ListEvents& CurrentListEvents()
 void RecordHook(UIList*, int32 event, int32 index)
 {
     CurrentListEvents().hook.emplace_back(event, index);
+}
+
+RunningListWindow StartListWindow(const std::function<void(UIList*)>& addRows)
+{
+    auto* window = new TestWindow(PRect(0, 0, 400, 300));
+    auto* root = new UIElement(PRect(0, 0, 400, 300), "root", 0, 0, 64000, 0, 64000, 1, 0);
+    window->SetRootElement(root, false, true, false);
+    auto* list = new UIList(0);
+    root->AddChildQuietly(list);
+    list->SetFrame(PRect(0, 0, 200, 100));
+    list->SetSpacing(-1, -1, 0);
+    addRows(list);
+    window->PlatformShow();
+    window->Run();
+    // The running window laid its root out at its preferred size, which is none.
+    UIWindowLocker locker(window, false);
+    root->SetFrame(PRect(0, 0, 400, 300));
+    list->SetFrame(PRect(0, 0, 200, 100));
+    return {window, list};
 }
 
 ListWindow::ListWindow(uint32 options, PRect frame, UIList* made)

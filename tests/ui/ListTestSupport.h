@@ -53,6 +53,15 @@ struct ListWindow {
     void click(PPoint point, uint32 modifiers = 0, int32 clicks = 1, int32 button = 1);
 };
 
+// A list without row spacing, 200 x 100 at the top left of a new 400 x 300 test window whose
+// root holds only it, in a running window (its looper and timers work). addRows adds the
+// rows before the window runs; afterwards the list is reached under the window's lock.
+struct RunningListWindow {
+    TestWindow* window;
+    UIList* list;
+};
+RunningListWindow StartListWindow(const std::function<void(UIList*)>& addRows);
+
 // Presses the left button at from on a thread of its own, moves 10 pixels down so that the
 // drag starts, then feeds the drag session one scripted step (position, buttons) per poll,
 // as the main thread would; check runs after each step.
