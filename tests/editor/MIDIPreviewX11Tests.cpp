@@ -395,18 +395,28 @@ TEST(MIDIPreviewProgram, PreviewsScrolledFarAwayAndBackLookTheSame)
     const std::string folder = program.Home() / "Music/copies";
     ASSERT_NO_FATAL_FAILURE(copyOpenMSXFiles(folder, 3));
     ASSERT_NO_FATAL_FAILURE(showFolder(program, folder, program.Home() / "out.raw"));
-    // The wheel over the Tempo column; the pictures with the pointer on the empty part of
-    // the path bar, where no help bubble comes.
+    // The wheel over the Tempo column, turned until the list holds still at its end: a slow
+    // build handles queued clicks too close together for each to count. The pictures with
+    // the pointer on the empty part of the path bar, where no help bubble comes.
     const auto wheel = [&](int button) {
-        ASSERT_TRUE(program.MoveTo(300, 400));
-        ASSERT_TRUE(program.ClickHere(button, 300));
-        ASSERT_TRUE(program.MoveTo(900, 30));
-        WaitUntilSettled(program, kPatience);
+        WindowPicture before = program.Grab();
+        for (int turn = 0; turn < 20; turn++) {
+            ASSERT_TRUE(program.MoveTo(300, 400));
+            ASSERT_TRUE(program.ClickHere(button, 100));
+            ASSERT_TRUE(program.MoveTo(900, 30));
+            WaitUntilSettled(program, kPatience);
+            WindowPicture after = program.Grab();
+            if (after.pixels == before.pixels)
+                return;
+            before = std::move(after);
+        }
+        ADD_FAILURE() << "the list kept moving under the wheel";
     };
     ASSERT_TRUE(program.MoveTo(900, 30));
     WaitUntilSettled(program, kPatience);
     const WindowPicture top = program.Grab();
     EXPECT_GT(colouredPixels(top.pixels), 20000);
+    EXPECT_TRUE(program.Screenshot("midi_preview_first_page"));
 
     ASSERT_NO_FATAL_FAILURE(wheel(5));
     const WindowPicture bottom = program.Grab();
