@@ -334,7 +334,7 @@ void FileTypesPage::removeSelected()
             continue;
         }
         fApp.RemoveFileTypesListRow(action, type);
-        std::erase_if(type->actions, [action](const std::unique_ptr<FileAction>& held) { return held.get() == action; });
+        std::erase_if(type->actions, [removed = action](const std::unique_ptr<FileAction>& held) { return held.get() == removed; });
         fApp.UpdateFileTypesListRow(type);
     }
     fList->Publisher::Notify(LIST_EVENT_EMPTY_CLICK, -1);

@@ -304,10 +304,12 @@ namespace {
 // range once the window's looper has run; a list deleted before it runs is left alone.
 TEST(ListLayoutTests, RowsThatGrowOutOfViewMoveTheRowsBelowAndTheScrollRange)
 {
-    const auto [window, list] = StartListWindow([](UIList* list) {
+    const RunningListWindow running = StartListWindow([](UIList* list) {
         for (int32 i = 0; i < 50; ++i)
             list->AddItem(new BoxRow(std::to_string(i).c_str(), 20));
     });
+    TestWindow* window = running.window;
+    UIList* list = running.list;
     const auto grow = [&](int32 index, float height) {
         UIElement* row = list->ItemAt(index);
         row->ResizeTo(row->Frame().Width(), height, true);

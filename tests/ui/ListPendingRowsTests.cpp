@@ -94,7 +94,7 @@ TEST(ListPendingRowsTests, AskingForUnmadeRowsOrChangingTheRowsMakesThemOnce)
 TEST(ListPendingRowsTests, TheLooperMakesThemAfterTheFirstDrawing)
 {
     std::atomic<int32> makes{0};
-    const auto [window, list] = StartListWindow([&makes](UIList* list) {
+    const RunningListWindow running = StartListWindow([&makes](UIList* list) {
         for (int32 i = 0; i < kMade; ++i)
             list->AddItem(new BoxRow(std::to_string(i).c_str(), kRow));
         list->SetPendingRows(kPending, kRow, [&makes](UIList* into) {
@@ -103,6 +103,8 @@ TEST(ListPendingRowsTests, TheLooperMakesThemAfterTheFirstDrawing)
                 into->AddItem(new BoxRow(std::to_string(i).c_str(), kRow));
         });
     });
+    TestWindow* window = running.window;
+    UIList* list = running.list;
     {
         UIWindowLocker locker(window, false);
         EXPECT_EQ(list->CountPendingRows(), kPending);
