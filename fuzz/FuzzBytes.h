@@ -14,7 +14,8 @@ public:
     {
         T value{};
         const size_t n = std::min(sizeof(T), fSize - fAt);
-        std::memcpy(&value, fData + fAt, n);
+        if (n > 0)
+            std::memcpy(&value, fData + fAt, n);
         fAt += n;
         return value;
     }

@@ -101,7 +101,9 @@ std::vector<MIDICCCurveValue> sampledProbeByProbe(const MIDICCCurve& curve)
                 }
                 step = float(offset);
             }
-            position += std::max(int32(std::floor(step * scale)), 2);
+            // A step of no number (a curve value that is none) advances by the least.
+            const float advance = std::floor(step * scale);
+            position += advance >= 2 ? int32(advance) : 2;
             continue;
         }
         if (nextPosition < 0)

@@ -538,7 +538,9 @@ protected:
     // Hands a press or release to the mouse job thread. Without one (the platform window
     // runs its processor thread) the record is handled on the calling thread.
     virtual void queueMouseRecord(const UIMouseButtonRecord& record);
-    bool endDelivery(UIElement* element);
+    // Unpins the element after its handler; false when the handler deleted the window, which
+    // is then not touched (so this is static: no member call on a window that is gone).
+    static bool endDelivery(UIWindowBase* window, UIElement* element);
     void stopAnimationThread();
     void joinAnimationThread();
     void removeLayerAnimations(layer_id id);

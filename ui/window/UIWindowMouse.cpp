@@ -25,19 +25,19 @@ void UIWindowBase::queueMouseRecord(const UIMouseButtonRecord& record)
 // The element is pinned under the window lock, so that a thread that removes it while its
 // handler runs leaves it to this delivery to delete; taking the lock again to unpin orders
 // every later deletion after the handler. False when the handler destroyed the window.
-bool UIWindowBase::endDelivery(UIElement* element)
+bool UIWindowBase::endDelivery(UIWindowBase* window, UIElement* element)
 {
-    if (gWindowBeingDestroyed.load() == this) {
+    if (gWindowBeingDestroyed.load() == window) {
         UIElement::UnpinDelivery(element);
         return false;
     }
-    const bool locked = LockWindow();
-    if (locked && fMouseDownElement == element && !IsInRootTree(element)
-        && !IsInAnyLayer(element))
-        fMouseDownElement = nullptr;
+    const bool locked = window->LockWindow();
+    if (locked && window->fMouseDownElement == element && !window->IsInRootTree(element)
+        && !window->IsInAnyLayer(element))
+        window->fMouseDownElement = nullptr;
     UIElement::UnpinDelivery(element);
     if (locked)
-        UnlockWindow();
+        window->UnlockWindow();
     return true;
 }
 
@@ -74,7 +74,7 @@ void UIWindowBase::HandleMouseButton(const UIMouseButtonRecord& record)
         if (pressed != nullptr) {
             gWindowBeingDestroyed.store(nullptr);
             pressed->DispatchMouseUp(point);
-            endDelivery(pressed);
+            endDelivery(this, pressed);
         }
         return;
     }
@@ -110,7 +110,7 @@ void UIWindowBase::HandleMouseButton(const UIMouseButtonRecord& record)
     if (element != nullptr) {
         gWindowBeingDestroyed.store(nullptr);
         element->DispatchMouseDown(point, uint32(record.button), clicks, uint32(modifiers));
-        if (!endDelivery(element))
+        if (!endDelivery(this, element))
             return;
     }
     fInMouseDown.store(false);
