@@ -160,7 +160,8 @@ public:
 };
 
 // A fixed stream of choices (the engine's generator is fixed by the standard; no
-// distribution object, whose results vary between libraries).
+// distribution object, whose results vary between libraries). Each choice is its own
+// statement: the operands of one expression are taken in an order the compiler picks.
 class Choices {
 public:
     explicit Choices(uint32 seed) : fNext(seed) {}
@@ -200,7 +201,9 @@ std::string plainRun(Choices& choices, int32 length)
 int32 boundaryLength(Choices& choices)
 {
     const int32 bases[] = {0, 1, 7, 8, 15, 16, 31, 32, 63, 64, 126, 127, 128, 255, 256, 1000};
-    return std::max(0, bases[choices.Below(std::size(bases))] + int32(choices.Below(5)) - 2);
+    const int32 base = bases[choices.Below(std::size(bases))];
+    const int32 offset = int32(choices.Below(5));
+    return std::max(0, base + offset - 2);
 }
 
 std::string value(Choices& choices, int kind, int depth)
@@ -220,8 +223,11 @@ std::string value(Choices& choices, int kind, int depth)
             text += std::string(",") + choices.Pick(items);
         return text;
     }
-    case 2: // quoted text, escapes and separators inside
-        return "\"" + oddText(choices, boundaryLength(choices)) + (choices.OneIn(8) ? "" : "\"");
+    case 2: { // quoted text, escapes and separators inside
+        const bool closed = !choices.OneIn(8);
+        const std::string text = oddText(choices, boundaryLength(choices));
+        return "\"" + text + (closed ? "\"" : "");
+    }
     case 3: // plain text
         return plainRun(choices, boundaryLength(choices));
     case 4: { // hexadecimal data, plain or quoted, of odd length too
@@ -234,7 +240,8 @@ std::string value(Choices& choices, int kind, int depth)
         std::string text = "{";
         for (uint32 n = choices.Below(4); n > 0; --n) {
             const char* const keys[] = {"a", "b", "name", "sub", "notes"};
-            text += std::string(choices.Pick(keys)) + "=" + value(choices, int(choices.Below(6)), depth + 1) + "; ";
+            const std::string inner = value(choices, int(choices.Below(6)), depth + 1);
+            text += std::string(choices.Pick(keys)) + "=" + inner + "; ";
         }
         if (choices.OneIn(4))
             text += "q=\"}{\"; ";
