@@ -13,6 +13,7 @@
 #include "ui/values/BarBeatRuler.h"
 #include "ui/values/TimelineEditor.h"
 #include "ui/window/UIWindowBase.h"
+#include "ui/window/UIWindowGuards.h"
 
 namespace {
 
@@ -198,10 +199,15 @@ void UITimeline::redrawRulerNow()
         window->Invalidate(Frame(), 1, nullptr);
 }
 
+// The frames are read under the window's lock: the scrub, wheel and zoom loops call this on
+// the mouse's thread while the main thread lays the editor out as it draws.
 void UITimeline::redrawUnionRect()
 {
-    if (UIWindowBase* window = effectiveWindow())
-        window->Invalidate(unionRect(), 1, nullptr);
+    UIWindowBase* window = effectiveWindow();
+    if (window == nullptr)
+        return;
+    UIWindowLocker locker(window, false);
+    window->Invalidate(unionRect(), 1, nullptr);
 }
 
 void UITimeline::SetPosition(int32 tick, bool redrawNow, bool rulerOnly)
