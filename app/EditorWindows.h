@@ -20,6 +20,10 @@ public:
     // A new editor without a window; deleted with DeleteEditor.
     virtual PlimoEditor* NewEditor() = 0;
     virtual void DeleteEditor(PlimoEditor* editor) = 0;
+    // On the thread of the editor's window, which no longer finds it (its root's user data
+    // cleared): the editor gives back what it holds now and goes with the window's root
+    // element once the window has ended.
+    virtual void LeaveWindow(PlimoEditor* editor) = 0;
     // The frame the window opens at: left, top, width and height.
     virtual void SetFrame(PlimoEditor* editor, int32 left, int32 top, int32 width, int32 height) = 0;
     virtual PRect SavedFrame(PlimoEditor* editor) = 0;

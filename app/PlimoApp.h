@@ -168,7 +168,8 @@ public:
     // One window from a window-state record; a record that cannot be read shows "Unable
     // to restore window state!".
     void RestoreWindow(PBuffer& record);
-    // Writes "last_state" (a failure is not reported), then deletes every editor.
+    // Every editor leaves its window on the window's thread, once what runs there has
+    // ended (waited for); then "last_state" is written (a failure is not reported).
     void SaveAndDeleteEditors();
     // Closes every window (the shutting-down flag is set first).
     void CloseAllWindows();

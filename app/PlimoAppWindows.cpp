@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "app/EditorHandover.h"
 #include "app/EditorWindows.h"
 #include "app/NewWindowFrame.h"
 #include "audio/devices/AudioRenderer.h"
@@ -338,38 +339,51 @@ void PlimoApp::RestoreWindow(PBuffer& record)
     openEditorWindow(editor);
 }
 
-// Each editor leaves its window before it goes: the window, which lives on until it is
-// closed, no longer finds it.
+// Each editor leaves its window on the window's own thread, after whatever its handlers
+// are doing there (a file operation waiting for the user's answer in its box, say), so
+// nothing of it goes while one of them still runs: the quit waits for them. The wait holds
+// none of the lists' locks, which those handlers may take.
 void PlimoApp::SaveAndDeleteEditors()
 {
     EditorWindows* editors = sEditorWindows.load();
     if (editors == nullptr)
         return;
-    std::lock_guard<std::recursive_mutex> handover(fWindowHandoverLock);
-    std::vector<PlimoEditor*> owned;
-    std::vector<UIWindowBase*> windows;
+    std::vector<LeavingEditor> leaving;
+    EditorHandover handover(*editors);
     {
-        std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
-        owned.swap(fEditors);
-        std::lock_guard<std::recursive_mutex> windowLocker(fWindowListLock);
-        windows = fWindows;
+        // No window of the lists ends while this is held: leaving the lists takes it.
+        std::lock_guard<std::recursive_mutex> handoverLocker(fWindowHandoverLock);
+        std::vector<PlimoEditor*> owned;
+        std::vector<UIWindowBase*> windows;
+        {
+            std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
+            owned.swap(fEditors);
+            std::lock_guard<std::recursive_mutex> windowLocker(fWindowListLock);
+            windows = fWindows;
+        }
+        leaving.resize(owned.size());
+        for (size_t i = 0; i < owned.size(); ++i) {
+            leaving[i].editor = owned[i];
+            if (i < windows.size())
+                handover.Post(windows[i], leaving[i]);
+            else
+                handover.LeaveHere(leaving[i]);
+        }
     }
+    handover.WaitForAll();
+    int32 saved = 0;
+    for (const LeavingEditor& editor : leaving)
+        saved += editor.saved ? 1 : 0;
     PBuffer buffer;
     buffer.AddUInt32(kLastStateMagic);
     buffer.AddInt32(kLastStateVersion);
-    buffer.AddInt32(int32(owned.size()));
-    for (PlimoEditor* editor : owned)
-        editors->SaveState(editor, buffer);
+    buffer.AddInt32(saved);
+    for (const LeavingEditor& editor : leaving) {
+        if (editor.saved)
+            buffer.AddData(editor.state.Data(), editor.state.Position());
+    }
     CreateDirectoryPath(settingsFolder().String());
     buffer.WriteToFile(lastStatePath().String());
-    for (size_t i = 0; i < owned.size(); ++i) {
-        if (i < windows.size() && windows[i]->LockWindow()) {
-            if (UIElement* root = windows[i]->RootElement())
-                root->SetUserData(nullptr);
-            windows[i]->UnlockWindow();
-        }
-        editors->DeleteEditor(owned[i]);
-    }
 }
 
 // Each window, its editor gone, is asked to close while the handover lock keeps it from

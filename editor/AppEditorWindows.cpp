@@ -59,6 +59,11 @@ void AppEditorWindows::DeleteEditor(PlimoEditor* editor)
     delete editor;
 }
 
+void AppEditorWindows::LeaveWindow(PlimoEditor* editor)
+{
+    editor->LeaveWindow();
+}
+
 void AppEditorWindows::SetFrame(PlimoEditor* editor, int32 left, int32 top, int32 width, int32 height)
 {
     editor->frame[0] = left;

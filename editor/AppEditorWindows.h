@@ -20,6 +20,7 @@ public:
     // EditorWindows
     PlimoEditor* NewEditor() override;
     void DeleteEditor(PlimoEditor* editor) override;
+    void LeaveWindow(PlimoEditor* editor) override;
     void SetFrame(PlimoEditor* editor, int32 left, int32 top, int32 width, int32 height) override;
     PRect SavedFrame(PlimoEditor* editor) override;
     bool SavedMaximized(PlimoEditor* editor) override;

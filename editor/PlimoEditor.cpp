@@ -353,9 +353,7 @@ void PlimoEditor::ReleaseTabs()
         delete detached.ItemAt(i);
 }
 
-// A window closed on its own: what the editor holds is given back while the window still
-// lives, and the editor goes with the window's root element, after the window ended.
-void PlimoEditor::closedOnItsOwn()
+void PlimoEditor::LeaveWindow()
 {
     releaseAll();
     static_cast<EditorRoot*>(root)->ownedEditor = this;
@@ -493,6 +491,6 @@ bool PlimoEditor::handleQuitRequest(void* data, PMessage*)
         UIWindowLocker locker(window, false);
         window->RootElement()->SetUserData(nullptr);
     }
-    editor->closedOnItsOwn();
+    editor->LeaveWindow();
     return true;
 }

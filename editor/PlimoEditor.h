@@ -562,13 +562,16 @@ public:
     // shell's menu of their paths), with another button on empty space the menu of the
     // tab's folder (of the special lists only the trash, drives and favourites have one).
     void FileListRightClicked(TabSet::TabInfo* tab, bool onRow);
+    // On the window's thread, once the window no longer finds the editor (the root's user
+    // data cleared): what the editor holds is given back while the window still lives, and
+    // the editor goes with the window's root element, after the window ended.
+    void LeaveWindow();
 
 private:
     friend class EditorRoot;
     struct Relisting;
     // Object and handlers.
     void releaseAll();
-    void closedOnItsOwn();
     static void forgetElements(TabSet::TabInfo* tab);
     void destroyFolderTree();
     // Layout, folder tree and tab strip.

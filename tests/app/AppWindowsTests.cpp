@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +50,12 @@ public:
         ++deleted;
         delete Of(editor);
     }
+    void LeaveWindow(PlimoEditor* editor) override
+    {
+        if (Of(editor)->tabs.tabs.Count() > 0)
+            note(Of(editor)->tabs.tabs.ItemAt(0)->folder.String() + std::string(" left"));
+        delete Of(editor);
+    }
     void SetFrame(PlimoEditor* editor, int32 left, int32 top, int32 width, int32 height) override
     {
         int32* frame = Of(editor)->frame;
@@ -60,6 +68,8 @@ public:
     }
     void SaveState(PlimoEditor* editor, PBuffer& buffer) override
     {
+        if (Of(editor)->tabs.tabs.Count() > 0)
+            note(Of(editor)->tabs.tabs.ItemAt(0)->folder.String() + std::string(" saved"));
         buffer.AddUInt32('Tedt');
         for (int32 value : Of(editor)->frame)
             buffer.AddInt32(value);
@@ -126,9 +136,27 @@ public:
         return refreshed;
     }
 
+    // What happened on which thread, in order.
+    struct Event {
+        std::string what;
+        std::thread::id thread;
+        bool operator==(const Event&) const = default;
+    };
+    void note(const std::string& what)
+    {
+        std::lock_guard<std::mutex> locker(mutex);
+        events.push_back({what, std::this_thread::get_id()});
+    }
+    std::vector<Event> Events()
+    {
+        std::lock_guard<std::mutex> locker(mutex);
+        return events;
+    }
+
     int32 deleted = 0;
     std::mutex mutex;
     std::vector<std::string> refreshed;
+    std::vector<Event> events;
 };
 
 // The folders of every window's tabs, window by window.
@@ -348,6 +376,50 @@ TEST_F(AppWindows, LastStateKeepsFramesAndTheWelcomeIsShownOnce)
     EXPECT_EQ(first.GetInt32("welcome_message_displayed"), 1);
     const std::string written = ReadFile(lastStatePath());
     EXPECT_EQ(written, lastState(2, {record({"/a"}, 5, 60), record({"/b"}, 300, 200)}));
+}
+
+// At the quit every editor leaves its window on the window's own thread, after what runs
+// there: a handler still busy with its editor when the quit begins (a file operation
+// waiting for the answer of its box) ends with the editor whole, and both windows are saved.
+TEST_F(AppWindows, AtTheQuitEachEditorLeavesOnItsWindowsThreadAfterWhatRunsThere)
+{
+    std::filesystem::create_directories(settingsFolder());
+    WriteFile(lastStatePath(), lastState(2, {record({"/a"}), record({"/b"})}));
+    run([&](PlimoApp& app, PApplication&) {
+        std::vector<UIWindowBase*> windows;
+        app.ForEachWindow([&](UIWindowBase* window) { windows.push_back(window); });
+        ASSERT_EQ(windows.size(), 2u);
+        UIWindowBase* busy = windows[0];
+        busy->PostLambda([this, busy] {
+            TestEditor* editor = nullptr;
+            if (busy->LockWindow()) {
+                editor = TestEditorWindows::Of(static_cast<PlimoEditor*>(busy->RootElement()->UserData()));
+                busy->UnlockWindow();
+            }
+            // Busy until the quit has begun and a while after, so that it gets as far as it can.
+            EXPECT_TRUE(WaitUntil([] { return PlimoApp::ShuttingDown(); }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            fEditors.note(editor->tabs.tabs.ItemAt(0)->folder.String() + std::string(" busy ended"));
+        });
+    });
+    std::map<std::string, std::vector<std::string>> steps;
+    std::map<std::string, std::set<std::thread::id>> threads;
+    for (const TestEditorWindows::Event& event : fEditors.Events()) {
+        const std::string folder = event.what.substr(0, 2);
+        steps[folder].push_back(event.what.substr(3));
+        threads[folder].insert(event.thread);
+    }
+    EXPECT_EQ(steps["/a"], (std::vector<std::string>{"busy ended", "saved", "left"}));
+    EXPECT_EQ(steps["/b"], (std::vector<std::string>{"saved", "left"}));
+    ASSERT_EQ(threads["/a"].size(), 1u);
+    ASSERT_EQ(threads["/b"].size(), 1u);
+    EXPECT_NE(*threads["/a"].begin(), *threads["/b"].begin());
+    EXPECT_EQ(threads["/a"].count(std::this_thread::get_id()), 0u);
+    EXPECT_EQ(threads["/b"].count(std::this_thread::get_id()), 0u);
+    EXPECT_EQ(fEditors.deleted, 0);
+    run([&](PlimoApp& app, PApplication&) {
+        EXPECT_EQ(folders(app), (std::vector<std::vector<std::string>>{{"/a"}, {"/b"}}));
+    });
 }
 
 TEST_F(AppWindows, FolderWindowsArePlacedAndMissingFoldersOpenNothing)

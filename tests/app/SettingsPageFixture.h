@@ -32,6 +32,7 @@ public:
 
     PlimoEditor* NewEditor() override { return nullptr; }
     void DeleteEditor(PlimoEditor*) override {}
+    void LeaveWindow(PlimoEditor*) override {}
     void SetFrame(PlimoEditor*, int32, int32, int32, int32) override {}
     PRect SavedFrame(PlimoEditor*) override { return PRect(0, 50, 1000, 750); }
     void SaveState(PlimoEditor*, PBuffer&) override {}

@@ -29,7 +29,9 @@
 
 namespace {
 
+using editor_tests::LastState;
 using editor_tests::LastStateFile;
+using editor_tests::ReadLastState;
 using editor_tests::SavedWindow;
 using editor_tests::StateRecord;
 using Names = std::set<std::string>;
@@ -245,8 +247,11 @@ TEST_F(EditorWindowOnX11, TheRowsShowTheDiskAfterEveryChangeWithoutInput)
     waitForDisk(fMusic, {"Loops", "bassdrum.wav", "hat.wav", "snare.wav"}, "undo of the batch rename");
     expectPaintedAsAfresh("batch-rename-undone");
 
-    // A file copied, pasted into the folder opened from its row, and the paste undone.
-    ASSERT_TRUE(fProgram.Click(kTypeColumnX, kRowY[3]));
+    // A file copied, pasted into the folder opened from its row, and the paste undone. Every
+    // row is still selected: the click picks the row alone when the button is released, on
+    // the pointer's thread, so the copy waits until the window shows it, as the user does.
+    clickAndSettle({kTypeColumnX, kRowY[3]});
+    fProgram.WaitForStill(fProgram.ProgramWindow());
     ASSERT_TRUE(fProgram.Key("ctrl+c"));
     ASSERT_TRUE(fProgram.Click(kTypeColumnX, kRowY[0]));
     const WindowPicture inMusic = fProgram.WaitForStill(fProgram.ProgramWindow());
@@ -286,6 +291,27 @@ TEST_F(EditorWindowOnX11, CopiesPastedWhereTheyLieAreRefusedInABoxAndCtrlZUndoes
     ASSERT_TRUE(fProgram.Key("ctrl+z"));
     waitForDisk(fMusic, {"Loops", "hat.wav", "kick.wav", "snare.wav"}, "undo of the delete");
     expectPaintedAsAfresh("paste-refused-delete-undone");
+}
+
+// The window asked to close while a box of its paste waits for an answer: the program stays,
+// with its box, until the box is answered, then ends and saves its window as it was.
+TEST_F(EditorWindowOnX11, AQuitAskedWhileABoxWaitsEndsOnceTheBoxIsAnswered)
+{
+    ASSERT_TRUE(fProgram.Click(kRowX, kRowY[3]));
+    ASSERT_TRUE(fProgram.Key("ctrl+c"));
+    ASSERT_TRUE(fProgram.Key("ctrl+v"));
+    ASSERT_TRUE(fProgram.WaitForShown(kFileErrorTitle, 1, kPatience)) << "no box";
+    fProgram.WaitForStill(fProgram.ShownWindows(kFileErrorTitle).front());
+
+    EXPECT_EQ(fProgram.Quit(2000), -1) << "the program ended with its box unanswered";
+    ASSERT_EQ(fProgram.ShownWindows(kFileErrorTitle).size(), 1u);
+    ASSERT_TRUE(fProgram.Key("Return"));
+    EXPECT_EQ(fProgram.WaitForExit(kPatience), 0);
+    const LastState saved = ReadLastState(fProgram.DataFolder() + "/Settings/last_state");
+    ASSERT_EQ(saved.count, 1);
+    ASSERT_EQ(saved.windows.size(), 1u);
+    EXPECT_EQ(saved.windows[0].tabs, std::vector<std::string>{fMusic});
+    EXPECT_EQ(onDisk(fMusic), Names({"Loops", "hat.wav", "kick.wav", "snare.wav"}));
 }
 
 // An Attributes column added through the empty header's panel gets a width in which its
