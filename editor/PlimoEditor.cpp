@@ -318,9 +318,8 @@ void PlimoEditor::ReleaseTab(TabSet::TabInfo* tab)
     if (tab->folder.StartsWith("#")) {
         if (const char* section = SectionNameOf(tab->folder))
             fServices.StoreFolderSettings(section, tab->folderSettings);
-    } else if (FolderCache* own = tab->folderCaches.ItemAt(0)) {
-        own->settings.Assign(tab->folderSettings);
-        own->MarkDirty();
+    } else {
+        storeFolderSettings(tab);
     }
     ContentCache* cache = fServices.GetContentCache();
     for (int32 i = 0; i < tab->folderCaches.Count(); ++i) {
