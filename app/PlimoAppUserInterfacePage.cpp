@@ -145,12 +145,13 @@ void addThemeSection(InterfacePage& page)
     PlimoApp* app = page.app;
     UIListItem* section = AddSettingsSection(page.list, "Theme", &app->Preferences().uiListThemeState);
     auto* menu = new UIPopUp();
+    // A menu's choice runs on the pointer's thread: the rows change on their window's own.
     menu->AddItem(new UIMenuItem("Default", [app](UIMenuItem*) {
-        app->ForEachWindow([](UIWindowBase* window) {
+        app->ForEachWindow([app](UIWindowBase* window) {
             window->ApplyColorPreset("Plimo.Default", true);
             window->Update();
+            window->PostLambda([app, window] { app->RefreshColorRowsIn(window); });
         });
-        app->RefreshColorRows();
     }));
     menu->AddSeparator();
     menu->AddItem(new UIMenuItem("Import...", [app](UIMenuItem*) {
