@@ -341,36 +341,42 @@ void PlimoApp::RestoreWindow(PBuffer& record)
 
 // Each editor leaves its window on the window's own thread, after whatever its handlers
 // are doing there (a file operation waiting for the user's answer in its box, say), so
-// nothing of it goes while one of them still runs: the quit waits for them. The wait holds
-// none of the lists' locks, which those handlers may take.
+// nothing of it goes while one of them still runs: the quit waits for them. One editor
+// leaves at a time, as the state tree they write their folder trees into asks. The waits
+// hold none of the lists' locks, which those handlers may take; a window that closes on its
+// own meanwhile lets its editor go itself.
 void PlimoApp::SaveAndDeleteEditors()
 {
     EditorWindows* editors = sEditorWindows.load();
     if (editors == nullptr)
         return;
-    std::vector<LeavingEditor> leaving;
-    EditorHandover handover(*editors);
+    std::vector<PlimoEditor*> owned;
+    std::vector<UIWindowBase*> windows;
     {
-        // No window of the lists ends while this is held: leaving the lists takes it.
         std::lock_guard<std::recursive_mutex> handoverLocker(fWindowHandoverLock);
-        std::vector<PlimoEditor*> owned;
-        std::vector<UIWindowBase*> windows;
-        {
-            std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
-            owned.swap(fEditors);
-            std::lock_guard<std::recursive_mutex> windowLocker(fWindowListLock);
-            windows = fWindows;
-        }
-        leaving.resize(owned.size());
-        for (size_t i = 0; i < owned.size(); ++i) {
-            leaving[i].editor = owned[i];
-            if (i < windows.size())
-                handover.Post(windows[i], leaving[i]);
-            else
-                handover.LeaveHere(leaving[i]);
-        }
+        std::lock_guard<std::recursive_mutex> locker(fEditorListLock);
+        owned.swap(fEditors);
+        std::lock_guard<std::recursive_mutex> windowLocker(fWindowListLock);
+        windows = fWindows;
     }
-    handover.WaitForAll();
+    std::vector<LeavingEditor> leaving(owned.size());
+    EditorHandover handover(*editors);
+    for (size_t i = 0; i < owned.size(); ++i) {
+        leaving[i].editor = owned[i];
+        if (i >= windows.size()) {
+            handover.LeaveHere(leaving[i]);
+            continue;
+        }
+        {
+            // A listed window does not end while this is held: leaving the lists takes it.
+            std::lock_guard<std::recursive_mutex> handoverLocker(fWindowHandoverLock);
+            std::lock_guard<std::recursive_mutex> windowLocker(fWindowListLock);
+            if (std::find(fWindows.begin(), fWindows.end(), windows[i]) == fWindows.end())
+                continue;
+            handover.Post(windows[i], leaving[i]);
+        }
+        handover.WaitForAll();
+    }
     int32 saved = 0;
     for (const LeavingEditor& editor : leaving)
         saved += editor.saved ? 1 : 0;

@@ -379,8 +379,9 @@ TEST_F(AppWindows, LastStateKeepsFramesAndTheWelcomeIsShownOnce)
 }
 
 // At the quit every editor leaves its window on the window's own thread, after what runs
-// there: a handler still busy with its editor when the quit begins (a file operation
-// waiting for the answer of its box) ends with the editor whole, and both windows are saved.
+// there, one editor after the other: a handler still busy with its editor when the quit
+// begins (a file operation waiting for the answer of its box) ends with the editor whole,
+// and both windows are saved.
 TEST_F(AppWindows, AtTheQuitEachEditorLeavesOnItsWindowsThreadAfterWhatRunsThere)
 {
     std::filesystem::create_directories(settingsFolder());
@@ -402,15 +403,14 @@ TEST_F(AppWindows, AtTheQuitEachEditorLeavesOnItsWindowsThreadAfterWhatRunsThere
             fEditors.note(editor->tabs.tabs.ItemAt(0)->folder.String() + std::string(" busy ended"));
         });
     });
-    std::map<std::string, std::vector<std::string>> steps;
+    std::vector<std::string> steps;
     std::map<std::string, std::set<std::thread::id>> threads;
     for (const TestEditorWindows::Event& event : fEditors.Events()) {
-        const std::string folder = event.what.substr(0, 2);
-        steps[folder].push_back(event.what.substr(3));
-        threads[folder].insert(event.thread);
+        steps.push_back(event.what);
+        threads[event.what.substr(0, 2)].insert(event.thread);
     }
-    EXPECT_EQ(steps["/a"], (std::vector<std::string>{"busy ended", "saved", "left"}));
-    EXPECT_EQ(steps["/b"], (std::vector<std::string>{"saved", "left"}));
+    // One at a time: the editors write into one state tree as they go.
+    EXPECT_EQ(steps, (std::vector<std::string>{"/a busy ended", "/a saved", "/a left", "/b saved", "/b left"}));
     ASSERT_EQ(threads["/a"].size(), 1u);
     ASSERT_EQ(threads["/b"].size(), 1u);
     EXPECT_NE(*threads["/a"].begin(), *threads["/b"].begin());
