@@ -145,11 +145,14 @@ void addThemeSection(InterfacePage& page)
     PlimoApp* app = page.app;
     UIListItem* section = AddSettingsSection(page.list, "Theme", &app->Preferences().uiListThemeState);
     auto* menu = new UIPopUp();
-    // A menu's choice runs on the pointer's thread: the rows change on their window's own.
+    // A menu's choice runs on the pointer's thread: the rows change on their window's own,
+    // once every window has the preset.
     menu->AddItem(new UIMenuItem("Default", [app](UIMenuItem*) {
-        app->ForEachWindow([app](UIWindowBase* window) {
+        app->ForEachWindow([](UIWindowBase* window) {
             window->ApplyColorPreset("Plimo.Default", true);
             window->Update();
+        });
+        app->ForEachWindow([app](UIWindowBase* window) {
             window->PostLambda([app, window] { app->RefreshColorRowsIn(window); });
         });
     }));

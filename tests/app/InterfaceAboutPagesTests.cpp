@@ -80,7 +80,8 @@ TEST_F(AppRuns, UserInterfacePageEditsTheThemeInEveryWindow)
         page.settle();
         EXPECT_EQ(colors->GetColor(0xB30000), 7u);
 
-        // "Default" restores the preset in every window and marks the pop-ups again.
+        // "Default" restores the preset in every window, and each window marks its pop-ups
+        // again on its own thread.
         colors->ApplyPreset("Plimo.Default", true);
         const uint32 presetColor = colors->GetColor(0x010000);
         const uint32 presetCorners = colors->GetColor(0xB30000);
@@ -92,6 +93,7 @@ TEST_F(AppRuns, UserInterfacePageEditsTheThemeInEveryWindow)
         UIMenuField* theme = page.control<UIMenuField>("Import/Export:");
         ASSERT_NE(theme, nullptr);
         ChooseFromMenu(page.window, theme, 0);
+        page.settle();
         EXPECT_EQ(colors->GetColor(0x010000), presetColor);
         EXPECT_EQ(markedIndex(buttonCorners), int32(presetCorners));
         EXPECT_GT(other.window->RedrawRequests(), otherRedraws);
