@@ -171,7 +171,7 @@ void UIAudioContents::MouseDown(PPoint point, uint32, int32, uint32)
 
 void UIAudioContents::playSwitched()
 {
-    if (fPlay->Value() != 0)
+    if (PlayIsOn(fPlay))
         startPlaying();
     else
         releaseSound();

@@ -120,6 +120,12 @@ void UIContentView::SwitchPlayOff(const std::shared_ptr<PlaySwitch>& target, uin
     });
 }
 
+bool UIContentView::PlayIsOn(const UIButton* play) const
+{
+    UIWindowLocker locker(Window(), false);
+    return play->Value() != 0;
+}
+
 int64 UIContentView::HeldBytes() const
 {
     return int64(fContent.capacity());

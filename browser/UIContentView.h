@@ -82,6 +82,9 @@ protected:
     static void SwitchPlayOff(const std::shared_ptr<PlaySwitch>& target, uint64 start);
     // The same for an end function that carries no start: the last start is switched off.
     static void SwitchLastPlayOff(PlaySwitch* target);
+    // Whether PLAY is on, read under the window's lock: the window's thread switches it off
+    // when a start ends, while its press runs on the pointer's thread.
+    bool PlayIsOn(const UIButton* play) const;
 
     // Preferred 16 x 16, height from 1 to maxHeight.
     void ResetSizes(float maxHeight);

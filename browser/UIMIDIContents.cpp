@@ -310,7 +310,7 @@ void UIMIDIContents::showError(const char* text)
 // box, and the mixer's calls must not wait inside the window lock.
 void UIMIDIContents::playSwitched()
 {
-    if (fPlay->Value() == 0) {
+    if (!PlayIsOn(fPlay)) {
         StopPlayback(false);
         return;
     }
