@@ -123,6 +123,15 @@ void redrawEveryWindow(PlimoApp* app)
     app->ForEachWindow([](UIWindowBase* window) { window->Update(); });
 }
 
+// The colour rows are the settings window's, which need not be the front one: each window
+// looks for them on its own thread.
+void refreshColorRowsInEveryWindow(PlimoApp* app)
+{
+    app->ForEachWindow([app](UIWindowBase* each) {
+        each->PostLambda([app, each] { app->RefreshColorRowsIn(each); });
+    });
+}
+
 PString themesFolder()
 {
     return PString::Format("%s/Plimo/Themes", DataRoot().String());
@@ -152,9 +161,7 @@ void addThemeSection(InterfacePage& page)
             window->ApplyColorPreset("Plimo.Default", true);
             window->Update();
         });
-        app->ForEachWindow([app](UIWindowBase* window) {
-            window->PostLambda([app, window] { app->RefreshColorRowsIn(window); });
-        });
+        refreshColorRowsInEveryWindow(app);
     }));
     menu->AddSeparator();
     menu->AddItem(new UIMenuItem("Import...", [app](UIMenuItem*) {
@@ -168,10 +175,7 @@ void addThemeSection(InterfacePage& page)
                 window->PostLambda([app, path]() {
                     UIColorManager::Get()->LoadThemeFile(path.String());
                     redrawEveryWindow(app);
-                    // The rows are the settings window's, which need not be the front one.
-                    app->ForEachWindow([app](UIWindowBase* each) {
-                        each->PostLambda([app, each] { app->RefreshColorRowsIn(each); });
-                    });
+                    refreshColorRowsInEveryWindow(app);
                 });
             }));
     }));
