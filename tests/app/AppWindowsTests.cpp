@@ -3,6 +3,7 @@
 // cut marks and refreshes made on each window's thread, and the command-line folder.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -10,6 +11,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/AppStartup.h"
@@ -147,13 +149,13 @@ public:
         std::lock_guard<std::mutex> locker(mutex);
         events.push_back({what, std::this_thread::get_id()});
     }
-    std::vector<Event> Events()
+    std::vector<Event> TakeEvents()
     {
         std::lock_guard<std::mutex> locker(mutex);
-        return events;
+        return std::exchange(events, {});
     }
 
-    int32 deleted = 0;
+    std::atomic<int32> deleted{0};
     std::mutex mutex;
     std::vector<std::string> refreshed;
     std::vector<Event> events;
@@ -381,45 +383,79 @@ TEST_F(AppWindows, LastStateKeepsFramesAndTheWelcomeIsShownOnce)
 // At the quit every editor leaves its window on the window's own thread, after what runs
 // there, one editor after the other: a handler still busy with its editor when the quit
 // begins (a file operation waiting for the answer of its box) ends with the editor whole,
-// and both windows are saved.
+// and the windows are saved. A window that closes on its own meanwhile lets its editor go
+// itself, and the quit passes it over.
 TEST_F(AppWindows, AtTheQuitEachEditorLeavesOnItsWindowsThreadAfterWhatRunsThere)
 {
+    struct Case {
+        const char* what;
+        bool secondClosesMeanwhile;
+        std::vector<std::string> steps;
+        std::vector<std::vector<std::string>> saved;
+    };
+    const Case cases[] = {
+        {"both leave", false, {"/a busy ended", "/a saved", "/a left", "/b saved", "/b left"}, {{"/a"}, {"/b"}}},
+        {"the second closes on its own meanwhile", true, {"/b closed on its own", "/a busy ended", "/a saved", "/a left"},
+            {{"/a"}}},
+    };
     std::filesystem::create_directories(settingsFolder());
-    WriteFile(lastStatePath(), lastState(2, {record({"/a"}), record({"/b"})}));
-    run([&](PlimoApp& app, PApplication&) {
-        std::vector<UIWindowBase*> windows;
-        app.ForEachWindow([&](UIWindowBase* window) { windows.push_back(window); });
-        ASSERT_EQ(windows.size(), 2u);
-        UIWindowBase* busy = windows[0];
-        busy->PostLambda([this, busy] {
-            TestEditor* editor = nullptr;
-            if (busy->LockWindow()) {
-                editor = TestEditorWindows::Of(static_cast<PlimoEditor*>(busy->RootElement()->UserData()));
-                busy->UnlockWindow();
-            }
-            // Busy until the quit has begun and a while after, so that it gets as far as it can.
-            EXPECT_TRUE(WaitUntil([] { return PlimoApp::ShuttingDown(); }));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            fEditors.note(editor->tabs.tabs.ItemAt(0)->folder.String() + std::string(" busy ended"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(lastStatePath(), lastState(2, {record({"/a"}), record({"/b"})}));
+        fEditors.deleted = 0;
+        fEditors.TakeEvents();
+        run([&](PlimoApp& app, PApplication&) {
+            std::vector<UIWindowBase*> windows;
+            app.ForEachWindow([&](UIWindowBase* window) { windows.push_back(window); });
+            ASSERT_EQ(windows.size(), 2u);
+            UIWindowBase* busy = windows[0];
+            UIWindowBase* second = windows[1];
+            busy->PostLambda([this, &app, &c, busy, second] {
+                TestEditor* editor = nullptr;
+                if (busy->LockWindow()) {
+                    editor = TestEditorWindows::Of(static_cast<PlimoEditor*>(busy->RootElement()->UserData()));
+                    busy->UnlockWindow();
+                }
+                // Busy until the quit has begun and a while after, so that it gets as far as it can.
+                EXPECT_TRUE(WaitUntil([] { return PlimoApp::ShuttingDown(); }));
+                if (c.secondClosesMeanwhile) {
+                    // As the window's own close does it: out of the lists, its editor gone, then
+                    // the window.
+                    second->PostLambda([this, &app, second] {
+                        TestEditor* leaving = nullptr;
+                        if (second->LockWindow()) {
+                            leaving = TestEditorWindows::Of(static_cast<PlimoEditor*>(second->RootElement()->UserData()));
+                            second->UnlockWindow();
+                        }
+                        EXPECT_TRUE(app.RemoveWindow(second));
+                        fEditors.note(leaving->tabs.tabs.ItemAt(0)->folder.String() + std::string(" closed on its own"));
+                        fEditors.DeleteEditor(reinterpret_cast<PlimoEditor*>(leaving));
+                        PMessage close('_QRQ');
+                        close.AddBool("quit", true);
+                        second->PostMessage(close);
+                    });
+                    EXPECT_TRUE(WaitUntil([this] { return fEditors.deleted == 1; }));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                fEditors.note(editor->tabs.tabs.ItemAt(0)->folder.String() + std::string(" busy ended"));
+            });
         });
-    });
-    std::vector<std::string> steps;
-    std::map<std::string, std::set<std::thread::id>> threads;
-    for (const TestEditorWindows::Event& event : fEditors.Events()) {
-        steps.push_back(event.what);
-        threads[event.what.substr(0, 2)].insert(event.thread);
+        std::vector<std::string> steps;
+        std::map<std::string, std::set<std::thread::id>> threads;
+        for (const TestEditorWindows::Event& event : fEditors.TakeEvents()) {
+            steps.push_back(event.what);
+            threads[event.what.substr(0, 2)].insert(event.thread);
+        }
+        // One at a time: the editors write into one state tree as they go.
+        EXPECT_EQ(steps, c.steps);
+        ASSERT_EQ(threads["/a"].size(), 1u);
+        ASSERT_EQ(threads["/b"].size(), 1u);
+        EXPECT_NE(*threads["/a"].begin(), *threads["/b"].begin());
+        EXPECT_EQ(threads["/a"].count(std::this_thread::get_id()), 0u);
+        EXPECT_EQ(threads["/b"].count(std::this_thread::get_id()), 0u);
+        EXPECT_EQ(fEditors.deleted.load(), c.secondClosesMeanwhile ? 1 : 0);
+        run([&](PlimoApp& app, PApplication&) { EXPECT_EQ(folders(app), c.saved); });
     }
-    // One at a time: the editors write into one state tree as they go.
-    EXPECT_EQ(steps, (std::vector<std::string>{"/a busy ended", "/a saved", "/a left", "/b saved", "/b left"}));
-    ASSERT_EQ(threads["/a"].size(), 1u);
-    ASSERT_EQ(threads["/b"].size(), 1u);
-    EXPECT_NE(*threads["/a"].begin(), *threads["/b"].begin());
-    EXPECT_EQ(threads["/a"].count(std::this_thread::get_id()), 0u);
-    EXPECT_EQ(threads["/b"].count(std::this_thread::get_id()), 0u);
-    EXPECT_EQ(fEditors.deleted, 0);
-    run([&](PlimoApp& app, PApplication&) {
-        EXPECT_EQ(folders(app), (std::vector<std::vector<std::string>>{{"/a"}, {"/b"}}));
-    });
 }
 
 TEST_F(AppWindows, FolderWindowsArePlacedAndMissingFoldersOpenNothing)
